@@ -1,0 +1,40 @@
+// The configuration in memory: what the configuration dialog edits and the file holds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tc {
+
+// Font of the table views and the rules text of the main window.
+struct FontSpec {
+    std::string name = "DejaVu Sans";
+    int size = 9;          // points
+    long long color = -16777208;  // the platform's colour value; negative: system colour (window text)
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+};
+
+struct Configuration {
+    std::string vpPath;                  // Visual Pinball executable
+    std::string fpPath;                  // Future Pinball executable
+    std::vector<std::string> tableDirs;  // each ends with "/"
+    std::string flyersDir;               // additional flyers directory, may be empty
+    std::string rulesDir;                // additional rules directory, may be empty
+    bool killAfterPlay = true;           // "Close pinball program when exiting a table"
+    bool noRecursion = false;            // "Don't search directories recursively"
+    bool showFilePath = false;           // "Show file path also (Tree- and Grid-view only)"
+    bool suppressExtraction = false;     // "Suppress automatic extraction of screenshots and rules "
+    // e-mail settings
+    bool emailSupport = false;           // false: "No email support"
+    std::string emailAddress;
+    std::string smtpServer;
+    std::string smtpPort = "25";         // as typed
+    int accountType = 0;                 // 0 "None", 1 "Simple Login"
+    std::string account;
+    std::string password;                // in memory only; stored protected
+};
+
+}  // namespace tc

@@ -1,0 +1,24 @@
+// Favourites and ratings files of both families, kept in step with the user's actions.
+#pragma once
+
+#include <string>
+
+namespace tc {
+
+struct AppState;
+
+enum class Family { VisualPinball = 0, FuturePinball = 1 };
+
+std::string favouritesFile(const std::string& programDir, Family family);
+std::string ratingsFile(const std::string& programDir, Family family);
+
+void addFavourite(const std::string& programDir, const std::string& name, Family family);
+void removeFavourite(const std::string& programDir, const std::string& name, Family family);
+void saveRating(const std::string& programDir, const std::string& name, const std::string& tabletype,
+                int rating, Family family);
+
+// Marks favourites and ratings on the found lists (and, in the administrator mode, the
+// ratings on the database lists); adds the type "Favourite" when a favourites file exists.
+void applyFavouritesAndRatings(AppState& state);
+
+}  // namespace tc

@@ -1,0 +1,104 @@
+// The table database: one table version's record, the lists that chain the records, the
+// line format of the four database files and their loading and merging.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tc {
+
+struct AppState;
+
+// One table version's information. Texts are stored bytes (see text.h).
+struct tabletyp {
+    std::string name;
+    std::string version;
+    std::string searchname;  // "$" + 8 upper-case hex digits (CRC) or a search text
+    std::string authors;
+    std::string year;
+    std::string company;
+    std::string tabletype;
+    std::string filepath;    // matched table file; empty in database entries
+    std::string rulesname;
+    std::string rulesfile;
+    std::string filedate;
+    std::array<std::string, 4> pictures;  // screenshot, flyers 1 to 3
+    std::uint8_t rating = 255;            // 1..10; 255 = not rated
+    std::uint8_t favourite = 0;
+    std::uint8_t latest = 0;
+    std::uint8_t useronly = 0;
+    std::uint8_t isfp = 0;
+};
+
+// A node of a singly linked table list.
+struct listelem {
+    listelem* next = nullptr;
+    tabletyp info;
+};
+
+// A singly linked list that owns its nodes. Nodes never move, so displays may keep
+// pointers to them until the list is cleared.
+class TableList {
+public:
+    TableList() = default;
+    TableList(const TableList&) = delete;
+    TableList& operator=(const TableList&) = delete;
+    TableList(TableList&& other) noexcept;
+    TableList& operator=(TableList&& other) noexcept;
+    ~TableList();
+
+    listelem* first() const { return head_; }
+    listelem* last() const { return tail_; }
+    bool empty() const { return head_ == nullptr; }
+    std::size_t size() const { return size_; }
+
+    void pushBack(listelem* node);   // takes ownership
+    void pushFront(listelem* node);  // takes ownership
+    // Unlinks and frees the node; nothing happens when it is not in the list.
+    void remove(listelem* node);
+    void clear();
+
+    struct iterator {
+        listelem* node;
+        tabletyp& operator*() const { return node->info; }
+        tabletyp* operator->() const { return &node->info; }
+        iterator& operator++() { node = node->next; return *this; }
+        bool operator!=(const iterator& other) const { return node != other.node; }
+        bool operator==(const iterator& other) const { return node == other.node; }
+    };
+    iterator begin() const { return {head_}; }
+    iterator end() const { return {nullptr}; }
+
+private:
+    listelem* head_ = nullptr;
+    listelem* tail_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// Receives the table types met while database lines are parsed: the display's type lists.
+class TypeListSink {
+public:
+    virtual ~TypeListSink() = default;
+    virtual void addTableType(const std::string& type) = 0;
+};
+
+// A new node from one database line; its table types go to types (may be null).
+listelem* parseDatabaseLine(std::string_view line, TypeListSink* types);
+
+// Frees both database lists and, unless an administrator edit mode is on, both found lists.
+void freeLists(AppState& state);
+
+// Loads "Tablecrate.dat" and "Tablecrate.FPdat" with the user files merged in. Throws
+// FileError naming a database file that is missing or unreadable (entries read until
+// then stay in the lists).
+void loadDatabases(AppState& state);
+
+// The database file names in the program directory.
+inline constexpr const char* kVpDatabaseFile = "Tablecrate.dat";
+inline constexpr const char* kFpDatabaseFile = "Tablecrate.FPdat";
+inline constexpr const char* kVpUserFile = "Tablecrate.userdat";
+inline constexpr const char* kFpUserFile = "Tablecrate.FPuserdat";
+
+}  // namespace tc

@@ -1,0 +1,40 @@
+// Byte and text rules of the data files: 8-bit lines ended by CR LF (LF accepted when
+// reading), and the conversion of stored bytes to and from what the user sees.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tc {
+
+// Splits file content into lines at LF, dropping one CR before each LF. A last line
+// without a line end counts; an empty content gives no lines.
+std::vector<std::string> splitLines(std::string_view content);
+
+// Reads a whole file as bytes; false when it cannot be opened or read.
+bool readFileBytes(const std::string& path, std::string& content);
+
+// Reads a text file's lines; false when it cannot be opened or read.
+bool readLines(const std::string& path, std::vector<std::string>& lines);
+
+// Every line followed by CR LF.
+std::string joinLinesCrlf(const std::vector<std::string>& lines);
+
+bool isValidUtf8(std::string_view bytes);
+
+// Stored bytes as UTF-8 for display: valid UTF-8 as it is, anything else as Windows-1252.
+std::string displayText(std::string_view bytes);
+
+// A UTF-8 text typed by the user as stored bytes: Windows-1252 when every character fits,
+// otherwise UTF-8 unchanged.
+std::string storageText(std::string_view utf8);
+
+// ASCII-only case folding (the letters A to Z).
+std::string asciiLower(std::string_view text);
+std::string asciiUpper(std::string_view text);
+
+// Leading digits of a text as a number (0 when it starts with none); a leading "-" is kept.
+long long leadingNumber(std::string_view text);
+
+}  // namespace tc
