@@ -15,7 +15,8 @@ std::string getField(std::string_view text, int n, char separator);
 // Replaces field n in place; the text is unchanged when it has fewer than n fields.
 void setField(std::string& text, int n, std::string_view value, char separator);
 
-// Whether part occurs in whole, letters a to z compared without regard to case.
+// Whether part occurs in whole, letters a to z compared without regard to case. An empty
+// part fits nothing.
 bool containsText(std::string_view part, std::string_view whole);
 
 }  // namespace tc

@@ -1,6 +1,7 @@
 // Language packs: the INI file that replaces window texts and run-time messages.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,5 +52,14 @@ const LanguageFile* currentLanguageFile();
 std::string translateMessage(std::string_view english, std::string_view key);
 std::string translateMessage(const LanguageFile* file, std::string_view english, std::string_view key);
 inline std::string tr(const Message& message) { return translateMessage(message.english, message.key); }
+
+}  // namespace tc
+
+namespace tc {
+
+// Puts values in place of "%s" and "%d" in order ("%%" is a percent sign); a format with
+// fewer markers ignores the extra values, one with more leaves the rest as they are. Safe
+// for translated formats of any content.
+std::string formatText(std::string_view format, std::initializer_list<std::string> values);
 
 }  // namespace tc

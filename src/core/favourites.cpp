@@ -1,0 +1,101 @@
+#include "core/favourites.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "core/appstate.h"
+#include "core/atomicfile.h"
+#include "core/errors.h"
+#include "core/fields.h"
+#include "core/fileops.h"
+#include "core/text.h"
+
+namespace tc {
+
+std::string favouritesFile(const std::string& programDir, Family family) {
+    return programDir + (family == Family::FuturePinball ? "Tablecrate.FPfavourites" : "Tablecrate.favourites");
+}
+
+std::string ratingsFile(const std::string& programDir, Family family) {
+    return programDir + (family == Family::FuturePinball ? "Tablecrate.FPuserratings" : "Tablecrate.userratings");
+}
+
+void addFavourite(const std::string& programDir, const std::string& name, Family family) {
+    const std::string path = favouritesFile(programDir, family);
+    if (!fileExists(path)) {
+        writeFileAtomic(path, "302\r\n" + name + "\r\n");
+        return;
+    }
+    appendToFile(path, name + "\r\n");
+}
+
+void removeFavourite(const std::string& programDir, const std::string& name, Family family) {
+    const std::string path = favouritesFile(programDir, family);
+    if (!fileExists(path)) return;
+    std::vector<std::string> lines;
+    if (!readLines(path, lines)) throw fileOpenError(path);
+    std::vector<std::string> kept;
+    kept.reserve(lines.size());
+    for (auto& line : lines)
+        if (line != name) kept.push_back(std::move(line));
+    writeFileAtomic(path, joinLinesCrlf(kept));
+}
+
+void saveRating(const std::string& programDir, const std::string& name, const std::string& tabletype, int rating,
+                Family family) {
+    const std::string path = ratingsFile(programDir, family);
+    const std::string entry = name + "\\" + tabletype + "\\" + std::to_string(rating);
+    std::vector<std::string> kept;
+    if (fileExists(path)) {
+        std::vector<std::string> lines;
+        if (!readLines(path, lines)) throw fileOpenError(path);
+        for (auto& line : lines)
+            if (!(getField(line, 1, '\\') == name && getField(line, 2, '\\') == tabletype))
+                kept.push_back(std::move(line));
+    }
+    kept.push_back(entry);
+    writeFileAtomic(path, joinLinesCrlf(kept));
+}
+
+namespace {
+
+void applyFamily(AppState& state, Family family, TableList& found, TableList& database) {
+    std::vector<std::string> lines;
+    const std::string favourites = favouritesFile(state.programDir, family);
+    if (fileExists(favourites)) {
+        if (!readLines(favourites, lines)) throw fileOpenError(favourites);
+        if (state.typeLists) state.typeLists->addTableType("Favourite");
+        // names are few, tables many: one pass over the tables with a set of names
+        std::vector<std::string> names(lines.begin() + (lines.empty() ? 0 : 1), lines.end());
+        std::sort(names.begin(), names.end());
+        for (tabletyp& t : found)
+            if (std::binary_search(names.begin(), names.end(), t.name)) t.favourite = 1;
+    }
+    const std::string ratings = ratingsFile(state.programDir, family);
+    if (fileExists(ratings)) {
+        if (!readLines(ratings, lines)) throw fileOpenError(ratings);
+        // later lines win, as applying them in file order does
+        std::map<std::pair<std::string, std::string>, std::uint8_t> byTable;
+        for (const auto& line : lines)
+            byTable[{getField(line, 1, '\\'), getField(line, 2, '\\')}] =
+                static_cast<std::uint8_t>(leadingNumber(getField(line, 3, '\\')));
+        auto apply = [&](TableList& list) {
+            for (tabletyp& t : list) {
+                auto it = byTable.find({t.name, t.tabletype});
+                if (it != byTable.end()) t.rating = it->second;
+            }
+        };
+        apply(found);
+        if (state.adminMode) apply(database);
+    }
+}
+
+}  // namespace
+
+void applyFavouritesAndRatings(AppState& state) {
+    applyFamily(state, Family::VisualPinball, state.vpTables, state.vpDatabase);
+    applyFamily(state, Family::FuturePinball, state.fpTables, state.fpDatabase);
+}
+
+}  // namespace tc

@@ -1,0 +1,209 @@
+#include "core/tabledb.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "core/appstate.h"
+#include "core/errors.h"
+#include "core/text.h"
+
+namespace tc {
+
+TableList::TableList(TableList&& other) noexcept
+    : head_(other.head_), tail_(other.tail_), size_(other.size_) {
+    other.head_ = other.tail_ = nullptr;
+    other.size_ = 0;
+}
+
+TableList& TableList::operator=(TableList&& other) noexcept {
+    if (this != &other) {
+        clear();
+        head_ = other.head_;
+        tail_ = other.tail_;
+        size_ = other.size_;
+        other.head_ = other.tail_ = nullptr;
+        other.size_ = 0;
+    }
+    return *this;
+}
+
+TableList::~TableList() { clear(); }
+
+void TableList::pushBack(listelem* node) {
+    node->next = nullptr;
+    if (tail_) tail_->next = node;
+    else head_ = node;
+    tail_ = node;
+    ++size_;
+}
+
+void TableList::pushFront(listelem* node) {
+    node->next = head_;
+    head_ = node;
+    if (!tail_) tail_ = node;
+    ++size_;
+}
+
+void TableList::remove(listelem* node) {
+    listelem* previous = nullptr;
+    for (listelem* p = head_; p; previous = p, p = p->next) {
+        if (p != node) continue;
+        if (previous) previous->next = p->next;
+        else head_ = p->next;
+        if (tail_ == p) tail_ = previous;
+        --size_;
+        delete p;
+        return;
+    }
+}
+
+void TableList::clear() {
+    listelem* p = head_;
+    while (p) {
+        listelem* next = p->next;
+        delete p;
+        p = next;
+    }
+    head_ = tail_ = nullptr;
+    size_ = 0;
+}
+
+namespace {
+
+std::string trimSpaces(std::string_view text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && text[b] == ' ') ++b;
+    while (e > b && text[e - 1] == ' ') --e;
+    return std::string(text.substr(b, e - b));
+}
+
+void addTypes(const std::string& field, TypeListSink* types) {
+    if (!types || field == "?" || field == "-") return;
+    std::string rest = field;
+    for (;;) {
+        std::size_t comma = rest.find(',');
+        if (comma == std::string::npos) break;
+        std::string item = rest.substr(0, comma);
+        if (item != "?") types->addTableType(item);
+        rest = trimSpaces(std::string_view(rest).substr(comma + 1));
+    }
+    if (rest != "?" && rest != "-") types->addTableType(rest);
+}
+
+}  // namespace
+
+listelem* parseDatabaseLine(std::string_view line, TypeListSink* types) {
+    auto* node = new listelem;
+    tabletyp& t = node->info;
+    std::size_t start = 0;
+    for (int n = 1; n <= 10 && start <= line.size(); ++n) {
+        std::size_t sep = line.find('\\', start);
+        std::size_t end = sep == std::string_view::npos ? line.size() : sep;
+        std::string_view field = line.substr(start, end - start);
+        if (!field.empty()) {
+            switch (n) {
+                case 1: t.name = field; break;
+                case 2: t.version = field; break;
+                case 3: t.searchname = field; break;
+                case 4: t.authors = field; break;
+                case 5: t.year = field; break;
+                case 6: t.company = field; break;
+                case 7:
+                    t.tabletype = field;
+                    addTypes(t.tabletype, types);
+                    break;
+                case 8: {
+                    std::size_t pstart = 0;
+                    for (int k = 0; k < 4 && pstart <= field.size(); ++k) {
+                        std::size_t slash = field.find('/', pstart);
+                        std::size_t pend = slash == std::string_view::npos ? field.size() : slash;
+                        t.pictures[k] = field.substr(pstart, pend - pstart);
+                        if (slash == std::string_view::npos) break;
+                        pstart = slash + 1;
+                    }
+                    break;
+                }
+                case 9: t.rulesname = field; break;
+                case 10: t.latest = field == "y" ? 1 : 0; break;
+            }
+        }
+        if (sep == std::string_view::npos) break;
+        start = sep + 1;
+    }
+    return node;
+}
+
+void freeLists(AppState& state) {
+    state.vpDatabase.clear();
+    state.fpDatabase.clear();
+    if (!(state.adminMode && state.editModeOn)) {
+        state.vpTables.clear();
+        state.fpTables.clear();
+    }
+}
+
+namespace {
+
+bool isMarker(const std::string& value) { return value == "?" || value == "-"; }
+
+void mergeField(std::string& target, const std::string& user) {
+    if (!isMarker(user)) target = user;
+}
+
+void loadFamily(AppState& state, const char* databaseFile, const char* userFile, TableList& list,
+                std::uint8_t isfp) {
+    const std::string path = state.path(databaseFile);
+    std::string content;
+    if (!readFileBytes(path, content)) throw fileOpenError(path);
+
+    // First entry per search name in list order: user lines find "the first entry as it
+    // stands" through it without scanning the list.
+    std::unordered_map<std::string, listelem*> firstBySearchName;
+    for (const std::string& line : splitLines(content)) {
+        listelem* node = parseDatabaseLine(line, state.typeLists);
+        node->info.isfp = isfp;
+        list.pushBack(node);
+        firstBySearchName.try_emplace(node->info.searchname, node);
+    }
+    content.clear();
+    content.shrink_to_fit();
+
+    if (state.adminMode && state.editModeOn) return;
+    std::string userContent;
+    if (!readFileBytes(state.path(userFile), userContent)) return;
+    for (const std::string& line : splitLines(userContent)) {
+        listelem* user = parseDatabaseLine(line, state.typeLists);
+        user->info.isfp = isfp;
+        auto found = firstBySearchName.find(user->info.searchname);
+        if (found == firstBySearchName.end()) {
+            user->info.useronly = 1;
+            list.pushFront(user);
+            firstBySearchName.emplace(user->info.searchname, user);
+            continue;
+        }
+        tabletyp& entry = found->second->info;
+        const tabletyp& u = user->info;
+        mergeField(entry.name, u.name);
+        mergeField(entry.version, u.version);
+        mergeField(entry.authors, u.authors);
+        mergeField(entry.year, u.year);
+        mergeField(entry.company, u.company);
+        mergeField(entry.tabletype, u.tabletype);
+        mergeField(entry.rulesname, u.rulesname);
+        for (int k = 0; k < 4; ++k) mergeField(entry.pictures[k], u.pictures[k]);
+        entry.latest = u.latest;
+        entry.useronly = 0;
+        entry.isfp = isfp;
+        delete user;
+    }
+}
+
+}  // namespace
+
+void loadDatabases(AppState& state) {
+    freeLists(state);
+    loadFamily(state, kVpDatabaseFile, kVpUserFile, state.vpDatabase, 0);
+    loadFamily(state, kFpDatabaseFile, kFpUserFile, state.fpDatabase, 1);
+}
+
+}  // namespace tc
