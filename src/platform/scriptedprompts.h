@@ -1,5 +1,6 @@
 // Prompts answered from a script, for tests: records every prompt shown and answers from
-// queues (falling back to Cancel / No / none when a queue is empty). Never blocks.
+// queues (falling back to Cancel / No / none when a queue is empty; a box with the OK
+// button alone takes an answer too but always gives Ok). Never blocks.
 #pragma once
 
 #include <deque>
@@ -17,6 +18,7 @@ public:
         PromptKind kind = PromptKind::Information;
         std::string title;
         std::string text;
+        std::string initial;  // the preset text of an input box
     };
 
     std::vector<Shown> shown;

@@ -1,0 +1,43 @@
+// The prompts of the running program: Qt's standard message boxes and dialogs.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include "platform/prompts.h"
+
+class QWidget;
+
+namespace tc {
+
+class QtPrompts : public UserPrompts {
+public:
+    PromptResult message(PromptKind kind, const std::string& title, const std::string& text,
+                         PromptButtons buttons) override;
+    std::optional<std::string> inputText(const std::string& title, const std::string& prompt,
+                                         const std::string& initial) override;
+    std::optional<std::string> openFile(const std::string& title, const std::string& filter,
+                                        const std::string& initialDir) override;
+    std::optional<std::string> saveFile(const std::string& title, const std::string& filter,
+                                        const std::string& initialPath) override;
+    std::optional<std::string> chooseFolder(const std::string& title, const std::string& initialDir) override;
+    std::optional<FontSpec> chooseFont(const FontSpec& current) override;
+    void setBusy(bool busy) override;
+
+private:
+    int busyDepth_ = 0;
+};
+
+// "desc|pattern|desc|pattern" as Qt's "desc (pattern);;desc (pattern)". A description that
+// already names its pattern in brackets is kept as it is; patterns separated by ";" become
+// blank-separated; every pattern also matches its upper- and lower-case spelling.
+QString qtFileFilter(const std::string& filter);
+
+// The configured font as a QFont and back. A negative colour is the system's window text.
+QFont toQFont(const FontSpec& spec);
+FontSpec fromQFont(const QFont& font, long long color);
+
+// The window prompts should be modal to: the active window, else none.
+QWidget* promptParent();
+
+}  // namespace tc
