@@ -1,0 +1,52 @@
+#include "platform/gui/openurl.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "core/fileops.h"
+#include "platform/gui/qtext.h"
+#include "platform/prompts.h"
+
+namespace tc {
+
+bool openUrl(const std::string& url) {
+    if (url.empty()) return false;
+    return QDesktopServices::openUrl(QUrl::fromUserInput(qu(url)));
+}
+
+bool openMail(const std::string& address, const std::string& subject) {
+    if (address.empty()) return false;
+    QUrl url;
+    url.setScheme("mailto");
+    url.setPath(qu(address));
+    if (!subject.empty()) {
+        QUrlQuery query;
+        query.addQueryItem("subject", qu(subject));
+        url.setQuery(query);
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+std::string helpHtmlPath(const std::string& helpFile) {
+    std::string::size_type slash = helpFile.rfind('/');
+    std::string::size_type dot = helpFile.rfind('.');
+    std::string base = (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? helpFile.substr(0, dot)
+                                                                                                 : helpFile;
+    return base + ".html";
+}
+
+bool openHelp(const std::string& helpFile, const std::string& topic) {
+    const std::string path = helpHtmlPath(helpFile);
+    if (!fileExists(path)) {
+        prompts().error("The help file \"" + displayText(path) + "\" was not found.\r\n"
+                        "It is delivered beside the program; reinstalling Tablecrate brings it back.");
+        return false;
+    }
+    QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path)));
+    if (!topic.empty()) url.setFragment(qu(topic));
+    return QDesktopServices::openUrl(url);
+}
+
+}  // namespace tc
