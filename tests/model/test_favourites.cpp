@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "common/tempdir.h"
+#include "core/appstate.h"
+#include "core/favourites.h"
+
+using namespace tc;
+
+namespace {
+
+struct RecordingTypes : TypeListSink {
+    std::vector<std::string> types;
+    void addTableType(const std::string& type) override { types.push_back(type); }
+};
+
+listelem* found(TableList& list, const std::string& name, const std::string& type) {
+    auto* node = new listelem;
+    node->info.name = name;
+    node->info.tabletype = type;
+    list.pushBack(node);
+    return node;
+}
+
+}  // namespace
+
+TEST(Favourites, FileCreatedAddedAndRemoved) {
+    test::TempDir dir;
+    addFavourite(dir.path(), "Big Game", Family::VisualPinball);
+    EXPECT_EQ(dir.read("Tablecrate.favourites"), "302\r\nBig Game\r\n");
+    addFavourite(dir.path(), "Other", Family::VisualPinball);
+    removeFavourite(dir.path(), "Big Game", Family::VisualPinball);
+    EXPECT_EQ(dir.read("Tablecrate.favourites"), "302\r\nOther\r\n");
+    removeFavourite(dir.path(), "Other", Family::VisualPinball);
+    EXPECT_EQ(dir.read("Tablecrate.favourites"), "302\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "Tablecrate.favourites.new"));
+
+    removeFavourite(dir.path(), "x", Family::FuturePinball);  // no file: nothing happens
+    EXPECT_FALSE(std::filesystem::exists(dir / "Tablecrate.FPfavourites"));
+    addFavourite(dir.path(), "FP", Family::FuturePinball);
+    EXPECT_EQ(dir.read("Tablecrate.FPfavourites"), "302\r\nFP\r\n");
+}
+
+TEST(Ratings, OneLinePerTableTheLatestAtTheEnd) {
+    test::TempDir dir;
+    saveRating(dir.path(), "A", "Original", 5, Family::VisualPinball);
+    saveRating(dir.path(), "A", "Historic", 7, Family::VisualPinball);
+    saveRating(dir.path(), "A", "Original", 9, Family::VisualPinball);
+    EXPECT_EQ(dir.read("Tablecrate.userratings"), "A\\Historic\\7\r\nA\\Original\\9\r\n");
+}
+
+TEST(ApplyFavouritesAndRatings, MarksEveryVersionAndPair) {
+    test::TempDir dir;
+    AppState state;
+    RecordingTypes types;
+    state.programDir = dir.path();
+    state.typeLists = &types;
+    listelem* v1 = found(state.vpTables, "Big Game", "Original");
+    listelem* v2 = found(state.vpTables, "Big Game", "Original");
+    listelem* other = found(state.vpTables, "Big Game", "Historic");
+    listelem* fp = found(state.fpTables, "Big Game", "Original");
+    listelem* db = found(state.vpDatabase, "Big Game", "Original");
+
+    dir.write("Tablecrate.favourites", "302\r\nBig Game\r\n");
+    dir.write("Tablecrate.userratings", "Big Game\\Original\\3\r\nBig Game\\Historic\\12abc\r\nBig Game\\Original\\8\r\n");
+    applyFavouritesAndRatings(state);
+
+    EXPECT_EQ(v1->info.favourite, 1);
+    EXPECT_EQ(v2->info.favourite, 1);
+    EXPECT_EQ(fp->info.favourite, 0);  // favourites are per family
+    EXPECT_EQ(v1->info.rating, 8);
+    EXPECT_EQ(v2->info.rating, 8);
+    EXPECT_EQ(other->info.rating, 12);  // leading digits of an unclean number
+    EXPECT_EQ(fp->info.rating, 255);
+    EXPECT_EQ(db->info.rating, 255);    // database ratings only in the administrator mode
+    EXPECT_EQ(types.types, (std::vector<std::string>{"Favourite"}));
+
+    state.adminMode = true;
+    applyFavouritesAndRatings(state);
+    EXPECT_EQ(db->info.rating, 8);
+}

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "common/tempdir.h"
+#include "core/atomicfile.h"
+#include "core/errors.h"
+#include "core/text.h"
+
+using namespace tc;
+
+TEST(SplitLines, AcceptsCrLfAndLoneLf) {
+    struct Case {
+        std::string content;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\rb\n", {"a\rb"}},            // a lone CR inside a line is kept
+        {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
+        {"\n", {""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(splitLines(c.content), c.lines) << c.content;
+}
+
+TEST(DisplayText, Utf8AsItIsOtherBytesAsWindows1252) {
+    EXPECT_EQ(displayText("Caf\xC3\xA9"), "Caf\xC3\xA9");            // valid UTF-8
+    EXPECT_EQ(displayText("Caf\xE9"), "Caf\xC3\xA9");                // Latin-1 e acute
+    EXPECT_EQ(displayText("\x80 \x93x\x94"), "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D");
+    EXPECT_EQ(displayText("\xC3"), "\xC3\x83");                      // cut-off sequence
+}
+
+TEST(StorageText, Windows1252WhenEveryCharacterFitsElseUtf8) {
+    EXPECT_EQ(storageText("Caf\xC3\xA9 \xE2\x82\xAC"), "Caf\xE9 \x80");
+    const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC \xC3\xA9";
+    EXPECT_EQ(storageText(japanese), japanese);
+    for (const std::string s : {"plain", "Caf\xC3\xA9", "\xE2\x80\x9Cquoted\xE2\x80\x9D"})
+        EXPECT_EQ(displayText(storageText(s)), s) << "round trip of " << s;
+}
+
+TEST(LeadingNumber, TakesLeadingDigits) {
+    EXPECT_EQ(leadingNumber("12abc"), 12);
+    EXPECT_EQ(leadingNumber("abc"), 0);
+    EXPECT_EQ(leadingNumber(""), 0);
+    EXPECT_EQ(leadingNumber("-1"), -1);
+    EXPECT_EQ(leadingNumber("99999999999999999999999999"), leadingNumber("99999999999999999999999999"));
+}
+
+TEST(AtomicWrite, ReplacesContentAndLeavesNoNewFile) {
+    test::TempDir dir;
+    const std::string path = dir / "f.txt";
+    writeFileAtomic(path, "one\r\n");
+    writeFileAtomic(path, "two\r\n");
+    EXPECT_EQ(dir.read("f.txt"), "two\r\n");
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+}
+
+TEST(AtomicWrite, FailureKeepsTheOldFile) {
+    test::TempDir dir;
+    const std::string path = dir / "f.txt";
+    writeFileAtomic(path, "old");
+    // a directory in the way of the ".new" file makes the write fail
+    std::filesystem::create_directory(path + ".new");
+    EXPECT_THROW(writeFileAtomic(path, "new"), FileError);
+    EXPECT_EQ(dir.read("f.txt"), "old");
+}
+
+TEST(ReadLines, MissingFileIsReported) {
+    std::vector<std::string> lines;
+    EXPECT_FALSE(readLines("/nonexistent/file", lines));
+}
