@@ -1,0 +1,125 @@
+#include "configuration/gui/formstartconfiguration.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "configuration/configurations.h"
+#include "core/appstate.h"
+#include "core/language.h"
+#include "core/messages.h"
+#include "core/text.h"
+#include "mainwindow/gui/mainhost.h"
+#include "platform/gui/qtext.h"
+#include "platform/prompts.h"
+
+namespace tc {
+
+namespace {
+
+// Each item keeps the name's stored bytes beside the text it shows.
+constexpr int kStoredNameRole = Qt::UserRole;
+
+void setItemName(QListWidgetItem* item, const std::string& name) {
+    item->setText(qs(name));
+    item->setData(kStoredNameRole, QByteArray::fromStdString(name));
+}
+
+}  // namespace
+
+TFormStartConfiguration::TFormStartConfiguration(AppState& state, MainHost* host, QWidget* parent)
+    : QDialog(parent), state_(state), host_(host) {
+    setObjectName("FormStartConfiguration");
+    setWindowTitle("Select Configuration");
+
+    auto* layout = new QVBoxLayout(this);
+    ListBoxConfigurations = new QListWidget(this);
+    ListBoxConfigurations->setObjectName("ListBoxConfigurations");
+    layout->addWidget(ListBoxConfigurations);
+    auto* buttons = new QHBoxLayout;
+    ButtonStart = new QPushButton("Start Configuration", this);
+    ButtonStart->setObjectName("ButtonStart");
+    ButtonStart->setDefault(true);
+    ButtonRename = new QPushButton("Rename Configuration", this);
+    ButtonRename->setObjectName("ButtonRename");
+    ButtonRename->setAutoDefault(false);
+    ButtonDelete = new QPushButton("Delete Configuration", this);
+    ButtonDelete->setObjectName("ButtonDelete");
+    ButtonDelete->setAutoDefault(false);
+    buttons->addWidget(ButtonStart);
+    buttons->addWidget(ButtonRename);
+    buttons->addWidget(ButtonDelete);
+    layout->addLayout(buttons);
+
+    connect(ButtonStart, &QPushButton::clicked, this, &TFormStartConfiguration::ButtonStartClick);
+    connect(ButtonRename, &QPushButton::clicked, this, &TFormStartConfiguration::ButtonRenameClick);
+    connect(ButtonDelete, &QPushButton::clicked, this, &TFormStartConfiguration::ButtonDeleteClick);
+    connect(ListBoxConfigurations, &QListWidget::itemDoubleClicked, this, &TFormStartConfiguration::ButtonStartClick);
+}
+
+void TFormStartConfiguration::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFormStartConfiguration::FormShow() {
+    ListBoxConfigurations->clear();
+    if (state_.configurations)
+        for (const std::string& name : state_.configurations->configurationNames())
+            setItemName(new QListWidgetItem(ListBoxConfigurations), name);
+    if (ListBoxConfigurations->count() > 0) ListBoxConfigurations->setCurrentRow(0);
+    ListBoxConfigurations->setFocus();
+}
+
+bool TFormStartConfiguration::selectedName(int& row, std::string& name) const {
+    QListWidgetItem* item = ListBoxConfigurations->currentItem();
+    if (!item || !item->isSelected()) return false;
+    row = ListBoxConfigurations->row(item);
+    name = item->data(kStoredNameRole).toByteArray().toStdString();
+    return true;
+}
+
+void TFormStartConfiguration::ButtonStartClick() {
+    int row = 0;
+    std::string name;
+    if (!selectedName(row, name)) row = 0;
+    state_.configId = std::to_string(row + 1);
+    accept();
+    if (host_ && state_.configurations) host_->setSwitchConfigurationEnabled(state_.configurations->configurationCount() > 1);
+}
+
+void TFormStartConfiguration::ButtonRenameClick() {
+    int row = 0;
+    std::string oldName;
+    if (!selectedName(row, oldName)) {
+        prompts().message(PromptKind::Error, "", displayText(tc::tr(msg::RSnoConfigSelected)), PromptButtons::Ok);
+        return;
+    }
+    std::optional<std::string> entered = prompts().inputText(displayText(tc::tr(msg::RSNewNameOfConfig)),
+                                                             displayText(tc::tr(msg::RSNewConfigName)), "");
+    if (!entered) return;
+    const std::string newName = storageText(*entered);
+    if (state_.configurations) state_.configurations->renameConfiguration(oldName, newName);
+    setItemName(ListBoxConfigurations->item(row), newName);
+}
+
+void TFormStartConfiguration::ButtonDeleteClick() {
+    int row = 0;
+    std::string name;
+    if (!selectedName(row, name)) {
+        prompts().message(PromptKind::Error, "", displayText(tc::tr(msg::RSnoConfigSelected)), PromptButtons::Ok);
+        return;
+    }
+    try {
+        if (state_.configurations) state_.configurations->deleteConfiguration(name);
+    } catch (const std::exception& e) {
+        prompts().error(displayText(e.what()));
+        return;
+    }
+    delete ListBoxConfigurations->takeItem(row);
+    if (ListBoxConfigurations->count() > 0) ListBoxConfigurations->setCurrentRow(0);
+}
+
+}  // namespace tc

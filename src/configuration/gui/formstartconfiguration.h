@@ -1,0 +1,41 @@
+// The Select Configuration dialog: choose the configuration to start, rename or delete one.
+#pragma once
+
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+
+namespace tc {
+
+struct AppState;
+class MainHost;
+
+class TFormStartConfiguration : public QDialog {
+    Q_OBJECT
+public:
+    TFormStartConfiguration(AppState& state, MainHost* host, QWidget* parent = nullptr);
+
+    QListWidget* ListBoxConfigurations = nullptr;
+    QPushButton* ButtonStart = nullptr;
+    QPushButton* ButtonRename = nullptr;
+    QPushButton* ButtonDelete = nullptr;
+
+public slots:
+    void FormShow();
+    void ButtonStartClick();
+    void ButtonRenameClick();
+    void ButtonDeleteClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The stored name of the selected item; false when none is selected.
+    bool selectedName(int& row, std::string& name) const;
+
+    AppState& state_;
+    MainHost* host_;
+};
+
+}  // namespace tc
