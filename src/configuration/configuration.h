@@ -15,6 +15,8 @@ struct FontSpec {
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
+
+    bool operator==(const FontSpec&) const = default;
 };
 
 struct Configuration {
@@ -35,6 +37,8 @@ struct Configuration {
     int accountType = 0;                 // 0 "None", 1 "Simple Login"
     std::string account;
     std::string password;                // in memory only; stored protected
+
+    bool operator==(const Configuration&) const = default;
 };
 
 }  // namespace tc

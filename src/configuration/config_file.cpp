@@ -1,0 +1,288 @@
+#include "configuration/config_file.h"
+
+#include <algorithm>
+#include <iterator>
+#include <climits>
+#include <filesystem>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "core/appstate.h"
+#include "core/atomicfile.h"
+#include "core/errors.h"
+#include "core/fileops.h"
+#include "core/text.h"
+#include "matching/matches.h"
+#include "platform/secretstore.h"
+
+namespace tc {
+
+namespace {
+
+// The first line of the current format; any number of kFirstCurrentVersion or more read
+// in the first line selects the current format.
+constexpr const char* kFormatVersion = "302";
+constexpr long long kFirstCurrentVersion = 270;
+// Older files below this version counted display types without the simple grid.
+constexpr long long kFirstGridVersion = 200;
+constexpr int kOlderDefaultFontSize = 8;
+
+constexpr const char* kEndOfDirectories = "###";
+constexpr const char* kAccountTypeNone = "None";
+constexpr const char* kAccountTypeLogin = "Simple Login";
+
+constexpr std::string_view kKeys[] = {
+    "VPPath",          "FPPath",          "TableDirs",         "DisplayType",
+    "KillPPAfterPlay", "SearchDirsRecursively", "AdditionalFlyersDir", "AdditionalRulesDir",
+    "ShowFilePath",    "SuppressAutoExtraction", "VPDatFileSize", "FPDatFileSize",
+    "FontSize",        "FontColor",       "FontName",          "FontIsBold",
+    "FontIsItalic",    "FontIsUnderline", "FontIsStrikeOut",   "EmailSupport",
+    "EmailAddress",    "SMTPServer",      "SMTPPort",          "EmailAccountType",
+    "EmailAccount",    "EmailPassword",
+};
+
+bool isKnownKey(std::string_view key) {
+    return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
+}
+
+// Splits "key: value" at the first colon; the value starts two characters after it (so
+// "VPPath:C:\vp.exe" gives ":\vp.exe", as files written by hand rely on).
+bool splitKeyLine(const std::string& line, std::string& key, std::string& value) {
+    std::size_t colon = line.find(':');
+    if (colon == std::string::npos) return false;
+    key = line.substr(0, colon);
+    value = colon + 2 <= line.size() ? line.substr(colon + 2) : std::string();
+    return true;
+}
+
+bool isKeyLine(const std::string& line) {
+    std::size_t colon = line.find(':');
+    return colon != std::string::npos && isKnownKey(std::string_view(line).substr(0, colon));
+}
+
+// A line that is a clean decimal number (blanks around it allowed).
+bool isNumberLine(std::string_view line, long long& number) {
+    std::size_t begin = line.find_first_not_of(" \t");
+    std::size_t end = line.find_last_not_of(" \t");
+    if (begin == std::string_view::npos) return false;
+    std::string_view text = line.substr(begin, end - begin + 1);
+    std::size_t digits = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (digits == text.size()) return false;
+    for (std::size_t i = digits; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    number = leadingNumber(text);
+    return true;
+}
+
+int toInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
+
+// Values are single lines: a line feed inside one would cut the file's structure.
+std::string oneLine(const std::string& value) {
+    std::string result = value;
+    std::erase(result, '\n');
+    return result;
+}
+
+struct FileReading {
+    long long rememberedVpSize = 0;
+    long long rememberedFpSize = 0;
+    bool passwordUnreadable = false;
+};
+
+void applyKey(AppState& state, const std::string& key, const std::string& value, FileReading& reading) {
+    Configuration& config = state.config;
+    FontSpec& font = state.mainFont;
+    if (key == "VPPath") config.vpPath = value;
+    else if (key == "FPPath") config.fpPath = value;
+    else if (key == "DisplayType") state.displayType = toInt(leadingNumber(value));
+    else if (key == "KillPPAfterPlay") config.killAfterPlay = value == "1";
+    else if (key == "SearchDirsRecursively") config.noRecursion = value == "1";
+    else if (key == "AdditionalFlyersDir") config.flyersDir = value;
+    else if (key == "AdditionalRulesDir") config.rulesDir = value;
+    else if (key == "ShowFilePath") config.showFilePath = value == "1";
+    else if (key == "SuppressAutoExtraction") config.suppressExtraction = value == "1";
+    else if (key == "VPDatFileSize") reading.rememberedVpSize = leadingNumber(value);
+    else if (key == "FPDatFileSize") reading.rememberedFpSize = leadingNumber(value);
+    else if (key == "FontSize") font.size = toInt(leadingNumber(value));
+    else if (key == "FontColor") font.color = leadingNumber(value);
+    else if (key == "FontName") font.name = value;
+    else if (key == "FontIsBold") font.bold = value == "1";
+    else if (key == "FontIsItalic") font.italic = value == "1";
+    else if (key == "FontIsUnderline") font.underline = value == "1";
+    else if (key == "FontIsStrikeOut") font.strikeOut = value == "1";
+    else if (key == "EmailSupport") config.emailSupport = value != "0";
+    else if (key == "EmailAddress") config.emailAddress = value;
+    else if (key == "SMTPServer") config.smtpServer = value;
+    else if (key == "SMTPPort") config.smtpPort = value;
+    else if (key == "EmailAccountType") config.accountType = value == kAccountTypeNone ? 0 : 1;
+    else if (key == "EmailAccount") config.account = value;
+    else if (key == "EmailPassword") {
+        bool ok = true;
+        config.password = unprotectSecret(value, ok);
+        reading.passwordUnreadable = !ok;
+    }
+}
+
+// The current format: key lines in any order; "TableDirs:" is followed by the directories
+// up to "###". A file that lost its "###" still keeps its settings: a key line ends the
+// directory list, and a last directory at the end of the file is kept.
+void readCurrentFormat(const std::vector<std::string>& lines, AppState& state, FileReading& reading) {
+    std::string key;
+    std::string value;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!splitKeyLine(lines[i], key, value)) continue;
+        if (key == "TableDirs") {
+            state.config.tableDirs.clear();
+            while (i + 1 < lines.size()) {
+                const std::string& line = lines[i + 1];
+                if (line == kEndOfDirectories) {
+                    ++i;
+                    break;
+                }
+                if (isKeyLine(line)) break;
+                if (!line.empty()) state.config.tableDirs.push_back(line);
+                ++i;
+            }
+            continue;
+        }
+        applyKey(state, key, value, reading);
+    }
+}
+
+// The older format: fixed line positions, read as far as the file goes.
+void readOlderFormat(const std::vector<std::string>& lines, AppState& state, FileReading& reading) {
+    Configuration& config = state.config;
+    std::size_t i = 0;
+    auto next = [&](std::string& line) {
+        if (i >= lines.size()) return false;
+        line = lines[i++];
+        return true;
+    };
+    std::string line;
+    long long version = 0;
+    bool numbered = isNumberLine(lines[0], version);
+    if (numbered) ++i;
+    if (next(line)) config.vpPath = line;
+
+    config.tableDirs.clear();
+    while (next(line)) {
+        if (line == kEndOfDirectories) break;
+        if (!line.empty()) config.tableDirs.push_back(line);
+    }
+    if (!numbered) return;
+
+    if (next(line)) {
+        int type = toInt(leadingNumber(line));
+        if (version < kFirstGridVersion && type > 0) ++type;
+        state.displayType = type;
+    }
+    if (next(line)) config.killAfterPlay = line == "1";
+    if (next(line)) config.noRecursion = line == "1";
+    if (next(line)) config.flyersDir = line;
+    if (next(line)) config.rulesDir = line;
+    if (next(line)) config.showFilePath = line == "1";
+    if (next(line)) reading.rememberedVpSize = leadingNumber(line);
+    if (next(line)) config.emailSupport = line != "0";
+    if (next(line)) config.emailAddress = line;
+    if (next(line)) config.smtpServer = line;
+    if (next(line)) config.smtpPort = line;
+    if (next(line)) config.accountType = line == kAccountTypeNone ? 0 : 1;
+    if (next(line)) config.account = line;
+    if (next(line)) config.password = line;  // kept in the clear by those versions
+    next(line);                               // a line no longer used
+    if (next(line)) config.suppressExtraction = line == "1";
+    if (next(line)) reading.rememberedFpSize = leadingNumber(line);
+    state.mainFont.size = next(line) ? toInt(leadingNumber(line)) : kOlderDefaultFontSize;
+}
+
+bool isCurrentFormat(const std::vector<std::string>& lines) {
+    long long version = 0;
+    if (isNumberLine(lines[0], version) && version >= kFirstCurrentVersion) return true;
+    // A damaged first line must not turn a current file into a list of directories.
+    return std::any_of(lines.begin(), lines.end(), isKeyLine);
+}
+
+// A match cache remembers identifications against one database; when that database
+// changed size since the configuration was written, the cache is dropped.
+void invalidateCache(const AppState& state, const char* cacheName, long long remembered, long long current,
+                     TMatches* matches) {
+    std::string path = state.path(cacheName);
+    std::error_code error;
+    if (remembered == current || !std::filesystem::exists(path, error)) return;
+    std::filesystem::remove(path, error);
+    if (matches) matches->clearMatches();
+}
+
+std::string flag(bool value) { return value ? "1" : "0"; }
+
+}  // namespace
+
+bool loadConfig(AppState& state) {
+    const std::string path = state.configFile();
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return false;
+    std::vector<std::string> lines;
+    if (!readLines(path, lines)) throw fileOpenError(path);
+
+    FileReading reading;
+    if (!lines.empty()) {
+        if (isCurrentFormat(lines)) readCurrentFormat(lines, state, reading);
+        else readOlderFormat(lines, state, reading);
+    }
+    if (reading.passwordUnreadable)
+        std::cerr << "Tablecrate: the e-mail password stored in " << path
+                  << " cannot be opened with this user's key; it has been cleared and has to be entered again."
+                  << std::endl;
+
+    invalidateCache(state, "Tablecrate.matches", reading.rememberedVpSize, state.vpDatFileSize, state.vpMatches.get());
+    invalidateCache(state, "Tablecrate.FPmatches", reading.rememberedFpSize, state.fpDatFileSize,
+                    state.fpMatches.get());
+
+    saveConfig(state);
+    return true;
+}
+
+std::string configFileText(const AppState& state) {
+    const Configuration& config = state.config;
+    const FontSpec& font = state.mainFont;
+    std::vector<std::string> lines;
+    lines.reserve(32 + config.tableDirs.size());
+    lines.push_back(kFormatVersion);
+    lines.push_back("VPPath: " + oneLine(config.vpPath));
+    lines.push_back("FPPath: " + oneLine(config.fpPath));
+    lines.push_back("TableDirs:");
+    for (const std::string& directory : config.tableDirs) {
+        std::string line = oneLine(directory);
+        if (!line.empty() && line != kEndOfDirectories) lines.push_back(line);
+    }
+    lines.push_back(kEndOfDirectories);
+    lines.push_back("DisplayType: " + std::to_string(state.displayType));
+    lines.push_back("KillPPAfterPlay: " + flag(config.killAfterPlay));
+    lines.push_back("SearchDirsRecursively: " + flag(config.noRecursion));
+    lines.push_back("AdditionalFlyersDir: " + oneLine(config.flyersDir));
+    lines.push_back("AdditionalRulesDir: " + oneLine(config.rulesDir));
+    lines.push_back("ShowFilePath: " + flag(config.showFilePath));
+    lines.push_back("SuppressAutoExtraction: " + flag(config.suppressExtraction));
+    lines.push_back("VPDatFileSize: " + std::to_string(state.vpDatFileSize));
+    lines.push_back("FPDatFileSize: " + std::to_string(state.fpDatFileSize));
+    lines.push_back("FontSize: " + std::to_string(font.size));
+    lines.push_back("FontColor: " + std::to_string(font.color));
+    lines.push_back("FontName: " + oneLine(font.name));
+    lines.push_back("FontIsBold: " + flag(font.bold));
+    lines.push_back("FontIsItalic: " + flag(font.italic));
+    lines.push_back("FontIsUnderline: " + flag(font.underline));
+    lines.push_back("FontIsStrikeOut: " + flag(font.strikeOut));
+    lines.push_back("EmailSupport: " + flag(config.emailSupport));
+    lines.push_back("EmailAddress: " + oneLine(config.emailAddress));
+    lines.push_back("SMTPServer: " + oneLine(config.smtpServer));
+    lines.push_back("SMTPPort: " + oneLine(config.smtpPort));
+    lines.push_back(std::string("EmailAccountType: ") + (config.accountType == 0 ? kAccountTypeNone : kAccountTypeLogin));
+    lines.push_back("EmailAccount: " + oneLine(config.account));
+    lines.push_back("EmailPassword: " + protectSecret(config.password));
+    return joinLinesCrlf(lines);
+}
+
+void saveConfig(const AppState& state) { writeFileAtomic(state.configFile(), configFileText(state)); }
+
+}  // namespace tc

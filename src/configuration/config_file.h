@@ -1,0 +1,25 @@
+// The configuration file "Tablecrate" + configId + ".ini": key ": " value lines, read into
+// the configuration in memory and written back in the current format.
+#pragma once
+
+#include <string>
+
+namespace tc {
+
+struct AppState;
+
+// Reads state.configFile() into state.config, state.displayType and state.mainFont (the
+// current format, or the older one), clears a match cache whose database changed size
+// since the file was written, and rewrites the file. False when the file does not exist:
+// then nothing changes. Throws FileError when the file exists but cannot be read, or
+// cannot be rewritten.
+bool loadConfig(AppState& state);
+
+// Writes state.configFile() in the current format (atomically), the password only
+// protected. Throws FileError.
+void saveConfig(const AppState& state);
+
+// The content saveConfig writes.
+std::string configFileText(const AppState& state);
+
+}  // namespace tc
