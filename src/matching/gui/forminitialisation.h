@@ -42,7 +42,4 @@ private:
     QElapsedTimer sinceRepaint_;
 };
 
-// The program's logo, drawn (a ball between two flippers under the name).
-QPixmap tablecrateLogo(int width, int height);
-
 }  // namespace tc

@@ -1,0 +1,282 @@
+#include "dialogs/gui/smalldialogs.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "core/appstate.h"
+#include "dialogs/gui/weblinks.h"
+#include "platform/gui/logo.h"
+#include "platform/gui/openurl.h"
+#include "platform/gui/qtext.h"
+
+namespace tc {
+
+namespace {
+
+const char* kVersionText = "V3.02";
+
+// Stored text with CR LF line ends as the lines of a text field.
+QString textLines(const std::string& text) {
+    QString shown = qs(text);
+    shown.replace("\r\n", "\n");
+    shown.replace('\r', '\n');
+    return shown;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const char* caption) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+}  // namespace
+
+void centreOnScreen(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+// ---- About box -------------------------------------------------------------------------
+
+TAboutBox::TAboutBox(AppState&, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      opener_(openUrl) {
+    setObjectName("AboutBox");
+    setWindowTitle("About");
+    auto* layout = new QVBoxLayout(this);
+    Image = makeLabel(this, "Image", "");
+    Image->setPixmap(tablecrateLogo(280, 140));
+    Image->setAlignment(Qt::AlignCenter);
+    Label8 = makeLabel(this, "Label8", kVersionText);
+    Label8->setAlignment(Qt::AlignCenter);
+    auto* site = new QHBoxLayout;
+    LabelH2 = makeLabel(this, "LabelH2", "Tablecrate Homepage:");
+    ButtonSite = makeButton(this, "ButtonSite", "Go To Site");
+    ButtonSite->setAutoDefault(false);
+    site->addWidget(LabelH2);
+    site->addWidget(ButtonSite);
+    OKButton = makeButton(this, "OKButton", "OK");
+    OKButton->setDefault(true);
+    layout->addWidget(Image);
+    layout->addWidget(Label8);
+    layout->addLayout(site);
+    layout->addWidget(OKButton, 0, Qt::AlignHCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ButtonSite, &QPushButton::clicked, this, &TAboutBox::ButtonSiteClick);
+    // OK is the default and the cancel button: Enter and Escape both close the box.
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+    centreOnScreen(this);
+}
+
+void TAboutBox::FormShow() { Label8->setText(kVersionText); }
+
+void TAboutBox::ButtonSiteClick() {
+    if (opener_) opener_(weblinks::kTablecrateHome);
+}
+
+// ---- Links dialog ----------------------------------------------------------------------
+
+namespace {
+
+struct LinkButton {
+    const char* name;
+    const char* address;
+};
+
+const LinkButton kLinks[] = {
+    {"ButtonTablecrate", weblinks::kTablecrateHome},
+    {"ButtonVisualPinball", weblinks::kVisualPinball},
+    {"ButtonFuturePinball", weblinks::kFuturePinball},
+    {"ButtonVPinMame", weblinks::kVPinMame},
+    {"ButtonVPForum", weblinks::kVPForum},
+    {"Button1", weblinks::kFuturePinballForum},
+    {"ButtonIRPinball", weblinks::kIRPinball},
+    {"Button2", weblinks::kVPOriginals},
+    {"Button3", weblinks::kPinballNirvana},
+    {"ButtonRatings", weblinks::kTableRatings},
+};
+
+}  // namespace
+
+std::string TFormLinks::addressOf(const QString& buttonName) {
+    for (const LinkButton& link : kLinks)
+        if (buttonName == link.name) return link.address;
+    return {};
+}
+
+TFormLinks::TFormLinks(AppState&, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      opener_(openUrl) {
+    setObjectName("FormLinks");
+    setWindowTitle("Links");
+    auto* layout = new QVBoxLayout(this);
+    QLabel* heading = makeLabel(this, "LabelHeading", "Tablecrate Link Collection:");
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+
+    auto* groups = new QGridLayout;
+    auto group = [&](const char* labelName, const char* caption, int column) {
+        auto* box = new QVBoxLayout;
+        box->addWidget(makeLabel(this, labelName, caption));
+        groups->addLayout(box, 0, column, Qt::AlignTop);
+        return box;
+    };
+    QVBoxLayout* programs = group("LabelPrograms", "Programs:", 0);
+    ButtonTablecrate = addLink(programs, "ButtonTablecrate", "Tablecrate Homepage");
+    ButtonVisualPinball = addLink(programs, "ButtonVisualPinball", "Visual Pinball Homepage");
+    ButtonFuturePinball = addLink(programs, "ButtonFuturePinball", "Future Pinball Homepage");
+    ButtonVPinMame = addLink(programs, "ButtonVPinMame", "VPinMame Homepage");
+    QVBoxLayout* help = group("LabelHelp", "Help:", 1);
+    ButtonVPForum = addLink(help, "ButtonVPForum", "VPForum");
+    Button1 = addLink(help, "Button1", "Future Pinball Forum");
+    QVBoxLayout* tables = group("LabelTables", "Tables:", 2);
+    ButtonIRPinball = addLink(tables, "ButtonIRPinball", "IRPinball");
+    Button2 = addLink(tables, "Button2", "VP - Originals");
+    Button3 = addLink(tables, "Button3", "Pinball Nirvana");
+    QVBoxLayout* ratings = group("LabelRatings", "Table Ratings:", 3);
+    ButtonRatings = addLink(ratings, "ButtonRatings", "Tablecrate Table Ratings");
+    layout->addLayout(groups);
+
+    ButtonClose = makeButton(this, "ButtonClose", "Close");
+    ButtonClose->setDefault(true);
+    layout->addWidget(ButtonClose, 0, Qt::AlignRight);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(ButtonClose, &QPushButton::clicked, this, &TFormLinks::ButtonCloseClick);
+}
+
+QPushButton* TFormLinks::addLink(QVBoxLayout* layout, const char* name, const char* caption) {
+    QPushButton* button = makeButton(this, name, caption);
+    button->setAutoDefault(false);
+    layout->addWidget(button);
+    const std::string address = addressOf(name);
+    button->setToolTip(qu(address));
+    connect(button, &QPushButton::clicked, this, [this, address] {
+        if (opener_) opener_(address);
+    });
+    return button;
+}
+
+void TFormLinks::ButtonCloseClick() { close(); }
+
+void TFormLinks::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    centreOnScreen(this);
+}
+
+// ---- Report viewer ---------------------------------------------------------------------
+
+TFormViewTextFile::TFormViewTextFile(AppState&, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+    setObjectName("FormViewTextFile");
+    setWindowTitle("View Text File");
+    resize(720, 520);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    RichEdit = new QTextEdit(this);
+    RichEdit->setObjectName("RichEdit");
+    RichEdit->setReadOnly(true);
+    RichEdit->setLineWrapMode(QTextEdit::NoWrap);
+    RichEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont fixed("Courier New");
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
+    if (!QFontInfo(fixed).fixedPitch()) fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    RichEdit->setFont(fixed);
+    PanelBottom = new QWidget(this);
+    PanelBottom->setObjectName("PanelBottom");
+    PanelBottom->setMinimumHeight(32);
+    layout->addWidget(RichEdit);
+    layout->addWidget(PanelBottom);
+}
+
+void TFormViewTextFile::showTextReport(const std::string& text, const std::string& title) {
+    if (isVisible()) hide();
+    PanelBottom->hide();
+    RichEdit->clear();
+    setWindowTitle(qs(title));
+    RichEdit->setPlainText(textLines(text));
+    show();
+    raise();
+}
+
+void TFormViewTextFile::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    centreOnScreen(this);
+}
+
+// ---- Plain text viewer -----------------------------------------------------------------
+
+TFormShowText::TFormShowText(AppState&, QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+    setObjectName("FormShowText");
+    resize(640, 440);
+    auto* layout = new QVBoxLayout(this);
+    Memo = new QPlainTextEdit(this);
+    Memo->setObjectName("Memo");
+    Memo->setReadOnly(true);
+    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ButtonClose = makeButton(this, "ButtonClose", "Close");
+    ButtonClose->setDefault(true);
+    layout->addWidget(Memo);
+    layout->addWidget(ButtonClose, 0, Qt::AlignHCenter);
+    connect(ButtonClose, &QPushButton::clicked, this, &TFormShowText::ButtonCloseClick);
+}
+
+void TFormShowText::showText(const std::string& text, const std::string& title) {
+    setWindowTitle(qs(title));
+    Memo->setPlainText(textLines(text));
+    show();
+    raise();
+}
+
+void TFormShowText::ButtonCloseClick() { close(); }
+
+void TFormShowText::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    centreOnScreen(this);
+    ButtonClose->setFocus();
+}
+
+// ---- Text input window -----------------------------------------------------------------
+
+TFormGetText::TFormGetText(AppState&, QWidget* parent) : QDialog(parent) {
+    setObjectName("FormGetText");
+    setWindowTitle("FormGetText");
+    auto* layout = new QHBoxLayout(this);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName("Edit1");
+    Button1 = makeButton(this, "Button1", "OK");
+    Button1->setDefault(true);
+    layout->addWidget(Edit1);
+    layout->addWidget(Button1);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+}  // namespace tc

@@ -1,0 +1,122 @@
+// The small windows: About box, links dialog, the two text viewers and the text input
+// window.
+#pragma once
+
+#include <QDialog>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTextEdit;
+class QVBoxLayout;
+
+namespace tc {
+
+struct AppState;
+
+// Opens a web address; the links and the About box use it (tests replace it).
+using UrlOpener = std::function<bool(const std::string&)>;
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutBox(AppState& state, QWidget* parent = nullptr);
+    void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
+
+    QLabel* Image = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* LabelH2 = nullptr;
+    QPushButton* ButtonSite = nullptr;
+    QPushButton* OKButton = nullptr;
+
+public slots:
+    void FormShow();
+    void ButtonSiteClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    UrlOpener opener_;
+};
+
+class TFormLinks : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormLinks(AppState& state, QWidget* parent = nullptr);
+    void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
+    // The address a link button opens (empty for other buttons).
+    static std::string addressOf(const QString& buttonName);
+
+    QPushButton* ButtonTablecrate = nullptr;
+    QPushButton* ButtonVisualPinball = nullptr;
+    QPushButton* ButtonFuturePinball = nullptr;
+    QPushButton* ButtonVPinMame = nullptr;
+    QPushButton* ButtonVPForum = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* ButtonIRPinball = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* ButtonRatings = nullptr;
+    QPushButton* ButtonClose = nullptr;
+
+public slots:
+    void ButtonCloseClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPushButton* addLink(QVBoxLayout* layout, const char* name, const char* caption);
+    UrlOpener opener_;
+};
+
+class TFormViewTextFile : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormViewTextFile(AppState& state, QWidget* parent = nullptr);
+    // Replaces the text and title and shows the window without waiting. Texts are stored
+    // bytes; line breaks (CR LF or LF) make the lines.
+    void showTextReport(const std::string& text, const std::string& title);
+
+    QTextEdit* RichEdit = nullptr;
+    QWidget* PanelBottom = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+class TFormShowText : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormShowText(AppState& state, QWidget* parent = nullptr);
+    // Replaces the text and title and shows the window without waiting.
+    void showText(const std::string& text, const std::string& title);
+
+    QPlainTextEdit* Memo = nullptr;
+    QPushButton* ButtonClose = nullptr;
+
+public slots:
+    void ButtonCloseClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+class TFormGetText : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormGetText(AppState& state, QWidget* parent = nullptr);
+
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* Button1 = nullptr;
+};
+
+// Centres a window on the screen it is on (the primary screen before it is shown).
+void centreOnScreen(QWidget* window);
+
+}  // namespace tc
