@@ -1,5 +1,6 @@
 #include "core/tabledb.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -159,19 +160,20 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
     // First entry per search name in list order: user lines find "the first entry as it
     // stands" through it without scanning the list.
     std::unordered_map<std::string, listelem*> firstBySearchName;
-    for (const std::string& line : splitLines(content)) {
+    firstBySearchName.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
+    forEachLine(content, [&](std::string_view line) {
         listelem* node = parseDatabaseLine(line, state.typeLists);
         node->info.isfp = isfp;
         list.pushBack(node);
         firstBySearchName.try_emplace(node->info.searchname, node);
-    }
+    });
     content.clear();
     content.shrink_to_fit();
 
     if (state.adminMode && state.editModeOn) return;
     std::string userContent;
     if (!readFileBytes(state.path(userFile), userContent)) return;
-    for (const std::string& line : splitLines(userContent)) {
+    forEachLine(userContent, [&](std::string_view line) {
         listelem* user = parseDatabaseLine(line, state.typeLists);
         user->info.isfp = isfp;
         auto found = firstBySearchName.find(user->info.searchname);
@@ -179,7 +181,7 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
             user->info.useronly = 1;
             list.pushFront(user);
             firstBySearchName.emplace(user->info.searchname, user);
-            continue;
+            return;
         }
         tabletyp& entry = found->second->info;
         const tabletyp& u = user->info;
@@ -195,7 +197,7 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
         entry.useronly = 0;
         entry.isfp = isfp;
         delete user;
-    }
+    });
 }
 
 }  // namespace

@@ -9,16 +9,7 @@ namespace tc {
 
 std::vector<std::string> splitLines(std::string_view content) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        std::size_t next = end == std::string_view::npos ? content.size() : end + 1;
-        if (end == std::string_view::npos) end = content.size();
-        std::size_t stop = end;
-        if (end < content.size() && stop > start && content[stop - 1] == '\r') --stop;
-        lines.emplace_back(content.substr(start, stop - start));
-        start = next;
-    }
+    forEachLine(content, [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 

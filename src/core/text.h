@@ -12,6 +12,22 @@ namespace tc {
 // without a line end counts; an empty content gives no lines.
 std::vector<std::string> splitLines(std::string_view content);
 
+// Calls f(line) for every line of content, with the same rules as splitLines, without
+// copying the lines.
+template <typename F>
+void forEachLine(std::string_view content, F&& f) {
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        std::size_t next = end == std::string_view::npos ? content.size() : end + 1;
+        if (end == std::string_view::npos) end = content.size();
+        std::size_t stop = end;
+        if (end < content.size() && stop > start && content[stop - 1] == '\r') --stop;
+        f(content.substr(start, stop - start));
+        start = next;
+    }
+}
+
 // Reads a whole file as bytes; false when it cannot be opened or read.
 bool readFileBytes(const std::string& path, std::string& content);
 
