@@ -160,16 +160,14 @@ std::string trimmedBlock(const std::string& value) {
 
 std::string secretKeyPath() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || home[0] != '/') return {};
-        base = std::string(home) + "/.config";
-    }
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    return base + "/tablecrate/secret.key";
+    auto withoutTrailingSlashes = [](std::string path) {
+        while (!path.empty() && path.back() == '/') path.pop_back();
+        return path;
+    };
+    if (xdg && xdg[0] == '/') return withoutTrailingSlashes(xdg) + "/tablecrate/secret.key";
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') return {};
+    return withoutTrailingSlashes(home) + "/.config/tablecrate/secret.key";
 }
 
 bool isProtectedBlock(const std::string& value) { return value.compare(0, kMarkLength, kProtectedMark) == 0; }

@@ -52,7 +52,7 @@ TEST_F(SecretStore, ProtectedBlocksOpenToTheSameSecret) {
     const std::string secrets[] = {
         "hunter2",
         "with blanks: and colons \\ and backslashes",
-        std::string("bytes \xe9\xff and a \0 nul", 22),
+        std::string("bytes \xe9\xff and a \0 nul", 20),
         std::string(10000, 's'),
         "SBX1:looks like a mark",
     };
