@@ -125,7 +125,7 @@ bool readInfoElement(TableInformation& info, bool skipExtraction, const std::str
             info.screenshotFormat = detectImageFormat(info.screenshot);
         }
     } else if (!info.isfp) {
-        info.customFields.push_back(name);
+        info.customFields.push_back(storageText(name));  // element names are UTF-8
         info.customFields.push_back(text);
     }
     return true;

@@ -1,0 +1,101 @@
+#include "cli/cmd_info.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "cli/cli.h"
+#include "core/language.h"
+#include "core/messages.h"
+#include "core/text.h"
+#include "tablefiles/tableinfo.h"
+
+namespace tc::cli {
+
+namespace {
+
+bool isFuturePinballFile(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    return name.size() > 4 && asciiLower(name.substr(name.size() - 4)) == ".fpt";
+}
+
+const char* reasonOf(TableInfoStatus status, bool isfp) {
+    switch (status) {
+    case TableInfoStatus::NotStorageFile: return "it is no table file (no compound file)";
+    case TableInfoStatus::CannotOpen: return "the compound file is damaged";
+    case TableInfoStatus::NoInformationStorage:
+        return isfp ? "it has no \"Future Pinball\" storage" : "it has no \"TableInfo\" storage";
+    case TableInfoStatus::Read: break;
+    }
+    return "";
+}
+
+void printField(std::string& out, const std::string& name, const std::string& utf8) {
+    out += escapeInfoValue(name);
+    out += '\t';
+    out += escapeInfoValue(utf8);
+    out += '\n';
+}
+
+}  // namespace
+
+std::string escapeInfoValue(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += "\\n";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int runInfoCommand(const std::vector<std::string>& args) {
+    if (args.size() != 1 || args[0].empty()) {
+        printError("info needs exactly one table file (see --help)");
+        return 2;
+    }
+    const std::string& path = args[0];
+    {
+        std::ifstream probe(path, std::ios::binary);
+        if (!probe) {
+            printError(path + ": " + std::strerror(errno));
+            return 1;
+        }
+    }
+    bool isfp = isFuturePinballFile(path);
+    TableInformation info;
+    TableInfoStatus status = readTableInformation(path, isfp, false, info);
+    if (status != TableInfoStatus::Read) {
+        printError(path + ": " + tr(msg::RSnoTableInfo) + " (" + reasonOf(status, isfp) + ")");
+        return 1;
+    }
+
+    std::string out;
+    for (const auto& [name, value] : info.standardFields()) printField(out, name, displayText(*value));
+    for (std::size_t i = 0; i + 1 < info.customFields.size(); i += 2)
+        printField(out, displayText(info.customFields[i]), displayText(info.customFields[i + 1]));
+    std::string shot;
+    if (info.screenshotRead)
+        shot = std::to_string(info.screenshot.size()) + " bytes, " + imageFormatName(info.screenshotFormat);
+    printField(out, "Screenshot", shot);
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+        printError(std::string("cannot write the output: ") + std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace tc::cli
