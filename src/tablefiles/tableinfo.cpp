@@ -57,6 +57,12 @@ std::string TableInformation::customFieldText(std::string_view name) const {
     return {};
 }
 
+std::optional<std::string> TableInformation::customFieldValue(std::string_view upperName) const {
+    for (std::size_t i = 0; i + 1 < customFields.size(); i += 2)
+        if (asciiUpper(customFields[i]) == upperName) return customFields[i + 1];
+    return std::nullopt;
+}
+
 std::vector<std::pair<const char*, const std::string*>> TableInformation::standardFields() const {
     return {{"TableName", &tableName},       {"AuthorName", &authorName},
             {"TableVersion", &tableVersion}, {"ReleaseDate", &releaseDate},

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,6 +54,9 @@ struct TableInformation {
     // What the dialog shows for a chosen custom field name: the item after the first item
     // equal to it without regard to case (at any position); empty when there is none.
     std::string customFieldText(std::string_view name) const;
+    // The text of the first custom field whose name, upper-cased (a to z), equals name
+    // ("COMPANYNAME", "COMPANYYEAR", "TABLETYPE" for the take-over); none when no name does.
+    std::optional<std::string> customFieldValue(std::string_view upperName) const;
 
     // The nine standard fields with their stream names, in the order "tablecrate-cli info"
     // prints them: TableName, AuthorName, TableVersion, ReleaseDate, AuthorEmail,

@@ -192,6 +192,11 @@ TEST_F(VpTableInfoTest, ReadsFieldsCustomFieldsAndScreenshot) {
     EXPECT_EQ(info.customFieldText("companyname"), "Williams");
     EXPECT_EQ(info.customFieldText("COMPANYYEAR"), "1980");
     EXPECT_EQ(info.customFieldText("Missing"), "");
+    // The take-over looks at names only: a text equal to a name is no match.
+    EXPECT_EQ(info.customFieldValue("COMPANYYEAR"), "1980");
+    EXPECT_EQ(info.customFieldValue("TABLETYPE"), "Historic");
+    EXPECT_EQ(info.customFieldValue("WILLIAMS"), std::nullopt);
+    EXPECT_EQ(info.customFieldText("Williams"), "CompanyYear");  // the dialog's lookup does match texts
 
     EXPECT_TRUE(info.screenshotRead);
     EXPECT_EQ(info.screenshot, tctest::tinyJpeg());
