@@ -1,11 +1,144 @@
+// tablecrate-cli [--program-dir DIR] [--config N] [--admin] COMMAND [ARGUMENTS]
+#include <unistd.h>
+
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/cmd_info.h"
+#include "core/fileops.h"
+
+namespace tc::cli {
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> table = {
+        {"scan", scanCommand, "",
+         "Reads configuration N from the program directory, loads the table databases and\n"
+         "      matches the configured table directories exactly as the program does (match\n"
+         "      caches read and written; the log \"Tablecrate.log\" with --admin). Prints one\n"
+         "      line per table found, Visual Pinball tables first, 17 fields separated by a tab:\n"
+         "      family (VP or FP), how it was identified (cache, crc, name, new), name, version,\n"
+         "      searchname, authors, year, company, tabletype, pictures (joined by \"/\"),\n"
+         "      rulesname, latest (0 or 1), filepath, filedate, rulesfile, favourite (0 or 1),\n"
+         "      rating (empty when not rated). Table files that cannot be read are named on\n"
+         "      standard error and give exit status 1."},
+        {"crc", crcCommand, "FILE...",
+         "Prints the CRC-32 text (\"$\" and 8 hexadecimal digits) of each file, a tab and the\n"
+         "      file's name. A file that cannot be read is named on standard error; the exit\n"
+         "      status is then 1."},
+        {"info", [](const Options&, const std::vector<std::string>& a) { return runInfoCommand(a); }, "FILE",
+         "Prints the table information stored in a table file (.fpt: Future Pinball), one line\n"
+         "      per field: name, tab, value (\\n line break, \\t tab, \\\\ backslash). Exit status 1\n"
+         "      when the file holds no table information."},
+    };
+    return table;
+}
+
+void printError(const std::string& text) {
+    std::string line = "tablecrate-cli: " + text + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+namespace {
+
+std::string executableDirectory() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return withTrailingSlash(std::filesystem::current_path(ec).string());
+    return withTrailingSlash(exe.parent_path().string());
+}
+
+void printHelp() {
+    std::string text =
+        "Usage: tablecrate-cli [--program-dir DIR] [--config N] [--admin] COMMAND [ARGUMENTS]\n"
+        "       tablecrate-cli --help | --version\n"
+        "\n"
+        "Options:\n"
+        "  --program-dir DIR  the program directory with the database, configuration and\n"
+        "                     cache files (default: the directory of this program)\n"
+        "  --config N         configuration number N, file \"TablecrateN.ini\" (default 1)\n"
+        "  --admin            administrator mode (as the program's -admin)\n"
+        "\n"
+        "Commands:\n";
+    for (const Command& command : commands()) {
+        text += std::string("  ") + command.name;
+        if (*command.usage)
+            text += std::string(" ") + command.usage;
+        text += "\n      " + std::string(command.description) + "\n";
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+bool isNumber(const std::string& text) {
+    if (text.empty() || text.size() > 9)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+}  // namespace
+
+}  // namespace tc::cli
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("tablecrate-cli %s\n", TABLECRATE_VERSION);
-        return 0;
+    using namespace tc::cli;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Options options;
+    std::size_t i = 0;
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            printHelp();
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("tablecrate-cli %s\n", TABLECRATE_VERSION);
+            return 0;
+        }
+        if (a == "--admin") {
+            options.adminMode = true;
+        } else if (a == "--program-dir" || a == "--config") {
+            if (i + 1 >= args.size()) {
+                printError(a + " needs a value (see --help)");
+                return 2;
+            }
+            const std::string& value = args[++i];
+            if (a == "--program-dir") {
+                options.programDir = tc::withTrailingSlash(value);
+            } else {
+                // The number becomes part of a file name: only a plain number is accepted.
+                if (!isNumber(value) || value == "0" || value[0] == '0') {
+                    printError("--config needs a configuration number (1, 2, ...), not \"" + value + "\"");
+                    return 2;
+                }
+                options.configId = value;
+            }
+        } else if (!a.empty() && a[0] == '-') {
+            printError("unknown option " + a + " (see --help)");
+            return 2;
+        } else {
+            break;
+        }
     }
-    std::printf("Usage: tablecrate-cli --help | --version\n");
-    return 0;
+    if (i >= args.size()) {
+        printError("no command given (see --help)");
+        return 2;
+    }
+    if (options.programDir.empty())
+        options.programDir = executableDirectory();
+    const std::string& name = args[i];
+    for (const Command& command : commands())
+        if (name == command.name) {
+            int status = command.run(options, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1,
+                                                                       args.end()));
+            std::fflush(stdout);
+            return status;
+        }
+    printError("unknown command \"" + name + "\" (see --help)");
+    return 2;
 }

@@ -2,8 +2,10 @@
 // per directory and file name, with the file's date and time at that moment.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,44 +22,77 @@ struct matchtype {
 struct direlem {
     std::string dirname;  // exactly as the matching pass passes it, ends with "/"
     std::vector<matchtype> matches;  // in the order added
-    // first match per file name, for lookups
-    std::unordered_map<std::string, std::size_t> firstByFile;
+    // Per file name the first and the last of its matches; nextSameFile chains the
+    // matches of one file name in order (npos ends the chain).
+    struct FileChain {
+        std::size_t first;
+        std::size_t last;
+    };
+    std::unordered_map<std::string, FileChain> byFile;
+    std::vector<std::size_t> nextSameFile;
+
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    void append(matchtype match);
+    void reindex();
+    const matchtype* firstMatch(const std::string& fileName) const;
 };
 
 class TMatches {
 public:
     // Reads the family's file (0 "Tablecrate.matches", 1 "Tablecrate.FPmatches") from
-    // programDir when it exists.
+    // programDir when it exists. Throws FileError when it exists but cannot be read.
     TMatches(std::string programDir, int family);
-    // Writes the file (atomically) when the cache has been loaded or changed.
+    // Writes the file (atomically) when the cache has been loaded or changed; a failure
+    // goes to the program's error box.
     ~TMatches();
     TMatches(const TMatches&) = delete;
     TMatches& operator=(const TMatches&) = delete;
 
+    static const char* fileNameFor(int family);
     std::string fileName() const;  // full path of the cache file
-    void write() const;            // throws FileError
+    int family() const { return family_; }
+    // Writes the file now; the destructor then writes only when something changed since.
+    void write();  // throws FileError
+    // The file's content as write() puts it there.
+    std::string content() const;
     void clearMatches();
     void ensureDirectory(const std::string& directory);
     // The first match of the file when its current modification time text equals the
     // remembered one; none otherwise.
     const matchtype* lookupMatch(const std::string& directory, const std::string& fileName) const;
+    // The same with the file's modification time text already taken (fileDateTimeText).
+    const matchtype* lookupMatch(const std::string& directory, const std::string& fileName,
+                                 const std::string& currentDateTime) const;
     void recordMatch(const std::string& directory, const std::string& fileName, const std::string& searchname,
                      const std::string& datetime, const std::string& version, const std::string& name);
     void removeMatch(const std::string& directory, const std::string& fileName, const std::string& searchname);
 
     const std::vector<std::unique_ptr<direlem>>& directories() const { return dirs_; }
+    std::size_t matchCount() const;
 
 private:
+    void read();
+    direlem* findDirectory(const std::string& directory) const;
+
     std::string programDir_;
     int family_;
+    bool loaded_ = false;   // the file existed when the cache was created
+    bool changed_ = false;  // something changed since the file was last read or written
     std::vector<std::unique_ptr<direlem>> dirs_;
     std::unordered_map<std::string, direlem*> byName_;
 };
 
-// The text form of a file's modification time kept in the cache: locale-independent,
-// with seconds. Empty when the file has no readable time.
+// The cache file format's lines: the first line and the end of a directory block.
+inline constexpr std::string_view kMatchesVersionLine = "302";
+inline constexpr std::string_view kMatchesEndLine = "\\\\\\";
+
+// The text form of a file's modification time kept in the cache: "YYYY-MM-DD HH:MM:SS" in
+// local time, the same in every locale. Empty when the file has no readable time.
 std::string fileDateTimeText(const std::string& path);
-// The file's date alone, as shown in the collection.
+// The file's date alone, "YYYY-MM-DD", as shown in the collection.
 std::string fileDateText(const std::string& path);
+// The same from a modification time already taken (seconds since the epoch).
+std::string dateTimeText(long long seconds);
+std::string dateText(long long seconds);
 
 }  // namespace tc

@@ -1,0 +1,293 @@
+#include "matching/matches.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "core/atomicfile.h"
+#include "core/errors.h"
+#include "core/text.h"
+#include "platform/prompts.h"
+
+namespace tc {
+
+namespace {
+
+// Names the cache file cannot carry: a line break would split its line, a backslash its
+// fields. Files with such names are simply read again by every pass.
+bool storable(std::string_view text) { return text.find_first_of("\\\r\n") == std::string_view::npos; }
+bool storableDirectory(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
+
+// Field n of a match line, as getField takes it.
+matchtype parseMatchLine(std::string_view line) {
+    std::string_view fields[5];
+    std::size_t start = 0;
+    for (int n = 0; n < 5; ++n) {
+        std::size_t end = line.find('\\', start);
+        if (end == std::string_view::npos) {
+            fields[n] = line.substr(start);
+            break;
+        }
+        fields[n] = line.substr(start, end - start);
+        start = end + 1;
+    }
+    return matchtype{std::string(fields[0]), std::string(fields[3]), std::string(fields[1]),
+                     std::string(fields[2]), std::string(fields[4])};
+}
+
+// Lines of the content as the data files are read: LF ends a line, one CR before it is
+// dropped, a last line without a line end counts.
+std::vector<std::string_view> lineViews(std::string_view content) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        std::size_t next = end == std::string_view::npos ? content.size() : end + 1;
+        std::size_t stop = end == std::string_view::npos ? content.size() : end;
+        if (end != std::string_view::npos && stop > start && content[stop - 1] == '\r')
+            --stop;
+        lines.push_back(content.substr(start, stop - start));
+        start = next;
+    }
+    return lines;
+}
+
+std::string formatTime(long long seconds, bool withTime) {
+    std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    if (!::localtime_r(&t, &tm))
+        return {};
+    char text[64];
+    if (withTime)
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                      tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    else
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return text;
+}
+
+}  // namespace
+
+void direlem::append(matchtype match) {
+    std::size_t index = matches.size();
+    auto found = byFile.find(match.filename);
+    if (found == byFile.end()) {
+        byFile.emplace(match.filename, FileChain{index, index});
+    } else {
+        nextSameFile[found->second.last] = index;
+        found->second.last = index;
+    }
+    matches.push_back(std::move(match));
+    nextSameFile.push_back(npos);
+}
+
+void direlem::reindex() {
+    byFile.clear();
+    nextSameFile.assign(matches.size(), npos);
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        auto [found, inserted] = byFile.try_emplace(matches[i].filename, FileChain{i, i});
+        if (!inserted) {
+            nextSameFile[found->second.last] = i;
+            found->second.last = i;
+        }
+    }
+}
+
+const matchtype* direlem::firstMatch(const std::string& fileName) const {
+    auto found = byFile.find(fileName);
+    return found == byFile.end() ? nullptr : &matches[found->second.first];
+}
+
+TMatches::TMatches(std::string programDir, int family) : programDir_(std::move(programDir)), family_(family) {
+    read();
+}
+
+TMatches::~TMatches() {
+    if (!loaded_ && !changed_)
+        return;
+    try {
+        write();
+    } catch (const std::exception& e) {
+        prompts().error(e.what());
+    }
+}
+
+const char* TMatches::fileNameFor(int family) {
+    return family == 1 ? "Tablecrate.FPmatches" : "Tablecrate.matches";
+}
+
+std::string TMatches::fileName() const { return programDir_ + fileNameFor(family_); }
+
+void TMatches::read() {
+    dirs_.clear();
+    byName_.clear();
+    std::string path = fileName();
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return;  // no cache yet
+    std::string content;
+    if (!readFileBytes(path, content))
+        throw fileOpenError(path);
+    loaded_ = true;
+
+    std::vector<std::string_view> lines = lineViews(content);
+    std::size_t i = 1;  // the first line is the format version
+    while (i < lines.size()) {
+        auto directory = std::make_unique<direlem>();
+        directory->dirname = std::string(lines[i++]);
+        direlem* current = directory.get();
+        byName_.try_emplace(current->dirname, current);
+        dirs_.push_back(std::move(directory));
+        if (i >= lines.size())
+            break;
+        std::string_view line = lines[i++];
+        // A match line is taken only when more lines follow: a file cut off in the middle
+        // of a block loses its last, possibly partial, line.
+        while (i < lines.size() && line != kMatchesEndLine) {
+            current->append(parseMatchLine(line));
+            line = lines[i++];
+        }
+    }
+}
+
+std::string TMatches::content() const {
+    std::string text;
+    std::size_t size = 8;
+    for (const auto& directory : dirs_) {
+        size += directory->dirname.size() + 8;
+        for (const auto& m : directory->matches)
+            size += m.filename.size() + m.name.size() + m.version.size() + m.filedatetime.size() +
+                    m.searchname.size() + 6;
+    }
+    text.reserve(size);
+    text.append(kMatchesVersionLine).append("\r\n");
+    for (const auto& directory : dirs_) {
+        if (!storableDirectory(directory->dirname))
+            continue;
+        text.append(directory->dirname).append("\r\n");
+        for (const auto& m : directory->matches) {
+            text.append(m.filename).push_back('\\');
+            text.append(m.name).push_back('\\');
+            text.append(m.version).push_back('\\');
+            text.append(m.filedatetime).push_back('\\');
+            text.append(m.searchname).append("\r\n");
+        }
+        text.append(kMatchesEndLine).append("\r\n");
+    }
+    return text;
+}
+
+void TMatches::write() {
+    writeFileAtomic(fileName(), content());
+    loaded_ = false;
+    changed_ = false;
+}
+
+void TMatches::clearMatches() {
+    dirs_.clear();
+    byName_.clear();
+    changed_ = true;
+}
+
+direlem* TMatches::findDirectory(const std::string& directory) const {
+    auto found = byName_.find(directory);
+    return found == byName_.end() ? nullptr : found->second;
+}
+
+void TMatches::ensureDirectory(const std::string& directory) {
+    if (findDirectory(directory))
+        return;
+    auto node = std::make_unique<direlem>();
+    node->dirname = directory;
+    byName_.emplace(directory, node.get());
+    dirs_.push_back(std::move(node));
+    changed_ = true;
+}
+
+const matchtype* TMatches::lookupMatch(const std::string& directory, const std::string& fileName) const {
+    const direlem* node = findDirectory(directory);
+    if (!node)
+        return nullptr;
+    const matchtype* match = node->firstMatch(fileName);
+    if (!match)
+        return nullptr;
+    std::string now = fileDateTimeText(directory + fileName);
+    return (!now.empty() && now == match->filedatetime) ? match : nullptr;
+}
+
+const matchtype* TMatches::lookupMatch(const std::string& directory, const std::string& fileName,
+                                       const std::string& currentDateTime) const {
+    if (currentDateTime.empty())
+        return nullptr;
+    const direlem* node = findDirectory(directory);
+    if (!node)
+        return nullptr;
+    const matchtype* match = node->firstMatch(fileName);
+    return (match && match->filedatetime == currentDateTime) ? match : nullptr;
+}
+
+void TMatches::recordMatch(const std::string& directory, const std::string& fileName, const std::string& searchname,
+                           const std::string& datetime, const std::string& version, const std::string& name) {
+    direlem* node = findDirectory(directory);
+    if (!node || !storable(fileName) || !storable(name) || !storable(version) || !storable(searchname))
+        return;
+    auto chain = node->byFile.find(fileName);
+    if (chain != node->byFile.end()) {
+        for (std::size_t i = chain->second.first; i != direlem::npos; i = node->nextSameFile[i]) {
+            matchtype& m = node->matches[i];
+            if (m.name == name && m.version == version && m.searchname == searchname) {
+                if (m.filedatetime != datetime) {
+                    m.filedatetime = datetime;
+                    changed_ = true;
+                }
+                return;
+            }
+        }
+    }
+    node->append(matchtype{fileName, datetime, name, version, searchname});
+    changed_ = true;
+}
+
+void TMatches::removeMatch(const std::string& directory, const std::string& fileName, const std::string& searchname) {
+    direlem* node = findDirectory(directory);
+    if (!node)
+        return;
+    auto chain = node->byFile.find(fileName);
+    if (chain == node->byFile.end())
+        return;
+    for (std::size_t i = chain->second.first; i != direlem::npos; i = node->nextSameFile[i]) {
+        if (node->matches[i].searchname == searchname) {
+            node->matches.erase(node->matches.begin() + static_cast<std::ptrdiff_t>(i));
+            node->reindex();
+            changed_ = true;
+            return;
+        }
+    }
+}
+
+std::size_t TMatches::matchCount() const {
+    std::size_t count = 0;
+    for (const auto& directory : dirs_)
+        count += directory->matches.size();
+    return count;
+}
+
+std::string dateTimeText(long long seconds) { return formatTime(seconds, true); }
+std::string dateText(long long seconds) { return formatTime(seconds, false); }
+
+std::string fileDateTimeText(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return dateTimeText(static_cast<long long>(st.st_mtime));
+}
+
+std::string fileDateText(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return dateText(static_cast<long long>(st.st_mtime));
+}
+
+}  // namespace tc

@@ -1,0 +1,386 @@
+#include "matching/matchpass.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <unordered_map>
+
+#include "core/appstate.h"
+#include "core/errors.h"
+#include "core/fields.h"
+#include "core/fileops.h"
+#include "core/language.h"
+#include "core/text.h"
+#include "matching/crc.h"
+#include "matching/matches.h"
+#include "matching/walk.h"
+#include "platform/prompts.h"
+
+namespace tc {
+
+namespace {
+
+TableInfoExtractor* installedExtractor = nullptr;
+
+TableList& foundList(AppState& state, Family family) {
+    return family == Family::FuturePinball ? state.fpTables : state.vpTables;
+}
+
+TableList& databaseList(AppState& state, Family family) {
+    return family == Family::FuturePinball ? state.fpDatabase : state.vpDatabase;
+}
+
+TMatches& cacheOf(AppState& state, Family family) {
+    auto& cache = family == Family::FuturePinball ? state.fpMatches : state.vpMatches;
+    if (!cache)
+        cache = std::make_unique<TMatches>(state.programDir, static_cast<int>(family));
+    return *cache;
+}
+
+bool isMarker(const std::string& text) { return text == "?" || text == "-"; }
+
+void assignRulesTo(TableList& found, const std::string& rulesPath) {
+    std::string name = fileNameOf(rulesPath);
+    for (tabletyp& entry : found)
+        if (!entry.rulesname.empty() && !isMarker(entry.rulesname) && containsText(entry.rulesname, name))
+            entry.rulesfile = rulesPath;
+}
+
+// Closes the progress however the pass ends.
+class ProgressGuard {
+public:
+    explicit ProgressGuard(ProgressSink& progress) : progress_(progress) {}
+    ~ProgressGuard() { progress_.closeProgress(); }
+    ProgressGuard(const ProgressGuard&) = delete;
+    ProgressGuard& operator=(const ProgressGuard&) = delete;
+
+private:
+    ProgressSink& progress_;
+};
+
+}  // namespace
+
+TableInfoExtractor& tableInfoExtractor() {
+    static TableInfoExtractor nothing;
+    return installedExtractor ? *installedExtractor : nothing;
+}
+
+void setTableInfoExtractor(TableInfoExtractor* extractor) { installedExtractor = extractor; }
+
+Family familyOfFile(const std::string& fileName) {
+    return fileName.size() >= 3 && fileName.compare(fileName.size() - 3, 3, "fpt") == 0 ? Family::FuturePinball
+                                                                                          : Family::VisualPinball;
+}
+
+std::vector<std::string> selectDirectories(const std::vector<std::string>& directories, bool noRecursion) {
+    std::vector<std::string> taken;
+    for (std::size_t i = 0; i < directories.size(); ++i) {
+        const std::string& entry = directories[i];
+        if (entry.empty())
+            continue;
+        if (noRecursion) {
+            taken.push_back(entry);
+            continue;
+        }
+        bool skip = false;
+        for (std::size_t j = 0; j < directories.size() && !skip; ++j) {
+            const std::string& other = directories[j];
+            if (j == i || other.empty())
+                continue;
+            if (other == entry)
+                skip = j < i;  // identical entries: the first is walked
+            else
+                skip = entry.find(other) != std::string::npos;
+        }
+        if (!skip)
+            taken.push_back(entry);
+    }
+    return taken;
+}
+
+listelem* addFoundTable(AppState& state, const tabletyp& entry, const std::string& filePath,
+                        const std::string& fileDate, Family family) {
+    auto* node = new listelem;
+    node->info = entry;
+    node->info.filepath = filePath;
+    node->info.filedate = fileDate;
+    foundList(state, family).pushBack(node);
+    return node;
+}
+
+void assignRules(AppState& state, const std::string& rulesPath, Family family) {
+    assignRulesTo(foundList(state, family), rulesPath);
+}
+
+// Per family: the indexes over the database list and the first found entry per path.
+struct MatchPass::FamilyData {
+    SearchNameTable bySearchname;
+    SearchNameIndex byName;  // built when the first file needs it
+    bool stale = true;
+    bool byNameStale = true;
+    std::unordered_map<std::string, listelem*> firstByPath;
+};
+
+MatchPass::MatchPass(AppState& state, ProgressSink& progress, TableInfoExtractor* extractor)
+    : state_(state), progress_(progress), extractor_(extractor ? *extractor : tableInfoExtractor()),
+      vp_(std::make_unique<FamilyData>()), fp_(std::make_unique<FamilyData>()) {}
+
+MatchPass::~MatchPass() { closeLog(); }
+
+MatchPass::FamilyData& MatchPass::data(Family family) {
+    FamilyData& d = family == Family::FuturePinball ? *fp_ : *vp_;
+    if (d.stale) {
+        const TableList& database = databaseList(state_, family);
+        d.bySearchname.build(database);
+        d.stale = false;
+        d.byNameStale = true;
+    }
+    return d;
+}
+
+void MatchPass::openLog() {
+    std::string path = state_.path(kMatchLogFile);
+    logFd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    if (logFd_ < 0)
+        throw fileCreateError(path);
+}
+
+void MatchPass::writeLog(const std::string& line) {
+    if (logFd_ < 0)
+        return;
+    std::string text = line + "\r\n";
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t written = ::write(logFd_, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw fileCreateError(state_.path(kMatchLogFile));
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    // On disk before the file is touched: when reading it stops the program, the log's
+    // last line names it.
+    ::fdatasync(logFd_);
+}
+
+void MatchPass::closeLog() {
+    if (logFd_ >= 0) {
+        ::close(logFd_);
+        logFd_ = -1;
+    }
+}
+
+listelem* MatchPass::addFoundTable(const tabletyp& entry, const std::string& filePath, const std::string& fileDate,
+                                   Family family) {
+    listelem* node = tc::addFoundTable(state_, entry, filePath, fileDate, family);
+    (family == Family::FuturePinball ? *fp_ : *vp_).firstByPath.try_emplace(filePath, node);
+    return node;
+}
+
+void MatchPass::assignRules(const std::string& rulesPath, Family family) {
+    assignRulesTo(foundList(state_, family), rulesPath);
+}
+
+IdentifyResult MatchPass::identifyFile(const std::string& directory, const std::string& fileName, Family family) {
+    std::string path = directory + fileName;
+    FileTimes times;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        times.dateTime = dateTimeText(static_cast<long long>(st.st_mtime));
+        times.date = dateText(static_cast<long long>(st.st_mtime));
+    }
+    return identify(directory, fileName, family, times);
+}
+
+IdentifyResult MatchPass::identify(const std::string& directory, const std::string& fileName, Family family,
+                                   const FileTimes& times) {
+    std::string path = directory + fileName;
+    TMatches& cache = cacheOf(state_, family);
+    FamilyData& d = data(family);
+    IdentifyResult result;
+
+    // The cache first: an unchanged file is not read at all. A remembered match without
+    // a search name (a damaged line) is not an answer.
+    const matchtype* cached = cache.lookupMatch(directory, fileName, times.dateTime);
+    if (cached && !cached->searchname.empty()) {
+        if (listelem* entry = d.bySearchname.find(cached->searchname)) {
+            result.code = identifiedByCache;
+            result.entry = addFoundTable(entry->info, path, times.date, family);
+            result.text = entry->info.searchname;
+        } else {
+            result.code = notIdentified;
+            result.text = cached->searchname;
+        }
+        return result;
+    }
+
+    result.text = fileCrcText(path);
+    if (listelem* entry = d.bySearchname.find(result.text)) {
+        cache.recordMatch(directory, fileName, result.text, times.dateTime, entry->info.version, entry->info.name);
+        result.code = identifiedByCrc;
+        result.entry = addFoundTable(entry->info, path, times.date, family);
+        return result;
+    }
+
+    if (d.byNameStale) {
+        d.byName.build(databaseList(state_, family));
+        d.byNameStale = false;
+    }
+    if (listelem* entry = d.byName.find(fileName)) {
+        result.text = entry->info.searchname;
+        cache.recordMatch(directory, fileName, result.text, times.dateTime, entry->info.version, entry->info.name);
+        result.code = identifiedByName;
+        result.entry = addFoundTable(entry->info, path, times.date, family);
+        return result;
+    }
+    result.code = notIdentified;
+    return result;
+}
+
+void MatchPass::matchFile(const std::string& directory, const std::string& fileName) {
+    progress_.stepProgress();
+    std::string path = directory + fileName;
+    if (logFd_ >= 0)
+        writeLog("matching file: " + path);
+
+    Family family = familyOfFile(fileName);
+    FileTimes times;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        times.dateTime = dateTimeText(static_cast<long long>(st.st_mtime));
+        times.date = dateText(static_cast<long long>(st.st_mtime));
+    }
+
+    IdentifyResult id;
+    try {
+        id = identify(directory, fileName, family, times);
+    } catch (const FileError&) {
+        // Gone or unreadable since the walk: left out and reported once the pass is done.
+        result_.unreadableFiles.push_back(path);
+        return;
+    }
+
+    listelem* entry = id.entry;
+    if (id.code == notIdentified) {
+        auto* bare = new listelem;
+        tabletyp& info = bare->info;
+        info.name = fileName.size() >= 4 ? fileName.substr(0, fileName.size() - 4) : std::string();
+        info.searchname = info.name;
+        info.authors = info.year = info.company = info.tabletype = "?";
+        info.filepath = path;
+        info.filedate = times.date;
+        info.isfp = family == Family::FuturePinball ? 1 : 0;
+        foundList(state_, family).pushBack(bare);
+        (family == Family::FuturePinball ? *fp_ : *vp_).firstByPath.try_emplace(path, bare);
+        cacheOf(state_, family).recordMatch(directory, fileName, id.text, times.dateTime, "", info.name);
+        entry = bare;
+    }
+    result_.identified.emplace_back(entry, id.code);
+
+    if (id.code == identifiedByCache)
+        return;
+    if (id.code == identifiedByName) {
+        auto& byPath = (family == Family::FuturePinball ? *fp_ : *vp_).firstByPath;
+        auto found = byPath.find(path);
+        if (found != byPath.end())
+            entry = found->second;
+    }
+    if (id.code == identifiedByCrc && family == Family::VisualPinball) {
+        const tabletyp& info = entry->info;
+        bool hasScreenshot = !info.pictures[0].empty() && info.pictures[0][0] != '?' && info.pictures[0][0] != '-';
+        if (hasScreenshot && !isMarker(info.rulesname))
+            return;
+    }
+    try {
+        if (extractor_.extract(state_, entry, id.code)) {
+            vp_->stale = true;
+            fp_->stale = true;
+        }
+    } catch (...) {
+        // A table file the reader cannot make sense of keeps what it has.
+    }
+}
+
+void MatchPass::matchTree(const DirectoryTree& tree, std::size_t index) {
+    const DirectoryTree::Node& node = tree.node(index);
+    const std::string& directory = node.path;
+    cacheOf(state_, Family::VisualPinball).ensureDirectory(directory);
+    cacheOf(state_, Family::FuturePinball).ensureDirectory(directory);
+    for (const std::string& fileName : node.listing.tableFiles)
+        matchFile(directory, fileName);
+    for (const auto& files : node.listing.rulesFiles)
+        for (const std::string& fileName : files) {
+            assignRules(directory + fileName, Family::FuturePinball);
+            assignRules(directory + fileName, Family::VisualPinball);
+        }
+    for (std::size_t child : node.children)
+        matchTree(tree, child);
+}
+
+void MatchPass::matchDirectory(const std::string& directory) {
+    DirectoryTree tree(directory, !state_.config.noRecursion);
+    matchTree(tree, 0);
+}
+
+MatchResult MatchPass::run() {
+    if (state_.adminMode)
+        openLog();
+
+    std::vector<DirectoryTree> trees;
+    std::size_t total = 0;
+    for (const std::string& directory : selectDirectories(state_.config.tableDirs, state_.config.noRecursion)) {
+        trees.emplace_back(directory, !state_.config.noRecursion);
+        total += trees.back().tableFileCount();
+    }
+    ProgressGuard closeAtEnd(progress_);
+    progress_.startProgress(static_cast<int>(total), "");
+
+    for (const DirectoryTree& tree : trees)
+        matchTree(tree, 0);
+
+    // The program's own rules directories reach every table found.
+    const std::pair<const char*, Family> ownRules[] = {{"Rules/", Family::VisualPinball},
+                                                       {"FPRules/", Family::FuturePinball}};
+    for (const auto& [subdirectory, family] : ownRules) {
+        std::string directory = state_.programDir + subdirectory;
+        for (std::string_view pattern : kRulesPatterns)
+            for (const std::string& fileName : findFiles(directory, pattern))
+                assignRules(directory + fileName, family);
+    }
+    if (!state_.config.rulesDir.empty()) {
+        std::string directory = withTrailingSlash(state_.config.rulesDir);
+        for (std::string_view pattern : kRulesPatterns)
+            for (const std::string& fileName : findFiles(directory, pattern)) {
+                assignRules(directory + fileName, Family::FuturePinball);
+                assignRules(directory + fileName, Family::VisualPinball);
+            }
+    }
+
+    closeLog();
+    applyFavouritesAndRatings(state_);
+    return std::move(result_);
+}
+
+MatchResult matchTables(AppState& state, ProgressSink& progress, TableInfoExtractor* extractor) {
+    MatchPass pass(state, progress, extractor);
+    return pass.run();
+}
+
+std::string unreadableFilesText(const std::vector<std::string>& files) {
+    std::string text = translateMessage(kUnreadableTablesMessage.english, kUnreadableTablesMessage.key);
+    for (const std::string& file : files)
+        text += "\r\n" + displayText(file);
+    return text;
+}
+
+void reportUnreadableFiles(const std::vector<std::string>& files) {
+    if (!files.empty())
+        prompts().error(unreadableFilesText(files));
+}
+
+}  // namespace tc

@@ -1,0 +1,124 @@
+// The matching pass: the configured table directories turned into the lists of tables
+// found, each file identified by the match cache, its CRC or a search name in its name.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/favourites.h"
+#include "core/message.h"
+#include "core/tabledb.h"
+#include "matching/extraction.h"
+#include "matching/progress.h"
+#include "matching/searchindex.h"
+
+namespace tc {
+
+struct AppState;
+class DirectoryTree;
+
+// How identifyFile answered.
+enum IdentifyCode : int {
+    identifiedByCache = 0,  // the match cache
+    identifiedByCrc = 1,
+    identifiedByName = 2,   // a search name in the file name
+    notIdentified = 3,
+};
+
+struct IdentifyResult {
+    int code = notIdentified;
+    listelem* entry = nullptr;  // the new found-list entry (codes 0 to 2)
+    std::string text;           // the entry's search name; code 3: the CRC text or the cached search name
+};
+
+struct MatchResult {
+    // Table files that could not be read, in the order met: left out of the lists.
+    std::vector<std::string> unreadableFiles;
+    // Every entry the pass put into the found lists, with the code of its identification.
+    std::vector<std::pair<const listelem*, int>> identified;
+};
+
+// Future Pinball when the file name ends in "fpt" (lower case), else Visual Pinball.
+Family familyOfFile(const std::string& fileName);
+
+// The configured directories the pass walks, in order. Walking recursively, a directory
+// that contains the text of another entry is reached through that one and left out; of
+// identical entries the first is taken. Empty entries are no directories and left out.
+std::vector<std::string> selectDirectories(const std::vector<std::string>& directories, bool noRecursion);
+
+// A copy of entry with filepath and filedate set, appended to the family's found list.
+listelem* addFoundTable(AppState& state, const tabletyp& entry, const std::string& filePath,
+                        const std::string& fileDate, Family family);
+
+// Every entry of the family's found list whose rules search name (not "?", "-" or empty)
+// occurs in the rules file's name gets the file as its rules file.
+void assignRules(AppState& state, const std::string& rulesPath, Family family);
+
+// One matching pass over the state's configuration, database lists and match caches.
+class MatchPass {
+public:
+    // extractor null: the installed one (tableInfoExtractor()).
+    MatchPass(AppState& state, ProgressSink& progress, TableInfoExtractor* extractor = nullptr);
+    ~MatchPass();
+    MatchPass(const MatchPass&) = delete;
+    MatchPass& operator=(const MatchPass&) = delete;
+
+    // The whole pass. Unreadable table files are skipped and listed in the result; the
+    // pass still finishes, applies favourites and ratings and closes the progress.
+    MatchResult run();
+
+    // Directory ends with "/": its table files, its rules files and, unless the walk is not
+    // recursive, its subdirectories.
+    void matchDirectory(const std::string& directory);
+    // Throws FileError when the file's CRC is needed and the file cannot be read.
+    IdentifyResult identifyFile(const std::string& directory, const std::string& fileName, Family family);
+    listelem* addFoundTable(const tabletyp& entry, const std::string& filePath, const std::string& fileDate,
+                            Family family);
+    void assignRules(const std::string& rulesPath, Family family);
+
+    const MatchResult& result() const { return result_; }
+
+private:
+    struct FamilyData;
+    struct FileTimes {
+        std::string dateTime;  // the cache's form; empty when the file cannot be examined
+        std::string date;
+    };
+
+    void matchTree(const DirectoryTree& tree, std::size_t node);
+    void matchFile(const std::string& directory, const std::string& fileName);
+    IdentifyResult identify(const std::string& directory, const std::string& fileName, Family family,
+                            const FileTimes& times);
+    FamilyData& data(Family family);
+    void openLog();
+    void writeLog(const std::string& line);
+    void closeLog();
+
+    AppState& state_;
+    ProgressSink& progress_;
+    TableInfoExtractor& extractor_;
+    std::unique_ptr<FamilyData> vp_;
+    std::unique_ptr<FamilyData> fp_;
+    int logFd_ = -1;
+    MatchResult result_;
+};
+
+// matchTables: the pass over the state, as the start-up sequence, the configuration
+// dialog, the edit dialog and the administrator tools run it. Expects loadDatabases to
+// have run just before (found lists empty).
+MatchResult matchTables(AppState& state, ProgressSink& progress, TableInfoExtractor* extractor = nullptr);
+
+// The administrator's log of the pass in the program directory.
+inline constexpr const char* kMatchLogFile = "Tablecrate.log";
+
+// The one message about table files the pass could not read.
+inline constexpr Message kUnreadableTablesMessage{
+    "RSunreadableTables", "These table files could not be read and are not in the list:"};
+// The message text: the heading and one file per line (UTF-8, for a message box).
+std::string unreadableFilesText(const std::vector<std::string>& files);
+// Shows that message as one error box; nothing when files is empty.
+void reportUnreadableFiles(const std::vector<std::string>& files);
+
+}  // namespace tc

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "common/tempdir.h"
+#include "core/errors.h"
+#include "matching/matches.h"
+#include "platform/scriptedprompts.h"
+
+using namespace tc;
+namespace fs = std::filesystem;
+
+namespace {
+
+void setModificationTime(const std::string& path, std::time_t seconds) {
+    struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// Runs with the time zone set, restoring the one before.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ"))
+            old_ = old, hadOld_ = true;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~TimeZone() {
+        if (hadOld_)
+            ::setenv("TZ", old_.c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+std::string describe(const TMatches& cache) {
+    std::string text;
+    for (const auto& dir : cache.directories()) {
+        text += "[" + dir->dirname + "]";
+        for (const auto& m : dir->matches)
+            text += "{" + m.filename + "|" + m.name + "|" + m.version + "|" + m.filedatetime + "|" + m.searchname + "}";
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(Matches, TimeTextsAreLocaleIndependentWithSeconds) {
+    test::TempDir dir;
+    std::string path = dir.write("t.vpt", "x");
+    setModificationTime(path, 1614834367);  // 2021-03-04 05:06:07 UTC
+    {
+        TimeZone utc("UTC");
+        EXPECT_EQ(fileDateTimeText(path), "2021-03-04 05:06:07");
+        EXPECT_EQ(fileDateText(path), "2021-03-04");
+    }
+    {
+        TimeZone berlin("Europe/Berlin");  // local time, as the user sees it
+        EXPECT_EQ(fileDateTimeText(path), "2021-03-04 06:06:07");
+    }
+    setModificationTime(path, 1614816000);  // midnight keeps its time part
+    TimeZone utc("UTC");
+    EXPECT_EQ(fileDateTimeText(path), "2021-03-04 00:00:00");
+    EXPECT_EQ(fileDateTimeText(dir / "missing.vpt"), "");
+    EXPECT_EQ(fileDateText(dir / "missing.vpt"), "");
+}
+
+TEST(Matches, WritesTheFileFormatAndReadsItBack) {
+    test::TempDir dir;
+    {
+        TMatches cache(dir.path(), 0);
+        cache.ensureDirectory("/t/");
+        cache.ensureDirectory("/empty/");
+        cache.ensureDirectory("/t/");  // once only
+        cache.recordMatch("/t/", "a.vpt", "$0A1B2C3D", "2021-03-04 05:06:07", "1.0", "Big Game");
+        cache.recordMatch("/t/", "b.vpt", "Other", "2021-03-04 05:06:08", "", "b");
+    }
+    const std::string expected =
+        "302\r\n"
+        "/t/\r\n"
+        "a.vpt\\Big Game\\1.0\\2021-03-04 05:06:07\\$0A1B2C3D\r\n"
+        "b.vpt\\b\\\\2021-03-04 05:06:08\\Other\r\n"
+        "\\\\\\\r\n"
+        "/empty/\r\n"
+        "\\\\\\\r\n";
+    EXPECT_EQ(dir.read("Tablecrate.matches"), expected);
+    EXPECT_FALSE(fs::exists(dir / "Tablecrate.matches.new"));
+    EXPECT_FALSE(fs::exists(dir / "Tablecrate.FPmatches"));
+
+    TMatches again(dir.path(), 0);
+    EXPECT_EQ(describe(again),
+              "[/t/]{a.vpt|Big Game|1.0|2021-03-04 05:06:07|$0A1B2C3D}{b.vpt|b||2021-03-04 05:06:08|Other}"
+              "[/empty/]");
+    EXPECT_EQ(again.content(), expected);
+
+    TMatches fp(dir.path(), 1);
+    EXPECT_EQ(fp.fileName(), dir / "Tablecrate.FPmatches");
+    EXPECT_TRUE(fp.directories().empty());
+}
+
+TEST(Matches, NothingWrittenWhenNothingWasReadOrChanged) {
+    test::TempDir dir;
+    { TMatches cache(dir.path(), 1); }
+    EXPECT_FALSE(fs::exists(dir / "Tablecrate.FPmatches"));
+    {
+        TMatches cache(dir.path(), 1);
+        cache.clearMatches();
+    }
+    EXPECT_EQ(dir.read("Tablecrate.FPmatches"), "302\r\n");
+}
+
+TEST(Matches, LookupNeedsTheSameDirectoryNameAndTime) {
+    test::TempDir dir;
+    std::string path = dir.write("tables/Big Game.vpt", "x");
+    setModificationTime(path, 1600000000);
+    const std::string tables = dir / "tables/";
+    TMatches cache(dir.path(), 0);
+    cache.ensureDirectory(tables);
+    cache.recordMatch(tables, "Big Game.vpt", "$00000001", fileDateTimeText(path), "1.0", "Big Game");
+    cache.recordMatch(tables, "Big Game.vpt", "$00000002", fileDateTimeText(path), "2.0", "Big Game");
+
+    const matchtype* hit = cache.lookupMatch(tables, "Big Game.vpt");
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->searchname, "$00000001");  // the first match of the file name
+    EXPECT_EQ(cache.lookupMatch(tables, "big game.vpt"), nullptr);
+    EXPECT_EQ(cache.lookupMatch(dir / "TABLES/", "Big Game.vpt"), nullptr);
+    EXPECT_EQ(cache.lookupMatch(tables, "Big Game.vpt", ""), nullptr);  // no time: no answer
+
+    setModificationTime(path, 1600000001);  // touched
+    EXPECT_EQ(cache.lookupMatch(tables, "Big Game.vpt"), nullptr);
+    fs::remove(path);
+    EXPECT_EQ(cache.lookupMatch(tables, "Big Game.vpt"), nullptr);
+}
+
+TEST(Matches, RecordRefreshesTheSameMatchAndAppendsAnother) {
+    TMatches cache("/nonexistent-program-dir/", 0);
+    cache.recordMatch("/t/", "a.vpt", "S", "T1", "V", "N");  // directory not entered: nothing
+    EXPECT_TRUE(cache.directories().empty());
+    cache.ensureDirectory("/t/");
+    cache.recordMatch("/t/", "a.vpt", "S", "T1", "V", "N");
+    cache.recordMatch("/t/", "a.vpt", "S", "T2", "V", "N");   // refreshed
+    cache.recordMatch("/t/", "a.vpt", "S", "T3", "V2", "N");  // another version: appended
+    cache.recordMatch("/t/", "b.vpt", "S", "T4", "V", "N");
+    EXPECT_EQ(describe(cache), "[/t/]{a.vpt|N|V|T2|S}{a.vpt|N|V2|T3|S}{b.vpt|N|V|T4|S}");
+    EXPECT_EQ(cache.lookupMatch("/t/", "a.vpt", "T2")->version, "V");
+
+    cache.removeMatch("/t/", "a.vpt", "S");  // the first of that file and search name
+    EXPECT_EQ(describe(cache), "[/t/]{a.vpt|N|V2|T3|S}{b.vpt|N|V|T4|S}");
+    EXPECT_EQ(cache.lookupMatch("/t/", "a.vpt", "T3")->version, "V2");
+    EXPECT_EQ(cache.lookupMatch("/t/", "b.vpt", "T4")->name, "N");
+    cache.removeMatch("/t/", "b.vpt", "other");  // none: nothing happens
+    cache.removeMatch("/x/", "b.vpt", "S");
+    EXPECT_EQ(cache.matchCount(), 2u);
+
+    cache.clearMatches();
+    EXPECT_TRUE(cache.directories().empty());
+    EXPECT_EQ(cache.lookupMatch("/t/", "a.vpt", "T3"), nullptr);
+}
+
+TEST(Matches, NamesTheFileCannotCarryAreNotRemembered) {
+    TMatches cache("/nonexistent-program-dir/", 0);
+    cache.ensureDirectory("/t/");
+    cache.ensureDirectory("/line\nbreak/");
+    cache.recordMatch("/t/", "back\\slash.vpt", "S", "T", "", "back\\slash");
+    cache.recordMatch("/t/", "new\nline.vpt", "S", "T", "", "new\nline");
+    cache.recordMatch("/line\nbreak/", "a.vpt", "S", "T", "", "a");
+    EXPECT_EQ(cache.content(), "302\r\n/t/\r\n\\\\\\\r\n");
+}
+
+TEST(Matches, DamagedFilesAreReadAsFarAsTheyGo) {
+    struct Case { const char* what; std::string content; std::string expected; };
+    const Case cases[] = {
+        {"empty file", "", ""},
+        {"only the version line", "302\r\n", ""},
+        {"lone LF line ends", "302\n/t/\na.vpt\\A\\1\\T\\S\n\\\\\\\n", "[/t/]{a.vpt|A|1|T|S}"},
+        {"directory without matches", "302\r\n/t/\r\n\\\\\\\r\n/u/\r\n\\\\\\\r\n", "[/t/][/u/]"},
+        {"cut in the middle of a match line", "302\r\n/t/\r\na.vpt\\A\\1\\T\\S\r\nb.vpt\\B\\",
+         "[/t/]{a.vpt|A|1|T|S}"},
+        {"cut after a whole match line", "302\r\n/t/\r\na.vpt\\A\\1\\T\\S\r\nb.vpt\\B\\1\\T\\S\r\n",
+         "[/t/]{a.vpt|A|1|T|S}"},
+        {"cut in the end line", "302\r\n/t/\r\na.vpt\\A\\1\\T\\S\r\n\\\\", "[/t/]{a.vpt|A|1|T|S}"},
+        {"cut after a directory line", "302\r\n/t/\r\na.vpt\\A\\1\\T\\S\r\n\\\\\\\r\n/u/\r\n",
+         "[/t/]{a.vpt|A|1|T|S}[/u/]"},
+        {"short lines", "302\r\n/t/\r\na.vpt\\A\r\nb.vpt\r\n\r\nc.vpt\\C\\1\\T\\S\\extra\\more\r\n\\\\\\\r\n",
+         "[/t/]{a.vpt|A|||}{b.vpt||||}{||||}{c.vpt|C|1|T|S}"},
+        {"CR without LF at the end", "302\r\n/t/\r\na.vpt\\A\\1\\T\\S\r\n\\\\\\\r", "[/t/]{a.vpt|A|1|T|S}"},
+        {"binary junk", std::string("\x00\xff\x01\r\n/t/\r\n\xff\xfe\\x\0y\r\n\\\\\\\r\n", 23),
+         std::string("[/t/]{\xff\xfe|x") + '\0' + "y|||}"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        dir.write("Tablecrate.matches", c.content);
+        TMatches cache(dir.path(), 0);
+        EXPECT_EQ(describe(cache), c.expected) << c.what;
+        // What was read is written back whole: a damaged file is mended, never made worse.
+        cache.write();
+        TMatches again(dir.path(), 0);
+        EXPECT_EQ(describe(again), c.expected) << c.what;
+    }
+}
+
+TEST(Matches, UnreadableFileAndFailedWriteAreErrors) {
+    test::TempDir dir;
+    fs::create_directory(dir / "Tablecrate.matches");  // exists, cannot be read as a file
+    EXPECT_THROW(TMatches(dir.path(), 0), FileError);
+
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    {
+        TMatches cache(dir / "no-such-dir/", 1);
+        cache.ensureDirectory("/t/");
+        EXPECT_THROW(cache.write(), FileError);
+    }  // the destructor's failed write goes to the error box
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_NE(prompts.messages()[0].find("Tablecrate.FPmatches"), std::string::npos);
+}
