@@ -6,6 +6,7 @@
 #include "configuration/config_file.h"
 #include "core/appstate.h"
 #include "core/errors.h"
+#include "core/fileops.h"
 #include "core/tabledb.h"
 #include "matching/crc.h"
 #include "matching/matches.h"
@@ -71,6 +72,9 @@ int scanCommand(const Options& options, const std::vector<std::string>& argument
         // clear a cache whose database changed), then the databases and the pass.
         state.vpMatches = std::make_unique<TMatches>(state.programDir, 0);
         state.fpMatches = std::make_unique<TMatches>(state.programDir, 1);
+        // The databases' sizes now: a configuration that remembers others clears the caches.
+        state.vpDatFileSize = fileSizeOf(state.path(kVpDatabaseFile));
+        state.fpDatFileSize = fileSizeOf(state.path(kFpDatabaseFile));
         if (!loadConfig(state)) {
             printError("configuration file not found: " + state.configFile());
             return 1;

@@ -1,0 +1,254 @@
+// tablecrate-cli run as a process: scan and crc on real files in temporary program
+// directories.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/tempdir.h"
+#include "configuration/config_file.h"
+#include "core/appstate.h"
+#include "core/fields.h"
+#include "core/fileops.h"
+#include "core/favourites.h"
+#include "matching/matches.h"
+
+extern char** environ;
+
+using namespace tc;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> lines() const {
+        std::vector<std::string> result;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            result.push_back(line);
+        return result;
+    }
+};
+
+std::string cliPath() {
+    const char* path = std::getenv("TABLECRATE_CLI");
+    return path ? path : "";
+}
+
+CliRun runCli(const std::string& program, const std::vector<std::string>& arguments) {
+    test::TempDir io;
+    const std::string outFile = io / "out", errFile = io / "err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> all{program};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    CliRun result;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.out = io.read("out");
+    result.err = io.read("err");
+    return result;
+}
+
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos)
+            return fields;
+        start = tab + 1;
+    }
+}
+
+// A program directory with databases, a configuration and a table tree.
+struct ProgramDir {
+    test::TempDir dir;
+
+    ProgramDir() {
+        dir.write("Tablecrate.dat",
+                  "Base Table\\16\\$383009BE\\Tester\\1999\\Maker\\Original\\base.jpg//fl2.jpg\\BaseRules\\y\\\\\r\n"
+                  "Big Game\\1.2\\Big Game\\Joe, Ann\\1980\\Bally\\Historic\\bg.jpg/f1.jpg/f2.jpg/f3.jpg\\-\\n\\\\\r\n"
+                  "Big\\1.0\\Big\\Joe\\1979\\Bally\\Historic\\?\\?\\n\\\\\r\n");
+        dir.write("Tablecrate.FPdat", "Space\\2\\space\\Sam\\2005\\-\\Original\\sp.jpg\\?\\y\r\n");
+        const fs::path real = fs::path(TABLECRATE_TESTDATA) / "real";
+        fs::create_directories(dir / "tables/real");
+        for (const auto& entry : fs::directory_iterator(real))
+            fs::copy_file(entry.path(), dir / ("tables/real/" + entry.path().filename().string()));
+        dir.write("tables/Big Game V1.2.vpt", "big game");
+        dir.write("tables/fp/Space Cadet.fpt", "space");
+        dir.write("tables/Mystery.vpt", "123456789");
+        dir.write("Rules/BaseRules.txt", "rules");
+        addFavourite(dir.path(), "Big Game", Family::VisualPinball);
+        saveRating(dir.path(), "Space", "Original", 8, Family::FuturePinball);
+        writeConfig("1", {dir / "tables/"});
+    }
+
+    void writeConfig(const std::string& id, const std::vector<std::string>& tableDirs) {
+        AppState state;
+        state.programDir = dir.path();
+        state.configId = id;
+        state.config.tableDirs = tableDirs;
+        state.config.vpPath = "/opt/vp/vp.exe";
+        state.vpDatFileSize = fileSizeOf(dir / "Tablecrate.dat");
+        state.fpDatFileSize = fileSizeOf(dir / "Tablecrate.FPdat");
+        saveConfig(state);
+    }
+
+    std::string tables() const { return dir / "tables/"; }
+};
+
+}  // namespace
+
+class CliScan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (cliPath().empty() || !fs::exists(cliPath()))
+            GTEST_SKIP() << "TABLECRATE_CLI does not name the built tablecrate-cli";
+    }
+};
+
+TEST_F(CliScan, HelpAndVersion) {
+    CliRun help = runCli(cliPath(), {"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* word : {"scan", "crc FILE...", "--program-dir DIR", "--config N", "--admin", "cache, crc, name, new"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    CliRun version = runCli(cliPath(), {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("tablecrate-cli ", 0), 0u);
+
+    CliRun none = runCli(cliPath(), {});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_FALSE(none.err.empty());
+    EXPECT_EQ(runCli(cliPath(), {"frobnicate"}).status, 2);
+}
+
+TEST_F(CliScan, CrcPrintsTextAndNameAndReportsUnreadableFiles) {
+    test::TempDir dir;
+    const std::string check = dir.write("check.txt", "123456789");
+    const std::string empty = dir.write("empty", "");
+    const std::string real = std::string(TABLECRATE_TESTDATA) + "/real/vp9_res_table.vpt";
+    CliRun ok = runCli(cliPath(), {"crc", check, empty, real});
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_EQ(ok.out, "$CBF43926\t" + check + "\n$00000000\t" + empty + "\n$073255D6\t" + real + "\n");
+    EXPECT_EQ(ok.err, "");
+
+    CliRun bad = runCli(cliPath(), {"crc", dir / "missing", check});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "$CBF43926\t" + check + "\n");  // the others are still done
+    EXPECT_NE(bad.err.find(dir / "missing"), std::string::npos) << bad.err;
+
+    EXPECT_EQ(runCli(cliPath(), {"crc"}).status, 2);
+}
+
+TEST_F(CliScan, ScanPrintsEveryTableFoundAsTheProgramMatchesIt) {
+    ProgramDir p;
+    CliRun first = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    const std::string t = p.tables();
+    const std::string date = fileDateText(t + "Big Game V1.2.vpt");
+    const std::vector<std::string> expected = {
+        "VP\tname\tBig Game\t1.2\tBig Game\tJoe, Ann\t1980\tBally\tHistoric\tbg.jpg/f1.jpg/f2.jpg/f3.jpg\t-\t0\t" + t +
+            "Big Game V1.2.vpt\t" + date + "\t\t1\t",
+        "VP\tnew\tMystery\t\tMystery\t?\t?\t?\t?\t\t\t0\t" + t + "Mystery.vpt\t" + date + "\t\t0\t",
+        "VP\tcrc\tBase Table\t16\t$383009BE\tTester\t1999\tMaker\tOriginal\tbase.jpg//fl2.jpg\tBaseRules\t1\t" + t +
+            "real/vp8_basetable16.vpt\t" + fileDateText(t + "real/vp8_basetable16.vpt") + "\t" + p.dir.path() +
+            "Rules/BaseRules.txt\t0\t",
+        "VP\tnew\tvp9_res_table\t\tvp9_res_table\t?\t?\t?\t?\t\t\t0\t" + t + "real/vp9_res_table.vpt\t" +
+            fileDateText(t + "real/vp9_res_table.vpt") + "\t\t0\t",
+        "FP\tname\tSpace\t2\tspace\tSam\t2005\t-\tOriginal\tsp.jpg\t?\t1\t" + t + "fp/Space Cadet.fpt\t" +
+            fileDateText(t + "fp/Space Cadet.fpt") + "\t\t0\t8",
+    };
+    EXPECT_EQ(first.lines(), expected);
+    for (const std::string& line : first.lines())
+        EXPECT_EQ(fieldsOf(line).size(), 17u) << line;
+
+    // The caches were written: the second scan reads no table file and answers the same.
+    TMatches cache(p.dir.path(), 0);
+    EXPECT_EQ(cache.matchCount(), 4u);
+    CliRun second = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
+    ASSERT_EQ(second.status, 0) << second.err;
+    std::vector<std::string> again = expected;
+    again[0].replace(3, 4, "cache");
+    again[2].replace(3, 3, "cache");
+    // A bare entry comes from the cache too, but stays "new": nothing in the database.
+    EXPECT_EQ(second.lines()[0], again[0]);
+    EXPECT_EQ(second.lines()[2], again[2]);
+    EXPECT_EQ(second.lines()[1], expected[1]);
+    EXPECT_EQ(second.lines()[4], "FP\tcache" + expected[4].substr(7));
+    EXPECT_FALSE(fs::exists(p.dir / "Tablecrate.log"));
+}
+
+TEST_F(CliScan, AdministratorModeWritesTheLog) {
+    ProgramDir p;
+    CliRun result = runCli(cliPath(), {"--program-dir", p.dir.path(), "--admin", "scan"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::string log = p.dir.read("Tablecrate.log");
+    EXPECT_EQ(log.rfind("matching file: " + p.tables() + "Big Game V1.2.vpt\r\n", 0), 0u) << log;
+    EXPECT_NE(log.find("matching file: " + p.tables() + "fp/Space Cadet.fpt\r\n"), std::string::npos);
+}
+
+TEST_F(CliScan, OtherConfigurationAndMissingFiles) {
+    ProgramDir p;
+    p.writeConfig("2", {p.tables() + "fp/"});
+    CliRun second = runCli(cliPath(), {"--program-dir", p.dir.path(), "--config", "2", "scan"});
+    ASSERT_EQ(second.status, 0) << second.err;
+    ASSERT_EQ(second.lines().size(), 1u);
+    EXPECT_EQ(second.lines()[0].substr(0, 14), "FP\tname\tSpace\t");
+
+    CliRun missingConfig = runCli(cliPath(), {"--program-dir", p.dir.path(), "--config", "3", "scan"});
+    EXPECT_EQ(missingConfig.status, 1);
+    EXPECT_NE(missingConfig.err.find(p.dir / "Tablecrate3.ini"), std::string::npos) << missingConfig.err;
+    EXPECT_EQ(missingConfig.out, "");
+
+    // The number becomes part of a file name: nothing else is taken.
+    CliRun sneaky = runCli(cliPath(), {"--program-dir", p.dir.path(), "--config", "../1", "scan"});
+    EXPECT_EQ(sneaky.status, 2);
+
+    fs::remove(p.dir / "Tablecrate.FPdat");
+    CliRun missingDatabase = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
+    EXPECT_EQ(missingDatabase.status, 1);
+    EXPECT_NE(missingDatabase.err.find(p.dir / "Tablecrate.FPdat"), std::string::npos) << missingDatabase.err;
+}
+
+TEST_F(CliScan, UnreadableTableFileIsReportedAfterTheRest) {
+    ProgramDir p;
+    fs::create_symlink("/proc/self/mem", p.tables() + "Broken.vpt");  // fails on read, even for root
+    CliRun result = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.lines().size(), 5u);  // every other table is there
+    EXPECT_NE(result.err.find(p.tables() + "Broken.vpt"), std::string::npos) << result.err;
+    EXPECT_TRUE(fs::exists(p.dir / "Tablecrate.matches"));  // the caches were still written
+}
+
+TEST_F(CliScan, ProgramDirectoryDefaultsToTheExecutablesDirectory) {
+    ProgramDir p;
+    fs::copy_file(cliPath(), p.dir / "tablecrate-cli");
+    CliRun result = runCli(p.dir / "tablecrate-cli", {"scan"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.lines().size(), 5u);
+}

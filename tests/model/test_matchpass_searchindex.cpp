@@ -1,0 +1,88 @@
+// The indexes of the matching pass give exactly what scanning the database list would.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "core/fields.h"
+#include "core/tabledb.h"
+#include "matching/searchindex.h"
+
+using namespace tc;
+
+namespace {
+
+// The rule as written: among entries whose search name is not empty, does not begin with
+// "$" and occurs in the file name, the longest; of equally long ones the first.
+listelem* scanForSearchName(const TableList& database, const std::string& fileName) {
+    listelem* best = nullptr;
+    for (listelem* node = database.first(); node; node = node->next) {
+        const std::string& s = node->info.searchname;
+        if (s.empty() || s[0] == '$' || !containsText(s, fileName))
+            continue;
+        if (!best || s.size() > best->info.searchname.size())
+            best = node;
+    }
+    return best;
+}
+
+listelem* add(TableList& list, const std::string& searchname) {
+    auto* node = new listelem;
+    node->info.searchname = searchname;
+    list.pushBack(node);
+    return node;
+}
+
+}  // namespace
+
+TEST(SearchNameIndex, AgreesWithScanningTheListOnRandomNames) {
+    // A small alphabet with both letter cases, a digit, a blank, a non-ASCII byte and "$"
+    // makes overlaps, case variants and ties frequent.
+    const std::string alphabet = "abAB1 \xe4$";
+    std::mt19937 random(20240611);
+    auto text = [&](int minLength, int maxLength) {
+        std::string s(std::uniform_int_distribution<int>(minLength, maxLength)(random), ' ');
+        for (char& c : s)
+            c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+        return s;
+    };
+    for (int round = 0; round < 40; ++round) {
+        TableList database;
+        for (int i = 0; i < 60; ++i)
+            add(database, text(0, 5));
+        SearchNameIndex index;
+        index.build(database);
+        for (int k = 0; k < 200; ++k) {
+            std::string fileName = text(0, 14) + ".vpt";
+            EXPECT_EQ(index.find(fileName), scanForSearchName(database, fileName)) << fileName;
+        }
+    }
+}
+
+TEST(SearchNameIndex, EmptyDatabaseAndEmptyNames) {
+    TableList database;
+    SearchNameIndex index;
+    index.build(database);
+    EXPECT_EQ(index.find("anything.vpt"), nullptr);
+    add(database, "");
+    add(database, "$0A1B2C3D");
+    index.build(database);
+    EXPECT_EQ(index.find("$0A1B2C3D.vpt"), nullptr);
+    EXPECT_EQ(index.find(""), nullptr);
+}
+
+TEST(SearchNameTable, FirstEntryPerExactSearchName) {
+    TableList database;
+    listelem* first = add(database, "$CBF43926");
+    add(database, "$CBF43926");
+    listelem* lower = add(database, "big");
+    listelem* upper = add(database, "BIG");
+    add(database, "");
+    SearchNameTable table;
+    table.build(database);
+    EXPECT_EQ(table.find("$CBF43926"), first);
+    EXPECT_EQ(table.find("big"), lower);  // exact: letter case counts here
+    EXPECT_EQ(table.find("BIG"), upper);
+    EXPECT_EQ(table.find("Big"), nullptr);
+    EXPECT_EQ(table.find(""), nullptr);
+}
