@@ -1,0 +1,699 @@
+#include "display/gui/griddisplays.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/appstate.h"
+#include "core/language.h"
+#include "core/messages.h"
+#include "core/text.h"
+#include "display/gui/jpegimage.h"
+#include "display/gui/separatewindows.h"
+#include "display/gui/stringgridgv.h"
+#include "display/preview.h"
+#include "display/rulestext.h"
+#include "mainwindow/gui/formmain.h"
+#include "matching/crc.h"
+#include "platform/gui/qtext.h"
+#include "platform/prompts.h"
+
+namespace tc {
+
+namespace {
+
+std::string fileNameOfPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ratingText(std::uint8_t rating) {
+    // A rating with the top bit set (255) means not rated.
+    return (rating & 0x80) != 0 ? std::string() : std::to_string(rating);
+}
+
+std::string slashesToUnderscores(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '_');
+    return path;
+}
+
+bool isFavourite(const void* object) {
+    return object && static_cast<const listelem*>(object)->info.favourite != 0;
+}
+
+}  // namespace
+
+// ---- preview steps -----------------------------------------------------------------
+
+PreviewSteps::PreviewSteps(AppState& state, TFormMain& form, TMainDisplay& display)
+    : state(state), form(form), display(display) {}
+
+void PreviewSteps::clearPictures() {
+    if (!form.JPEGImageScreenshot->isEmpty()) form.JPEGImageScreenshot->clear();
+    if (!form.JPEGImageFlyer->isEmpty()) form.JPEGImageFlyer->clear();
+    if (!form.JPEGImageRules->isEmpty()) form.JPEGImageRules->clear();
+    if (!form.RichEditRules->document()->isEmpty()) form.RichEditRules->clear();
+}
+
+void PreviewSteps::loadRules(const std::string& rulesFile) {
+    RulesText rules = loadRulesText(rulesFile);
+    if (rules.html)
+        form.RichEditRules->setHtml(QString::fromStdString(rules.text));
+    else
+        form.RichEditRules->setPlainText(QString::fromStdString(rules.text));
+}
+
+void PreviewSteps::setFavouriteCaptions(bool favourite) {
+    const QString caption = qu(tr(favourite ? msg::RSdeleteFromFav : msg::RSaddToFav));
+    form.ButtonFavourites->setText(caption);
+    form.menuItemAddtoFavourites->setText(caption);
+}
+
+void PreviewSteps::showSelectedInCaption(const tabletyp& info) {
+    QString caption = form.windowTitle();
+    const QString selected = qu(tr(msg::RSselected));
+    const int at = caption.indexOf(selected);
+    if (at >= 0) caption = caption.left(std::max(0, at - 2));
+    caption += QStringLiteral(" (") + selected + QLatin1Char(' ') + qs(fileNameOfPath(info.filepath)) +
+               QLatin1Char(')');
+    form.setWindowTitle(caption);
+}
+
+void PreviewSteps::configureCompact(QWidget* view, bool showPanel) {
+    for (QWidget* candidate : {static_cast<QWidget*>(form.ListBox), static_cast<QWidget*>(form.TreeView),
+                               static_cast<QWidget*>(form.StringGrid)})
+        candidate->setVisible(candidate == view);
+    form.PanelRight->setVisible(showPanel);
+    if (form.Splitter) form.Splitter->setVisible(showPanel);
+    form.JPEGImageScreenshot->hide();
+    form.JPEGImageRules->hide();
+    form.RichEditRules->hide();
+    form.RadioButtonScreenshot->setEnabled(false);
+    form.RadioButtonRules->setEnabled(false);
+    form.RadioButtonFlyer->setEnabled(false);
+    if (form.formScreenshot) form.formScreenshot->hide();
+    if (form.formRules) form.formRules->hide();
+}
+
+void PreviewSteps::compactSelectionChanged(listelem* entry) {
+    if (!entry) return;
+    const tabletyp& info = entry->info;
+    clearPictures();
+    const std::string screenshot = findScreenshot(state.programDir, info);
+    const std::string flyer1 = findFlyer(state.programDir, state.config.flyersDir, info, 1);
+    const std::string flyer2 = findFlyer(state.programDir, state.config.flyersDir, info, 2);
+    const std::string& rules = info.rulesfile;
+    if (form.RadioButtonScreenshot->isChecked())
+        showScreenshot(entry);
+    else if (form.RadioButtonFlyer->isChecked())
+        showFlyer(entry);
+    else if (form.RadioButtonRules->isChecked())
+        showRules(entry);
+    display.pictureIndex = 0;
+    form.RadioButtonScreenshot->setEnabled(!screenshot.empty());
+    form.RadioButtonRules->setEnabled(!rules.empty());
+    form.RadioButtonFlyer->setEnabled(!flyer1.empty());
+    form.RadioButtonFlyer->setText(qu(tr(flyer2.empty() ? msg::RSflyer : msg::RSflyers)));
+    const bool rulesPicture = !rules.empty() && isPictureRulesFile(rules);
+    form.JPEGImageScreenshot->setVisible(!screenshot.empty() && form.RadioButtonScreenshot->isChecked());
+    form.JPEGImageFlyer->setVisible(!flyer1.empty() && form.RadioButtonFlyer->isChecked());
+    form.JPEGImageRules->setVisible(rulesPicture && form.RadioButtonRules->isChecked());
+    form.RichEditRules->setVisible(!rules.empty() && !rulesPicture && form.RadioButtonRules->isChecked());
+    setFavouriteCaptions(info.favourite != 0);
+    showSelectedInCaption(info);
+}
+
+void PreviewSteps::showScreenshot(listelem* entry) {
+    if (form.JPEGImageScreenshot->isEmpty()) {
+        if (!entry) return;
+        const std::string screenshot = findScreenshot(state.programDir, entry->info);
+        if (screenshot.empty())
+            form.JPEGImageScreenshot->clear();
+        else
+            form.JPEGImageScreenshot->loadFromFile(screenshot);
+    }
+    form.JPEGImageScreenshot->show();
+    form.JPEGImageRules->hide();
+    form.JPEGImageFlyer->hide();
+    form.RichEditRules->hide();
+}
+
+void PreviewSteps::showRules(listelem* entry) {
+    if (form.JPEGImageRules->isEmpty() && form.RichEditRules->document()->isEmpty()) {
+        if (!entry) return;
+        const std::string& rules = entry->info.rulesfile;
+        if (!rules.empty()) {
+            if (isPictureRulesFile(rules)) {
+                form.JPEGImageRules->loadFromFile(rules);
+            } else {
+                form.JPEGImageRules->clear();
+                loadRules(rules);
+            }
+        }
+    }
+    form.JPEGImageScreenshot->hide();
+    form.JPEGImageFlyer->hide();
+    const bool picture = !form.JPEGImageRules->isEmpty();
+    form.JPEGImageRules->setVisible(picture);
+    form.RichEditRules->setVisible(!picture);
+}
+
+void PreviewSteps::showFlyer(listelem* entry) {
+    if (form.JPEGImageFlyer->isEmpty()) {
+        if (!entry) return;
+        const std::string flyer = findFlyer(state.programDir, state.config.flyersDir, entry->info, 1);
+        if (flyer.empty())
+            form.JPEGImageFlyer->clear();
+        else
+            form.JPEGImageFlyer->loadFromFile(flyer);
+    }
+    form.JPEGImageFlyer->show();
+    form.JPEGImageScreenshot->hide();
+    form.JPEGImageRules->hide();
+    form.RichEditRules->hide();
+}
+
+void PreviewSteps::flyerClicked(listelem* entry) {
+    if (!entry) return;
+    for (;;) {
+        display.pictureIndex = static_cast<std::uint8_t>((display.pictureIndex + 1) % 3);
+        const std::string flyer =
+            findFlyer(state.programDir, state.config.flyersDir, entry->info, display.pictureIndex + 1);
+        if (!flyer.empty()) {
+            form.JPEGImageFlyer->loadFromFile(flyer);
+            return;
+        }
+        if (display.pictureIndex == 0) return;
+    }
+}
+
+void PreviewSteps::cyclePreview(listelem* entry) {
+    if (!entry) return;
+    auto checkFirstEnabled = [this](QRadioButton* first, QRadioButton* second) {
+        if (first->isEnabled())
+            form.checkRadio(first);
+        else if (second->isEnabled())
+            form.checkRadio(second);
+    };
+    if (form.RadioButtonScreenshot->isChecked()) {
+        checkFirstEnabled(form.RadioButtonRules, form.RadioButtonFlyer);
+    } else if (form.RadioButtonRules->isChecked()) {
+        checkFirstEnabled(form.RadioButtonFlyer, form.RadioButtonScreenshot);
+    } else if (form.RadioButtonFlyer->isChecked()) {
+        // On to a later flyer when its file exists (a name alone would step back to flyer 1
+        // for ever); otherwise back to flyer 1 and on to the next page.
+        bool laterFlyer = false;
+        for (int k = display.pictureIndex + 2; k <= 3 && !laterFlyer; ++k)
+            laterFlyer = !findFlyer(state.programDir, state.config.flyersDir, entry->info, k).empty();
+        if (display.pictureIndex != 2 && laterFlyer) {
+            flyerClicked(entry);
+            return;
+        }
+        display.pictureIndex = 2;
+        flyerClicked(entry);
+        checkFirstEnabled(form.RadioButtonScreenshot, form.RadioButtonRules);
+    }
+}
+
+void PreviewSteps::multiWindowSelectionChanged(listelem* entry) {
+    if (!entry) return;
+    const tabletyp& info = entry->info;
+    const std::string screenshot = findScreenshot(state.programDir, info);
+    const std::string flyer1 = findFlyer(state.programDir, state.config.flyersDir, info, 1);
+    const std::string flyer2 = findFlyer(state.programDir, state.config.flyersDir, info, 2);
+    // A rules file that has gone since the matching pass counts as none: missing files
+    // hide their window, they are no error.
+    const std::string rules = previewFileExists(info.rulesfile) ? info.rulesfile : std::string();
+
+    if (!screenshot.empty())
+        form.JPEGImageScreenshot->loadFromFile(screenshot);
+    else if (!flyer1.empty())
+        form.JPEGImageScreenshot->loadFromFile(flyer1);
+    else
+        form.JPEGImageScreenshot->clear();
+
+    const bool rulesPicture = !rules.empty() && isPictureRulesFile(rules);
+    if (!rules.empty()) {
+        if (rulesPicture) {
+            form.JPEGImageRules->loadFromFile(rules);
+        } else {
+            form.JPEGImageRules->clear();
+            loadRules(rules);
+        }
+    }
+    display.pictureIndex = 0;
+    form.JPEGImageRules->setVisible(rulesPicture);
+    form.RichEditRules->setVisible(!rules.empty() && !rulesPicture);
+
+    const bool picture = !screenshot.empty() || !flyer1.empty();
+    if (form.formScreenshot) {
+        if (picture) {
+            // name, " " + " Screenshot " + " " when there is a screenshot (else one blank),
+            // then "and " + " " + "Flyer(s)" when there are a screenshot and a flyer.
+            std::string rest = screenshot.empty() ? std::string(" ") : " " + tr(msg::RSscreenshot) + " ";
+            if (!screenshot.empty() && !flyer1.empty())
+                rest += tr(msg::RSand) + " " + tr(flyer2.empty() ? msg::RSflyer : msg::RSflyers);
+            form.formScreenshot->setWindowTitle(qs(info.name) + qu(rest));
+        }
+        form.formScreenshot->setVisible(picture);
+    }
+    if (form.formRules) {
+        if (!rules.empty()) form.formRules->setWindowTitle(qs(info.name) + qu(tr(msg::RSrules)));
+        form.formRules->setVisible(!rules.empty());
+    }
+    setFavouriteCaptions(info.favourite != 0);
+}
+
+void PreviewSteps::screenshotClicked(listelem* entry) {
+    if (!entry) return;
+    for (;;) {
+        display.pictureIndex = static_cast<std::uint8_t>((display.pictureIndex + 1) % 4);
+        const int k = display.pictureIndex;
+        const std::string picture = findCyclePicture(state.programDir, state.config.flyersDir, entry->info, k);
+        if (!picture.empty()) {
+            form.JPEGImageScreenshot->loadFromFile(picture);
+            return;
+        }
+        if (k == 0) return;
+    }
+}
+
+// ---- grid --------------------------------------------------------------------------
+
+TMainDisplayGrid::TMainDisplayGrid(AppState& state, TFormMain& form, int typeNumber, GridEditMode editMode)
+    : TMainDisplay(state, form, typeNumber), grid(*form.StringGrid), editMode_(editMode) {
+    const bool edit = editMode_ != GridEditMode::None;
+    const int columns = edit ? 14 : state.adminMode ? 9 : state.config.showFilePath ? 8 : 7;
+    grid.setColCount(columns);
+    grid.clearSelection();
+    grid.setRowCount(2);
+    grid.clearRow(1);
+    if (edit) {
+        grid.setRowSelect(false);
+        grid.setEditing(true);
+        static const char* const headings[14] = {"File Name", "Date",      "Table",  "Version",
+                                                 "S.Name/CRC", "Author(s)", "Year",   "Company",
+                                                 "Type",       "Screenshot/Flyers", "Rules S.Name", "L.?",
+                                                 "DD",         "R"};
+        static const int widths[13] = {140, 58, 140, 56, 70, 100, 30, 56, 64, 120, 80, 20, 20};
+        for (int c = 0; c < 14; ++c) grid.setCell(c, 0, headings[c]);
+        for (int c = 0; c < 13; ++c) grid.setColWidth(c, widths[c]);
+        grid.setColWidth(13, grid.defaultColWidth());
+        grid.setDateColumns({EdDate});
+        grid.setSortingLocked(true);
+        for (const char* name : {"menuItemAddtoFavourites", "menuItemEdit", "menuItemShowTableTypeLists",
+                                 "menuItemGetTableInformation"})
+            if (QAction* item = form.popupItem(name)) item->setVisible(false);
+        for (const char* name : kSortPopupItems)
+            if (QAction* item = form.popupItem(name)) item->setVisible(false);
+        for (const char* name : kEditModePopupItems)
+            if (QAction* item = form.popupItem(name)) item->setVisible(true);
+    } else {
+        grid.setEditing(false);
+        // Leaving an edit mode: whole rows and the items it hid come back.
+        grid.setRowSelect(true);
+        for (const char* name : {"menuItemAddtoFavourites", "menuItemShowTableTypeLists",
+                                 "menuItemGetTableInformation"})
+            if (QAction* item = form.popupItem(name)) item->setVisible(true);
+        form.menuItemEdit->setVisible(!form.ButtonEdit->isHidden());
+        grid.setCell(ColTable, 0, tr(msg::RStable));
+        grid.setCell(ColRating, 0, tr(msg::RSrating));
+        grid.setCell(ColAuthors, 0, tr(msg::RSauthor2));
+        grid.setCell(ColYear, 0, tr(msg::RSyear2_info));
+        grid.setCell(ColCompany, 0, tr(msg::RScompany2_info));
+        grid.setCell(ColType, 0, tr(msg::RStype2));
+        grid.setCell(ColDate, 0, tr(msg::RSdate));
+        if (columns > ColPath) grid.setCell(ColPath, 0, "Path");
+        if (columns > ColCrc) grid.setCell(ColCrc, 0, "CRC32");
+        grid.setDateColumns({ColDate});
+        grid.setNumericColumns({ColRating});
+        grid.setSortingLocked(false);
+        hideSortAndEditModeItems();
+    }
+    grid.setEmphasisTest(isFavourite);
+    grid.sortByColumn(0, true);
+    grid.setCaseSensitive(false);
+    form.GroupBoxTypes->show();
+    grid.resort();
+    // No display is current yet, so a grid click would only bring the window to the front.
+    form.bringToFront();
+    toggleTableTypeLists();
+}
+
+TMainDisplayGrid::~TMainDisplayGrid() {
+    for (int row = 1; row < grid.rowCount(); ++row) grid.setObject(0, row, nullptr);
+}
+
+std::vector<std::string> TMainDisplayGrid::rowTexts(const tabletyp& info, int columnCount) {
+    auto unknownOrNone = [](const std::string& text) { return text == "?" || text == "-"; };
+    std::vector<std::string> texts(static_cast<std::size_t>(std::max(columnCount, 7)));
+    texts[ColTable] = info.version.empty() ? info.name : info.name + " " + info.version;
+    texts[ColRating] = ratingText(info.rating);
+    if (!unknownOrNone(info.authors)) texts[ColAuthors] = info.authors;
+    if (!unknownOrNone(info.year)) texts[ColYear] = info.year;
+    if (info.company != "?") texts[ColCompany] = info.company;
+    if (!unknownOrNone(info.tabletype)) texts[ColType] = info.tabletype;
+    texts[ColDate] = info.filedate;
+    if (columnCount > ColPath) texts[ColPath] = info.filepath;
+    if (columnCount > ColCrc && !info.searchname.empty() && info.searchname[0] == '$')
+        texts[ColCrc] = info.searchname;
+    texts.resize(static_cast<std::size_t>(std::max(columnCount, 0)));
+    return texts;
+}
+
+std::vector<std::string> TMainDisplayGrid::editRowTexts(const tabletyp& info, bool notInDatabase) {
+    std::vector<std::string> texts(14);
+    texts[EdFileName] = info.filepath;
+    texts[EdDate] = info.filedate;
+    texts[EdTable] = info.name;
+    texts[EdVersion] = notInDatabase ? "*" + info.version : info.version;
+    texts[EdSearchName] = info.searchname;
+    texts[EdAuthors] = info.authors;
+    texts[EdYear] = info.year;
+    texts[EdCompany] = info.company;
+    texts[EdType] = info.tabletype;
+    std::string pictures = info.pictures[0].empty() ? std::string("?") : info.pictures[0];
+    for (std::size_t k = 1; k < 4; ++k)
+        if (!info.pictures[k].empty()) pictures += "/" + info.pictures[k];
+    texts[EdPictures] = pictures;
+    texts[EdRulesName] = info.rulesname.empty() ? std::string("?") : info.rulesname;
+    texts[EdLatest] = info.latest != 0 ? "y" : "n";
+    if (notInDatabase) texts[EdDD] = slashesToUnderscores(info.filepath);
+    texts[EdRating] = ratingText(info.rating);
+    return texts;
+}
+
+bool TMainDisplayGrid::gridIsEmpty() const {
+    return (state.vpTables.empty() && state.fpTables.empty()) || grid.cell(0, 1).empty();
+}
+
+listelem* TMainDisplayGrid::selectedRowEntry() const {
+    const int row = grid.selectedRow();
+    if (row < 1) return nullptr;
+    return static_cast<listelem*>(grid.object(0, row));
+}
+
+listelem* TMainDisplayGrid::selectedEntry() {
+    if (gridIsEmpty()) return nullptr;
+    return selectedRowEntry();
+}
+
+listelem* TMainDisplayGrid::entryAt(int position) {
+    if (gridIsEmpty() || position < 0) return nullptr;
+    const int row = position + 1;
+    if (row >= grid.rowCount()) return nullptr;
+    return static_cast<listelem*>(grid.object(0, row));
+}
+
+namespace {
+
+// The table-type filter of one fill with the answer kept per type text: the type lists do
+// not change while the rows are written.
+class ShownTypes {
+public:
+    explicit ShownTypes(const TMainDisplay& display) : display_(display) {}
+    bool shown(listelem* entry) {
+        const std::string& type = entry->info.tabletype;
+        if (type == "?" || type == "-") return true;
+        if (entry->info.favourite == 0) {
+            auto found = plain_.find(type);
+            if (found != plain_.end()) return found->second;
+            return plain_[type] = display_.isEntryShown(entry);
+        }
+        auto found = favourite_.find(type);
+        if (found != favourite_.end()) return found->second;
+        return favourite_[type] = display_.isEntryShown(entry);
+    }
+
+private:
+    const TMainDisplay& display_;
+    std::unordered_map<std::string, bool> plain_;
+    std::unordered_map<std::string, bool> favourite_;
+};
+
+}  // namespace
+
+bool TMainDisplayGrid::writeRow(listelem* entry, bool notInDatabase, int row) {
+    int target = row;
+    if (row < 0) {
+        target = rowCounter_;
+        if (rowCounter_ > 1) grid.setRowCount(grid.rowCount() + 1);
+    }
+    std::vector<std::string> texts = editMode_ != GridEditMode::None ? editRowTexts(entry->info, notInDatabase)
+                                                                     : rowTexts(entry->info, grid.colCount());
+    for (std::size_t c = 0; c < texts.size(); ++c) grid.setCell(static_cast<int>(c), target, std::move(texts[c]));
+    grid.setObject(0, target, entry);
+    ++rowCounter_;
+    return true;
+}
+
+void TMainDisplayGrid::fillDisplay() {
+    const bool edit = editMode_ != GridEditMode::None;
+    grid.hide();
+    grid.clearSelection();
+    grid.setRowCount(2);
+    grid.clearRow(1);
+    TableList& database = editMode_ == GridEditMode::FuturePinball ? state.fpDatabase : state.vpDatabase;
+    const bool empty = edit ? database.empty() : state.vpTables.empty() && state.fpTables.empty();
+    if (empty) {
+        prompts().message(PromptKind::Information, "", tr(msg::RSnoTableFound), PromptButtons::Ok);
+        return;
+    }
+    rowCounter_ = 1;
+    grid.beginUpdate();
+    try {
+        if (edit) {
+            for (listelem* node = database.first(); node; node = node->next) {
+                node->info.favourite = 0;
+                writeRow(node, false, -1);
+            }
+            editModePasses(database, editMode_ == GridEditMode::FuturePinball ? state.fpTables : state.vpTables);
+        } else {
+            ShownTypes filter(*this);
+            for (TableList* tables : {&state.vpTables, &state.fpTables})
+                for (listelem* node = tables->first(); node; node = node->next)
+                    if (filter.shown(node)) writeRow(node, false, -1);
+        }
+        grid.resort();
+    } catch (...) {
+        grid.endUpdate();
+        throw;
+    }
+    grid.endUpdate();
+
+    if (!lastSelectedTable.empty()) {
+        for (int row = 1; row < grid.rowCount(); ++row) {
+            const auto* entry = static_cast<const listelem*>(grid.object(0, row));
+            if (!entry || entryKey(entry) != lastSelectedTable) continue;
+            grid.selectRow(row);
+            grid.setTopRow(row <= 3 ? 1 : row - 2);
+            break;
+        }
+    } else {
+        grid.selectRow(1);
+    }
+    selectionChanged();
+    grid.show();
+
+    int shown = 0;
+    for (int row = 1; row < grid.rowCount(); ++row)
+        if (grid.object(0, row)) ++shown;
+    form.showTableCount(shown);
+}
+
+void TMainDisplayGrid::editModePasses(TableList& database, TableList& found) {
+    BusyCursor busy;
+    std::unordered_set<std::string> known;
+    for (const tabletyp& info : database) known.insert(info.searchname);
+    for (listelem* node = found.first(); node; node = node->next) {
+        tabletyp& info = node->info;
+        if (!info.searchname.empty() && info.searchname[0] != '$') info.searchname = fileCrcText(info.filepath);
+        if (known.count(info.searchname) != 0) continue;
+        // A file new to the database: listed bold, latest, among the rows of its name.
+        info.favourite = 1;
+        info.latest = 1;
+        const std::string name = asciiUpper(info.name);
+        int position = -1;
+        for (int row = 1; row < grid.rowCount(); ++row) {
+            if (asciiUpper(grid.cell(EdTable, row)) > name) {
+                position = row;
+                break;
+            }
+        }
+        if (position > 1 && asciiUpper(grid.cell(EdTable, position - 1)) == name &&
+            grid.cell(EdVersion, position - 1).empty())
+            --position;
+        if (position < 0) {
+            writeRow(node, true, -1);
+        } else {
+            grid.insertRow(position);
+            writeRow(node, true, position);
+        }
+    }
+    // Database rows without a file name that carry a checksum: link them to the found file
+    // with that checksum (a Future Pinball file wins over a Visual Pinball one).
+    auto firstBySearchName = [](const TableList& list) {
+        std::unordered_map<std::string, listelem*> index;
+        for (listelem* node = list.first(); node; node = node->next) index.emplace(node->info.searchname, node);
+        return index;
+    };
+    const auto vpIndex = firstBySearchName(state.vpTables);
+    const auto fpIndex = firstBySearchName(state.fpTables);
+    for (int row = 1; row < grid.rowCount(); ++row) {
+        const std::string& searchname = grid.cell(EdSearchName, row);
+        if (!grid.cell(EdFileName, row).empty() || searchname.empty() || searchname[0] != '$') continue;
+        listelem* match = nullptr;
+        if (auto vp = vpIndex.find(searchname); vp != vpIndex.end()) match = vp->second;
+        if (auto fp = fpIndex.find(searchname); fp != fpIndex.end()) match = fp->second;
+        if (!match) continue;
+        grid.setCell(EdFileName, row, match->info.filepath);
+        grid.setCell(EdDate, row, match->info.filedate);
+        if (grid.cell(EdDD, row).size() > 2) grid.setCell(EdDD, row, slashesToUnderscores(match->info.filepath));
+        grid.setObject(0, row, match);
+    }
+}
+
+void TMainDisplayGrid::toggleTableTypeLists() {
+    int unused = 0;
+    toggleTypeLists(false, unused);
+}
+
+void TMainDisplayGrid::toggleFavourite() {
+    if (gridIsEmpty()) return;
+    const int row = grid.selectedRow();
+    if (row < 1) {
+        prompts().message(PromptKind::Error, "", tr(msg::RSnoTableSel), PromptButtons::Ok);
+        return;
+    }
+    auto* entry = static_cast<listelem*>(grid.object(0, row));
+    if (!entry) return;
+    toggleFavouriteOf(entry);
+    grid.viewport()->update();
+}
+
+void TMainDisplayGrid::updateRating(const std::string& name, const std::string& tabletype, int rating) {
+    if (gridIsEmpty()) return;
+    const int column = editMode_ != GridEditMode::None ? static_cast<int>(EdRating) : static_cast<int>(ColRating);
+    for (int row = 1; row < grid.rowCount(); ++row) {
+        const auto* entry = static_cast<const listelem*>(grid.object(0, row));
+        if (entry && entry->info.name == name && entry->info.tabletype == tabletype)
+            grid.setCell(column, row, std::to_string(rating));
+    }
+}
+
+bool TMainDisplayGrid::tableCommandsAvailable(bool adminException) {
+    const bool noTables = state.vpTables.empty() && state.fpTables.empty();
+    const bool emptyFirstRow = grid.cell(0, 1).empty() && !(adminException && state.adminMode);
+    if (noTables || emptyFirstRow) {
+        setTableCommandsEnabled(false);
+        return false;
+    }
+    setTableCommandsEnabled(true);
+    return true;
+}
+
+void TMainDisplayGrid::applySetting(const SettingItem& item) {
+    switch (item.key) {
+    case SettingKey::SelectedColumn: selectedColumn = static_cast<std::uint8_t>(item.number); break;
+    case SettingKey::SmallestFirst: smallestFirst = item.number == 1 ? 1 : 0; break;
+    case SettingKey::ColWidths:
+        for (std::size_t c = 0; c < columnWidths.size(); ++c)
+            if (item.widths[c]) columnWidths[c] = *item.widths[c];
+        break;
+    default: TMainDisplay::applySetting(item); break;
+    }
+}
+
+void TMainDisplayGrid::loadGridSettings() {
+    readSettingsFile();
+    for (int c = 0; c < 8 && c < grid.colCount(); ++c) grid.setColWidth(c, columnWidths[static_cast<std::size_t>(c)]);
+    grid.sortByColumn(selectedColumn, smallestFirst != 0);
+}
+
+void TMainDisplayGrid::collectGridSettings(DisplaySettingsValues& values) {
+    for (int c = 0; c < 8 && c < grid.colCount(); ++c) columnWidths[static_cast<std::size_t>(c)] = grid.colWidth(c);
+    selectedColumn = static_cast<std::uint8_t>(grid.sortColumn());
+    smallestFirst = grid.sortAscending() ? 1 : 0;
+    values.selectedColumn = selectedColumn;
+    values.smallestFirst = smallestFirst != 0;
+    values.columnWidths = columnWidths;
+}
+
+// ---- simple grid -------------------------------------------------------------------
+
+TMainDisplaySimpleGrid::TMainDisplaySimpleGrid(AppState& state, TFormMain& form)
+    : TMainDisplayGrid(state, form, kSimpleGrid, GridEditMode::None) {
+    showView(form.StringGrid);
+    form.PanelRight->hide();
+    if (form.Splitter) form.Splitter->hide();
+    hideSeparateWindows();
+    form.GroupBoxTypes->show();
+    toggleTableTypeLists();
+}
+
+void TMainDisplaySimpleGrid::loadSettings() { loadGridSettings(); }
+
+void TMainDisplaySimpleGrid::saveSettings() {
+    DisplaySettingsValues values;
+    collectGridSettings(values);
+    writeSettings(settingsFileName(), values);
+}
+
+void TMainDisplaySimpleGrid::selectionChanged() {
+    if (!tableCommandsAvailable(false)) return;
+    if (listelem* entry = selectedRowEntry()) setFavouriteCaptions(entry->info.favourite != 0);
+}
+
+// ---- compact grid ------------------------------------------------------------------
+
+TMainDisplayCompactGrid::TMainDisplayCompactGrid(AppState& state, TFormMain& form)
+    : TMainDisplayGrid(state, form, kCompactGrid, GridEditMode::None), preview_(state, form, *this) {
+    putPreviewControlsBack();
+    preview_.configureCompact(form.StringGrid, !state.editModeOn);
+}
+
+void TMainDisplayCompactGrid::loadSettings() { loadGridSettings(); }
+
+void TMainDisplayCompactGrid::saveSettings() {
+    DisplaySettingsValues values;
+    values.rightWidth = form.rightWidth();
+    collectGridSettings(values);
+    writeSettings(settingsFileName(), values);
+}
+
+void TMainDisplayCompactGrid::selectionChanged() {
+    if (!tableCommandsAvailable(false)) return;
+    preview_.compactSelectionChanged(selectedRowEntry());
+}
+
+// ---- grid multi window -------------------------------------------------------------
+
+TMainDisplayGridMultiWindow::TMainDisplayGridMultiWindow(AppState& state, TFormMain& form, GridEditMode editMode)
+    : TMainDisplayGrid(state, form, kGridMultiWindow, editMode), preview_(state, form, *this) {
+    movePreviewToSeparateWindows();
+    showView(form.StringGrid);
+    form.PanelRight->hide();
+    if (form.Splitter) form.Splitter->hide();
+}
+
+void TMainDisplayGridMultiWindow::loadSettings() { loadGridSettings(); }
+
+void TMainDisplayGridMultiWindow::saveSettings() {
+    DisplaySettingsValues values;
+    collectGridSettings(values);
+    writeSettings(settingsFileName(), values);
+}
+
+void TMainDisplayGridMultiWindow::selectionChanged() {
+    if (!tableCommandsAvailable(true)) return;
+    preview_.multiWindowSelectionChanged(selectedRowEntry());
+}
+
+}  // namespace tc

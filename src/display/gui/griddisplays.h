@@ -1,0 +1,158 @@
+// The grid displays: one table per row of the main window's sortable grid. The simple grid
+// (type 1), the compact grid with the preview panel (type 2) and the grid multi window with
+// the separate preview windows (type 3, also the administrator's database edit mode).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// Declared before the display base, whose type-list helpers name it.
+class QListWidget;
+class QWidget;
+
+#include "display/gui/maindisplay.h"
+
+namespace tc {
+
+class TStringGridGV;
+
+// Which database the administrator edits in the grid; None outside the edit mode.
+enum class GridEditMode { None, VisualPinball, FuturePinball };
+
+// The preview of the compact types (pictures and rules in PanelRight) and of the
+// multi-window types (separate windows), shared by the grid and tree forms. The entry
+// given is the display's selected entry; null counts as no selection.
+class PreviewSteps {
+public:
+    PreviewSteps(AppState& state, TFormMain& form, TMainDisplay& display);
+
+    // Compact types.
+    void configureCompact(QWidget* view, bool showPanel);
+    void compactSelectionChanged(listelem* entry);
+    void showScreenshot(listelem* entry);
+    void showRules(listelem* entry);
+    void showFlyer(listelem* entry);
+    void flyerClicked(listelem* entry);
+    void cyclePreview(listelem* entry);
+
+    // Multi-window types.
+    void multiWindowSelectionChanged(listelem* entry);
+    void screenshotClicked(listelem* entry);
+
+    // " (Selected: file name)" after the table count in the main window caption.
+    void showSelectedInCaption(const tabletyp& info);
+    void setFavouriteCaptions(bool favourite);
+
+private:
+    void clearPictures();
+    void loadRules(const std::string& rulesFile);
+
+    AppState& state;
+    TFormMain& form;
+    TMainDisplay& display;
+};
+
+class TMainDisplayGrid : public TMainDisplay {
+public:
+    ~TMainDisplayGrid() override;
+
+    void fillDisplay() override;
+    void toggleTableTypeLists() override;
+    void toggleFavourite() override;
+    void updateRating(const std::string& name, const std::string& tabletype, int rating) override;
+    listelem* selectedEntry() override;
+    listelem* entryAt(int position) override;
+
+    GridEditMode editMode() const { return editMode_; }
+    // The grid's columns in normal and administrator mode.
+    enum Column { ColTable = 0, ColRating, ColAuthors, ColYear, ColCompany, ColType, ColDate, ColPath, ColCrc };
+    // The columns of the edit mode.
+    enum EditColumn {
+        EdFileName = 0, EdDate, EdTable, EdVersion, EdSearchName, EdAuthors, EdYear, EdCompany, EdType,
+        EdPictures, EdRulesName, EdLatest, EdDD, EdRating
+    };
+
+    // Widths of columns 0..7, the sort column and direction; exchanged with the grid only
+    // by loadSettings and saveSettings.
+    std::array<int, 8> columnWidths{};
+    std::uint8_t selectedColumn = 0;
+    std::uint8_t smallestFirst = 0;
+
+    // The cell texts of one entry in normal and administrator mode (columns as the grid
+    // has them) and in the edit mode.
+    static std::vector<std::string> rowTexts(const tabletyp& info, int columnCount);
+    static std::vector<std::string> editRowTexts(const tabletyp& info, bool notInDatabase);
+
+protected:
+    TMainDisplayGrid(AppState& state, TFormMain& form, int typeNumber, GridEditMode editMode);
+
+    void applySetting(const SettingItem& item) override;
+    // Reads the settings file, then gives the grid the widths and the sort.
+    void loadGridSettings();
+    // The grid's widths and sort state into the fields and the values to write.
+    void collectGridSettings(DisplaySettingsValues& values);
+    // Selection change steps shared by the grid types: false (and the table commands
+    // disabled) when there is nothing to act on.
+    bool tableCommandsAvailable(bool adminException);
+    // The entry of the selected row; null when no row is selected or it carries none.
+    listelem* selectedRowEntry() const;
+    bool gridIsEmpty() const;
+
+    TStringGridGV& grid;
+
+private:
+    // Appends (row < 0) or writes the entry into row; returns false when it is skipped.
+    bool writeRow(listelem* entry, bool notInDatabase, int row);
+    void editModePasses(TableList& database, TableList& found);
+
+    GridEditMode editMode_;
+    int rowCounter_ = 1;
+};
+
+class TMainDisplaySimpleGrid : public TMainDisplayGrid {
+public:
+    TMainDisplaySimpleGrid(AppState& state, TFormMain& form);
+
+    void loadSettings() override;
+    void saveSettings() override;
+    void selectionChanged() override;
+    bool canCyclePreview() override { return false; }
+    void cyclePreview() override {}
+};
+
+class TMainDisplayCompactGrid : public TMainDisplayGrid {
+public:
+    TMainDisplayCompactGrid(AppState& state, TFormMain& form);
+
+    void showScreenshot() override { preview_.showScreenshot(selectedRowEntry()); }
+    void showRules() override { preview_.showRules(selectedRowEntry()); }
+    void showFlyer() override { preview_.showFlyer(selectedRowEntry()); }
+    void loadSettings() override;
+    void saveSettings() override;
+    void selectionChanged() override;
+    void screenshotClicked() override {}
+    void flyerClicked() override { preview_.flyerClicked(selectedRowEntry()); }
+    bool canCyclePreview() override { return true; }
+    void cyclePreview() override { preview_.cyclePreview(selectedRowEntry()); }
+
+private:
+    PreviewSteps preview_;
+};
+
+class TMainDisplayGridMultiWindow : public TMainDisplayGrid {
+public:
+    TMainDisplayGridMultiWindow(AppState& state, TFormMain& form, GridEditMode editMode = GridEditMode::None);
+
+    void loadSettings() override;
+    void saveSettings() override;
+    void selectionChanged() override;
+    void screenshotClicked() override { preview_.screenshotClicked(selectedRowEntry()); }
+    bool canCyclePreview() override { return true; }
+    void cyclePreview() override { screenshotClicked(); }
+
+private:
+    PreviewSteps preview_;
+};
+
+}  // namespace tc

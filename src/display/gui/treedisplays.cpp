@@ -1,0 +1,448 @@
+#include "display/gui/treedisplays.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHash>
+#include <QIcon>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/appstate.h"
+#include "core/favourites.h"
+#include "core/language.h"
+#include "core/messages.h"
+#include "display/stringgrid.h"
+#include "mainwindow/gui/formmain.h"
+#include "platform/gui/qtext.h"
+#include "platform/prompts.h"
+
+namespace tc {
+
+namespace {
+
+QIcon drawIcon(void (*paint)(QPainter&)) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+void paintTable(QPainter& p) {
+    p.setPen(QPen(QColor(30, 60, 120), 1));
+    p.setBrush(QColor(70, 120, 200));
+    p.drawRoundedRect(QRectF(3.5, 1.5, 9, 13), 2, 2);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(8, 10), 1.8, 1.8);
+}
+
+void paintFavourite(QPainter& p) {
+    QPainterPath star;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 == 0 ? 7.0 : 3.0;
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        const QPointF point(8 + radius * std::cos(angle), 8.5 + radius * std::sin(angle));
+        if (i == 0)
+            star.moveTo(point);
+        else
+            star.lineTo(point);
+    }
+    star.closeSubpath();
+    p.setPen(QPen(QColor(150, 100, 0), 1));
+    p.setBrush(QColor(250, 200, 40));
+    p.drawPath(star);
+}
+
+void paintLine(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(120, 120, 120));
+    p.drawEllipse(QPointF(8, 8), 2.5, 2.5);
+}
+
+// The tree's three pictures: 0 a table, 1 a favourite table, 2 an information line.
+const QIcon& treeIcon(int index) {
+    static const std::array<QIcon, 3> icons{drawIcon(paintTable), drawIcon(paintFavourite), drawIcon(paintLine)};
+    return icons[static_cast<std::size_t>(std::clamp(index, 0, 2))];
+}
+
+}  // namespace
+
+// ---- nodes -------------------------------------------------------------------------
+
+TTreeNode::TTreeNode(const QString& text, int image) : QTreeWidgetItem(QStringList{text}), image_(image) {}
+
+void TTreeNode::setImageIndex(int image) {
+    image_ = image;
+    emitDataChanged();
+}
+
+QVariant TTreeNode::data(int column, int role) const {
+    if (column == 0) {
+        if (role == Qt::DecorationRole) return treeIcon(image_);
+        if (role == ImageIndexRole) return image_;
+        if (role == Qt::UserRole) return QVariant::fromValue(static_cast<void*>(entry_));
+    }
+    return QTreeWidgetItem::data(column, role);
+}
+
+void TTreeNode::setData(int column, int role, const QVariant& value) {
+    if (column == 0 && role == Qt::UserRole) {
+        entry_ = static_cast<listelem*>(value.value<void*>());
+        return;
+    }
+    if (column == 0 && role == ImageIndexRole) {
+        setImageIndex(value.toInt());
+        return;
+    }
+    QTreeWidgetItem::setData(column, role, value);
+}
+
+bool TTreeNode::textLess(const QString& a, const QString& b) {
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    if (folded != 0) return folded < 0;
+    return a < b;
+}
+
+bool TTreeNode::operator<(const QTreeWidgetItem& other) const { return textLess(text(0), other.text(0)); }
+
+// ---- simple tree -------------------------------------------------------------------
+
+namespace {
+
+bool unknownOrNone(const std::string& text) { return text.empty() || text == "?" || text == "-"; }
+
+std::string dashAsQuestionMark(const std::string& text) { return text == "-" ? std::string("?") : text; }
+
+// The rating read as a signed byte: 255 (not rated) counts as below zero.
+int signedRating(std::uint8_t rating) { return static_cast<int>(static_cast<std::int8_t>(rating)); }
+
+// Sorts detached nodes by text.
+void sortNodes(QList<QTreeWidgetItem*>& nodes) {
+    std::stable_sort(nodes.begin(), nodes.end(),
+                     [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) { return *a < *b; });
+}
+
+}  // namespace
+
+TMainDisplaySimpleTree::TMainDisplaySimpleTree(AppState& state, TFormMain& form)
+    : TMainDisplaySimpleTree(state, form, kSimpleTree, true) {}
+
+TMainDisplaySimpleTree::TMainDisplaySimpleTree(AppState& state, TFormMain& form, int typeNumber, bool widensWindow)
+    : TMainDisplay(state, form, typeNumber), widensWindow_(widensWindow) {
+    showView(form.TreeView);
+    form.PanelRight->hide();
+    if (form.Splitter) form.Splitter->hide();
+    hideSeparateWindows();
+    form.GroupBoxTypes->show();
+    for (const char* name : kSortPopupItems)
+        if (QAction* item = form.popupItem(name)) item->setVisible(true);
+    if (QAction* directory = form.popupItem("menuItemSortbyDirectory"))
+        directory->setVisible(state.adminMode || state.config.showFilePath);
+    for (const char* name : kEditModePopupItems)
+        if (QAction* item = form.popupItem(name)) item->setVisible(false);
+    // Leaving an edit mode: the items it hid come back.
+    for (const char* name : {"menuItemAddtoFavourites", "menuItemShowTableTypeLists", "menuItemGetTableInformation"})
+        if (QAction* item = form.popupItem(name)) item->setVisible(true);
+    form.menuItemEdit->setVisible(!form.ButtonEdit->isHidden());
+    toggleTypeLists(widensWindow_, savedWidth);
+}
+
+std::string TMainDisplaySimpleTree::nodeText(const tabletyp& info) {
+    if (unknownOrNone(info.version)) return info.name;
+    return info.name + " " + info.version;
+}
+
+std::string TMainDisplaySimpleTree::groupName(const tabletyp& info, int kind) {
+    switch (kind) {
+    case 2: return unknownOrNone(info.authors) ? tr(msg::RSnoAuthor) : info.authors;
+    case 3: return unknownOrNone(info.company) ? tr(msg::RSnoComp) : info.company;
+    case 4: {
+        const std::size_t slash = info.filepath.rfind('/');
+        return slash == std::string::npos ? std::string() : info.filepath.substr(0, slash);
+    }
+    case 5: return info.tabletype.empty() || info.tabletype == "?" ? tr(msg::RSnoTableType) : info.tabletype;
+    case 6: return unknownOrNone(info.year) ? tr(msg::RSnoTableYear) : info.year;
+    case 7: {
+        // A file date that is no date (never set by the matching pass) groups by its text.
+        auto month = yearMonthText(info.filedate);
+        return month ? *month : info.filedate;
+    }
+    case 8: {
+        const int rating = signedRating(info.rating);
+        return rating > 0 ? std::to_string(rating) : tr(msg::RSnoTableRating);
+    }
+    default: return std::string();
+    }
+}
+
+std::vector<QString> TMainDisplaySimpleTree::informationLines(const tabletyp& info) const {
+    auto line = [](const Message& label, const std::string& value) {
+        return qu(tr(label)) + QLatin1Char(' ') + qs(value);
+    };
+    std::vector<QString> lines;
+    lines.reserve(7);
+    lines.push_back(line(msg::RSauthor, dashAsQuestionMark(info.authors)));
+    lines.push_back(line(msg::RScompany, info.company));
+    lines.push_back(line(msg::RSyear, dashAsQuestionMark(info.year)));
+    lines.push_back(line(msg::RStype, dashAsQuestionMark(info.tabletype)));
+    lines.push_back(line(msg::RSfileDate, info.filedate));
+    const int rating = signedRating(info.rating);
+    if (rating > 0) lines.push_back(line(msg::RSrating2, std::to_string(rating)));
+    if (state.adminMode || state.config.showFilePath) lines.push_back(line(msg::RSfilePath, info.filepath));
+    return lines;
+}
+
+void TMainDisplaySimpleTree::fillDisplay() {
+    BusyCursor busy;
+    QTreeWidget* tree = form.TreeView;
+    tree->clearSelection();
+    tree->clear();
+    orderValid_ = false;
+    order_.clear();
+    if (state.vpTables.empty() && state.fpTables.empty()) {
+        prompts().message(PromptKind::Information, "", tr(msg::RSnoTableFound), PromptButtons::Ok);
+        return;
+    }
+    const bool grouped = sortType >= 2 && sortType <= 8;
+    // Group names compare without regard to case; the spelling met first names the group.
+    QHash<QString, TTreeNode*> groups;
+    QList<QTreeWidgetItem*> topLevel;
+    QHash<TTreeNode*, QList<QTreeWidgetItem*>> members;
+    int count = 0;
+    for (TableList* tables : {&state.vpTables, &state.fpTables}) {
+        if (grouped) {
+            for (listelem* node = tables->first(); node; node = node->next) {
+                const QString name = qs(groupName(node->info, sortType));
+                const QString key = name.toCaseFolded();
+                if (groups.contains(key)) continue;
+                auto* group = new TTreeNode(name);
+                groups.insert(key, group);
+                topLevel.push_back(group);
+            }
+        }
+        for (listelem* node = tables->first(); node; node = node->next) {
+            if (!isEntryShown(node)) continue;
+            const tabletyp& info = node->info;
+            auto* table = new TTreeNode(qs(nodeText(info)), info.favourite != 0 ? 1 : 0);
+            setTreeItemEntry(table, node);
+            QList<QTreeWidgetItem*> lines;
+            for (const QString& text : informationLines(info)) lines.push_back(new TTreeNode(text, 2));
+            sortNodes(lines);
+            table->addChildren(lines);
+            if (grouped)
+                members[groups.value(qs(groupName(info, sortType)).toCaseFolded())].push_back(table);
+            else
+                topLevel.push_back(table);
+            ++count;
+        }
+    }
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        sortNodes(it.value());
+        it.key()->addChildren(it.value());
+    }
+    sortNodes(topLevel);
+    tree->addTopLevelItems(topLevel);
+    form.showTableCount(count);
+
+    if (!lastSelectedTable.empty() && count > 0) {
+        TTreeNode* found = nullptr;
+        forEachTableNode([&](TTreeNode* node) {
+            if (entryKey(node->entry()) != lastSelectedTable) return true;
+            found = node;
+            return false;
+        });
+        if (found) {
+            {
+                // Opening the group would select the group itself; the table is meant.
+                const QSignalBlocker block(tree);
+                if (QTreeWidgetItem* group = found->parent()) group->setExpanded(true);
+                tree->setCurrentItem(found);
+            }
+            tree->scrollToItem(found);
+            form.TreeViewChange();
+        }
+    }
+}
+
+void TMainDisplaySimpleTree::forEachTableNode(const std::function<bool(TTreeNode*)>& action) const {
+    QTreeWidget* tree = form.TreeView;
+    for (int top = 0; top < tree->topLevelItemCount(); ++top) {
+        auto* node = static_cast<TTreeNode*>(tree->topLevelItem(top));
+        if (node->entry()) {
+            if (!action(node)) return;
+            continue;
+        }
+        for (int child = 0; child < node->childCount(); ++child) {
+            auto* table = static_cast<TTreeNode*>(node->child(child));
+            if (table->entry() && !action(table)) return;
+        }
+    }
+}
+
+QTreeWidgetItem* TMainDisplaySimpleTree::selectedNode() const {
+    QTreeWidgetItem* current = form.TreeView->currentItem();
+    if (current && current->isSelected()) return current;
+    const QList<QTreeWidgetItem*> selected = form.TreeView->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+bool TMainDisplaySimpleTree::treeIsEmpty() const { return form.TreeView->topLevelItemCount() == 0; }
+
+listelem* TMainDisplaySimpleTree::selectedEntry() {
+    QTreeWidgetItem* node = selectedNode();
+    if (!node) return nullptr;
+    listelem* entry = treeItemEntry(node);
+    if (!entry && node->parent()) entry = treeItemEntry(node->parent());
+    return entry;
+}
+
+listelem* TMainDisplaySimpleTree::entryAt(int position) {
+    if (!orderValid_) {
+        order_.clear();
+        forEachTableNode([this](TTreeNode* node) {
+            order_.push_back(node->entry());
+            return true;
+        });
+        orderValid_ = true;
+    }
+    if (position < 0 || static_cast<std::size_t>(position) >= order_.size()) return nullptr;
+    return order_[static_cast<std::size_t>(position)];
+}
+
+void TMainDisplaySimpleTree::toggleTableTypeLists() { toggleTypeLists(widensWindow_, savedWidth); }
+
+void TMainDisplaySimpleTree::toggleFavourite() {
+    if (!selectedNode()) {
+        prompts().message(PromptKind::Error, "", tr(msg::RSnoTableSel), PromptButtons::Ok);
+        return;
+    }
+    listelem* entry = selectedEntry();
+    if (!entry) return;
+    tabletyp& info = entry->info;
+    const Family family = info.isfp == 1 ? Family::FuturePinball : Family::VisualPinball;
+    const std::uint8_t flag = info.favourite != 0 ? 0 : 1;
+    info.favourite = flag;
+    setFavouriteCaptions(flag != 0);
+    if (flag != 0) {
+        if (!listHolds(form.ListBoxShow, kFavouriteType) && !listHolds(form.ListBoxHide, kFavouriteType))
+            appendType(form.ListBoxShow, kFavouriteType);
+        addFavourite(state.programDir, info.name, family);
+    } else {
+        removeFavourite(state.programDir, info.name, family);
+    }
+    // Every table node of the same name follows, with its picture.
+    const std::string name = info.name;
+    forEachTableNode([&](TTreeNode* node) {
+        if (node->entry()->info.name == name) {
+            node->entry()->info.favourite = flag;
+            node->setImageIndex(flag != 0 ? 1 : 0);
+        }
+        return true;
+    });
+    form.TreeView->viewport()->update();
+}
+
+void TMainDisplaySimpleTree::updateRating(const std::string& name, const std::string& tabletype, int rating) {
+    const QString label = qu(tr(msg::RSrating2));
+    const QString text = label + QLatin1Char(' ') + QString::number(rating);
+    forEachTableNode([&](TTreeNode* node) {
+        const tabletyp& info = node->entry()->info;
+        if (info.name != name || info.tabletype != tabletype) return true;
+        QTreeWidgetItem* line = nullptr;
+        for (int child = 0; child < node->childCount() && !line; ++child)
+            if (node->child(child)->text(0).contains(label)) line = node->child(child);
+        if (line)
+            line->setText(0, text);
+        else
+            node->addChild(new TTreeNode(text, 2));
+        node->sortChildren(0, Qt::AscendingOrder);
+        return true;
+    });
+    form.TreeView->viewport()->update();
+}
+
+void TMainDisplaySimpleTree::sortBy(int kind) {
+    sortType = kind;
+    fillDisplay();
+}
+
+void TMainDisplaySimpleTree::applySetting(const SettingItem& item) {
+    if (item.key == SettingKey::TTWidth)
+        savedWidth = static_cast<int>(item.number);
+    else if (item.key == SettingKey::SortType)
+        sortType = static_cast<int>(item.number);
+    else
+        TMainDisplay::applySetting(item);
+}
+
+void TMainDisplaySimpleTree::loadSettings() { readSettingsFile(); }
+
+void TMainDisplaySimpleTree::saveSettings() {
+    DisplaySettingsValues values;
+    values.savedWidth = savedWidth;
+    values.sortType = sortType;
+    writeSettings(settingsFileName(), values);
+}
+
+// ---- compact tree ------------------------------------------------------------------
+
+TMainDisplayCompactTree::TMainDisplayCompactTree(AppState& state, TFormMain& form)
+    : TMainDisplaySimpleTree(state, form, kCompactTree, false), preview_(state, form, *this) {
+    putPreviewControlsBack();
+    preview_.configureCompact(form.TreeView, true);
+}
+
+void TMainDisplayCompactTree::loadSettings() { readSettingsFile(); }
+
+void TMainDisplayCompactTree::saveSettings() {
+    DisplaySettingsValues values;
+    values.rightWidth = form.rightWidth();
+    values.sortType = sortType;
+    writeSettings(settingsFileName(), values);
+}
+
+void TMainDisplayCompactTree::selectionChanged() {
+    if ((state.vpTables.empty() && state.fpTables.empty()) || treeIsEmpty()) {
+        setTableCommandsEnabled(false);
+        return;
+    }
+    setTableCommandsEnabled(true);
+    preview_.compactSelectionChanged(selectedEntry());
+}
+
+// ---- tree multi window -------------------------------------------------------------
+
+TMainDisplayTreeMultiWindow::TMainDisplayTreeMultiWindow(AppState& state, TFormMain& form)
+    : TMainDisplaySimpleTree(state, form, kTreeMultiWindow, true), preview_(state, form, *this) {
+    movePreviewToSeparateWindows();
+}
+
+void TMainDisplayTreeMultiWindow::loadSettings() { readSettingsFile(); }
+
+void TMainDisplayTreeMultiWindow::saveSettings() {
+    DisplaySettingsValues values;
+    values.savedWidth = savedWidth;
+    values.sortType = sortType;
+    writeSettings(settingsFileName(), values);
+}
+
+void TMainDisplayTreeMultiWindow::selectionChanged() {
+    if ((state.vpTables.empty() && state.fpTables.empty()) || treeIsEmpty()) {
+        setTableCommandsEnabled(false);
+        return;
+    }
+    setTableCommandsEnabled(true);
+    preview_.multiWindowSelectionChanged(selectedEntry());
+}
+
+}  // namespace tc

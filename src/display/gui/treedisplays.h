@@ -1,0 +1,121 @@
+// The tree displays: each table a node with its information lines, grouped on request by
+// author, company, directory, type, year, month or rating. The simple tree (type 5), the
+// compact tree with the preview panel (type 6) and the tree multi window (type 7).
+#pragma once
+
+#include <QTreeWidgetItem>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Declared before the display base, whose type-list helpers name it.
+class QListWidget;
+
+#include "display/gui/griddisplays.h"
+#include "display/gui/maindisplay.h"
+
+namespace tc {
+
+// A node of TreeView: a table (carries its entry; image 0, or 1 for a favourite), an
+// information line (image 2) or a group (no entry, image 0). Nodes sort by text without
+// regard to case, equal texts by their exact text.
+class TTreeNode : public QTreeWidgetItem {
+public:
+    enum { ImageIndexRole = Qt::UserRole + 1 };
+    explicit TTreeNode(const QString& text, int image = 0);
+
+    int imageIndex() const { return image_; }
+    void setImageIndex(int image);
+    listelem* entry() const { return entry_; }
+
+    QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant& value) override;
+    bool operator<(const QTreeWidgetItem& other) const override;
+
+    static bool textLess(const QString& a, const QString& b);
+
+private:
+    listelem* entry_ = nullptr;
+    int image_ = 0;
+};
+
+class TMainDisplaySimpleTree : public TMainDisplay {
+public:
+    TMainDisplaySimpleTree(AppState& state, TFormMain& form);
+
+    void fillDisplay() override;
+    void toggleTableTypeLists() override;
+    void toggleFavourite() override;
+    void updateRating(const std::string& name, const std::string& tabletype, int rating) override;
+    void loadSettings() override;
+    void saveSettings() override;
+    void sortBy(int kind) override;
+    listelem* selectedEntry() override;
+    listelem* entryAt(int position) override;
+    bool canCyclePreview() override { return false; }
+    void cyclePreview() override {}
+
+    // The width the window returns to when the type lists hide.
+    int savedWidth = 0;
+    // Grouping kind: 0 and 1 none, 2 author(s), 3 company, 4 directory, 5 table type,
+    // 6 year, 7 file date (month), 8 rating.
+    int sortType = 0;
+
+    // The group a table falls into for a grouping kind (2..8).
+    static std::string groupName(const tabletyp& info, int kind);
+    // The text of a table node: name, and the version unless it is empty, "?" or "-".
+    static std::string nodeText(const tabletyp& info);
+    // The information lines under a table node.
+    std::vector<QString> informationLines(const tabletyp& info) const;
+
+protected:
+    TMainDisplaySimpleTree(AppState& state, TFormMain& form, int typeNumber, bool widensWindow);
+    void applySetting(const SettingItem& item) override;
+    // Calls action for every table node, in tree order, until it returns false.
+    void forEachTableNode(const std::function<bool(TTreeNode*)>& action) const;
+    // The selected node, or null.
+    QTreeWidgetItem* selectedNode() const;
+    bool treeIsEmpty() const;
+
+    bool widensWindow_;
+
+private:
+    std::vector<listelem*> order_;  // the entries of the table nodes in tree order
+    bool orderValid_ = false;
+};
+
+class TMainDisplayCompactTree : public TMainDisplaySimpleTree {
+public:
+    TMainDisplayCompactTree(AppState& state, TFormMain& form);
+
+    void showScreenshot() override { preview_.showScreenshot(selectedEntry()); }
+    void showRules() override { preview_.showRules(selectedEntry()); }
+    void showFlyer() override { preview_.showFlyer(selectedEntry()); }
+    void loadSettings() override;
+    void saveSettings() override;
+    void selectionChanged() override;
+    void screenshotClicked() override {}
+    void flyerClicked() override { preview_.flyerClicked(selectedEntry()); }
+    bool canCyclePreview() override { return true; }
+    void cyclePreview() override { preview_.cyclePreview(selectedEntry()); }
+
+private:
+    PreviewSteps preview_;
+};
+
+class TMainDisplayTreeMultiWindow : public TMainDisplaySimpleTree {
+public:
+    TMainDisplayTreeMultiWindow(AppState& state, TFormMain& form);
+
+    void loadSettings() override;
+    void saveSettings() override;
+    void selectionChanged() override;
+    void screenshotClicked() override { preview_.screenshotClicked(selectedEntry()); }
+    bool canCyclePreview() override { return true; }
+    void cyclePreview() override { screenshotClicked(); }
+
+private:
+    PreviewSteps preview_;
+};
+
+}  // namespace tc
