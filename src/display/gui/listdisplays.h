@@ -1,0 +1,66 @@
+// The list displays: the simple list (type 0), the compact list with the preview panel
+// (type 8) and the list multi window with the separate preview windows (type 4).
+#pragma once
+
+#include <QString>
+
+#include "display/gui/maindisplay.h"
+
+namespace tc {
+
+class TMainDisplaySimpleList : public TMainDisplay {
+public:
+    TMainDisplaySimpleList(AppState& state, TFormMain& form);
+
+    void fillDisplay() override;
+    void toggleTableTypeLists() override;
+    void toggleFavourite() override;
+    void loadSettings() override;
+    void saveSettings() override;
+    listelem* selectedEntry() override;
+    listelem* entryAt(int position) override;
+    bool canCyclePreview() override { return false; }
+    void cyclePreview() override {}
+
+    // The width the window returns to when the type lists hide.
+    int savedWidth = 0;
+
+protected:
+    // typeNumber and whether showing the type lists widens a narrow window.
+    TMainDisplaySimpleList(AppState& state, TFormMain& form, int typeNumber, bool widensWindow);
+    void applySetting(const SettingItem& item) override;
+    // The row text of an entry: name, version, " ***" for a favourite.
+    static QString rowText(const tabletyp& info);
+
+    bool widensWindow_;
+};
+
+class TMainDisplayCompactList : public TMainDisplaySimpleList {
+public:
+    TMainDisplayCompactList(AppState& state, TFormMain& form);
+
+    void showScreenshot() override;
+    void showRules() override;
+    void showFlyer() override;
+    void toggleTableTypeLists() override;
+    void loadSettings() override;
+    void saveSettings() override;
+    void selectionChanged() override;
+    void screenshotClicked() override {}
+    void flyerClicked() override;
+    bool canCyclePreview() override { return true; }
+    void cyclePreview() override;
+};
+
+class TMainDisplayListMultiWindow : public TMainDisplaySimpleList {
+public:
+    TMainDisplayListMultiWindow(AppState& state, TFormMain& form);
+
+    void loadSettings() override;
+    void saveSettings() override;
+    void screenshotClicked() override;
+    bool canCyclePreview() override { return true; }
+    void cyclePreview() override { screenshotClicked(); }
+};
+
+}  // namespace tc

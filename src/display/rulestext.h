@@ -1,0 +1,29 @@
+// The rules text shown in the rules view: RTF converted to HTML (by unrtf when it is
+// installed, otherwise as plain text with the control words stripped), any other file as
+// plain text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tc {
+
+struct RulesText {
+    bool html = false;
+    std::string text;  // UTF-8
+};
+
+// Throws FileError when the file cannot be read.
+RulesText loadRulesText(const std::string& path);
+
+// Whether the content is rich text ("{\rtf" at its start).
+bool isRichText(std::string_view content);
+
+// The visible text of RTF content: groups of fonts, colours, styles, pictures and other
+// destinations dropped, \par as line breaks, \'hh and \u escapes decoded. UTF-8.
+std::string stripRtf(std::string_view rtf);
+
+// The HTML that unrtf makes of an RTF file; empty when unrtf is missing or fails.
+std::string rtfToHtmlWithUnrtf(const std::string& path);
+
+}  // namespace tc

@@ -1,0 +1,256 @@
+#include "mainwindow/gui/application.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include "configuration/config_file.h"
+#include "configuration/configurations.h"
+#include "configuration/gui/formconfig.h"
+#include "configuration/gui/formstartconfiguration.h"
+#include "core/cmdline.h"
+#include "core/errors.h"
+#include "core/fileops.h"
+#include "core/language.h"
+#include "core/messages.h"
+#include "core/text.h"
+#include "dialogs/gui/smalldialogs.h"
+#include "display/gui/displayfactory.h"
+#include "display/gui/maindisplay.h"
+#include "display/gui/separatewindows.h"
+#include "display/gui/stringgridgv.h"
+#include "mainwindow/gui/formmain.h"
+#include "matching/crc.h"
+#include "matching/gui/forminitialisation.h"
+#include "matching/matches.h"
+#include "matching/matchpass.h"
+#include "platform/gui/qtprompts.h"
+#include "platform/gui/translate.h"
+#include "platform/prompts.h"
+
+namespace tc {
+
+Application::Application(const std::string& executableDir, const std::vector<std::string>& arguments) {
+    // Creating the main window runs its creation handler before any other window exists.
+    FormCreate(executableDir, arguments);
+    formMain = new TFormMain(state, *this);
+    formConfig = new TFormConfig(state, formMain, formMain);
+    aboutBox = new TAboutBox(state, formMain);
+    formViewTextFile = new TFormViewTextFile(state, formMain);
+    formScreenshot = new TFormScreenshot(state);
+    formRules = new TFormRules(state);
+    formShowText = new TFormShowText(state, formMain);
+    formGetText = new TFormGetText(state, formMain);
+    formInitialisation = new TFormInitialisation(state, formMain);
+    formLinks = new TFormLinks(state, formMain);
+    formStartConfiguration = new TFormStartConfiguration(state, formMain, formMain);
+    formMain->formScreenshot = formScreenshot;
+    formMain->formRules = formRules;
+}
+
+Application::~Application() {
+    // The dialogs are children of the main window; the separate preview windows may hold
+    // the main window's preview controls and go after it.
+    delete formMain;
+    formMain = nullptr;
+    delete formScreenshot;
+    delete formRules;
+    setCurrentLanguageFile(nullptr);
+}
+
+void Application::FormCreate(const std::string& executableDir, const std::vector<std::string>& arguments) {
+    const CommandLine commandLine = parseCommandLine(executableDir, arguments);
+    state.language = commandLine.language;
+    state.adminMode = commandLine.adminMode;
+    state.cellClipboard.clear();
+    state.programDir = commandLine.programDir;
+    state.helpFile = commandLine.helpFile;
+    buildCrcTable();
+    state.vpDatabase.clear();
+    state.fpDatabase.clear();
+    state.vpTables.clear();
+    state.fpTables.clear();
+    state.displayType = 2;
+    state.configId = "1";
+    state.configurations = std::make_unique<TConfigurations>(state.programDir);
+    state.vpMatches = std::make_unique<TMatches>(state.programDir, 0);
+    state.fpMatches = std::make_unique<TMatches>(state.programDir, 1);
+    state.mainFont = FontSpec{};
+}
+
+std::vector<QWidget*> Application::windowsInTranslationOrder() const {
+    // FormConfigEmail, FormSendEmail and FormTableRating follow FormConfig; FormEdit,
+    // FormVPinMame, FormVPinMameInfo and FormTableInfo follow FormInitialisation;
+    // FormExport follows FormLinks. Those windows come with their own dialogs.
+    std::vector<QWidget*> windows{formMain,      formConfig, aboutBox,   formViewTextFile, formScreenshot,
+                                  formRules,     formShowText, formGetText, formInitialisation,
+                                  formLinks,     formStartConfiguration};
+    std::erase(windows, nullptr);
+    return windows;
+}
+
+void Application::FormShow() {
+    if (shown_) return;
+    shown_ = true;
+    state.languageFile = openLanguageFile(state.programDir, state.language + ".ini");
+    if (state.languageFile) {
+        setCurrentLanguageFile(state.languageFile.get());
+        translateWindows(windowsInTranslationOrder(), *state.languageFile);
+    }
+    formMain->menuAdmin->menuAction()->setVisible(state.adminMode);
+    state.controllerConnected = connectController && connectController();
+    if (!state.controllerConnected) formMain->menuVPinMame->menuAction()->setVisible(false);
+    startUp();
+}
+
+void Application::clearViews() {
+    // The views refer to entries of the lists; they are emptied before the lists change.
+    formMain->ListBox->clear();
+    formMain->TreeView->clear();
+    TStringGridGV* grid = formMain->StringGrid;
+    for (int row = 1; row < grid->rowCount(); ++row)
+        for (int col = 0; col < grid->colCount(); ++col) grid->setObject(col, row, nullptr);
+}
+
+void Application::createDisplay(int displayType) {
+    clearViews();
+    formMain->setDisplay(nullptr);
+    formMain->setDisplay(createDisplayObject(displayType, state, *formMain));
+}
+
+void Application::applyFont() {
+    const QFont font = toQFont(state.mainFont);
+    QWidget* views[] = {formMain->StringGrid, formMain->TreeView, formMain->ListBox, formMain->RichEditRules};
+    for (QWidget* view : views) {
+        view->setFont(font);
+        QPalette palette = view->palette();
+        if (state.mainFont.color >= 0) {
+            // The platform's colour value: red in the lowest byte.
+            const auto value = static_cast<unsigned long long>(state.mainFont.color);
+            palette.setColor(QPalette::Text, QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                                                    static_cast<int>((value >> 16) & 0xFF)));
+        } else {
+            palette.setColor(QPalette::Text, QApplication::palette(view).color(QPalette::Text));
+        }
+        view->setPalette(palette);
+    }
+}
+
+void Application::updateStartMenus() {
+    const bool visualPinball = !state.config.vpPath.empty();
+    formMain->menuItemStartVP->setVisible(visualPinball);
+    formMain->menuVPinMame->menuAction()->setVisible(visualPinball && state.controllerConnected);
+    formMain->menuItemStartFuturePinball->setVisible(!state.config.fpPath.empty());
+}
+
+void Application::loadAndShowTables() {
+    {
+        BusyCursor busy;
+        loadDatabases(state);
+        MatchResult result = matchTables(state, progressSink());
+        formMain->display()->fillDisplay();
+        reportUnreadableFiles(result.unreadableFiles);
+    }
+    updateStartMenus();
+    if (state.firstRun) {
+        showBasicTips();
+        state.firstRun = false;
+    }
+}
+
+void Application::startUp() {
+    try {
+        const int count = state.configurations ? state.configurations->configurationCount() : 0;
+        if (count > 1) formStartConfiguration->exec();
+        formMain->setSwitchConfigurationEnabled(count > 1);
+        state.vpDatFileSize = fileSizeOf(state.path(kVpDatabaseFile));
+        state.fpDatFileSize = fileSizeOf(state.path(kFpDatabaseFile));
+        if (!fileExists(state.configFile()))
+            state.firstRun = true;
+        else
+            loadConfig(state);
+        formConfig->loadControls();
+        createDisplay(state.displayType);
+        applyFont();
+        formMain->display()->loadSettings();
+        if (!fileExists(state.configFile())) {
+            // First run: the dialog's OK loads and shows the tables; Cancel leaves the
+            // display empty.
+            formConfig->exec();
+            if (quitting_) return;
+        } else {
+            loadAndShowTables();
+        }
+        updateStartMenus();
+    } catch (const std::exception& failure) {
+        prompts().message(PromptKind::Error, "", displayText(failure.what()), PromptButtons::Ok);
+    }
+}
+
+void Application::applyConfiguration() {
+    try {
+        BusyCursor busy;
+        formMain->ListBox->clearSelection();
+        formMain->TreeView->clearSelection();
+        formMain->StringGrid->clearSelection();
+        clearViews();
+        formMain->setDisplay(nullptr);
+        freeLists(state);
+        createDisplay(state.displayType);
+        applyFont();
+        formMain->display()->loadSettings();
+        loadAndShowTables();
+    } catch (const std::exception& failure) {
+        prompts().message(PromptKind::Error, "", displayText(failure.what()), PromptButtons::Ok);
+    }
+}
+
+void Application::FormClose() {
+    if (closed_) return;
+    closed_ = true;
+    formMain->closeWatch.stop();
+    if (!(state.adminMode && state.editModeOn) && formMain->display())
+        TFormMain::reportFailures([this] { formMain->display()->saveSettings(); });
+    clearViews();
+    state.vpDatabase.clear();
+    state.fpDatabase.clear();
+    state.vpTables.clear();
+    state.fpTables.clear();
+    state.configurations.reset();
+    state.vpMatches.reset();
+    state.fpMatches.reset();
+    setCurrentLanguageFile(nullptr);
+    state.languageFile.reset();
+    // The program ends with the main window: the other windows close with it.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != formMain && window->isVisible()) window->close();
+}
+
+void Application::showConfigurationDialog() {
+    formConfig->show();
+    formConfig->raise();
+    formConfig->activateWindow();
+}
+
+void Application::showBasicTips() {
+    const std::string tips = tr(msg::RSbasicTipsP1) + tr(msg::RSbasicTipsP2) + tr(msg::RSbasicTipsP3) +
+                             tr(msg::RSbasicTipsP4) + tr(msg::RSbasicTipsP5) + tr(msg::RSbasicTipsP6);
+    formShowText->showText(tips, tr(msg::RSsomeBasicTips));
+}
+
+void Application::showLinks() { formLinks->open(); }
+
+void Application::showAbout() { aboutBox->open(); }
+
+void Application::quitProgram() {
+    quitting_ = true;
+    formMain->close();
+    QCoreApplication::quit();
+}
+
+ProgressSink& Application::progressSink() { return *formInitialisation; }
+
+}  // namespace tc

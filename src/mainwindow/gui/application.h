@@ -1,0 +1,109 @@
+// The application: the program-wide state and the nineteen windows, created once in a
+// fixed order and alive until the end, and the start-up sequence that configures, loads,
+// matches and shows the collection.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/appstate.h"
+
+class QWidget;
+
+namespace tc {
+
+class ProgressSink;
+class TAboutBox;
+class TFormConfig;
+class TFormConfigEmail;
+class TFormEdit;
+class TFormExport;
+class TFormGetText;
+class TFormInitialisation;
+class TFormLinks;
+class TFormMain;
+class TFormRules;
+class TFormScreenshot;
+class TFormSendEmail;
+class TFormShowText;
+class TFormStartConfiguration;
+class TFormTableInfo;
+class TFormTableRating;
+class TFormViewTextFile;
+class TFormVPinMame;
+class TFormVPinMameInfo;
+
+class Application {
+public:
+    // executableDir: the directory of the program file; arguments: the parameters after it.
+    Application(const std::string& executableDir, const std::vector<std::string>& arguments);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    AppState state;
+
+    // The windows in creation order; null for the windows that this build does not have yet.
+    TFormMain* formMain = nullptr;
+    TFormConfig* formConfig = nullptr;
+    TAboutBox* aboutBox = nullptr;
+    TFormViewTextFile* formViewTextFile = nullptr;
+    TFormScreenshot* formScreenshot = nullptr;
+    TFormRules* formRules = nullptr;
+    TFormShowText* formShowText = nullptr;
+    TFormGetText* formGetText = nullptr;
+    TFormInitialisation* formInitialisation = nullptr;
+    TFormEdit* formEdit = nullptr;
+    TFormVPinMame* formVPinMame = nullptr;
+    TFormVPinMameInfo* formVPinMameInfo = nullptr;
+    TFormTableInfo* formTableInfo = nullptr;
+    TFormLinks* formLinks = nullptr;
+    TFormConfigEmail* formConfigEmail = nullptr;
+    TFormSendEmail* formSendEmail = nullptr;
+    TFormTableRating* formTableRating = nullptr;
+    TFormExport* formExport = nullptr;
+    TFormStartConfiguration* formStartConfiguration = nullptr;
+
+    // The main window's creation: command line, program directory, help file, CRC table,
+    // configurations, match caches, font.
+    void FormCreate(const std::string& executableDir, const std::vector<std::string>& arguments);
+    // The main window's first showing: language file, administrator menu, controller,
+    // start-up sequence. Runs once.
+    void FormShow();
+    // Chooses the configuration, reads it, makes the display and loads, matches and shows
+    // the tables (or, on a first run, shows the configuration dialog).
+    void startUp();
+    // The main window closing: display settings, lists, configurations list, match caches.
+    void FormClose();
+
+    void createDisplay(int displayType);
+    void applyFont();
+    void updateStartMenus();
+    // The configuration dialog's OK after it saved the configuration: a new display,
+    // databases, matching, filling, start menus, Basic Tips on a first run.
+    void applyConfiguration();
+
+    void showConfigurationDialog();
+    void showBasicTips();
+    void showLinks();
+    void showAbout();
+    void quitProgram();
+    ProgressSink& progressSink();
+
+    // The windows in the order the language file translates them.
+    std::vector<QWidget*> windowsInTranslationOrder() const;
+
+    // Connects the VPinMAME controller; false when it is not available.
+    std::function<bool()> connectController = [] { return false; };
+
+private:
+    void clearViews();
+    void loadAndShowTables();
+
+    bool shown_ = false;
+    bool closed_ = false;
+    bool quitting_ = false;
+};
+
+}  // namespace tc

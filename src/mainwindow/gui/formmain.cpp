@@ -1,0 +1,865 @@
+#include "mainwindow/gui/formmain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <chrono>
+#include <random>
+
+#include "core/appstate.h"
+#include "core/errors.h"
+#include "core/language.h"
+#include "core/messages.h"
+#include "display/gui/jpegimage.h"
+#include "display/gui/maindisplay.h"
+#include "display/gui/separatewindows.h"
+#include "display/gui/stringgridgv.h"
+#include "display/preview.h"
+#include "display/rulestext.h"
+#include "core/text.h"
+#include "display/settings.h"
+#include "mainwindow/gui/application.h"
+#include "mainwindow/launcher.h"
+#include "platform/gui/openurl.h"
+#include "platform/gui/qtext.h"
+#include "platform/prompts.h"
+
+namespace tc {
+
+bool SortedListItem::operator<(const QListWidgetItem& other) const {
+    const QString mine = text();
+    const QString theirs = other.text();
+    int order = mine.compare(theirs, Qt::CaseInsensitive);
+    if (order != 0) return order < 0;
+    return mine < theirs;
+}
+
+listelem* itemEntry(const QListWidgetItem* item) {
+    return item ? static_cast<listelem*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+}
+
+void setItemEntry(QListWidgetItem* item, listelem* entry) {
+    item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(entry)));
+}
+
+listelem* treeItemEntry(const QTreeWidgetItem* item) {
+    return item ? static_cast<listelem*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
+}
+
+void setTreeItemEntry(QTreeWidgetItem* item, listelem* entry) {
+    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(entry)));
+}
+
+namespace {
+
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+TFormMain::TFormMain(AppState& state, Application& app, QWidget* parent)
+    : QMainWindow(parent), state_(state), app_(app) {
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("Tablecrate"));
+    buildViews();
+    buildPreviewPanel();
+    buildMenus();
+    SplitterMain->addWidget(PanelLeft);
+    SplitterMain->addWidget(PanelRight);
+    SplitterMain->setStretchFactor(0, 1);
+    SplitterMain->setStretchFactor(1, 0);
+    SplitterMain->setHandleWidth(10);
+    SplitterMain->setChildrenCollapsible(false);
+    Splitter = SplitterMain->handle(1);
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    Splitter->setToolTip(QStringLiteral("Drag me to resize screenshot"));
+    connect(SplitterMain, &QSplitter::splitterMoved, this, &TFormMain::SplitterMoved);
+    setCentralWidget(SplitterMain);
+    // The display types restore any window size, also below what the controls would like.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(1, 1);
+    resize(696, 520);
+    setRightWidth(296);
+}
+
+TFormMain::~TFormMain() {
+    // The display refers to the controls; it goes first.
+    setDisplay(nullptr);
+}
+
+void TFormMain::buildViews() {
+    SplitterMain = new QSplitter(Qt::Horizontal, this);
+    SplitterMain->setObjectName(QStringLiteral("SplitterMain"));
+    SplitterMain->setOpaqueResize(true);
+
+    PanelLeft = new QWidget;
+    PanelLeft->setObjectName(QStringLiteral("PanelLeft"));
+    PanelLeft->setMinimumSize(1, 1);
+    auto* left = new QVBoxLayout(PanelLeft);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    left->setSizeConstraint(QLayout::SetNoConstraint);
+
+    StringGrid = new TStringGridGV(PanelLeft);
+    StringGrid->setObjectName(QStringLiteral("StringGrid"));
+    StringGrid->setColCount(8);
+    StringGrid->setRowCount(2);
+    StringGrid->setRowSelect(true);
+    ListBox = new QListWidget(PanelLeft);
+    ListBox->setObjectName(QStringLiteral("ListBox"));
+    ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox->setUniformItemSizes(true);
+    TreeView = new QTreeWidget(PanelLeft);
+    TreeView->setObjectName(QStringLiteral("TreeView"));
+    TreeView->setHeaderHidden(true);
+    TreeView->setIndentation(19);
+    for (QWidget* view : {static_cast<QWidget*>(StringGrid), static_cast<QWidget*>(ListBox),
+                          static_cast<QWidget*>(TreeView)}) {
+        view->setMinimumSize(1, 1);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint& position) { popupAt(view, position); });
+        left->addWidget(view, 1);
+    }
+    TreeView->hide();
+    StringGrid->hide();
+
+    connect(ListBox, &QListWidget::itemClicked, this, [this] { ListBoxClick(); });
+    connect(ListBox, &QListWidget::itemDoubleClicked, this, [this] { ListBoxDblClick(); });
+    ListBox->installEventFilter(this);
+    connect(StringGrid, &TStringGridGV::gridClick, this, &TFormMain::StringGridClick);
+    connect(StringGrid, &TStringGridGV::gridDblClick, this, &TFormMain::StringGridDblClick);
+    connect(StringGrid, &TStringGridGV::gridKeyDown, this, [this](QKeyEvent* event) {
+        if (event->key() == Qt::Key_Comma || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            StringGridKeyDown(event->key());
+            event->accept();
+        }
+    });
+    connect(StringGrid, &TStringGridGV::gridKeyPress, this, &TFormMain::StringGridKeyPress);
+    connect(TreeView, &QTreeWidget::currentItemChanged, this, [this] { TreeViewChange(); });
+    connect(TreeView, &QTreeWidget::itemDoubleClicked, this, [this] { TreeViewDblClick(); });
+    connect(TreeView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { TreeView->setCurrentItem(item); });
+    connect(TreeView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { TreeView->setCurrentItem(item); });
+    TreeView->installEventFilter(this);
+
+    PanelBottom = new QWidget(PanelLeft);
+    PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
+    PanelBottom->setFixedHeight(201);
+    auto* bottom = new QVBoxLayout(PanelBottom);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->setSpacing(0);
+    bottom->setSizeConstraint(QLayout::SetNoConstraint);
+    left->addWidget(PanelBottom, 0);
+
+    PanelMore = new QWidget(PanelBottom);
+    PanelMore->setObjectName(QStringLiteral("PanelMore"));
+    PanelMore->setFixedHeight(28);
+    auto* more = new QHBoxLayout(PanelMore);
+    more->setContentsMargins(2, 1, 2, 1);
+    more->setSpacing(4);
+    more->setSizeConstraint(QLayout::SetNoConstraint);
+    ButtonMore = makeButton(PanelMore, "ButtonMore", "Less <<");
+    ButtonFavourites = makeButton(PanelMore, "ButtonFavourites", "Add to Favourites");
+    ButtonEdit = makeButton(PanelMore, "ButtonEdit", "Edit");
+    ButtonSaveTablecrateDat = makeButton(PanelMore, "ButtonSaveTablecrateDat", "Save Data Base");
+    ButtonSaveTablecrateDat->hide();
+    ButtonEdit->hide();  // shown once an edit dialog is there
+    for (QPushButton* button : {ButtonMore, ButtonFavourites, ButtonEdit, ButtonSaveTablecrateDat}) {
+        button->setMinimumWidth(1);
+        more->addWidget(button);
+    }
+    more->addStretch(1);
+    bottom->addWidget(PanelMore);
+    connect(ButtonMore, &QPushButton::clicked, this, &TFormMain::ButtonMoreClick);
+    connect(ButtonFavourites, &QPushButton::clicked, this, &TFormMain::ButtonFavouritesClick);
+    connect(ButtonEdit, &QPushButton::clicked, this, &TFormMain::ButtonEditClick);
+
+    GroupBoxTypes = new QGroupBox(QStringLiteral("Table Types"), PanelBottom);
+    GroupBoxTypes->setObjectName(QStringLiteral("GroupBoxTypes"));
+    GroupBoxTypes->setMinimumSize(1, 1);
+    auto* types = new QGridLayout(GroupBoxTypes);
+    types->setSizeConstraint(QLayout::SetNoConstraint);
+    LabelShow = new QLabel(QStringLiteral("Show:"), GroupBoxTypes);
+    LabelShow->setObjectName(QStringLiteral("LabelShow"));
+    LabelHide = new QLabel(QStringLiteral("Hide:"), GroupBoxTypes);
+    LabelHide->setObjectName(QStringLiteral("LabelHide"));
+    ListBoxShow = new QListWidget(GroupBoxTypes);
+    ListBoxShow->setObjectName(QStringLiteral("ListBoxShow"));
+    ListBoxHide = new QListWidget(GroupBoxTypes);
+    ListBoxHide->setObjectName(QStringLiteral("ListBoxHide"));
+    for (QListWidget* list : {ListBoxShow, ListBoxHide}) {
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        list->setMinimumSize(1, 1);
+    }
+    ButtonHide = makeButton(GroupBoxTypes, "ButtonHide", ">");
+    ButtonShow = makeButton(GroupBoxTypes, "ButtonShow", "<");
+    for (QPushButton* button : {ButtonHide, ButtonShow}) button->setFixedWidth(32);
+    auto* arrows = new QVBoxLayout;
+    arrows->addStretch(1);
+    arrows->addWidget(ButtonHide);
+    arrows->addWidget(ButtonShow);
+    arrows->addStretch(1);
+    types->addWidget(LabelShow, 0, 0);
+    types->addWidget(LabelHide, 0, 2);
+    types->addWidget(ListBoxShow, 1, 0);
+    types->addLayout(arrows, 1, 1);
+    types->addWidget(ListBoxHide, 1, 2);
+    bottom->addWidget(GroupBoxTypes, 1);
+    connect(ButtonHide, &QPushButton::clicked, this, &TFormMain::ButtonHideClick);
+    connect(ButtonShow, &QPushButton::clicked, this, &TFormMain::ButtonShowClick);
+}
+
+void TFormMain::buildPreviewPanel() {
+    PanelRight = new QWidget;
+    PanelRight->setObjectName(QStringLiteral("PanelRight"));
+    PanelRight->setMinimumSize(1, 1);
+    auto* right = new QVBoxLayout(PanelRight);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(2);
+    right->setSizeConstraint(QLayout::SetNoConstraint);
+
+    GroupBoxShow = new QGroupBox(QStringLiteral("Show"), PanelRight);
+    GroupBoxShow->setObjectName(QStringLiteral("GroupBoxShow"));
+    GroupBoxShow->setMinimumSize(1, 1);
+    auto* radios = new QHBoxLayout(GroupBoxShow);
+    radios->setContentsMargins(6, 2, 6, 2);
+    radios->setSizeConstraint(QLayout::SetNoConstraint);
+    RadioButtonScreenshot = new QRadioButton(QStringLiteral("Screenshot"), GroupBoxShow);
+    RadioButtonScreenshot->setObjectName(QStringLiteral("RadioButtonScreenshot"));
+    RadioButtonRules = new QRadioButton(QStringLiteral("Rules"), GroupBoxShow);
+    RadioButtonRules->setObjectName(QStringLiteral("RadioButtonRules"));
+    RadioButtonFlyer = new QRadioButton(QStringLiteral("Flyer"), GroupBoxShow);
+    RadioButtonFlyer->setObjectName(QStringLiteral("RadioButtonFlyer"));
+    RadioButtonScreenshot->setChecked(true);
+    for (QRadioButton* radio : {RadioButtonScreenshot, RadioButtonRules, RadioButtonFlyer}) {
+        radio->setMinimumWidth(1);
+        radios->addWidget(radio);
+    }
+    radios->addStretch(1);
+    right->addWidget(GroupBoxShow);
+    connect(RadioButtonScreenshot, &QRadioButton::clicked, this, &TFormMain::RadioButtonScreenshotClick);
+    connect(RadioButtonRules, &QRadioButton::clicked, this, &TFormMain::RadioButtonRulesClick);
+    connect(RadioButtonFlyer, &QRadioButton::clicked, this, &TFormMain::RadioButtonFlyerClick);
+
+    PanelPictures = new QWidget(PanelRight);
+    PanelPictures->setObjectName(QStringLiteral("PanelPictures"));
+    PanelPictures->setMinimumSize(1, 1);
+    auto* pictures = new QGridLayout(PanelPictures);
+    pictures->setContentsMargins(0, 0, 0, 0);
+    pictures->setSizeConstraint(QLayout::SetNoConstraint);
+    JPEGImageScreenshot = new TJPEGImage(PanelPictures);
+    JPEGImageScreenshot->setObjectName(QStringLiteral("JPEGImageScreenshot"));
+    JPEGImageFlyer = new TJPEGImage(PanelPictures);
+    JPEGImageFlyer->setObjectName(QStringLiteral("JPEGImageFlyer"));
+    JPEGImageRules = new TJPEGImage(PanelPictures);
+    JPEGImageRules->setObjectName(QStringLiteral("JPEGImageRules"));
+    RichEditRules = new QTextEdit(PanelPictures);
+    RichEditRules->setObjectName(QStringLiteral("RichEditRules"));
+    RichEditRules->setReadOnly(true);
+    RichEditRules->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEditRules->setMinimumSize(1, 1);
+    for (QWidget* control : {static_cast<QWidget*>(JPEGImageScreenshot), static_cast<QWidget*>(JPEGImageFlyer),
+                             static_cast<QWidget*>(JPEGImageRules), static_cast<QWidget*>(RichEditRules)})
+        pictures->addWidget(control, 0, 0);
+    JPEGImageFlyer->hide();
+    JPEGImageRules->hide();
+    RichEditRules->hide();
+    right->addWidget(PanelPictures, 1);
+    connect(JPEGImageScreenshot, &TJPEGImage::clicked, this, &TFormMain::JPEGImageScreenshotClick);
+    connect(JPEGImageFlyer, &TJPEGImage::clicked, this, &TFormMain::JPEGImageFlyerClick);
+}
+
+void TFormMain::buildMenus() {
+    auto addMenu = [this](const char* name, const char* title) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(title));
+        menu->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    auto addItem = [this](QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut,
+                          void (TFormMain::*handler)()) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    auto addSeparator = [](QMenu* menu, const char* name) {
+        QAction* separator = menu->addSeparator();
+        separator->setObjectName(QString::fromLatin1(name));
+        return separator;
+    };
+
+    menuSystem = addMenu("menuSystem", "System");
+    menuItemConfiguration = addItem(menuSystem, "menuItemConfiguration", "Configuration...", QKeySequence("Ctrl+C"),
+                                    &TFormMain::menuItemConfigurationClick);
+    menuItemSwitchConfiguration = addItem(menuSystem, "menuItemSwitchConfiguration", "Switch Configuration",
+                                          QKeySequence("Ctrl+S"), &TFormMain::menuItemSwitchConfigurationClick);
+    menuItemSwitchConfiguration->setEnabled(false);
+    N1 = addSeparator(menuSystem, "N1");
+    menuItemExit = addItem(menuSystem, "menuItemExit", "Exit", QKeySequence("Ctrl+E"), &TFormMain::menuItemExitClick);
+
+    menuAdmin = addMenu("menuAdmin", "Admin");
+    menuAdmin->menuAction()->setVisible(false);
+
+    menuExtra = addMenu("menuExtra", "Extra");
+    addSeparator(menuExtra, "N4");
+    menuItemPlayRandomTable = addItem(menuExtra, "menuItemPlayRandomTable", "Play Random Table",
+                                      QKeySequence("Ctrl+R"), &TFormMain::menuItemPlayRandomTableClick);
+    N3 = addSeparator(menuExtra, "N3");
+    menuItemStartVP = addItem(menuExtra, "menuItemStartVP", "Start Visual Pinball", QKeySequence("Ctrl+V"),
+                              &TFormMain::menuItemStartVPClick);
+    menuItemStartFuturePinball = addItem(menuExtra, "menuItemStartFuturePinball", "Start Future Pinball",
+                                         QKeySequence("Ctrl+F"), &TFormMain::menuItemStartFuturePinballClick);
+    menuItemStartVP->setVisible(false);
+    menuItemStartFuturePinball->setVisible(false);
+
+    menuVPinMame = addMenu("menuVPinMame", "VPinMame");
+    menuVPinMame->menuAction()->setVisible(false);
+
+    menuHelp = addMenu("menuHelp", "Help");
+    menuItemHelp = addItem(menuHelp, "menuItemHelp", "Help", QKeySequence("Ctrl+H"), &TFormMain::menuItemHelpClick);
+    menuItemBasicTips = addItem(menuHelp, "menuItemBasicTips", "Basic Tips", QKeySequence("Ctrl+T"),
+                                &TFormMain::menuItemBasicTipsClick);
+    DirectWebLinks1 = addItem(menuHelp, "DirectWebLinks1", "Direct Web Links...", QKeySequence("Ctrl+W"),
+                              &TFormMain::DirectWebLinks1Click);
+    N2 = addSeparator(menuHelp, "N2");
+    menuItemAbout = addItem(menuHelp, "menuItemAbout", "About", QKeySequence("Ctrl+A"), &TFormMain::menuItemAboutClick);
+
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    const QKeySequence none;
+    menuItemAddtoFavourites = addItem(PopupMenu, "menuItemAddtoFavourites", "Add to Favourites", none,
+                                      &TFormMain::menuItemAddtoFavouritesClick);
+    menuItemEdit = addItem(PopupMenu, "menuItemEdit", "Edit Table Information...", none, &TFormMain::menuItemEditClick);
+    menuItemEdit->setVisible(false);  // shown once an edit dialog is there
+    menuItemShowTableTypeLists = addItem(PopupMenu, "menuItemShowTableTypeLists", "Show Table Type Lists", none,
+                                         &TFormMain::menuItemShowTableTypeListsClick);
+    menuItemSortbyAuthors = addItem(PopupMenu, "menuItemSortbyAuthors", "Sort by Author(s)", none,
+                                    &TFormMain::menuItemSortbyAuthorsClick);
+    menuItemSortbyCompany = addItem(PopupMenu, "menuItemSortbyCompany", "Sort by Company", none,
+                                    &TFormMain::menuItemSortbyCompanyClick);
+    menuItemSortbyDirectory = addItem(PopupMenu, "menuItemSortbyDirectory", "Sort by Directory", none,
+                                      &TFormMain::menuItemSortbyDirectoryClick);
+    menuItemSortbyFileDate = addItem(PopupMenu, "menuItemSortbyFileDate", "Sort by File Date (Month)", none,
+                                     &TFormMain::menuItemSortbyFileDateClick);
+    menuItemSortbyName =
+        addItem(PopupMenu, "menuItemSortbyName", "Sort by Name", none, &TFormMain::menuItemSortbyNameClick);
+    menuItemSortbyRating =
+        addItem(PopupMenu, "menuItemSortbyRating", "Sort by Rating", none, &TFormMain::menuItemSortbyRatingClick);
+    menuItemSortbyTableType = addItem(PopupMenu, "menuItemSortbyTableType", "Sort by Table Type", none,
+                                      &TFormMain::menuItemSortbyTableTypeClick);
+    menuItemSortbyYear =
+        addItem(PopupMenu, "menuItemSortbyYear", "Sort by Year", none, &TFormMain::menuItemSortbyYearClick);
+    menuItemStartTable =
+        addItem(PopupMenu, "menuItemStartTable", "Start Table", none, &TFormMain::menuItemStartTableClick);
+    menuItemStartTable->setVisible(false);
+}
+
+QAction* TFormMain::popupItem(const char* name) const {
+    return PopupMenu->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void TFormMain::popupAt(QWidget* view, const QPoint& position) {
+    QWidget* area = view;
+    if (auto* scroll = qobject_cast<QAbstractScrollArea*>(view)) area = scroll->viewport();
+    PopupMenu->popup(area->mapToGlobal(position));
+}
+
+void TFormMain::setDisplay(std::unique_ptr<TMainDisplay> display) {
+    if (display_ && state_.typeLists == display_.get()) state_.typeLists = nullptr;
+    display_.reset();
+    display_ = std::move(display);
+    state_.typeLists = display_.get();
+}
+
+void TFormMain::setEditHandler(std::function<void(listelem*)> handler) {
+    editHandler_ = std::move(handler);
+    ButtonEdit->setVisible(static_cast<bool>(editHandler_));
+    menuItemEdit->setVisible(static_cast<bool>(editHandler_));
+}
+
+int TFormMain::rightWidth() const { return rightWidth_; }
+
+void TFormMain::setRightWidth(int width) {
+    rightWidth_ = width;
+    const int total = SplitterMain->width() > 0 ? SplitterMain->width() : this->width();
+    SplitterMain->setSizes({std::max(1, total - width - SplitterMain->handleWidth()), std::max(0, width)});
+}
+
+void TFormMain::checkRadio(QRadioButton* button) {
+    button->setChecked(true);
+    if (button == RadioButtonScreenshot)
+        RadioButtonScreenshotClick();
+    else if (button == RadioButtonRules)
+        RadioButtonRulesClick();
+    else if (button == RadioButtonFlyer)
+        RadioButtonFlyerClick();
+}
+
+void TFormMain::bringToFront() {
+    raise();
+    activateWindow();
+}
+
+void TFormMain::showTableCount(int count) {
+    QString caption = qu(tc::tr(msg::RStablesShown));
+    const int at = caption.indexOf(QStringLiteral("%s"));
+    if (at >= 0)
+        caption.replace(at, 2, QString::number(count));
+    else
+        caption += QString::number(count);
+    setWindowTitle(caption);
+}
+
+void TFormMain::reportFailures(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& failure) {
+        prompts().message(PromptKind::Error, "", failure.what(), PromptButtons::Ok);
+    }
+}
+
+// ---- MainHost ----------------------------------------------------------------------
+
+void TFormMain::applyConfiguration() { app_.applyConfiguration(); }
+
+void TFormMain::saveDisplaySettings() {
+    if (display_) display_->saveSettings();
+}
+
+void TFormMain::setSwitchConfigurationEnabled(bool enabled) { menuItemSwitchConfiguration->setEnabled(enabled); }
+
+void TFormMain::quitProgram() { app_.quitProgram(); }
+
+ProgressSink& TFormMain::progress() { return app_.progressSink(); }
+
+// ---- window events -----------------------------------------------------------------
+
+void TFormMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (firstShown_) return;
+    firstShown_ = true;
+    // The window is painted first; the start-up sequence follows at once.
+    QTimer::singleShot(0, this, [this] { app_.FormShow(); });
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (!closing_) {
+        closing_ = true;
+        app_.FormClose();
+    }
+    event->accept();
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == ListBox || watched == TreeView)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int code = key->key();
+        if (code == Qt::Key_Comma || code == Qt::Key_Return || code == Qt::Key_Enter) {
+            if (watched == ListBox)
+                ListBoxKeyDown(code);
+            else
+                TreeViewKeyDown(code);
+            return true;
+        }
+        if (watched == ListBox) {
+            // A keyboard move of the selection counts as a click, as the mouse does.
+            const int before = ListBox->currentRow();
+            QTimer::singleShot(0, this, [this, before] {
+                if (ListBox->currentRow() != before) ListBoxClick();
+            });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- views -------------------------------------------------------------------------
+
+listelem* TFormMain::selectedListEntry() const {
+    const QList<QListWidgetItem*> selected = ListBox->selectedItems();
+    return selected.isEmpty() ? nullptr : itemEntry(selected.first());
+}
+
+void TFormMain::ListBoxClick() {
+    reportFailures([this] {
+        const int type = display_ ? display_->typeNumber() : normalDisplayType(state_.displayType);
+        if (type == kCompactList) {
+            if (display_) display_->selectionChanged();
+            return;
+        }
+        const bool enabled = ListBox->count() > 0;
+        ButtonFavourites->setEnabled(enabled);
+        ButtonEdit->setEnabled(enabled);
+        menuItemAddtoFavourites->setEnabled(enabled);
+        menuItemEdit->setEnabled(enabled);
+        if (!enabled) return;
+        listelem* entry = selectedListEntry();
+        if (!entry) return;
+        const QString caption = qu(tc::tr(entry->info.favourite != 0 ? msg::RSdeleteFromFav : msg::RSaddToFav));
+        ButtonFavourites->setText(caption);
+        menuItemAddtoFavourites->setText(caption);
+        if (type != kListMultiWindow) return;
+        showListMultiWindowPreview(entry);
+    });
+}
+
+void TFormMain::showListMultiWindowPreview(listelem* entry) {
+    const tabletyp& info = entry->info;
+    if (display_) display_->pictureIndex = 0;
+    const std::string rules = previewFileExists(info.rulesfile) ? info.rulesfile : std::string();
+    const std::string screenshot = findScreenshot(state_.programDir, info);
+    const std::string flyer1 = findFlyer(state_.programDir, state_.config.flyersDir, info, 1);
+    const std::string flyer2 = findFlyer(state_.programDir, state_.config.flyersDir, info, 2);
+
+    if (!screenshot.empty())
+        JPEGImageScreenshot->loadFromFile(screenshot);
+    else if (!flyer1.empty())
+        JPEGImageScreenshot->loadFromFile(flyer1);
+    else
+        JPEGImageScreenshot->clear();
+
+    const bool rulesPicture = !rules.empty() && isPictureRulesFile(rules);
+    if (!rules.empty()) {
+        if (rulesPicture) {
+            JPEGImageRules->loadFromFile(rules);
+        } else {
+            JPEGImageRules->clear();
+            RulesText text = loadRulesText(rules);
+            if (text.html)
+                RichEditRules->setHtml(QString::fromStdString(text.text));
+            else
+                RichEditRules->setPlainText(QString::fromStdString(text.text));
+        }
+    }
+
+    const bool picture = !screenshot.empty() || !flyer1.empty();
+    JPEGImageScreenshot->setVisible(picture);
+    JPEGImageFlyer->setVisible(!flyer1.empty() && RadioButtonFlyer->isChecked());
+    JPEGImageRules->setVisible(rulesPicture);
+    RichEditRules->setVisible(!rules.empty() && !rulesPicture);
+
+    if (formScreenshot) {
+        if (picture) {
+            std::string title = displayText(info.name);
+            title += screenshot.empty() ? std::string(" ") : tc::tr(msg::RSscreenshot1);
+            if (!screenshot.empty() && !flyer1.empty()) title += "and " + tc::tr(flyer2.empty() ? msg::RSflyer : msg::RSflyers);
+            formScreenshot->setWindowTitle(QString::fromStdString(title));
+        }
+        formScreenshot->setVisible(picture);
+    }
+    if (formRules) {
+        if (!rules.empty()) formRules->setWindowTitle(QString::fromStdString(displayText(info.name) + tc::tr(msg::RSrules)));
+        formRules->setVisible(!rules.empty());
+    }
+    bringToFront();
+}
+
+void TFormMain::ListBoxDblClick() { launchEntry(selectedListEntry()); }
+
+void TFormMain::ListBoxKeyDown(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        ListBoxDblClick();
+    } else if (key == Qt::Key_Comma) {
+        reportFailures([this] {
+            if (display_ && display_->canCyclePreview()) display_->cyclePreview();
+        });
+    }
+}
+
+void TFormMain::StringGridClick() {
+    reportFailures([this] {
+        if (display_) display_->selectionChanged();
+    });
+    bringToFront();
+}
+
+void TFormMain::StringGridDblClick() {
+    if (state_.editModeOn) return;
+    const int row = StringGrid->selectedRow();
+    if (row < 1) return;
+    launchEntry(static_cast<const listelem*>(StringGrid->object(0, row)));
+}
+
+void TFormMain::StringGridKeyDown(int key) {
+    if (state_.editModeOn) return;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        StringGridDblClick();
+    } else if (key == Qt::Key_Comma) {
+        reportFailures([this] {
+            if (display_ && display_->canCyclePreview()) display_->cyclePreview();
+        });
+    }
+}
+
+void TFormMain::StringGridKeyPress(QChar character) {
+    if (state_.editModeOn) return;
+    auto upper = [](QChar c) { return c >= QLatin1Char('a') && c <= QLatin1Char('z') ? c.toUpper() : c; };
+    const QChar typed = upper(character);
+    const int column = StringGrid->sortColumn();
+    if (column < 0) return;
+    for (int row = 1; row < StringGrid->rowCount(); ++row) {
+        const std::string& cell = StringGrid->cell(column, row);
+        if (cell.empty()) continue;
+        const QString text = qs(cell);
+        if (text.isEmpty() || upper(text.at(0)) != typed) continue;
+        StringGrid->setTopRow(std::min(row, StringGrid->rowCount() - StringGrid->visibleRowCount()));
+        StringGrid->selectRow(row);
+        StringGridClick();
+        return;
+    }
+}
+
+void TFormMain::TreeViewChange() {
+    QTreeWidgetItem* item = TreeView->currentItem();
+    if (!item || item->childCount() == 0) return;
+    reportFailures([this] {
+        if (display_) display_->selectionChanged();
+    });
+}
+
+void TFormMain::TreeViewDblClick() {
+    QTreeWidgetItem* item = TreeView->currentItem();
+    listelem* entry = treeItemEntry(item);
+    if (!entry) return;
+    std::vector<QTreeWidgetItem*> pending{item};
+    while (!pending.empty()) {
+        QTreeWidgetItem* node = pending.back();
+        pending.pop_back();
+        node->setExpanded(false);
+        for (int child = 0; child < node->childCount(); ++child) pending.push_back(node->child(child));
+    }
+    launchEntry(entry);
+}
+
+void TFormMain::TreeViewKeyDown(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        TreeViewDblClick();
+    } else if (key == Qt::Key_Comma) {
+        reportFailures([this] {
+            if (display_ && display_->canCyclePreview()) display_->cyclePreview();
+        });
+    }
+}
+
+void TFormMain::moveTypes(QListWidget* from, QListWidget* to) {
+    for (int row = from->count() - 1; row >= 0; --row) {
+        QListWidgetItem* item = from->item(row);
+        if (!item->isSelected()) continue;
+        to->addItem(new SortedListItem(item->text()));
+        delete from->takeItem(row);
+    }
+    to->sortItems();
+    reportFailures([this] {
+        if (display_) display_->fillDisplay();
+    });
+}
+
+void TFormMain::ButtonHideClick() { moveTypes(ListBoxShow, ListBoxHide); }
+
+void TFormMain::ButtonShowClick() { moveTypes(ListBoxHide, ListBoxShow); }
+
+void TFormMain::ButtonMoreClick() {
+    if (display_) display_->toggleTableTypeLists();
+}
+
+void TFormMain::ButtonFavouritesClick() {
+    reportFailures([this] {
+        if (display_) display_->toggleFavourite();
+    });
+}
+
+void TFormMain::ButtonEditClick() {
+    if (!editHandler_ || !display_) return;
+    const int type = display_->typeNumber();
+    listelem* entry = nullptr;
+    auto warn = [] {
+        prompts().message(PromptKind::Warning, "", tc::tr(msg::RSselectTableFirst), PromptButtons::Ok);
+    };
+    if (isGridDisplay(type)) {
+        if (StringGrid->cell(0, 1).empty()) return;
+        const int row = StringGrid->selectedRow();
+        if (row < 1) return warn();
+        entry = static_cast<listelem*>(StringGrid->object(0, row));
+    } else if (isTreeDisplay(type)) {
+        QTreeWidgetItem* item = TreeView->currentItem();
+        if (!item) return warn();
+        if (!treeItemEntry(item) && item->parent()) item = item->parent();
+        entry = treeItemEntry(item);
+    } else {
+        if (ListBox->selectedItems().isEmpty()) return warn();
+        entry = selectedListEntry();
+    }
+    if (entry) editHandler_(entry);
+}
+
+void TFormMain::RadioButtonScreenshotClick() {
+    reportFailures([this] {
+        if (display_) display_->showScreenshot();
+    });
+}
+
+void TFormMain::RadioButtonRulesClick() {
+    reportFailures([this] {
+        if (display_) display_->showRules();
+    });
+}
+
+void TFormMain::RadioButtonFlyerClick() {
+    reportFailures([this] {
+        if (display_) display_->showFlyer();
+    });
+}
+
+void TFormMain::JPEGImageScreenshotClick() {
+    reportFailures([this] {
+        if (display_) display_->screenshotClicked();
+    });
+}
+
+void TFormMain::JPEGImageFlyerClick() {
+    reportFailures([this] {
+        if (display_) display_->flyerClicked();
+    });
+}
+
+void TFormMain::SplitterMoved() {
+    const QList<int> sizes = SplitterMain->sizes();
+    if (sizes.size() > 1 && !PanelRight->isHidden()) rightWidth_ = sizes[1];
+    StringGrid->viewport()->update();
+}
+
+// ---- launching ---------------------------------------------------------------------
+
+void TFormMain::launchEntry(const listelem* entry) {
+    if (entry) launchTable(entry->info.filepath);
+}
+
+void TFormMain::launchTable(const std::string& tablePath) {
+    const std::string directory = directoryPart(tablePath);
+    std::string reason;
+    if (!usableDirectory(directory, reason)) {
+        prompts().message(PromptKind::Error, "", "Cannot change to the directory " + displayText(directory) + ": " + reason,
+                          PromptButtons::Ok);
+        return;
+    }
+    closeWatch.setBaseName(launchBaseName(tablePath));
+    const LaunchCommand command = tableLaunchCommand(state_.config, tablePath, wineProgram);
+    // A missing or failing executable starts nothing; that is not reported.
+    startDetached(command);
+    if (command.startCloseWatch) closeWatch.start();
+}
+
+void TFormMain::StartTimerTimer() { closeWatch.tick(); }
+
+void TFormMain::startSimulatorAlone(const std::string& executable) {
+    if (executable.empty()) return;
+    startDetached(simulatorCommand(executable, wineProgram));
+}
+
+void TFormMain::menuItemStartVPClick() { startSimulatorAlone(state_.config.vpPath); }
+
+void TFormMain::menuItemStartFuturePinballClick() { startSimulatorAlone(state_.config.fpPath); }
+
+void TFormMain::menuItemPlayRandomTableClick() {
+    if (!display_) return;
+    std::mt19937 random(static_cast<std::mt19937::result_type>(
+        std::chrono::steady_clock::now().time_since_epoch().count() ^
+        std::chrono::system_clock::now().time_since_epoch().count()));
+    const int type = display_->typeNumber();
+    if (isGridDisplay(type)) {
+        if (StringGrid->rowCount() < 2) return;
+        std::uniform_int_distribution<int> pick(1, StringGrid->rowCount() - 1);
+        const int row = pick(random);
+        StringGrid->selectRow(row);
+        StringGrid->setTopRow(row);
+        StringGridClick();
+        StringGridDblClick();
+    } else if (isTreeDisplay(type)) {
+        std::vector<QTreeWidgetItem*> nodes;
+        std::vector<QTreeWidgetItem*> pending;
+        for (int top = 0; top < TreeView->topLevelItemCount(); ++top) pending.push_back(TreeView->topLevelItem(top));
+        while (!pending.empty()) {
+            QTreeWidgetItem* node = pending.back();
+            pending.pop_back();
+            nodes.push_back(node);
+            for (int child = 0; child < node->childCount(); ++child) pending.push_back(node->child(child));
+        }
+        if (nodes.empty()) return;
+        std::uniform_int_distribution<std::size_t> pick(0, nodes.size() - 1);
+        TreeView->setCurrentItem(nodes[pick(random)]);
+        TreeViewChange();
+        TreeViewDblClick();
+    } else {
+        if (ListBox->count() == 0) return;
+        std::uniform_int_distribution<int> pick(0, ListBox->count() - 1);
+        ListBox->setCurrentRow(pick(random));
+        ListBoxClick();
+        ListBoxDblClick();
+    }
+}
+
+// ---- menu commands -----------------------------------------------------------------
+
+void TFormMain::menuItemConfigurationClick() {
+    reportFailures([this] { saveDisplaySettings(); });
+    app_.showConfigurationDialog();
+}
+
+void TFormMain::menuItemSwitchConfigurationClick() {
+    reportFailures([this] { saveDisplaySettings(); });
+    app_.startUp();
+}
+
+void TFormMain::menuItemExitClick() { close(); }
+
+void TFormMain::menuItemHelpClick() { openHelp(state_.helpFile, "introduction"); }
+
+void TFormMain::menuItemBasicTipsClick() { app_.showBasicTips(); }
+
+void TFormMain::DirectWebLinks1Click() { app_.showLinks(); }
+
+void TFormMain::menuItemAboutClick() { app_.showAbout(); }
+
+void TFormMain::menuItemAddtoFavouritesClick() { ButtonFavouritesClick(); }
+
+void TFormMain::menuItemEditClick() { ButtonEditClick(); }
+
+void TFormMain::menuItemShowTableTypeListsClick() { ButtonMoreClick(); }
+
+void TFormMain::sortBy(int kind) {
+    reportFailures([this, kind] {
+        if (display_) display_->sortBy(kind);
+    });
+}
+
+void TFormMain::menuItemSortbyNameClick() { sortBy(1); }
+void TFormMain::menuItemSortbyAuthorsClick() { sortBy(2); }
+void TFormMain::menuItemSortbyCompanyClick() { sortBy(3); }
+void TFormMain::menuItemSortbyDirectoryClick() { sortBy(4); }
+void TFormMain::menuItemSortbyTableTypeClick() { sortBy(5); }
+void TFormMain::menuItemSortbyYearClick() { sortBy(6); }
+void TFormMain::menuItemSortbyFileDateClick() { sortBy(7); }
+void TFormMain::menuItemSortbyRatingClick() { sortBy(8); }
+
+void TFormMain::menuItemStartTableClick() {
+    if (display_) launchEntry(display_->selectedEntry());
+}
+
+}  // namespace tc

@@ -1,0 +1,247 @@
+// The main window: the three table views (list, tree, grid), the table-type lists with
+// the button row, the preview panel, the main menu and the popup menu. What the views show
+// is the current display object's job; the window's handlers call its operations.
+#pragma once
+
+#include <QListWidget>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/tabledb.h"
+#include "mainwindow/gui/mainhost.h"
+#include "platform/closewatch.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSplitter;
+class QTextEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tc {
+
+struct AppState;
+class Application;
+class TFormRules;
+class TFormScreenshot;
+class TJPEGImage;
+class TMainDisplay;
+class TStringGridGV;
+
+// Rows of ListBox, ListBoxShow and ListBoxHide: kept in alphabetical order without regard
+// to case (rows equal that way stay in the order of their exact texts). A table row
+// carries its entry.
+class SortedListItem : public QListWidgetItem {
+public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem& other) const override;
+};
+
+// The entry a row of ListBox or a node of TreeView carries (column 0, Qt::UserRole);
+// null for none.
+listelem* itemEntry(const QListWidgetItem* item);
+void setItemEntry(QListWidgetItem* item, listelem* entry);
+listelem* treeItemEntry(const QTreeWidgetItem* item);
+void setTreeItemEntry(QTreeWidgetItem* item, listelem* entry);
+
+class TFormMain : public QMainWindow, public MainHost {
+    Q_OBJECT
+public:
+    TFormMain(AppState& state, Application& app, QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    // The current display; null before the start-up sequence made one.
+    TMainDisplay* display() const { return display_.get(); }
+    // Frees the current display (its type lists leave the application state) and takes
+    // the new one, which may be null.
+    void setDisplay(std::unique_ptr<TMainDisplay> display);
+
+    // The separate preview windows (created after the main window).
+    TFormScreenshot* formScreenshot = nullptr;
+    TFormRules* formRules = nullptr;
+
+    // Views and the panel below them.
+    QWidget* PanelLeft = nullptr;
+    TStringGridGV* StringGrid = nullptr;
+    QListWidget* ListBox = nullptr;
+    QTreeWidget* TreeView = nullptr;
+    QWidget* PanelBottom = nullptr;
+    QWidget* PanelMore = nullptr;
+    QPushButton* ButtonMore = nullptr;
+    QPushButton* ButtonFavourites = nullptr;
+    QPushButton* ButtonEdit = nullptr;
+    QPushButton* ButtonSaveTablecrateDat = nullptr;
+    QGroupBox* GroupBoxTypes = nullptr;
+    QLabel* LabelShow = nullptr;
+    QLabel* LabelHide = nullptr;
+    QListWidget* ListBoxShow = nullptr;
+    QListWidget* ListBoxHide = nullptr;
+    QPushButton* ButtonHide = nullptr;
+    QPushButton* ButtonShow = nullptr;
+    // The splitter between the views and the preview panel; its handle is "Splitter".
+    QSplitter* SplitterMain = nullptr;
+    QWidget* Splitter = nullptr;
+    // The preview panel.
+    QWidget* PanelRight = nullptr;
+    QGroupBox* GroupBoxShow = nullptr;
+    QRadioButton* RadioButtonScreenshot = nullptr;
+    QRadioButton* RadioButtonRules = nullptr;
+    QRadioButton* RadioButtonFlyer = nullptr;
+    QWidget* PanelPictures = nullptr;
+    TJPEGImage* JPEGImageScreenshot = nullptr;
+    TJPEGImage* JPEGImageFlyer = nullptr;
+    TJPEGImage* JPEGImageRules = nullptr;
+    QTextEdit* RichEditRules = nullptr;
+
+    // Main menu.
+    QMenu* menuSystem = nullptr;
+    QAction* menuItemConfiguration = nullptr;
+    QAction* menuItemSwitchConfiguration = nullptr;
+    QAction* N1 = nullptr;
+    QAction* menuItemExit = nullptr;
+    QMenu* menuAdmin = nullptr;
+    QMenu* menuExtra = nullptr;
+    QAction* menuItemPlayRandomTable = nullptr;
+    QAction* N3 = nullptr;
+    QAction* menuItemStartVP = nullptr;
+    QAction* menuItemStartFuturePinball = nullptr;
+    QMenu* menuVPinMame = nullptr;
+    QMenu* menuHelp = nullptr;
+    QAction* menuItemHelp = nullptr;
+    QAction* menuItemBasicTips = nullptr;
+    QAction* DirectWebLinks1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* menuItemAbout = nullptr;
+    // Popup menu of the views.
+    QMenu* PopupMenu = nullptr;
+    QAction* menuItemAddtoFavourites = nullptr;
+    QAction* menuItemEdit = nullptr;
+    QAction* menuItemShowTableTypeLists = nullptr;
+    QAction* menuItemSortbyAuthors = nullptr;
+    QAction* menuItemSortbyCompany = nullptr;
+    QAction* menuItemSortbyDirectory = nullptr;
+    QAction* menuItemSortbyFileDate = nullptr;
+    QAction* menuItemSortbyName = nullptr;
+    QAction* menuItemSortbyRating = nullptr;
+    QAction* menuItemSortbyTableType = nullptr;
+    QAction* menuItemSortbyYear = nullptr;
+    QAction* menuItemStartTable = nullptr;
+
+    // A popup item by name; null when this build has no such item.
+    QAction* popupItem(const char* name) const;
+
+    // The close watch (timer "StartTimer") and the launched table's base name.
+    CloseWatch closeWatch;
+    // The Wine loader for Windows executables ("wine" on PATH).
+    std::string wineProgram = "wine";
+
+    // Edits a table's information; the "Edit" button and item are shown only when set.
+    void setEditHandler(std::function<void(listelem*)> handler);
+
+    // Width of the preview panel (kept while the panel is hidden).
+    int rightWidth() const;
+    void setRightWidth(int width);
+    // Checks a radio button of the preview as a click would (its handler runs).
+    void checkRadio(QRadioButton* button);
+    // Brings the main window in front of the separate windows.
+    void bringToFront();
+    // The window caption with "%s" of "Tablecrate (%s tables shown)" filled in.
+    void showTableCount(int count);
+
+    // Runs an action and reports any failure in the standard error box.
+    static void reportFailures(const std::function<void()>& action);
+
+    // MainHost
+    void applyConfiguration() override;
+    void saveDisplaySettings() override;
+    void setSwitchConfigurationEnabled(bool enabled) override;
+    void quitProgram() override;
+    ProgressSink& progress() override;
+
+    // Launches a table file (double click, Enter, "Start Table", "Play Random Table").
+    void launchTable(const std::string& tablePath);
+
+public slots:
+    // Views and buttons.
+    void ListBoxClick();
+    void ListBoxDblClick();
+    void StringGridClick();
+    void StringGridDblClick();
+    void TreeViewChange();
+    void TreeViewDblClick();
+    void ButtonHideClick();
+    void ButtonShowClick();
+    void ButtonMoreClick();
+    void ButtonFavouritesClick();
+    void ButtonEditClick();
+    void RadioButtonScreenshotClick();
+    void RadioButtonRulesClick();
+    void RadioButtonFlyerClick();
+    void JPEGImageScreenshotClick();
+    void JPEGImageFlyerClick();
+    void SplitterMoved();
+    void StartTimerTimer();
+    // Menu items.
+    void menuItemConfigurationClick();
+    void menuItemSwitchConfigurationClick();
+    void menuItemExitClick();
+    void menuItemPlayRandomTableClick();
+    void menuItemStartVPClick();
+    void menuItemStartFuturePinballClick();
+    void menuItemHelpClick();
+    void menuItemBasicTipsClick();
+    void DirectWebLinks1Click();
+    void menuItemAboutClick();
+    void menuItemAddtoFavouritesClick();
+    void menuItemEditClick();
+    void menuItemShowTableTypeListsClick();
+    void menuItemSortbyAuthorsClick();
+    void menuItemSortbyCompanyClick();
+    void menuItemSortbyDirectoryClick();
+    void menuItemSortbyFileDateClick();
+    void menuItemSortbyNameClick();
+    void menuItemSortbyRatingClick();
+    void menuItemSortbyTableTypeClick();
+    void menuItemSortbyYearClick();
+    void menuItemStartTableClick();
+
+public:
+    // Key presses of the views (comma key, Enter, letters).
+    void ListBoxKeyDown(int key);
+    void TreeViewKeyDown(int key);
+    void StringGridKeyDown(int key);
+    void StringGridKeyPress(QChar character);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildViews();
+    void buildPreviewPanel();
+    void buildMenus();
+    void moveTypes(QListWidget* from, QListWidget* to);
+    void showListMultiWindowPreview(listelem* entry);
+    void startSimulatorAlone(const std::string& executable);
+    void launchEntry(const listelem* entry);
+    listelem* selectedListEntry() const;
+    void sortBy(int kind);
+    void popupAt(QWidget* view, const QPoint& position);
+
+    AppState& state_;
+    Application& app_;
+    std::unique_ptr<TMainDisplay> display_;
+    std::function<void(listelem*)> editHandler_;
+    int rightWidth_ = 296;
+    bool firstShown_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace tc
