@@ -143,7 +143,7 @@ void StringGridData::setRowCount(int rows) {
         rows_.resize(static_cast<std::size_t>(rows));
         return;
     }
-    rows_.reserve(static_cast<std::size_t>(rows));
+    // Rows are often added one at a time: let the vector grow geometrically.
     while (rowCount() < rows) rows_.push_back(newRow());
 }
 
