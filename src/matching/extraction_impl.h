@@ -1,0 +1,30 @@
+// The working automatic extraction of the matching pass: a quiet read of the table file
+// and the take-over of what it found (everything, or rules and screenshot only for files
+// the database knows by their CRC). Rules and screenshot are left alone while the user
+// suppresses automatic extraction.
+#pragma once
+
+#include "matching/extraction.h"
+#include "tablefiles/imageconvert.h"
+
+namespace tc {
+
+class TableFileExtractor : public TableInfoExtractor {
+public:
+    // converter: how screenshots become JPEG files; null uses the installed one when
+    // extracting.
+    explicit TableFileExtractor(const ImageConverter* converter = nullptr) : converter_(converter) {}
+
+    // Never changes the database lists (the user line reaches them with the next load), so
+    // always false. Failures of the read or the take-over are thrown to the pass.
+    bool extract(AppState& state, listelem* entry, int code) override;
+
+private:
+    const ImageConverter* converter_;
+};
+
+// Installs one TableFileExtractor for every pass that is given no extractor (the program
+// and the command line call this once at start).
+void installTableFileExtractor();
+
+}  // namespace tc

@@ -1,0 +1,126 @@
+#include "tablefiles/takeover.h"
+
+#include "core/appstate.h"
+#include "core/atomicfile.h"
+#include "core/text.h"
+#include "editing/edit.h"
+
+namespace tc {
+
+namespace {
+
+bool isUtf8Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string takeOverBaseName(std::string_view name, std::string_view version) {
+    std::string base;
+    base.reserve(name.size() + version.size());
+    base.append(name).append(version);
+    for (char& c : base)
+        switch (c) {
+        case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\': case '|':
+            c = ' ';
+            break;
+        default:
+            break;
+        }
+    return base;
+}
+
+std::string yearFromReleaseDate(std::string_view releaseDate) {
+    // One blank per character: a character of several UTF-8 bytes is one blank too.
+    bool utf8 = isValidUtf8(releaseDate);
+    std::string digits;
+    digits.reserve(releaseDate.size());
+    for (unsigned char c : releaseDate) {
+        if (utf8 && isUtf8Continuation(c)) continue;
+        digits += (c >= '0' && c <= '9') ? static_cast<char>(c) : ' ';
+    }
+    std::size_t start = 0;
+    while (start < digits.size()) {
+        std::size_t end = digits.find(' ', start);
+        if (end == std::string::npos) end = digits.size();
+        if (end == start) return {};
+        if (end - start == 4) return digits.substr(start, 4);
+        start = end + 1;
+    }
+    return {};
+}
+
+std::string rulesFileContent(std::string_view rules) {
+    std::string out;
+    out.reserve(rules.size() + rules.size() / 32 + 2);
+    std::size_t i = 0;
+    while (i < rules.size()) {
+        std::size_t end = rules.find_first_of("\r\n", i);
+        if (end == std::string_view::npos) {
+            out.append(rules.substr(i)).append("\r\n");
+            break;
+        }
+        out.append(rules.substr(i, end - i)).append("\r\n");
+        i = end + 1;
+        if (rules[end] == '\r' && i < rules.size() && rules[i] == '\n') ++i;
+    }
+    return out;
+}
+
+TakeOverStatus takeOverInformation(const std::string& programDir, const TableInformation& info, int mode,
+                                   tabletyp& entry, const ImageConverter& converter) {
+    bool everything = mode == takeOverEverything;
+    if (everything) {
+        if (info.tableName.empty()) return TakeOverStatus::NoTableName;
+        entry.name = info.tableName;
+        if (!info.tableVersion.empty()) entry.version = info.tableVersion;
+        if (!info.authorName.empty()) entry.authors = info.authorName;
+        if (!info.releaseDate.empty()) {
+            std::string year = yearFromReleaseDate(info.releaseDate);
+            if (!year.empty()) entry.year = year;
+        }
+    }
+
+    std::string base = takeOverBaseName(info.tableName, info.tableVersion);
+    if (!info.tableRules.empty()) {
+        std::string path = programDir + (info.isfp ? "FPRules/" : "Rules/") + base + ".txt";
+        writeFileAtomic(path, rulesFileContent(info.tableRules));
+        entry.rulesfile = path;
+        entry.rulesname = base;
+    }
+
+    if (info.screenshotRead) {
+        JpegResult jpeg = converter.toJpeg(info.screenshot);
+        if (jpeg.status == JpegResult::Ok)
+            writeFileAtomic(programDir + (info.isfp ? "FPScreenshots/" : "Screenshots/") + base + ".jpg", jpeg.data);
+        if (jpeg.status != JpegResult::CannotConvert) entry.pictures[0] = base + ".jpg";
+    }
+
+    if (everything) {
+        const std::vector<std::string>& custom = info.customFields;
+        struct Target {
+            const char* name;
+            std::string* field;
+            bool done = false;
+        } targets[] = {{"COMPANYNAME", &entry.company}, {"COMPANYYEAR", &entry.year}, {"TABLETYPE", &entry.tabletype}};
+        for (std::size_t i = 0; i < custom.size(); i += 2) {
+            std::string upper = asciiUpper(custom[i]);
+            for (Target& target : targets)
+                if (!target.done && upper == target.name) {
+                    *target.field = i + 1 < custom.size() ? custom[i + 1] : std::string();
+                    target.done = true;
+                }
+        }
+    }
+    return TakeOverStatus::Done;
+}
+
+TakeOverStatus takeOver(AppState& state, listelem* entry, const TableInformation& info, int mode,
+                        const ImageConverter& converter) {
+    if (!entry) return TakeOverStatus::NoTableName;
+    TakeOverStatus status = takeOverInformation(state.programDir, info, mode, entry->info, converter);
+    if (status != TakeOverStatus::Done) return status;
+    EditState edit{entry, entry->info.latest, entry->info.isfp};
+    saveEditedEntry(state, edit, editFieldsFrom(entry->info));
+    return status;
+}
+
+}  // namespace tc

@@ -1,0 +1,56 @@
+// The take-over of a table file's information: its texts copied into the table's entry,
+// its rules written as a text file and its screenshot as a JPEG file beside the program,
+// and the entry stored as the user's own database entry. The information dialog's button
+// and the matching pass's automatic extraction both end here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/tabledb.h"
+#include "tablefiles/imageconvert.h"
+#include "tablefiles/tableinfo.h"
+
+namespace tc {
+
+struct AppState;
+
+enum TakeOverMode : int {
+    takeOverEverything = 0,
+    takeOverRulesAndScreenshot = 1,  // tables the database knows by their CRC
+};
+
+enum class TakeOverStatus {
+    Done,
+    NoTableName,  // everything was to be taken over, but the information names no table: nothing changed
+};
+
+// The name of the rules and screenshot files: name followed directly by version, each of
+// " * / : < > ? \ | replaced by a blank.
+std::string takeOverBaseName(std::string_view name, std::string_view version);
+
+// The year in a release date: every character but the digits 0 to 9 read as a blank, the
+// first blank-separated field of exactly four characters; the search ends at the first
+// empty field. Empty when there is none ("12.03.2005" -> "2005", "March 12, 2005" -> "").
+std::string yearFromReleaseDate(std::string_view releaseDate);
+
+// The rules text as a text file: its lines (ended by CR LF, LF or CR) each followed by CR LF.
+std::string rulesFileContent(std::string_view rules);
+
+// Copies info into entry (the information dialog's fields: its name, version, authors,
+// release date, rules, screenshot and custom fields). In mode takeOverEverything the
+// texts, the year and the custom fields COMPANYNAME, COMPANYYEAR and TABLETYPE; in both
+// modes the rules into programDir + "Rules/" (or "FPRules/") + base name + ".txt" and the
+// screenshot into "Screenshots/" (or "FPScreenshots/") + base name + ".jpg" as JPEG data.
+// A screenshot that is no picture is not written but still named; one the converter
+// cannot turn into JPEG is neither written nor named. Throws FileError when a file cannot
+// be written; the entry then keeps what was copied until then.
+TakeOverStatus takeOverInformation(const std::string& programDir, const TableInformation& info, int mode,
+                                   tabletyp& entry, const ImageConverter& converter = imageConverter());
+
+// The whole take-over without a window: takeOverInformation, then the entry saved as the
+// edit dialog saves it (user line, type lists, rules file, match cache).
+TakeOverStatus takeOver(AppState& state, listelem* entry, const TableInformation& info, int mode,
+                        const ImageConverter& converter = imageConverter());
+
+}  // namespace tc

@@ -1,0 +1,316 @@
+// Media import: the pickers' start directories, accepted directories and copy questions,
+// and the screenshot written from the clipboard.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/tempdir.h"
+#include "core/appstate.h"
+#include "core/errors.h"
+#include "core/fileops.h"
+#include "editing/mediaimport.h"
+#include "platform/scriptedprompts.h"
+
+namespace tc {
+namespace {
+
+using test::TempDir;
+
+TEST(MediaImport, DirectoriesPerKindAndFamily) {
+    EXPECT_STREQ(mediaDirectoryName(MediaKind::Screenshot, false), "Screenshots");
+    EXPECT_STREQ(mediaDirectoryName(MediaKind::Flyer, false), "Flyers");
+    EXPECT_STREQ(mediaDirectoryName(MediaKind::Rules, false), "Rules");
+    EXPECT_STREQ(mediaDirectoryName(MediaKind::Screenshot, true), "FPScreenshots");
+    EXPECT_STREQ(mediaDirectoryName(MediaKind::Flyer, true), "FPFlyers");
+    EXPECT_STREQ(mediaDirectoryName(MediaKind::Rules, true), "FPRules");
+}
+
+// A program directory with media directories and a table directory.
+class Pickers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* sub : {"Screenshots", "Flyers", "Rules", "FPScreenshots", "FPFlyers", "FPRules", "Tables",
+                                "Other", "MoreFlyers", "MoreRules"})
+            std::filesystem::create_directory(dir / sub);
+        state.programDir = dir.path();
+        state.config.flyersDir = dir / "MoreFlyers";  // typed without the last "/"
+        state.config.rulesDir = dir / "MoreRules/";
+        entry.filepath = dir / "Tables/Mars.vpt";
+    }
+
+    std::optional<std::string> pick(MediaKind kind, const std::string& chosen, std::vector<PromptResult> answers,
+                                    bool isfp = false, int flyer = 1) {
+        ScriptedPrompts scripted;
+        PromptsScope scope(scripted);
+        scripted.texts.push_back(chosen);
+        for (PromptResult answer : answers) scripted.answers.push_back(answer);
+        std::string field = "before";
+        bool changed = pickMediaFile(state, pickers, kind, flyer, entry, isfp, field);
+        shown = scripted.shown;
+        if (!changed) return std::nullopt;
+        return field;
+    }
+
+    std::vector<std::string> questions() const {
+        std::vector<std::string> texts;
+        for (const auto& s : shown)
+            if (s.what == "message") texts.push_back(s.text);
+        return texts;
+    }
+
+    TempDir dir;
+    AppState state;
+    MediaPickers pickers;
+    tabletyp entry;
+    std::vector<ScriptedPrompts::Shown> shown;
+};
+
+TEST_F(Pickers, FirstUseStartsInTheTableDirectoryThenInTheLastAccepted) {
+    PickerDialog first = pickerDialog(pickers, MediaKind::Screenshot, 0, entry);
+    EXPECT_EQ(first.startDirectory, dir / "Tables/");
+    EXPECT_EQ(first.title, "Select Screenshot");
+    EXPECT_EQ(first.filter, "jpg-pictures (*.jpg)|*.JPG|All files (*.*)|*.*");
+    EXPECT_EQ(first.filterShownFirst, 1);
+    EXPECT_FALSE(pickers.firstUse);
+
+    pickers.flyersDir = dir / "MoreFlyers/";
+    PickerDialog flyer = pickerDialog(pickers, MediaKind::Flyer, 3, entry);
+    EXPECT_EQ(flyer.title, "Select Flyer 3");
+    EXPECT_EQ(flyer.startDirectory, dir / "MoreFlyers/");
+    PickerDialog rules = pickerDialog(pickers, MediaKind::Rules, 0, entry);
+    EXPECT_EQ(rules.title, "Select Rules File");
+    EXPECT_EQ(rules.filter, "jpg-pictures (*.jpg)|*.JPG|rtf-files (*.rtf)|*.RTF|txt-files (*.txt)|*.TXT|All files (*.*)|*.*");
+    EXPECT_EQ(rules.filterShownFirst, 4);
+    EXPECT_EQ(rules.startDirectory, "");  // nothing accepted yet: the file dialog decides
+}
+
+TEST_F(Pickers, AcceptedDirectories) {
+    struct Case {
+        MediaKind kind;
+        bool isfp;
+        std::string directory;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {MediaKind::Screenshot, false, dir / "Screenshots/", true},
+        {MediaKind::Screenshot, false, dir / "Screenshots", true},
+        {MediaKind::Screenshot, false, dir / "SCREENSHOTS/", true},  // letter case does not count
+        {MediaKind::Screenshot, false, dir / "Tables/", true},
+        {MediaKind::Screenshot, false, dir / "Other/../Tables/", true},
+        {MediaKind::Screenshot, false, dir / "Other/", false},
+        {MediaKind::Screenshot, false, dir / "MoreFlyers/", false},
+        {MediaKind::Screenshot, true, dir / "Screenshots/", false},
+        {MediaKind::Screenshot, true, dir / "FPScreenshots/", true},
+        {MediaKind::Flyer, false, dir / "MoreFlyers/", true},
+        {MediaKind::Flyer, false, dir / "Flyers/", true},
+        {MediaKind::Flyer, false, dir / "MoreRules/", false},
+        {MediaKind::Rules, false, dir / "MoreRules", true},
+        {MediaKind::Rules, false, dir / "MoreFlyers/", false},
+        {MediaKind::Rules, true, dir / "FPRules/", true},
+        {MediaKind::Rules, true, dir / "Rules/", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isAcceptedDirectory(state, c.kind, c.isfp, entry.filepath, c.directory), c.accepted)
+            << c.directory << " kind " << static_cast<int>(c.kind) << " fp " << c.isfp;
+}
+
+TEST_F(Pickers, AFileFromElsewhereIsCopiedOnYes) {
+    dir.write("Other/shot.jpg", "picture");
+    EXPECT_EQ(pick(MediaKind::Screenshot, dir / "Other/shot.jpg", {PromptResult::Yes}), "shot.jpg");
+    ASSERT_EQ(questions().size(), 1u);
+    EXPECT_NE(questions()[0].find("Screenshots directory of Tablecrate"), std::string::npos);
+    EXPECT_EQ(shown.back().kind, PromptKind::Warning);
+    EXPECT_EQ(dir.read("Screenshots/shot.jpg"), "picture");
+    EXPECT_EQ(pickers.screenshotDir, dir / "Other/");
+}
+
+TEST_F(Pickers, NoEmptiesTheField) {
+    dir.write("Other/shot.jpg", "picture");
+    EXPECT_EQ(pick(MediaKind::Screenshot, dir / "Other/shot.jpg", {PromptResult::No}), "");
+    EXPECT_FALSE(fileExists(dir / "Screenshots/shot.jpg"));
+    EXPECT_EQ(pickers.screenshotDir, "");
+}
+
+TEST_F(Pickers, CancelChangesNothing) {
+    ScriptedPrompts scripted;
+    PromptsScope scope(scripted);
+    scripted.texts.push_back(std::nullopt);
+    std::string field = "kept";
+    EXPECT_FALSE(pickMediaFile(state, pickers, MediaKind::Flyer, 2, entry, false, field));
+    EXPECT_EQ(field, "kept");
+    ASSERT_EQ(scripted.shown.size(), 1u);
+    EXPECT_EQ(scripted.shown[0].title, "Select Flyer 2");
+}
+
+TEST_F(Pickers, AcceptedDirectoriesAskNothing) {
+    dir.write("Tables/t.jpg", "x");
+    dir.write("Screenshots/s.jpg", "x");
+    dir.write("MoreFlyers/f.jpg", "x");
+    EXPECT_EQ(pick(MediaKind::Screenshot, dir / "Tables/t.jpg", {}), "t.jpg");
+    EXPECT_EQ(pick(MediaKind::Screenshot, dir / "SCREENSHOTS/s.jpg", {}), "s.jpg");
+    EXPECT_EQ(pick(MediaKind::Flyer, dir / "MoreFlyers/f.jpg", {}), "f.jpg");
+    EXPECT_TRUE(questions().empty());
+    EXPECT_EQ(pickers.flyersDir, dir / "MoreFlyers/");
+    // The flyers directory of the configuration is no place for screenshots.
+    EXPECT_EQ(pick(MediaKind::Screenshot, dir / "MoreFlyers/f.jpg", {PromptResult::No}), "");
+    EXPECT_EQ(questions().size(), 1u);
+}
+
+TEST_F(Pickers, FuturePinballCopiesGoToItsDirectories) {
+    dir.write("Other/f.jpg", "flyer");
+    dir.write("Other/r.txt", "rules");
+    EXPECT_EQ(pick(MediaKind::Flyer, dir / "Other/f.jpg", {PromptResult::Yes}, true), "f.jpg");
+    EXPECT_NE(questions()[0].find("Flyers directory of Tablecrate"), std::string::npos);
+    EXPECT_EQ(pick(MediaKind::Rules, dir / "Other/r.txt", {PromptResult::Yes}, true), "r.txt");
+    EXPECT_EQ(questions()[0], msg::kCopyRulesQuestion);
+    EXPECT_EQ(dir.read("FPFlyers/f.jpg"), "flyer");
+    EXPECT_EQ(dir.read("FPRules/r.txt"), "rules");
+    EXPECT_FALSE(fileExists(dir / "Flyers/f.jpg"));
+}
+
+TEST_F(Pickers, AnExistingCopyIsOverwrittenOnlyOnYes) {
+    dir.write("Other/shot.jpg", "new");
+    dir.write("Screenshots/shot.jpg", "old");
+    EXPECT_EQ(pick(MediaKind::Screenshot, dir / "Other/shot.jpg", {PromptResult::Yes, PromptResult::No}), "shot.jpg");
+    ASSERT_EQ(questions().size(), 2u);
+    EXPECT_EQ(questions()[1], (dir / "Screenshots/shot.jpg") + " already exists.\r\nOverwrite file?");
+    EXPECT_EQ(dir.read("Screenshots/shot.jpg"), "old");
+    EXPECT_EQ(pick(MediaKind::Screenshot, dir / "Other/shot.jpg", {PromptResult::Yes, PromptResult::Yes}), "shot.jpg");
+    EXPECT_EQ(dir.read("Screenshots/shot.jpg"), "new");
+}
+
+TEST_F(Pickers, AFailedCopyLeavesTheNameInTheField) {
+    std::filesystem::remove(dir / "Flyers");
+    dir.write("Other/f.jpg", "flyer");
+    ScriptedPrompts scripted;
+    PromptsScope scope(scripted);
+    scripted.texts.push_back(dir / "Other/f.jpg");
+    scripted.answers.push_back(PromptResult::Yes);
+    std::string field;
+    EXPECT_THROW(pickMediaFile(state, pickers, MediaKind::Flyer, 1, entry, false, field), FileError);
+    EXPECT_EQ(field, "f.jpg");
+}
+
+TEST(ClipboardName, NameFromFieldOrTable) {
+    tabletyp entry;
+    entry.name = "Mars";
+    entry.version = "1.2";
+    struct Case {
+        std::string field, typedName, typedVersion, result;
+    };
+    const std::vector<Case> cases = {
+        {"", "", "", "Mars1.2.jpg"},
+        {"", "Venus", "", "Venus1.2.jpg"},
+        {"", "", "3", "Mars3.jpg"},
+        {"", "Venus", "3", "Venus3.jpg"},
+        {"shot.JPG", "", "", "shot.JPG"},
+        {"shot.png", "", "", "shot.png.jpg"},
+        {"jpg", "", "", "jpg.jpg"},
+        {".jpg", "", "", ".jpg"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(clipboardScreenshotName(c.field, c.typedName, c.typedVersion, entry), c.result) << c.field;
+    tabletyp nameless;
+    nameless.version = "1";
+    EXPECT_EQ(clipboardScreenshotName("", "", "", nameless), "");
+}
+
+TEST(ClipboardName, PlainFileNames) {
+    for (const char* good : {"a.jpg", "..jpg", "...", "a b.jpg", "a\\b.jpg"}) EXPECT_TRUE(isPlainFileName(good)) << good;
+    for (const char* bad : {"", ".", "..", "a/b.jpg", "/abs.jpg", "../up.jpg"})
+        EXPECT_FALSE(isPlainFileName(bad)) << bad;
+}
+
+struct Clipboard : PictureSource {
+    bool picture = true;
+    std::string jpeg = "\xFF\xD8\xFF jpeg bytes";
+    bool hasPicture() const override { return picture; }
+    std::string jpegData() const override { return jpeg; }
+};
+
+class ClipboardShot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directory(dir / "Screenshots");
+        std::filesystem::create_directory(dir / "FPScreenshots");
+        entry.name = "Mars";
+        entry.version = "1.2";
+        scope = std::make_unique<PromptsScope>(scripted);
+    }
+
+    bool shoot(std::string& field, bool isfp = false, const std::string& typedName = "") {
+        return screenshotFromClipboard(dir.path(), clipboard, field, typedName, "", entry, isfp);
+    }
+
+    TempDir dir;
+    tabletyp entry;
+    Clipboard clipboard;
+    ScriptedPrompts scripted;
+    std::unique_ptr<PromptsScope> scope;
+};
+
+TEST_F(ClipboardShot, WritesTheJpegUnderTheTableName) {
+    std::string field;
+    EXPECT_TRUE(shoot(field));
+    EXPECT_EQ(field, "Mars1.2.jpg");
+    EXPECT_EQ(dir.read("Screenshots/Mars1.2.jpg"), clipboard.jpeg);
+    ASSERT_EQ(scripted.messages().size(), 1u);
+    EXPECT_EQ(scripted.messages()[0], "Screenshot \"" + (dir / "Screenshots/Mars1.2.jpg") + "\" successfully saved.");
+    EXPECT_EQ(scripted.shown[0].kind, PromptKind::Information);
+}
+
+TEST_F(ClipboardShot, NoPictureWritesNothing) {
+    clipboard.picture = false;
+    std::string field;
+    EXPECT_FALSE(shoot(field));
+    EXPECT_EQ(field, "");
+    EXPECT_EQ(scripted.messages(), std::vector<std::string>{"No picture in clipboard!"});
+    EXPECT_EQ(scripted.shown[0].kind, PromptKind::Warning);
+}
+
+TEST_F(ClipboardShot, NoNameAsksForOne) {
+    entry.name.clear();
+    std::string field;
+    EXPECT_FALSE(shoot(field));
+    EXPECT_EQ(scripted.messages(),
+              std::vector<std::string>{"You have to specify a file name in the field \"File Name Screenshot\" first!"});
+}
+
+TEST_F(ClipboardShot, ANameThatIsNoPlainFileNameIsRefused) {
+    for (std::string field : {std::string("../outside"), std::string("sub/shot.jpg")}) {
+        scripted.shown.clear();
+        EXPECT_FALSE(shoot(field)) << field;
+        ASSERT_EQ(scripted.messages().size(), 1u);
+        EXPECT_NE(scripted.messages()[0].find("is not a plain file name"), std::string::npos);
+    }
+    std::string field;
+    entry.name = "AC/DC";
+    EXPECT_FALSE(shoot(field));
+    EXPECT_EQ(field, "AC/DC1.2.jpg");
+    EXPECT_FALSE(fileExists(dir / "outside.jpg"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "Screenshots"));
+}
+
+TEST_F(ClipboardShot, AnExistingFileIsOverwrittenOnlyOnYes) {
+    dir.write("Screenshots/shot.JPG", "old");
+    std::string field = "shot.JPG";
+    EXPECT_FALSE(shoot(field));  // no answer: No
+    EXPECT_EQ(dir.read("Screenshots/shot.JPG"), "old");
+    EXPECT_EQ(scripted.messages()[0],
+              "File \"" + (dir / "Screenshots/shot.JPG") + "\" exists already!\r\nShould it be overwritten?");
+    scripted.answers.push_back(PromptResult::Yes);
+    EXPECT_TRUE(shoot(field));
+    EXPECT_EQ(dir.read("Screenshots/shot.JPG"), clipboard.jpeg);
+}
+
+TEST_F(ClipboardShot, FuturePinballScreenshots) {
+    std::string field = "shot.png";
+    EXPECT_TRUE(shoot(field, true));
+    EXPECT_EQ(field, "shot.png.jpg");
+    EXPECT_TRUE(fileExists(dir / "FPScreenshots/shot.png.jpg"));
+}
+
+}  // namespace
+}  // namespace tc

@@ -1,0 +1,329 @@
+// The take-over of a table file's information into its entry, the files it writes, and
+// the automatic extraction of the matching pass built on it. Table files are compound
+// files written with libgsf.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/tempdir.h"
+#include "core/appstate.h"
+#include "core/errors.h"
+#include "core/fileops.h"
+#include "core/tabledb.h"
+#include "editing/edit.h"
+#include "matching/crc.h"
+#include "matching/extraction_impl.h"
+#include "matching/matches.h"
+#include "matching/matchpass.h"
+#include "model/compound_writer.h"
+#include "tablefiles/tableinfo.h"
+#include "tablefiles/takeover.h"
+
+namespace tc {
+namespace {
+
+using test::TempDir;
+
+TEST(TakeOver, BaseNameBlanksCharactersFileNamesCannotHold) {
+    EXPECT_EQ(takeOverBaseName("Mars", "1.2"), "Mars1.2");
+    EXPECT_EQ(takeOverBaseName("A/B: C?", "2"), "A B  C 2");
+    EXPECT_EQ(takeOverBaseName("\"*<>|\\", ""), "      ");
+    EXPECT_EQ(takeOverBaseName("..", ""), "..");
+}
+
+TEST(TakeOver, YearFromTheReleaseDate) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"12.03.2005", "2005"},    {"2005-03-12", "2005"}, {"March 12, 2005", ""}, {"", ""},
+        {"05/03/12", ""},          {"1999", "1999"},       {"12. 2005", ""},       {"12.3.05 2005", "2005"},
+        {"12\xC3\xA9" "2005", "2005"},  // one character of two UTF-8 bytes is one blank
+        {"12\xE9" "2005", "2005"},      // the same in Windows-1252
+        {"200512", ""},
+    };
+    for (const auto& [date, year] : cases) EXPECT_EQ(yearFromReleaseDate(date), year) << date;
+}
+
+TEST(TakeOver, RulesLinesEndInCrLf) {
+    EXPECT_EQ(rulesFileContent("a\r\nb\nc\rd"), "a\r\nb\r\nc\r\nd\r\n");
+    EXPECT_EQ(rulesFileContent("one\r\n"), "one\r\n");
+    EXPECT_EQ(rulesFileContent("x\n\ny"), "x\r\n\r\ny\r\n");
+}
+
+class TakeOverFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* sub : {"Rules", "FPRules", "Screenshots", "FPScreenshots"})
+            std::filesystem::create_directory(dir / sub);
+        entry.name = "old name";
+        entry.version = "old";
+        entry.authors = "old authors";
+        entry.year = "1970";
+        entry.company = "old company";
+        entry.tabletype = "Original";
+        entry.pictures = {"?", "f1.jpg", "", ""};
+        entry.rulesname = "?";
+
+        info.tableName = "Mars";
+        info.tableVersion = "1.2";
+        info.authorName = "Jo";
+        info.releaseDate = "12.03.2005";
+        info.tableRules = "Shoot the ramps.\nThen the spinner.";
+        info.screenshotRead = true;
+        info.screenshot = tctest::tinyJpeg();
+        info.screenshotFormat = ImageFormat::Jpeg;
+    }
+
+    TempDir dir;
+    tabletyp entry;
+    TableInformation info;
+};
+
+TEST_F(TakeOverFiles, EverythingWritesRulesScreenshotAndFields) {
+    info.customFields = {"CompanyName", "Williams", "OTHER", "x", "tabletype", "", "COMPANYNAME", "Bally"};
+    ASSERT_EQ(takeOverInformation(dir.path(), info, takeOverEverything, entry), TakeOverStatus::Done);
+    EXPECT_EQ(entry.name, "Mars");
+    EXPECT_EQ(entry.version, "1.2");
+    EXPECT_EQ(entry.authors, "Jo");
+    EXPECT_EQ(entry.year, "2005");
+    EXPECT_EQ(entry.company, "Williams");  // the first name that fits
+    EXPECT_EQ(entry.tabletype, "");        // an empty text is taken too
+    EXPECT_EQ(entry.rulesname, "Mars1.2");
+    EXPECT_EQ(entry.rulesfile, dir / "Rules/Mars1.2.txt");
+    EXPECT_EQ(entry.pictures[0], "Mars1.2.jpg");
+    EXPECT_EQ(entry.pictures[1], "f1.jpg");
+    EXPECT_EQ(dir.read("Rules/Mars1.2.txt"), "Shoot the ramps.\r\nThen the spinner.\r\n");
+    EXPECT_EQ(dir.read("Screenshots/Mars1.2.jpg"), tctest::tinyJpeg());
+}
+
+TEST_F(TakeOverFiles, CompanyYearOverridesTheReleaseDate) {
+    info.customFields = {"COMPANYYEAR", "1981"};
+    takeOverInformation(dir.path(), info, takeOverEverything, entry);
+    EXPECT_EQ(entry.year, "1981");
+    EXPECT_EQ(entry.company, "old company");
+}
+
+TEST_F(TakeOverFiles, EmptyTextsLeaveTheEntry) {
+    info.tableVersion.clear();
+    info.authorName.clear();
+    info.releaseDate = "March 12, 2005";
+    takeOverInformation(dir.path(), info, takeOverEverything, entry);
+    EXPECT_EQ(entry.name, "Mars");
+    EXPECT_EQ(entry.version, "old");
+    EXPECT_EQ(entry.authors, "old authors");
+    EXPECT_EQ(entry.year, "1970");
+    EXPECT_TRUE(fileExists(dir / "Rules/Mars.txt"));
+}
+
+TEST_F(TakeOverFiles, RulesAndScreenshotOnlyKeepTheTexts) {
+    info.customFields = {"COMPANYNAME", "Williams", "TABLETYPE", "Historic"};
+    ASSERT_EQ(takeOverInformation(dir.path(), info, takeOverRulesAndScreenshot, entry), TakeOverStatus::Done);
+    EXPECT_EQ(entry.name, "old name");
+    EXPECT_EQ(entry.version, "old");
+    EXPECT_EQ(entry.authors, "old authors");
+    EXPECT_EQ(entry.year, "1970");
+    EXPECT_EQ(entry.company, "old company");
+    EXPECT_EQ(entry.tabletype, "Original");
+    EXPECT_EQ(entry.rulesname, "Mars1.2");
+    EXPECT_EQ(entry.pictures[0], "Mars1.2.jpg");
+    EXPECT_TRUE(fileExists(dir / "Rules/Mars1.2.txt"));
+    EXPECT_TRUE(fileExists(dir / "Screenshots/Mars1.2.jpg"));
+}
+
+TEST_F(TakeOverFiles, NoTableNameChangesNothing) {
+    info.tableName.clear();
+    tabletyp before = entry;
+    EXPECT_EQ(takeOverInformation(dir.path(), info, takeOverEverything, entry), TakeOverStatus::NoTableName);
+    EXPECT_EQ(entry.name, before.name);
+    EXPECT_EQ(entry.pictures, before.pictures);
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "Rules"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "Screenshots"));
+}
+
+TEST_F(TakeOverFiles, FuturePinballGoesToItsOwnDirectories) {
+    info.isfp = true;
+    info.screenshotRead = false;
+    takeOverInformation(dir.path(), info, takeOverEverything, entry);
+    EXPECT_EQ(entry.rulesfile, dir / "FPRules/Mars1.2.txt");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "Rules"));
+    EXPECT_EQ(entry.pictures[0], "?");
+}
+
+TEST_F(TakeOverFiles, AScreenshotThatIsNoPictureIsNamedButNotWritten) {
+    info.screenshot = "these bytes are no picture";
+    info.screenshotFormat = ImageFormat::Unknown;
+    takeOverInformation(dir.path(), info, takeOverEverything, entry);
+    EXPECT_EQ(entry.pictures[0], "Mars1.2.jpg");
+    EXPECT_FALSE(fileExists(dir / "Screenshots/Mars1.2.jpg"));
+}
+
+TEST_F(TakeOverFiles, WithoutAConverterAPngScreenshotIsLeftAlone) {
+    // The plain converter of the command line passes JPEG data only.
+    info.screenshot = tctest::tinyPng();
+    info.screenshotFormat = ImageFormat::Png;
+    takeOverInformation(dir.path(), info, takeOverEverything, entry, ImageConverter());
+    EXPECT_EQ(entry.pictures[0], "?");
+    EXPECT_FALSE(fileExists(dir / "Screenshots/Mars1.2.jpg"));
+}
+
+TEST_F(TakeOverFiles, TheConverterDecidesWhatIsWritten) {
+    struct Recoding : ImageConverter {
+        JpegResult toJpeg(std::string_view) const override { return {JpegResult::Ok, "converted"}; }
+    } recoding;
+    info.screenshot = tctest::tinyPng();
+    takeOverInformation(dir.path(), info, takeOverEverything, entry, recoding);
+    EXPECT_EQ(dir.read("Screenshots/Mars1.2.jpg"), "converted");
+}
+
+TEST_F(TakeOverFiles, AMissingRulesDirectoryEndsTheTakeOver) {
+    std::filesystem::remove(dir / "Rules");
+    EXPECT_THROW(takeOverInformation(dir.path(), info, takeOverEverything, entry), FileError);
+    EXPECT_EQ(entry.name, "Mars");  // copied before the failure
+    EXPECT_EQ(entry.pictures[0], "?");
+    EXPECT_FALSE(fileExists(dir / "Screenshots/Mars1.2.jpg"));
+}
+
+// A program directory with media directories, an empty database and one table directory.
+class Extraction : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* sub : {"Rules", "FPRules", "Screenshots", "FPScreenshots"})
+            std::filesystem::create_directory(dir / sub);
+        dir.write(kVpDatabaseFile, "");
+        dir.write(kFpDatabaseFile, "");
+        state.programDir = dir.path();
+        state.config.tableDirs = {dir / "Tables/"};
+        state.vpMatches = std::make_unique<TMatches>(state.programDir, 0);
+        state.fpMatches = std::make_unique<TMatches>(state.programDir, 1);
+        buildCrcTable();
+    }
+
+    std::string writeVpTable(const std::string& name) {
+        std::string path = dir / ("Tables/" + name);
+        std::filesystem::create_directories(dir / "Tables");
+        tctest::CompoundFile file = tctest::vpTable({{"TableName", "Mars"},
+                                                     {"TableVersion", "1.2"},
+                                                     {"AuthorName", "Jo"},
+                                                     {"ReleaseDate", "2005-03-12"},
+                                                     {"TableRules", "Ramps."},
+                                                     {"TABLETYPE", "Historic"},
+                                                     {"CompanyName", "Williams"}});
+        file.stream("TableInfo/Screenshot", tctest::tinyJpeg());
+        file.write(path);
+        return path;
+    }
+
+    void pass() {
+        freeLists(state);
+        loadDatabases(state);
+        NoProgress progress;
+        matchTables(state, progress, &extractor);
+    }
+
+    TempDir dir;
+    AppState state;
+    TableFileExtractor extractor;
+};
+
+TEST_F(Extraction, AnUnknownTableTakesOverEverythingAsAUserEntry) {
+    std::string path = writeVpTable("mars.vpt");
+    std::string crc = fileCrcText(path);
+    pass();
+    ASSERT_EQ(state.vpTables.size(), 1u);
+    const tabletyp& e = state.vpTables.first()->info;
+    EXPECT_EQ(e.name, "Mars");
+    EXPECT_EQ(e.version, "1.2");
+    EXPECT_EQ(e.year, "2005");
+    EXPECT_EQ(e.company, "Williams");
+    EXPECT_EQ(e.tabletype, "Historic");
+    EXPECT_EQ(e.pictures[0], "Mars1.2.jpg");
+    EXPECT_EQ(dir.read(kVpUserFile),
+              "Mars\\1.2\\" + crc + "\\Jo\\2005\\Williams\\Historic\\Mars1.2.jpg\\Mars1.2\\n\r\n");
+    EXPECT_EQ(dir.read("Screenshots/Mars1.2.jpg"), tctest::tinyJpeg());
+    EXPECT_EQ(dir.read("Rules/Mars1.2.txt"), "Ramps.\r\n");
+
+    // The next pass finds it in the cache and as the user's own entry, reading nothing.
+    std::filesystem::remove(dir / "Rules/Mars1.2.txt");
+    pass();
+    ASSERT_EQ(state.vpTables.size(), 1u);
+    EXPECT_EQ(state.vpTables.first()->info.name, "Mars");
+    EXPECT_FALSE(fileExists(dir / "Rules/Mars1.2.txt"));
+}
+
+TEST_F(Extraction, ATableKnownByCrcTakesOverRulesAndScreenshotOnly) {
+    std::string path = writeVpTable("mars.vpt");
+    std::string crc = fileCrcText(path);
+    dir.write(kVpDatabaseFile, "Red Planet\\2\\" + crc + "\\Ann\\1990\\Gottlieb\\Original\\?\\?\\y\r\n");
+    pass();
+    ASSERT_EQ(state.vpTables.size(), 1u);
+    const tabletyp& e = state.vpTables.first()->info;
+    EXPECT_EQ(e.name, "Red Planet");
+    EXPECT_EQ(e.company, "Gottlieb");
+    EXPECT_EQ(e.pictures[0], "Mars1.2.jpg");  // the base name comes from the file's information
+    EXPECT_EQ(e.rulesname, "Mars1.2");
+    EXPECT_EQ(dir.read(kVpUserFile),
+              "Red Planet\\2\\" + crc + "\\Ann\\1990\\Gottlieb\\Original\\Mars1.2.jpg\\Mars1.2\\y\r\n");
+}
+
+TEST_F(Extraction, ACrcEntryWithScreenshotAndRulesIsNotOpened) {
+    std::string path = writeVpTable("mars.vpt");
+    std::string crc = fileCrcText(path);
+    dir.write(kVpDatabaseFile, "Red Planet\\2\\" + crc + "\\Ann\\1990\\Gottlieb\\Original\\rp.jpg\\RP\\y\r\n");
+    pass();
+    EXPECT_FALSE(fileExists(dir / kVpUserFile));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "Screenshots"));
+}
+
+TEST_F(Extraction, SuppressionKeepsRulesAndScreenshotOut) {
+    state.config.suppressExtraction = true;
+    writeVpTable("mars.vpt");
+    pass();
+    const tabletyp& e = state.vpTables.first()->info;
+    EXPECT_EQ(e.name, "Mars");
+    EXPECT_EQ(e.authors, "Jo");
+    EXPECT_EQ(e.pictures[0], "");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "Screenshots"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "Rules"));
+}
+
+TEST_F(Extraction, FilesWithoutInformationAndFailuresAreSkipped) {
+    std::filesystem::create_directories(dir / "Tables");
+    dir.write("Tables/plain.vpt", "no compound file");
+    tctest::vpTable({{"AuthorName", "nameless"}}).write(dir / "Tables/nameless.vpt");
+    writeVpTable("mars.vpt");
+    std::filesystem::remove(dir / "Rules");  // the take-over of mars.vpt fails
+    pass();
+    EXPECT_EQ(state.vpTables.size(), 3u);
+    EXPECT_FALSE(fileExists(dir / kVpUserFile));
+    for (const tabletyp& e : state.vpTables) {
+        if (fileNameOf(e.filepath) == "mars.vpt") {
+            EXPECT_EQ(e.name, "Mars");  // copied before the rules file failed, but not stored
+            EXPECT_EQ(e.pictures[0], "");
+        } else {
+            EXPECT_EQ(e.authors, "?") << e.name;  // bare entries, nothing taken over
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "Screenshots"));
+}
+
+TEST_F(Extraction, AFuturePinballTableByNameTakesOverItsChunks) {
+    std::filesystem::create_directories(dir / "Tables");
+    std::string data = tctest::fpChunk(kFpTagName, tctest::fpString("Space")) +
+                       tctest::fpChunk(kFpTagVersion, tctest::fpString("3")) +
+                       tctest::fpChunk(kFpTagRules, tctest::le32(0) + tctest::fpString("Hit it.")) + tctest::le32(0);
+    tctest::fpTable(data).write(dir / "Tables/Space Cadet.fpt");
+    std::string crc = fileCrcText(dir / "Tables/Space Cadet.fpt");
+    dir.write(kFpDatabaseFile, "Space Cadet\\1\\Space Cadet\\?\\?\\?\\Original\\?\\?\\n\r\n");
+    pass();
+    ASSERT_EQ(state.fpTables.size(), 1u);
+    const tabletyp& e = state.fpTables.first()->info;
+    EXPECT_EQ(e.name, "Space");
+    EXPECT_EQ(e.version, "3");
+    EXPECT_EQ(e.rulesfile, dir / "FPRules/Space3.txt");
+    EXPECT_EQ(dir.read("FPRules/Space3.txt"), std::string(kFpRulesNote) + "Hit it.\r\n");
+    EXPECT_EQ(dir.read(kFpUserFile), "Space\\3\\" + crc + "\\?\\?\\?\\Original\\?\\Space3\\n\r\n");
+    EXPECT_FALSE(fileExists(dir / kVpUserFile));
+}
+
+}  // namespace
+}  // namespace tc
