@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -87,15 +88,21 @@ void translateWindows(const std::vector<QWidget*>& windows, const LanguageFile& 
         if (window.empty()) continue;
         if (std::optional<std::string> caption = file.windowCaption(window))
             windowWidget->setWindowTitle(qs(*caption));
-        for (QObject* object : windowWidget->findChildren<QObject*>()) {
+        // Replacing a text field's lines rebuilds the field's inner objects: hold every
+        // component weakly so that one removed meanwhile is passed over.
+        QList<QPointer<QObject>> components;
+        for (QObject* object : windowWidget->findChildren<QObject*>())
+            if (!object->objectName().isEmpty()) components.append(object);
+        for (const QPointer<QObject>& object : components) {
+            if (!object) continue;
             const QString name = object->objectName();
             // Qt names its own helper objects "qt_..."; they are no components of ours.
             if (name.isEmpty() || name.startsWith("qt_")) continue;
             const std::string component = name.toStdString();
-            translateCaption(object, window, component, file);
-            translateHint(object, window, component, file);
-            translateLines(object, window, component, file);
-            translateItems(object, window, component, file);
+            translateCaption(object.data(), window, component, file);
+            translateHint(object.data(), window, component, file);
+            translateLines(object.data(), window, component, file);
+            translateItems(object.data(), window, component, file);
         }
     }
 }

@@ -1,0 +1,183 @@
+// The small windows (About, links, the two text viewers, the text input window), the
+// help file lookup and the Qt prompts' conversions.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+#include <set>
+
+#include "core/appstate.h"
+#include "core/atomicfile.h"
+#include "core/messages.h"
+#include "dialogs/gui/smalldialogs.h"
+#include "platform/gui/openurl.h"
+#include "platform/gui/qtprompts.h"
+#include "platform/scriptedprompts.h"
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+
+    tc::AppState state_;
+
+private slots:
+    void aboutBoxShowsTheVersionAndOpensTheHomePage() {
+        tc::TAboutBox box(state_);
+        std::vector<std::string> opened;
+        box.setUrlOpener([&](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        QCOMPARE(box.objectName(), QString("AboutBox"));
+        QCOMPARE(box.windowTitle(), QString("About"));
+        box.Label8->setText("old");
+        box.show();
+        QCOMPARE(box.Label8->text(), QString("V3.02"));
+        QCOMPARE(box.LabelH2->text(), QString("Tablecrate Homepage:"));
+        QVERIFY(!box.Image->pixmap().isNull());
+        QVERIFY(box.windowFlags() & Qt::WindowStaysOnTopHint);
+        box.ButtonSite->click();
+        QCOMPARE(opened, std::vector<std::string>{TABLECRATE_HOME_PAGE});
+        QVERIFY(box.OKButton->isDefault());
+        box.OKButton->click();
+        QVERIFY(!box.isVisible());
+    }
+
+    void eachLinkButtonOpensItsOwnPage() {
+        tc::TFormLinks links(state_);
+        std::vector<std::string> opened;
+        links.setUrlOpener([&](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        links.show();
+        const struct {
+            const char* name;
+            const char* caption;
+        } buttons[] = {
+            {"ButtonTablecrate", "Tablecrate Homepage"}, {"ButtonVisualPinball", "Visual Pinball Homepage"},
+            {"ButtonFuturePinball", "Future Pinball Homepage"}, {"ButtonVPinMame", "VPinMame Homepage"},
+            {"ButtonVPForum", "VPForum"}, {"Button1", "Future Pinball Forum"}, {"ButtonIRPinball", "IRPinball"},
+            {"Button2", "VP - Originals"}, {"Button3", "Pinball Nirvana"}, {"ButtonRatings", "Tablecrate Table Ratings"},
+        };
+        for (const auto& b : buttons) {
+            auto* button = links.findChild<QPushButton*>(b.name);
+            QVERIFY2(button, b.name);
+            QCOMPARE(button->text(), QString(b.caption));
+            button->click();
+        }
+        QCOMPARE(opened.size(), std::size(buttons));
+        QCOMPARE(std::set<std::string>(opened.begin(), opened.end()).size(), opened.size());  // all different
+        QCOMPARE(opened.front(), std::string(TABLECRATE_HOME_PAGE));
+        for (const std::string& url : opened) QVERIFY(url.rfind("http", 0) == 0);
+        QVERIFY(links.isVisible());
+        links.ButtonClose->click();
+        QVERIFY(!links.isVisible());
+    }
+
+    void aSecondReportReplacesTheFirst() {
+        tc::TFormViewTextFile viewer(state_);
+        QCOMPARE(viewer.windowTitle(), QString("View Text File"));
+        viewer.showTextReport("line one\r\nline two\r\n", "Check VP Data Base");
+        QVERIFY(viewer.isVisible());
+        QVERIFY(viewer.PanelBottom->isHidden());
+        QVERIFY(viewer.RichEdit->isReadOnly());
+        QCOMPARE(viewer.windowTitle(), QString("Check VP Data Base"));
+        QCOMPARE(viewer.RichEdit->toPlainText(), QString("line one\nline two\n"));
+        QVERIFY(QFontInfo(viewer.RichEdit->font()).fixedPitch());
+
+        viewer.showTextReport("Statistics \xe4 done", "Statistics");  // Windows-1252 text
+        QVERIFY(viewer.isVisible());
+        QCOMPARE(viewer.windowTitle(), QString("Statistics"));
+        QCOMPARE(viewer.RichEdit->toPlainText(), QString::fromUtf8("Statistics ä done"));
+    }
+
+    void plainViewerReplacesTextAndTitle() {
+        tc::TFormShowText viewer(state_);
+        QCOMPARE(viewer.objectName(), QString("FormShowText"));
+        viewer.showText("Tip one\r\nTip two", "Some Basic Tips");
+        QVERIFY(viewer.isVisible());
+        QCOMPARE(viewer.windowTitle(), QString("Some Basic Tips"));
+        QCOMPARE(viewer.Memo->toPlainText(), QString("Tip one\nTip two"));
+        QVERIFY(viewer.Memo->isReadOnly());
+        viewer.showText("Report", "Missing Files");
+        QCOMPARE(viewer.windowTitle(), QString("Missing Files"));
+        QCOMPARE(viewer.Memo->toPlainText(), QString("Report"));
+        viewer.ButtonClose->click();
+        QVERIFY(!viewer.isVisible());
+    }
+
+    void textInputWindow() {
+        tc::TFormGetText form(state_);
+        QCOMPARE(form.windowTitle(), QString("FormGetText"));
+        form.show();
+        form.Edit1->setText("typed");
+        QVERIFY(form.Button1->isDefault());
+        form.Button1->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+    }
+
+    void helpPaths_data() {
+        QTest::addColumn<QString>("helpFile");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("english") << "/opt/Tablecrate/TABLECRATE.HLP" << "/opt/Tablecrate/TABLECRATE.html";
+        QTest::newRow("french") << "/opt/Tablecrate/TABLECRATEFRENCH.HLP" << "/opt/Tablecrate/TABLECRATEFRENCH.html";
+        QTest::newRow("dot in directory") << "/opt/v3.02/TABLECRATE" << "/opt/v3.02/TABLECRATE.html";
+    }
+
+    void helpPaths() {
+        QFETCH(QString, helpFile);
+        QFETCH(QString, html);
+        QCOMPARE(QString::fromStdString(tc::helpHtmlPath(helpFile.toStdString())), html);
+    }
+
+    void aMissingHelpFileIsReported() {
+        QTemporaryDir dir;
+        tc::ScriptedPrompts prompts;
+        tc::PromptsScope scope(prompts);
+        const std::string helpFile = dir.path().toStdString() + "/TABLECRATEFRENCH.HLP";
+        QVERIFY(!tc::openHelp(helpFile));
+        QCOMPARE(prompts.messages().size(), std::size_t(1));
+        QCOMPARE(prompts.shown[0].kind, tc::PromptKind::Error);
+        QVERIFY(prompts.messages()[0].find(dir.path().toStdString() + "/TABLECRATEFRENCH.html") != std::string::npos);
+    }
+
+    void fileFilters_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("qt");
+        // the description's own brackets give way to the patterns Qt matches
+        QTest::newRow("executables") << "Executables (*.exe)|*.exe" << "Executables (*.[eE][xX][eE])";
+        QTest::newRow("two pairs") << "jpg-pictures (*.jpg)|*.JPG|All files (*.*)|*.*"
+                                   << "jpg-pictures (*.[jJ][pP][gG]);;All files (*)";
+        QTest::newRow("several patterns") << "Pictures|*.jpg;*.png" << "Pictures (*.[jJ][pP][gG] *.[pP][nN][gG])";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void fileFilters() {
+        QFETCH(QString, filter);
+        QFETCH(QString, qt);
+        QCOMPARE(tc::qtFileFilter(filter.toStdString()), qt);
+    }
+
+    void fontsRoundTrip() {
+        tc::FontSpec spec;
+        spec.name = "DejaVu Serif";
+        spec.size = 13;
+        spec.color = 255;
+        spec.bold = true;
+        spec.italic = false;
+        spec.underline = true;
+        spec.strikeOut = true;
+        tc::FontSpec back = tc::fromQFont(tc::toQFont(spec), spec.color);
+        QCOMPARE(back.name, spec.name);
+        QCOMPARE(back.size, 13);
+        QCOMPARE(back.color, 255LL);
+        QVERIFY(back.bold && !back.italic && back.underline && back.strikeOut);
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "test_dialogs.moc"

@@ -1,0 +1,120 @@
+// The progress window: start and step texts, the countdown, translated texts, and that it
+// lets the window system work while steps run.
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QtTest>
+
+#include "core/appstate.h"
+#include "core/language.h"
+#include "matching/gui/forminitialisation.h"
+
+class TestProgress : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { tc::setCurrentLanguageFile(nullptr); }
+
+    void startWithoutMessageShowsTheMatchingText() {
+        tc::AppState state;
+        tc::TFormInitialisation form(state);
+        QCOMPARE(form.objectName(), QString("FormInitialisation"));
+        QCOMPARE(form.windowTitle(), QString("Initialising, please wait"));
+        QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+
+        form.startProgress(3, "");
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.windowTitle(), QString());
+        QCOMPARE(form.LabelMessage->text(), QString("Matching tables, please wait"));
+        QCOMPARE(form.LabelVersion->text(), QString("V3.02"));
+        QCOMPARE(form.ProgressBar->maximum(), 3);
+        QCOMPARE(form.ProgressBar->value(), 0);
+        QVERIFY(!form.Image->pixmap().isNull());
+    }
+
+    void stepsCountDownWithTwoMoreBlanks_data() {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("one of three") << 1 << "Matching tables, please wait (2 tables to go)       ";
+        QTest::newRow("all three") << 3 << "Matching tables, please wait (0 tables to go)       ";
+        QTest::newRow("past the end stays at 0") << 5 << "Matching tables, please wait (0 tables to go)       ";
+    }
+
+    void stepsCountDownWithTwoMoreBlanks() {
+        QFETCH(int, steps);
+        QFETCH(QString, label);
+        tc::AppState state;
+        tc::TFormInitialisation form(state);
+        form.startProgress(3, "");
+        for (int i = 0; i < steps; ++i) form.stepProgress();
+        QCOMPARE(form.LabelMessage->text(), label);
+        QCOMPARE(form.ProgressBar->value(), std::min(steps, 3));
+    }
+
+    void aMessageIsTheCaptionAndStaysOnSteps() {
+        tc::AppState state;
+        tc::TFormInitialisation form(state);
+        form.startProgress(10, "Checking data base, please wait...");
+        QCOMPARE(form.windowTitle(), QString("Checking data base, please wait..."));
+        QCOMPARE(form.LabelMessage->text(), QString("Checking data base, please wait..."));
+        form.stepProgress();
+        form.stepProgress();
+        QCOMPARE(form.LabelMessage->text(), QString("Checking data base, please wait..."));
+        QCOMPARE(form.ProgressBar->value(), 2);
+    }
+
+    void aSecondStartBeginsAgain() {
+        tc::AppState state;
+        tc::TFormInitialisation form(state);
+        form.startProgress(2, "");
+        form.stepProgress();
+        form.stepProgress();
+        form.closeProgress();
+        QVERIFY(!form.isVisible());
+        form.startProgress(7, "");
+        QCOMPARE(form.ProgressBar->value(), 0);
+        QCOMPARE(form.ProgressBar->maximum(), 7);
+        QCOMPARE(form.LabelMessage->text(), QString("Matching tables, please wait"));
+    }
+
+    void translatedTexts() {
+        tc::LanguageFile file = tc::LanguageFile::parse(
+            "[Misc]\r\nRSmatchingTables=Tische werden gesucht\r\nRStablesToGo=Noch %d Tische\r\n");
+        tc::setCurrentLanguageFile(&file);
+        tc::AppState state;
+        tc::TFormInitialisation form(state);
+        form.startProgress(4, "");
+        QCOMPARE(form.LabelMessage->text(), QString("Tische werden gesucht"));
+        form.stepProgress();
+        QCOMPARE(form.LabelMessage->text(), QString("Noch 3 Tische  "));
+    }
+
+    void manyStepsReachTheEndAndTheLastCountIsShown() {
+        tc::AppState state;
+        tc::TFormInitialisation form(state);
+        form.startProgress(50000, "");
+        for (int i = 0; i < 50000; ++i) form.stepProgress();
+        QCOMPARE(form.ProgressBar->value(), 50000);
+        QCOMPARE(form.LabelMessage->text(), QString("Matching tables, please wait (0 tables to go)       "));
+    }
+
+    // The window system gets its turn while the work runs (timers and paint events are
+    // handled), so the window does not look frozen.
+    void eventsAreHandledWhileTheWorkRuns() {
+        tc::AppState state;
+        tc::TFormInitialisation form(state);
+        bool handled = false;
+        QTimer::singleShot(0, [&] { handled = true; });
+        form.startProgress(5, "");
+        QVERIFY(handled);
+
+        handled = false;
+        QTimer::singleShot(0, [&] { handled = true; });
+        for (int i = 0; i < 5; ++i) form.stepProgress();  // the last step always repaints
+        QVERIFY(handled);
+    }
+};
+
+QTEST_MAIN(TestProgress)
+#include "test_progress.moc"

@@ -1,0 +1,196 @@
+// The Select Configuration dialog: choosing, renaming and deleting configurations with
+// their files renumbered, in a temporary program directory with scripted prompts.
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "configuration/configurations.h"
+#include "configuration/gui/formstartconfiguration.h"
+#include "core/appstate.h"
+#include "core/atomicfile.h"
+#include "core/atomicfile.h"
+#include "core/fileops.h"
+#include "core/text.h"
+#include "mainwindow/gui/mainhost.h"
+#include "platform/scriptedprompts.h"
+
+namespace {
+
+// Records what the dialog asks of the main window.
+struct RecordingHost : tc::MainHost {
+    std::optional<bool> switchEnabled;
+    tc::NoProgress none;
+    void applyConfiguration() override {}
+    void saveDisplaySettings() override {}
+    void setSwitchConfigurationEnabled(bool enabled) override { switchEnabled = enabled; }
+    void quitProgram() override {}
+    tc::ProgressSink& progress() override { return none; }
+};
+
+std::string fileText(const std::string& path) {
+    std::string content;
+    return tc::readFileBytes(path, content) ? content : std::string("<missing>");
+}
+
+QStringList items(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+    return texts;
+}
+
+}  // namespace
+
+class TestStartConfig : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<tc::AppState> state_;
+    RecordingHost host_;
+    std::unique_ptr<tc::ScriptedPrompts> prompts_;
+    std::unique_ptr<tc::PromptsScope> scope_;
+
+    std::string path(const std::string& name) const { return state_->programDir + name; }
+
+private slots:
+    // Three configurations A, B, C, each with its configuration file and two display files.
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        state_ = std::make_unique<tc::AppState>();
+        state_->programDir = dir_->path().toStdString() + "/";
+        tc::writeFileAtomic(path("TablecrateConfigs.ini"), "A\r\nB\r\nC\r\n");
+        for (int n = 1; n <= 3; ++n) {
+            const std::string id = std::to_string(n);
+            tc::writeFileAtomic(path("Tablecrate" + id + ".ini"), "config " + id);
+            tc::writeFileAtomic(path("Tablecrate" + id + "D1.ini"), "list " + id);
+            tc::writeFileAtomic(path("Tablecrate" + id + "D9.ini"), "compact " + id);
+        }
+        state_->configurations = std::make_unique<tc::TConfigurations>(state_->programDir);
+        prompts_ = std::make_unique<tc::ScriptedPrompts>();
+        scope_ = std::make_unique<tc::PromptsScope>(*prompts_);
+        host_.switchEnabled.reset();
+    }
+
+    void cleanup() {
+        scope_.reset();
+        state_.reset();
+        dir_.reset();
+    }
+
+    void showingListsTheNamesAndSelectsTheFirst() {
+        tc::TFormStartConfiguration form(*state_, &host_);
+        QCOMPARE(form.objectName(), QString("FormStartConfiguration"));
+        QCOMPARE(form.windowTitle(), QString("Select Configuration"));
+        QVERIFY(form.ButtonStart->isDefault());
+        form.show();
+        QCOMPARE(items(form.ListBoxConfigurations), (QStringList{"A", "B", "C"}));
+        QCOMPARE(form.ListBoxConfigurations->currentRow(), 0);
+    }
+
+    void startSetsTheConfiguration_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("configId");
+        QTest::newRow("first") << 0 << "1";
+        QTest::newRow("third") << 2 << "3";
+        QTest::newRow("nothing selected") << -1 << "1";
+    }
+
+    void startSetsTheConfiguration() {
+        QFETCH(int, row);
+        QFETCH(QString, configId);
+        state_->configId = "2";
+        tc::TFormStartConfiguration form(*state_, &host_);
+        form.show();
+        form.ListBoxConfigurations->setCurrentRow(row);
+        if (row < 0) form.ListBoxConfigurations->clearSelection();
+        form.ButtonStart->click();
+        QCOMPARE(QString::fromStdString(state_->configId), configId);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(host_.switchEnabled, std::optional<bool>(true));
+    }
+
+    void doubleClickStarts() {
+        tc::TFormStartConfiguration form(*state_, &host_);
+        form.show();
+        QListWidgetItem* item = form.ListBoxConfigurations->item(1);
+        form.ListBoxConfigurations->setCurrentItem(item);
+        emit form.ListBoxConfigurations->itemDoubleClicked(item);
+        QCOMPARE(state_->configId, std::string("2"));
+    }
+
+    void closingOtherwiseKeepsTheConfiguration() {
+        state_->configId = "3";
+        tc::TFormStartConfiguration form(*state_, &host_);
+        form.show();
+        form.ListBoxConfigurations->setCurrentRow(0);
+        form.reject();
+        QCOMPARE(state_->configId, std::string("3"));
+    }
+
+    void renameKeepsTheFileNumbers() {
+        tc::TFormStartConfiguration form(*state_, &host_);
+        form.show();
+        form.ListBoxConfigurations->setCurrentRow(1);
+        prompts_->texts.push_back(std::string("Bee"));
+        form.ButtonRename->click();
+        const auto& input = prompts_->shown.back();
+        QCOMPARE(input.title, std::string("Enter New Name of Configuration"));
+        QCOMPARE(input.text, std::string("New Name of Configuration:"));
+        QCOMPARE(input.initial, std::string());
+        QCOMPARE(items(form.ListBoxConfigurations), (QStringList{"A", "Bee", "C"}));
+        QCOMPARE(state_->configurations->configurationNames(), (std::vector<std::string>{"A", "Bee", "C"}));
+        QCOMPARE(fileText(path("Tablecrate2.ini")), std::string("config 2"));
+
+        prompts_->texts.push_back(std::nullopt);  // cancelled: nothing changes
+        form.ButtonRename->click();
+        QCOMPARE(items(form.ListBoxConfigurations), (QStringList{"A", "Bee", "C"}));
+    }
+
+    void renameToANameWithAnUmlautIsStoredAsTyped() {
+        tc::TFormStartConfiguration form(*state_, &host_);
+        form.show();
+        form.ListBoxConfigurations->setCurrentRow(0);
+        prompts_->texts.push_back(std::string("K\xc3\xbc" "che"));  // "Küche" typed
+        form.ButtonRename->click();
+        QCOMPARE(form.ListBoxConfigurations->item(0)->text(), QString::fromUtf8("Küche"));
+        QCOMPARE(state_->configurations->configurationNames()[0], std::string("K\xfc" "che"));  // Windows-1252
+    }
+
+    void deleteRenumbersTheLaterFiles() {
+        tc::TFormStartConfiguration form(*state_, &host_);
+        form.show();
+        form.ListBoxConfigurations->setCurrentRow(1);
+        form.ButtonDelete->click();
+        QVERIFY(prompts_->shown.empty());  // no question
+        QCOMPARE(items(form.ListBoxConfigurations), (QStringList{"A", "C"}));
+        QCOMPARE(form.ListBoxConfigurations->currentRow(), 0);
+        QCOMPARE(state_->configurations->configurationNames(), (std::vector<std::string>{"A", "C"}));
+        QCOMPARE(fileText(path("Tablecrate1.ini")), std::string("config 1"));
+        QCOMPARE(fileText(path("Tablecrate2.ini")), std::string("config 3"));
+        QCOMPARE(fileText(path("Tablecrate2D1.ini")), std::string("list 3"));
+        QCOMPARE(fileText(path("Tablecrate2D9.ini")), std::string("compact 3"));
+        QVERIFY(!tc::fileExists(path("Tablecrate3.ini")));
+        QVERIFY(!tc::fileExists(path("Tablecrate3D1.ini")));
+    }
+
+    void nothingSelectedIsAnError_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("rename") << "ButtonRename";
+        QTest::newRow("delete") << "ButtonDelete";
+    }
+
+    void nothingSelectedIsAnError() {
+        QFETCH(QString, button);
+        tc::TFormStartConfiguration form(*state_, &host_);
+        form.show();
+        form.ListBoxConfigurations->clearSelection();
+        form.ListBoxConfigurations->setCurrentRow(-1);
+        form.findChild<QPushButton*>(button)->click();
+        QCOMPARE(prompts_->messages(), std::vector<std::string>{"No configuration selected!"});
+        QCOMPARE(prompts_->shown.back().kind, tc::PromptKind::Error);
+        QCOMPARE(state_->configurations->configurationCount(), 3);
+    }
+};
+
+QTEST_MAIN(TestStartConfig)
+#include "test_start_config.moc"
