@@ -13,6 +13,7 @@
 #include <QRadialGradient>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 #include "core/atomicfile.h"
@@ -154,8 +155,10 @@ const UnknownTable kUnknownTables[] = {
 struct Writer {
     std::string programDir;
     DemoSummary summary;
+    std::set<std::string> done;  // media shared by several versions are written once
 
     void write(const std::string& relative, const std::string& content) {
+        if (!done.insert(relative).second) return;
         const std::string path = programDir + relative;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::string existing;
@@ -474,7 +477,9 @@ DemoSummary writeDemoCollection(const std::string& programDir, const std::string
             // Pictures: the screenshot beside the program, flyers beside the program (one
             // beside its table, which is looked at first).
             const std::vector<std::string> pictures = splitPictures(table.pictures);
-            if (!isMarker(pictures[0]))
+            // Jungle Drums keeps its screenshot beside its table only.
+            const bool screenshotBesideTable = pictures[0] == "JungleDrums.jpg";
+            if (!isMarker(pictures[0]) && !screenshotBesideTable)
                 out.write(screenshots + pictures[0],
                           screenshotJpeg(table.name, std::string(table.company == std::string("-") ? "Original table"
                                                                                                     : table.company) +
