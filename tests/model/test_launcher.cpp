@@ -1,0 +1,166 @@
+// The launcher: the commands that play a table or start a simulator alone, and starting
+// them for real with a stand-in simulator.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "common/tempdir.h"
+#include "mainwindow/launcher.h"
+
+namespace tc {
+namespace {
+
+TEST(Launcher, BaseNameWithoutDirectoryAndLastExtension) {
+    EXPECT_EQ(launchBaseName("/t/Big Game 1.2.vpt"), "Big Game 1.2");
+    EXPECT_EQ(launchBaseName("/t/Big Game"), "Big Game");
+    EXPECT_EQ(launchBaseName("/t/a.fpt.vpt"), "a.fpt");
+    EXPECT_EQ(launchBaseName("table.vpt"), "table");
+}
+
+TEST(Launcher, FamilyByExtensionInAnyCase) {
+    EXPECT_TRUE(isFuturePinballTable("/t/x.fpt"));
+    EXPECT_TRUE(isFuturePinballTable("/t/x.FpT"));
+    EXPECT_FALSE(isFuturePinballTable("/t/x.fpt.vpt"));
+    EXPECT_FALSE(isFuturePinballTable("/t/x"));
+    EXPECT_FALSE(isFuturePinballTable("/t.fpt/x"));
+}
+
+TEST(Launcher, WineFormAndDirectoryPart) {
+    EXPECT_EQ(wineForm("/home/me/Tables/Big Game.vpt"), "Z:\\home\\me\\Tables\\Big Game.vpt");
+    EXPECT_EQ(directoryPart("/home/me/Tables/Big Game.vpt"), "/home/me/Tables/");
+    EXPECT_TRUE(isWindowsExecutable("/opt/VP/VPinball.EXE"));
+    EXPECT_FALSE(isWindowsExecutable("/opt/vpx/VPinballX_GL"));
+}
+
+struct CommandCase {
+    const char* what;
+    std::string vpPath;
+    std::string fpPath;
+    bool kill;
+    std::string table;
+    std::string program;
+    std::vector<std::string> arguments;
+    bool watch;
+    bool minimized;
+};
+
+class LaunchCommands : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(LaunchCommands, ArgumentsAsTheSimulatorReadsThem) {
+    const CommandCase& c = GetParam();
+    Configuration config;
+    config.vpPath = c.vpPath;
+    config.fpPath = c.fpPath;
+    config.killAfterPlay = c.kill;
+    LaunchCommand command = tableLaunchCommand(config, c.table, "wine");
+    EXPECT_EQ(command.program, c.program) << c.what;
+    EXPECT_EQ(command.arguments, c.arguments) << c.what;
+    EXPECT_EQ(command.workingDirectory, directoryPart(c.table)) << c.what;
+    EXPECT_EQ(command.startCloseWatch, c.watch) << c.what;
+    EXPECT_EQ(command.minimized, c.minimized) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Simulators, LaunchCommands,
+    ::testing::Values(
+        // Windows Visual Pinball: -play -"Z:\...": the quotes go, the "-" stays.
+        CommandCase{"VP exe, close option", "/opt/vp/VPinball.exe", "", true, "/t/My Table.vpt", "wine",
+                    {"/opt/vp/VPinball.exe", "-play", "-Z:\\t\\My Table.vpt"}, true, true},
+        CommandCase{"VP exe, no close option", "/opt/vp/VPinball.exe", "", false, "/t/My Table.vpt", "wine",
+                    {"/opt/vp/VPinball.exe", "-play", "-Z:\\t\\My Table.vpt"}, false, false},
+        CommandCase{"native Linux VP", "/opt/vpx/VPinballX_GL", "", true, "/t/My Table.vpx", "/opt/vpx/VPinballX_GL",
+                    {"-play", "/t/My Table.vpx"}, true, true},
+        CommandCase{"FP exe with /exit", "", "/opt/fp/Future Pinball.exe", true, "/t/Space.FpT", "wine",
+                    {"/opt/fp/Future Pinball.exe", "/open", "Z:\\t\\Space.FpT", "/play", "/exit"}, false, false},
+        CommandCase{"FP exe without /exit", "", "/opt/fp/Future Pinball.exe", false, "/t/Space.fpt", "wine",
+                    {"/opt/fp/Future Pinball.exe", "/open", "Z:\\t\\Space.fpt", "/play"}, false, false},
+        CommandCase{".fpt.vpt goes to Visual Pinball", "/opt/vpx/vpx", "/opt/fp/fp.exe", true, "/t/a.fpt.vpt",
+                    "/opt/vpx/vpx", {"-play", "/t/a.fpt.vpt"}, true, true},
+        // A quote in a file name stays inside its argument.
+        CommandCase{"quote in the name", "/opt/vp/VPinball.exe", "", false, "/t/a\" -x \".vpt", "wine",
+                    {"/opt/vp/VPinball.exe", "-play", "-Z:\\t\\a\" -x \".vpt"}, false, false},
+        // Nothing configured: nothing to start, the close watch still follows the option.
+        CommandCase{"no VP configured", "", "/opt/fp/fp.exe", true, "/t/x.vpt", "", {}, true, true}));
+
+TEST(Launcher, SimulatorAlone) {
+    LaunchCommand windows = simulatorCommand("/opt/vp/VPinball.exe", "wine");
+    EXPECT_EQ(windows.program, "wine");
+    EXPECT_EQ(windows.arguments, std::vector<std::string>{"/opt/vp/VPinball.exe"});
+    EXPECT_EQ(windows.workingDirectory, "");
+    LaunchCommand native = simulatorCommand("/opt/vpx/VPinballX_GL", "wine");
+    EXPECT_EQ(native.program, "/opt/vpx/VPinballX_GL");
+    EXPECT_TRUE(native.arguments.empty());
+    EXPECT_TRUE(simulatorCommand("", "wine").empty());
+}
+
+// The simulators cannot run here: a small script stands in for them (and for wine). It
+// records its working directory and its arguments, one per line.
+std::string writeStandIn(const test::TempDir& dir, const std::string& name) {
+    const std::string path = dir.write(name,
+                                       "#!/bin/sh\n"
+                                       "out=\"$0.record\"\n"
+                                       "pwd > \"$out.tmp\"\n"
+                                       "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.tmp\"; done\n"
+                                       "mv \"$out.tmp\" \"$out\"\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+}
+
+std::string waitForRecord(const std::string& path) {
+    for (int i = 0; i < 200; ++i) {
+        if (std::filesystem::exists(path)) return test::TempDir::readFile(path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return "(nothing recorded)";
+}
+
+TEST(Launcher, StartsTheSimulatorWithArgumentsAndWorkingDirectory) {
+    test::TempDir dir;
+    const std::string simulator = writeStandIn(dir, "VPinballX_GL");
+    dir.write("Tables/Big Game 1.2.vpx", "table");
+    Configuration config;
+    config.vpPath = simulator;
+    const std::string table = dir / "Tables/Big Game 1.2.vpx";
+    ASSERT_TRUE(startDetached(tableLaunchCommand(config, table)));
+    const std::string cwd = std::filesystem::canonical(dir / "Tables").string();
+    EXPECT_EQ(waitForRecord(simulator + ".record"), cwd + "\n-play\n" + table + "\n");
+}
+
+TEST(Launcher, WindowsExecutableRunsThroughWine) {
+    test::TempDir dir;
+    const std::string wine = writeStandIn(dir, "wine");
+    dir.write("Tables/Space.fpt", "table");
+    Configuration config;
+    config.fpPath = "/opt/fp/Future Pinball.exe";
+    config.killAfterPlay = true;
+    ASSERT_TRUE(startDetached(tableLaunchCommand(config, dir / "Tables/Space.fpt", wine)));
+    const std::string cwd = std::filesystem::canonical(dir / "Tables").string();
+    EXPECT_EQ(waitForRecord(wine + ".record"),
+              cwd + "\n/opt/fp/Future Pinball.exe\n/open\n" + wineForm(dir / "Tables/Space.fpt") + "\n/play\n/exit\n");
+}
+
+TEST(Launcher, MissingExecutableStartsNothing) {
+    test::TempDir dir;
+    Configuration config;
+    config.vpPath = dir / "no-such-simulator";
+    EXPECT_FALSE(startDetached(tableLaunchCommand(config, dir / "t.vpt")));
+    EXPECT_FALSE(startDetached(simulatorCommand("")));
+    // wine missing from the machine: the same.
+    config.vpPath = "/opt/vp/VPinball.exe";
+    EXPECT_FALSE(startDetached(tableLaunchCommand(config, dir / "t.vpt", dir / "no-wine")));
+}
+
+TEST(Launcher, UsableDirectory) {
+    test::TempDir dir;
+    std::string reason;
+    EXPECT_TRUE(usableDirectory(dir.path(), reason));
+    EXPECT_FALSE(usableDirectory(dir / "missing/", reason));
+    EXPECT_FALSE(reason.empty());
+    dir.write("file", "x");
+    EXPECT_FALSE(usableDirectory(dir / "file", reason));
+}
+
+}  // namespace
+}  // namespace tc
