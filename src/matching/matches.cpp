@@ -274,6 +274,11 @@ std::size_t TMatches::matchCount() const {
 }
 
 std::string dateTimeText(long long seconds) { return formatTime(seconds, true); }
+
+void fileTimeTexts(long long seconds, std::string& dateTime, std::string& date) {
+    dateTime = formatTime(seconds, true);
+    date = dateTime.substr(0, 10);
+}
 std::string dateText(long long seconds) { return formatTime(seconds, false); }
 
 std::string fileDateTimeText(const std::string& path) {

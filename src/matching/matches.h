@@ -94,5 +94,7 @@ std::string fileDateText(const std::string& path);
 // The same from a modification time already taken (seconds since the epoch).
 std::string dateTimeText(long long seconds);
 std::string dateText(long long seconds);
+// Both at once.
+void fileTimeTexts(long long seconds, std::string& dateTime, std::string& date);
 
 }  // namespace tc

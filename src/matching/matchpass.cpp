@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "core/appstate.h"
 #include "core/errors.h"
@@ -120,7 +120,6 @@ struct MatchPass::FamilyData {
     SearchNameIndex byName;  // built when the first file needs it
     bool stale = true;
     bool byNameStale = true;
-    std::unordered_map<std::string, listelem*> firstByPath;
 };
 
 MatchPass::MatchPass(AppState& state, ProgressSink& progress, TableInfoExtractor* extractor)
@@ -177,9 +176,7 @@ void MatchPass::closeLog() {
 
 listelem* MatchPass::addFoundTable(const tabletyp& entry, const std::string& filePath, const std::string& fileDate,
                                    Family family) {
-    listelem* node = tc::addFoundTable(state_, entry, filePath, fileDate, family);
-    (family == Family::FuturePinball ? *fp_ : *vp_).firstByPath.try_emplace(filePath, node);
-    return node;
+    return tc::addFoundTable(state_, entry, filePath, fileDate, family);
 }
 
 void MatchPass::assignRules(const std::string& rulesPath, Family family) {
@@ -190,10 +187,8 @@ IdentifyResult MatchPass::identifyFile(const std::string& directory, const std::
     std::string path = directory + fileName;
     FileTimes times;
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
-        times.dateTime = dateTimeText(static_cast<long long>(st.st_mtime));
-        times.date = dateText(static_cast<long long>(st.st_mtime));
-    }
+    if (::stat(path.c_str(), &st) == 0)
+        fileTimeTexts(static_cast<long long>(st.st_mtime), times.dateTime, times.date);
     return identify(directory, fileName, family, times);
 }
 
@@ -242,7 +237,8 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
     return result;
 }
 
-void MatchPass::matchFile(const std::string& directory, const std::string& fileName) {
+void MatchPass::matchFile(const std::string& directory, const std::string& fileName, bool directoryAgain,
+                          int directoryFd) {
     progress_.stepProgress();
     std::string path = directory + fileName;
     if (logFd_ >= 0)
@@ -251,10 +247,10 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
     Family family = familyOfFile(fileName);
     FileTimes times;
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
-        times.dateTime = dateTimeText(static_cast<long long>(st.st_mtime));
-        times.date = dateText(static_cast<long long>(st.st_mtime));
-    }
+    // Relative to the open directory: no walk down the whole path for every file.
+    int statResult = directoryFd >= 0 ? ::fstatat(directoryFd, fileName.c_str(), &st, 0) : ::stat(path.c_str(), &st);
+    if (statResult == 0)
+        fileTimeTexts(static_cast<long long>(st.st_mtime), times.dateTime, times.date);
 
     IdentifyResult id;
     try {
@@ -276,7 +272,6 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
         info.filedate = times.date;
         info.isfp = family == Family::FuturePinball ? 1 : 0;
         foundList(state_, family).pushBack(bare);
-        (family == Family::FuturePinball ? *fp_ : *vp_).firstByPath.try_emplace(path, bare);
         cacheOf(state_, family).recordMatch(directory, fileName, id.text, times.dateTime, "", info.name);
         entry = bare;
     }
@@ -284,11 +279,14 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
 
     if (id.code == identifiedByCache)
         return;
-    if (id.code == identifiedByName) {
-        auto& byPath = (family == Family::FuturePinball ? *fp_ : *vp_).firstByPath;
-        auto found = byPath.find(path);
-        if (found != byPath.end())
-            entry = found->second;
+    if (id.code == identifiedByName && directoryAgain) {
+        // The directory was walked before in this pass (configured twice): the file's
+        // first entry is the one to complete.
+        for (listelem* node = foundList(state_, family).first(); node; node = node->next)
+            if (node->info.filepath == path) {
+                entry = node;
+                break;
+            }
     }
     if (id.code == identifiedByCrc && family == Family::VisualPinball) {
         const tabletyp& info = entry->info;
@@ -311,8 +309,20 @@ void MatchPass::matchTree(const DirectoryTree& tree, std::size_t index) {
     const std::string& directory = node.path;
     cacheOf(state_, Family::VisualPinball).ensureDirectory(directory);
     cacheOf(state_, Family::FuturePinball).ensureDirectory(directory);
-    for (const std::string& fileName : node.listing.tableFiles)
-        matchFile(directory, fileName);
+    bool again = !walked_.insert(directory).second;
+    if (!node.listing.tableFiles.empty()) {
+        int fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        try {
+            for (const std::string& fileName : node.listing.tableFiles)
+                matchFile(directory, fileName, again, fd);
+        } catch (...) {
+            if (fd >= 0)
+                ::close(fd);
+            throw;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
     for (const auto& files : node.listing.rulesFiles)
         for (const std::string& fileName : files) {
             assignRules(directory + fileName, Family::FuturePinball);

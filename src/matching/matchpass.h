@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,7 +89,7 @@ private:
     };
 
     void matchTree(const DirectoryTree& tree, std::size_t node);
-    void matchFile(const std::string& directory, const std::string& fileName);
+    void matchFile(const std::string& directory, const std::string& fileName, bool directoryAgain, int directoryFd);
     IdentifyResult identify(const std::string& directory, const std::string& fileName, Family family,
                             const FileTimes& times);
     FamilyData& data(Family family);
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<FamilyData> vp_;
     std::unique_ptr<FamilyData> fp_;
     int logFd_ = -1;
+    std::unordered_set<std::string> walked_;  // directories entered in this pass
     MatchResult result_;
 };
 

@@ -1,0 +1,97 @@
+// fileCrcText on a 1 GiB file in the page cache against `cat FILE > /dev/null` on the same
+// file: the CRC should run at the speed of reading the file.
+//   bench_crc [SIZE_MIB]   (default 1024; the file is kept under /tmp/tablecrate-bench)
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "matching/crc.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+void makeFile(const std::string& path, std::size_t bytes) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) == bytes)
+        return;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    std::vector<std::uint32_t> block(1 << 18);  // 1 MiB
+    std::uint32_t x = 2463534242u;
+    for (std::size_t written = 0; written < bytes; written += block.size() * 4) {
+        for (auto& v : block) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            v = x;
+        }
+        std::fwrite(block.data(), 1, std::min(bytes - written, block.size() * 4), f);
+    }
+    std::fclose(f);
+}
+
+// cat FILE > /dev/null, started without a shell.
+double timeCat(const std::string& path) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::string cat = "cat";
+    std::vector<char*> argv{cat.data(), const_cast<char*>(path.c_str()), nullptr};
+    auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "cat", &actions, nullptr, argv.data(), environ) != 0) {
+        std::perror("cat");
+        std::exit(1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    double t = seconds(start);
+    posix_spawn_file_actions_destroy(&actions);
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::size_t mib = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1024;
+    const std::string path = "/tmp/tablecrate-bench/crc-" + std::to_string(mib) + "m.bin";
+    const std::size_t bytes = mib << 20;
+    makeFile(path, bytes);
+    tc::buildCrcTable();
+
+    timeCat(path);  // into the page cache
+    timeCat(path);
+    const int rounds = 5;
+    double bestCat = 1e9, bestCrc = 1e9;
+    std::string text;
+    for (int i = 0; i < rounds; ++i) {
+        bestCat = std::min(bestCat, timeCat(path));
+        auto start = Clock::now();
+        text = tc::fileCrcText(path);
+        bestCrc = std::min(bestCrc, seconds(start));
+    }
+    const double gib = static_cast<double>(bytes) / (1 << 30);
+    std::printf("file: %s (%zu MiB, in the page cache), best of %d\n", path.c_str(), mib, rounds);
+    std::printf("cat FILE > /dev/null : %8.3f s  %6.2f GiB/s\n", bestCat, gib / bestCat);
+    std::printf("fileCrcText          : %8.3f s  %6.2f GiB/s  %s\n", bestCrc, gib / bestCrc, text.c_str());
+    std::printf("CRC throughput / cat throughput: %.2f (goal: at least 0.80)\n", bestCat / bestCrc);
+    return 0;
+}
