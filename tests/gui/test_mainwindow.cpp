@@ -1,0 +1,364 @@
+// The main window from start-up to playing a table, driven through its handlers with
+// scripted prompts: start-up with and without a configuration, two configurations, a
+// missing database, the command line and a language file, the start menus, launching.
+#include <QAction>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <chrono>
+#include <thread>
+
+#include "configuration/gui/formconfig.h"
+#include "configuration/gui/formstartconfiguration.h"
+#include "dialogs/gui/smalldialogs.h"
+#include "display/gui/maindisplay.h"
+#include "display/gui/separatewindows.h"
+#include "gui/helpers/collection.h"
+#include "mainwindow/gui/application.h"
+#include "mainwindow/gui/formmain.h"
+#include "platform/scriptedprompts.h"
+
+using namespace tc;
+
+namespace {
+
+QStringList rows(const QListWidget* list) {
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
+    return texts;
+}
+
+bool holds(const std::vector<std::string>& texts, const std::string& part) {
+    for (const std::string& text : texts)
+        if (text.find(part) != std::string::npos) return true;
+    return false;
+}
+
+std::string waitForFile(const std::string& path) {
+    for (int i = 0; i < 200; ++i) {
+        if (std::filesystem::exists(path)) return test::TempDir::readFile(path);
+        QTest::qWait(25);
+    }
+    return "(nothing recorded)";
+}
+
+const QStringList kAllTables = {"Big Game 1.0", "Big Game 1.1", "Fantasy 1", "Mystery", "Old Timer 2", "Space Race 1"};
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpShowsTheTables();
+    void firstRunAsksForTheConfigurationAndShowsTheTipsOnce();
+    void cancelledFirstRunLeavesTheDisplayEmpty();
+    void missingDatabaseIsReportedAndTheDisplayStaysEmpty();
+    void twoConfigurationsAreChosenAtStartAndSwitched();
+    void commandLineAndLanguageFile();
+    void closingKeepsSettingsAndCaches();
+    void doubleClickAndEnterLaunchTheTable();
+    void playRandomTableLaunchesAShownTable();
+    void startMenusFollowTheConfiguredSimulators();
+};
+
+void TestMainWindow::startUpShowsTheTables() {
+    test::Collection collection;
+    collection.writeConfig("1", 8, {collection.tables()});
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    test::ModalAnswers modal;
+    Application app(collection.program(), {});
+    app.FormShow();
+
+    QCOMPARE(rows(app.formMain->ListBox), kAllTables);
+    QCOMPARE(app.formMain->windowTitle(), QStringLiteral("Tablecrate (6 tables shown)"));
+    QVERIFY(prompts.shown.empty());
+    QVERIFY(modal.seen.empty());
+    QVERIFY(!app.state.firstRun);
+    QVERIFY(app.formShowText->isHidden());
+    QCOMPARE(app.formMain->display()->typeNumber(), 8);
+    QVERIFY(!app.formMain->menuItemSwitchConfiguration->isEnabled());
+    QVERIFY(!app.formMain->menuAdmin->menuAction()->isVisible());
+    QVERIFY(!app.formMain->menuVPinMame->menuAction()->isVisible());
+    QCOMPARE(prompts.busyDepth, 0);
+    // The type lists hold the types of the databases.
+    QStringList types = rows(app.formMain->ListBoxShow);
+    QVERIFY(types.contains("Historic") && types.contains("VPinMame") && types.contains("Original"));
+    QVERIFY(rows(app.formMain->ListBoxHide).isEmpty());
+}
+
+void TestMainWindow::firstRunAsksForTheConfigurationAndShowsTheTipsOnce() {
+    test::Collection collection;
+    const std::string simulator = collection.standInSimulator("vpx");
+    {
+        ScriptedPrompts prompts;
+        PromptsScope scope(prompts);
+        prompts.texts = {collection.tables(), std::string("Standard Configuration")};
+        Application app(collection.program(), {});
+        test::ModalAnswers modal([&](QWidget* window) {
+            QCOMPARE(window, static_cast<QWidget*>(app.formConfig));
+            app.formConfig->EditVPPath->setText(QString::fromStdString(simulator));
+            app.formConfig->RadioButtonSimpleList->setChecked(true);
+            app.formConfig->ButtonAddClick();
+            app.formConfig->ButtonCloseClick();
+        });
+        app.FormShow();
+        QCOMPARE(modal.seen, std::vector<std::string>{"FormConfig"});
+        QVERIFY(app.formConfig->isHidden());
+        QCOMPARE(app.formMain->display()->typeNumber(), 0);
+        QCOMPARE(rows(app.formMain->ListBox), kAllTables);
+        // The tips once, after the tables.
+        QVERIFY(app.formShowText->isVisible());
+        QCOMPARE(app.formShowText->windowTitle(), QStringLiteral("Some Basic Tips"));
+        QVERIFY(app.formShowText->Memo->toPlainText().contains("Basic Tips"));
+        QVERIFY(!app.state.firstRun);
+        QVERIFY(std::filesystem::exists(collection.dir / "Tablecrate1.ini"));
+        app.formMain->close();
+    }
+    QCOMPARE(collection.dir.read("TablecrateConfigs.ini"), std::string("Standard Configuration\r\n"));
+    // The second start: no dialog, no tips.
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    test::ModalAnswers modal;
+    Application app(collection.program(), {});
+    app.FormShow();
+    QVERIFY(modal.seen.empty());
+    QVERIFY(app.formShowText->isHidden());
+    QCOMPARE(rows(app.formMain->ListBox), kAllTables);
+    QCOMPARE(app.formMain->display()->typeNumber(), 0);
+}
+
+void TestMainWindow::cancelledFirstRunLeavesTheDisplayEmpty() {
+    test::Collection collection;
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    test::ModalAnswers modal([&](QWidget*) { app.formConfig->ButtonCancelClick(); });
+    app.FormShow();
+    QCOMPARE(modal.seen, std::vector<std::string>{"FormConfig"});
+    QCOMPARE(app.formMain->ListBox->count(), 0);
+    QVERIFY(app.state.vpDatabase.empty());
+    QVERIFY(app.formShowText->isHidden());
+    QVERIFY(!std::filesystem::exists(collection.dir / "Tablecrate1.ini"));
+}
+
+void TestMainWindow::missingDatabaseIsReportedAndTheDisplayStaysEmpty() {
+    test::Collection collection;
+    collection.writeConfig("1", 0, {collection.tables()});
+    std::filesystem::remove(collection.dir / "Tablecrate.dat");
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    test::ModalAnswers modal;
+    Application app(collection.program(), {});
+    app.FormShow();
+    QCOMPARE(app.state.vpDatFileSize, -1LL);
+    QCOMPARE(prompts.shown.size(), std::size_t(1));
+    QCOMPARE(prompts.shown[0].kind, PromptKind::Error);
+    QVERIFY2(prompts.shown[0].text.find("Tablecrate.dat") != std::string::npos, prompts.shown[0].text.c_str());
+    QCOMPARE(app.formMain->ListBox->count(), 0);
+    QVERIFY(app.formMain->display());
+    QCOMPARE(prompts.busyDepth, 0);
+}
+
+void TestMainWindow::twoConfigurationsAreChosenAtStartAndSwitched() {
+    test::Collection collection;
+    collection.dir.write("other/Fantasy.vpt", "another fantasy");
+    collection.dir.write("TablecrateConfigs.ini", "All Tables\r\nOne Table\r\n");
+    collection.writeConfig("1", 8, {collection.tables()});
+    collection.writeConfig("2", 0, {collection.dir / "other/"});
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    int choose = 1;
+    test::ModalAnswers modal([&](QWidget* window) {
+        QCOMPARE(window, static_cast<QWidget*>(app.formStartConfiguration));
+        QCOMPARE(app.formStartConfiguration->ListBoxConfigurations->count(), 2);
+        app.formStartConfiguration->ListBoxConfigurations->setCurrentRow(choose);
+        app.formStartConfiguration->ButtonStartClick();
+    });
+    app.FormShow();
+    QCOMPARE(modal.seen, std::vector<std::string>{"FormStartConfiguration"});
+    QCOMPARE(app.state.configId, std::string("2"));
+    QVERIFY(app.formMain->menuItemSwitchConfiguration->isEnabled());
+    QCOMPARE(rows(app.formMain->ListBox), QStringList{"Fantasy 1"});
+    QCOMPARE(app.formMain->display()->typeNumber(), 0);
+
+    // "Switch Configuration" saves this display's settings and asks again.
+    choose = 0;
+    modal.forget();
+    app.formMain->menuItemSwitchConfigurationClick();
+    QCOMPARE(modal.seen.size(), std::size_t(2));
+    QVERIFY(std::filesystem::exists(collection.dir / "Tablecrate2D1.ini"));
+    QCOMPARE(app.state.configId, std::string("1"));
+    QCOMPARE(app.formMain->display()->typeNumber(), 8);
+    QCOMPARE(rows(app.formMain->ListBox), kAllTables);
+    QVERIFY(prompts.shown.empty());
+}
+
+void TestMainWindow::commandLineAndLanguageFile() {
+    test::Collection collection;
+    collection.writeConfig("1", 0, {collection.tables()});
+    collection.dir.write("German.ini",
+                         "[FormMain]\r\n"
+                         "FormMain.menuItemExit.Caption=Beenden\r\n"
+                         "FormMain.menuSystem.Caption=System!\r\n"
+                         "FormMain.Splitter.Hint=Zieh mich\r\n"
+                         "[FormScreenshot]\r\n"
+                         "FormScreenshot.Caption=Bildschirmfoto\r\n"
+                         "[Misc]\r\n"
+                         "RSmore=Mehr >>\r\n"
+                         "RStablesShown=Tablecrate (%s Tische)\r\n");
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    test::ModalAnswers modal;
+    Application app(collection.program(), {"-ADMIN", "-lGerman"});
+    QVERIFY(app.state.adminMode);
+    QCOMPARE(app.state.language, std::string("German"));
+    QCOMPARE(app.state.helpFile, collection.program() + "TABLECRATEGERMAN.HLP");
+    app.FormShow();
+    QVERIFY(app.formMain->menuAdmin->menuAction()->isVisible());
+    QCOMPARE(app.formMain->menuItemExit->text(), QStringLiteral("Beenden"));
+    QCOMPARE(app.formMain->menuSystem->title(), QStringLiteral("System!"));
+    QCOMPARE(app.formMain->Splitter->toolTip(), QStringLiteral("Zieh mich"));
+    QCOMPARE(app.formScreenshot->windowTitle(), QStringLiteral("Bildschirmfoto"));
+    QCOMPARE(app.formMain->ButtonMore->text(), QStringLiteral("Mehr >>"));
+    QCOMPARE(app.formMain->windowTitle(), QStringLiteral("Tablecrate (6 Tische)"));
+
+    // "-admin2" is no administrator switch; no parameters: English.
+    Application plain(collection.program(), {"-admin2"});
+    QVERIFY(!plain.state.adminMode);
+    QCOMPARE(plain.state.helpFile, collection.program() + "TABLECRATE.HLP");
+}
+
+void TestMainWindow::closingKeepsSettingsAndCaches() {
+    test::Collection collection;
+    collection.writeConfig("1", 8, {collection.tables()});
+    {
+        ScriptedPrompts prompts;
+        PromptsScope scope(prompts);
+        Application app(collection.program(), {});
+        app.FormShow();
+        app.formMain->ListBox->setCurrentRow(4);  // Old Timer 2
+        app.formMain->resize(640, 480);
+        app.formMain->close();
+        QVERIFY(app.state.vpTables.empty());
+        QVERIFY(!app.state.configurations);
+        QVERIFY(prompts.shown.empty());
+    }
+    const std::string settings = collection.dir.read("Tablecrate1D9.ini");
+    QVERIFY(settings.find("LastSelectedTable: Old Timer/2/Historic\r\n") != std::string::npos);
+    QVERIFY(settings.find("Width: 640\r\n") != std::string::npos);
+    QVERIFY(std::filesystem::exists(collection.dir / "Tablecrate.matches"));
+    QVERIFY(std::filesystem::exists(collection.dir / "Tablecrate.FPmatches"));
+    QVERIFY(std::filesystem::exists(collection.dir / "TablecrateConfigs.ini"));
+
+    // The next start selects that table again.
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    app.FormShow();
+    QCOMPARE(app.formMain->display()->lastSelectedTable, std::string("Old Timer/2/Historic"));
+    QVERIFY(app.formMain->ListBox->currentItem());
+    QCOMPARE(app.formMain->ListBox->currentItem()->text(), QStringLiteral("Old Timer 2"));
+    QVERIFY(app.formMain->windowTitle().endsWith(QStringLiteral("(Selected: Old Timer.vpt)")));
+}
+
+void TestMainWindow::doubleClickAndEnterLaunchTheTable() {
+    test::Collection collection;
+    const std::string simulator = collection.standInSimulator("VPinballX_GL");
+    collection.writeConfig("1", 0, {collection.tables()}, simulator, "", true);
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    app.FormShow();
+    TFormMain& form = *app.formMain;
+
+    // Nothing selected: nothing happens.
+    form.ListBoxDblClick();
+    QVERIFY(!form.closeWatch.isActive());
+
+    form.ListBox->setCurrentRow(4);  // Old Timer 2
+    form.ListBoxDblClick();
+    const std::string cwd = std::filesystem::canonical(collection.tables()).string();
+    QCOMPARE(waitForFile(simulator + ".record"), cwd + "\n-play\n" + collection.tables() + "Old Timer.vpt\n");
+    QCOMPARE(form.closeWatch.baseName(), std::string("Old Timer"));
+    QVERIFY(form.closeWatch.isActive());
+    QCOMPARE(form.closeWatch.timer().interval(), 2000);
+
+    std::filesystem::remove(simulator + ".record");
+    form.ListBox->setCurrentRow(2);  // Fantasy 1
+    form.ListBoxKeyDown(Qt::Key_Return);
+    QCOMPARE(waitForFile(simulator + ".record"), cwd + "\n-play\n" + collection.tables() + "Fantasy.vpt\n");
+    QCOMPARE(form.closeWatch.baseName(), std::string("Fantasy"));
+
+    // A table whose directory has gone: a message, nothing started.
+    form.closeWatch.stop();
+    form.launchTable(collection.dir / "gone/Lost.vpt");
+    QCOMPARE(prompts.shown.size(), std::size_t(1));
+    QVERIFY(prompts.shown[0].text.find("gone") != std::string::npos);
+    QVERIFY(!form.closeWatch.isActive());
+
+    // A missing simulator starts nothing and says nothing; the watch still starts.
+    app.state.config.vpPath = collection.dir / "no-such-simulator";
+    form.ListBoxDblClick();
+    QCOMPARE(prompts.shown.size(), std::size_t(1));
+    QVERIFY(form.closeWatch.isActive());
+}
+
+void TestMainWindow::playRandomTableLaunchesAShownTable() {
+    test::Collection collection;
+    const std::string vp = collection.standInSimulator("vp-standin");
+    const std::string fp = collection.standInSimulator("fp-standin");
+    collection.writeConfig("1", 4, {collection.tables()}, vp, fp, false);
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    app.FormShow();
+    app.formMain->menuItemPlayRandomTableClick();
+    QListWidgetItem* picked = app.formMain->ListBox->currentItem();
+    QVERIFY(picked && picked->isSelected());
+    const listelem* entry = itemEntry(picked);
+    const bool futurePinball = entry->info.isfp == 1;
+    const std::string record = waitForFile((futurePinball ? fp : vp) + ".record");
+    QVERIFY2(record.find(entry->info.filepath) != std::string::npos, record.c_str());
+    QVERIFY(!app.formMain->closeWatch.isActive());  // no close option
+
+    // An empty list launches nothing.
+    app.formMain->ListBox->clear();
+    app.formMain->menuItemPlayRandomTableClick();
+    QCOMPARE(app.formMain->ListBox->count(), 0);
+}
+
+void TestMainWindow::startMenusFollowTheConfiguredSimulators() {
+    test::Collection collection;
+    collection.writeConfig("1", 0, {collection.tables()}, "", "/opt/fp/Future Pinball.exe");
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    app.FormShow();
+    QVERIFY(!app.formMain->menuItemStartVP->isVisible());
+    QVERIFY(app.formMain->menuItemStartFuturePinball->isVisible());
+    // Without a controller the VPinMame menu stays hidden, whatever the path.
+    app.state.config.vpPath = "/opt/vp/VPinball.exe";
+    app.updateStartMenus();
+    QVERIFY(app.formMain->menuItemStartVP->isVisible());
+    QVERIFY(!app.formMain->menuVPinMame->menuAction()->isVisible());
+    app.state.controllerConnected = true;
+    app.updateStartMenus();
+    QVERIFY(app.formMain->menuVPinMame->menuAction()->isVisible());
+
+    // A simulator alone: no arguments, the program's own directory.
+    const std::string simulator = collection.standInSimulator("alone");
+    app.state.config.vpPath = simulator;
+    app.formMain->menuItemStartVPClick();
+    QCOMPARE(waitForFile(simulator + ".record"), std::filesystem::current_path().string() + "\n");
+    QVERIFY(!app.formMain->closeWatch.isActive());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
