@@ -65,6 +65,33 @@ std::string rulesFileContent(std::string_view rules) {
     return out;
 }
 
+std::string webSiteAddress(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    if (text.empty()) return {};
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20) return {};
+    std::string lower = asciiLower(text);
+    if (lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0)
+        return text.size() > (lower[4] == 's' ? 8u : 7u) ? std::string(text) : std::string();
+    char first = text.front();
+    bool letterOrDigit = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || (first >= '0' && first <= '9');
+    if (!letterOrDigit) return {};
+    // A scheme ("name:") other than http and https is refused; "host:port" is a host.
+    std::size_t colon = text.find(':');
+    std::size_t slash = text.find_first_of("/?#");
+    if (colon != std::string_view::npos && (slash == std::string_view::npos || colon < slash)) {
+        std::string_view port = text.substr(colon + 1, slash == std::string_view::npos ? std::string_view::npos
+                                                                                        : slash - colon - 1);
+        if (port.empty()) return {};
+        for (char c : port)
+            if (c < '0' || c > '9') return {};
+    }
+    if (text.find('\\') != std::string_view::npos) return {};
+    return "http://" + std::string(text);
+}
+
 TakeOverStatus takeOverInformation(const std::string& programDir, const TableInformation& info, int mode,
                                    tabletyp& entry, const ImageConverter& converter) {
     bool everything = mode == takeOverEverything;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/message.h"
 #include "core/tabledb.h"
 #include "tablefiles/imageconvert.h"
 #include "tablefiles/tableinfo.h"
@@ -52,5 +53,16 @@ TakeOverStatus takeOverInformation(const std::string& programDir, const TableInf
 // edit dialog saves it (user line, type lists, rules file, match cache).
 TakeOverStatus takeOver(AppState& state, listelem* entry, const TableInformation& info, int mode,
                         const ImageConverter& converter = imageConverter());
+
+// The address "Go To Site" opens for the web site text of a table file: an http or https
+// address as it is, a host name without a scheme ("www.example.org/tables") with "http://"
+// in front. Empty for anything else (a file path, another scheme such as "file:"), which
+// is not opened: the text comes from a table file and must not start a program.
+std::string webSiteAddress(std::string_view text);
+
+namespace msg {
+inline constexpr Message RSnoWebAddress{
+    "RSnoWebAddress", "\"%s\" is not a web address.\r\nOnly http and https addresses are opened."};
+}  // namespace msg
 
 }  // namespace tc

@@ -18,6 +18,8 @@
 #include "core/messages.h"
 #include "core/text.h"
 #include "dialogs/gui/smalldialogs.h"
+#include "editing/gui/formedit.h"
+#include "editing/gui/tablecommands.h"
 #include "display/gui/displayfactory.h"
 #include "display/gui/maindisplay.h"
 #include "display/gui/separatewindows.h"
@@ -30,6 +32,7 @@
 #include "platform/gui/qtprompts.h"
 #include "platform/gui/translate.h"
 #include "platform/prompts.h"
+#include "tablefiles/gui/formtableinfo.h"
 
 namespace tc {
 
@@ -45,10 +48,13 @@ Application::Application(const std::string& executableDir, const std::vector<std
     formShowText = new TFormShowText(state, formMain);
     formGetText = new TFormGetText(state, formMain);
     formInitialisation = new TFormInitialisation(state, formMain);
+    formEdit = new TFormEdit(state, formMain, formMain);
+    formTableInfo = new TFormTableInfo(state, *formEdit, formMain);
     formLinks = new TFormLinks(state, formMain);
     formStartConfiguration = new TFormStartConfiguration(state, formMain, formMain);
     formMain->formScreenshot = formScreenshot;
     formMain->formRules = formRules;
+    installTableInformationCommands(*formMain, *formEdit, *formTableInfo);
 }
 
 Application::~Application() {
@@ -86,7 +92,7 @@ std::vector<QWidget*> Application::windowsInTranslationOrder() const {
     // FormVPinMame, FormVPinMameInfo and FormTableInfo follow FormInitialisation;
     // FormExport follows FormLinks. Those windows come with their own dialogs.
     std::vector<QWidget*> windows{formMain,      formConfig, aboutBox,   formViewTextFile, formScreenshot,
-                                  formRules,     formShowText, formGetText, formInitialisation,
+                                  formRules,     formShowText, formGetText, formInitialisation, formEdit, formTableInfo,
                                   formLinks,     formStartConfiguration};
     std::erase(windows, nullptr);
     return windows;

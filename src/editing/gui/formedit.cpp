@@ -1,0 +1,417 @@
+#include "editing/gui/formedit.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "core/appstate.h"
+#include "core/fileops.h"
+#include "core/language.h"
+#include "core/messages.h"
+#include "display/gui/maindisplay.h"
+#include "display/gui/stringgridgv.h"
+#include "display/settings.h"
+#include "mainwindow/gui/formmain.h"
+#include "matching/matches.h"
+#include "matching/matchpass.h"
+#include "platform/gui/qtext.h"
+#include "platform/prompts.h"
+#include "tablefiles/gui/imageconvert_qt.h"
+
+namespace tc {
+
+namespace {
+
+// The picture on the system clipboard.
+class ClipboardPicture : public PictureSource {
+public:
+    ClipboardPicture() : image_(QGuiApplication::clipboard()->image()) {}
+    bool hasPicture() const override { return !image_.isNull(); }
+    std::string jpegData() const override { return tc::jpegData(image_); }
+
+private:
+    QImage image_;
+};
+
+void showError(const std::exception& failure) { prompts().error(displayText(failure.what())); }
+
+std::string nameWithVersion(const EditFields& fields) {
+    return fields.version.empty() ? fields.name : fields.name + " " + fields.version;
+}
+
+}  // namespace
+
+TFormEdit::TFormEdit(AppState& state, TFormMain* main, QWidget* parent)
+    : QDialog(parent), state_(state), main_(main) {
+    setObjectName(QStringLiteral("FormEdit"));
+    setWindowTitle(QStringLiteral("Edit Table Information"));
+    setModal(true);
+    buildControls();
+}
+
+void TFormEdit::buildControls() {
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    auto label = [this](const char* name, const char* caption) {
+        auto* l = new QLabel(QString::fromUtf8(caption), this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto lineEdit = [this](const char* name, const char* hint) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        if (hint) edit->setToolTip(QString::fromUtf8(hint));
+        return edit;
+    };
+    auto combo = [this](const char* name, const char* hint, bool editable) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setEditable(editable);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        if (hint) box->setToolTip(QString::fromUtf8(hint));
+        return box;
+    };
+    auto button = [this](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    auto addRow = [&](QLabel* l, QWidget* field, QPushButton* picker = nullptr) {
+        l->setBuddy(field);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(field, row, 1, 1, picker ? 1 : 2);
+        if (picker) grid->addWidget(picker, row, 2);
+        ++row;
+    };
+
+    LabelTable = label("LabelTable", "Get information of table ");
+    ComboBoxTable = combo("ComboBoxTable", nullptr, false);
+    addRow(LabelTable, ComboBoxTable);
+
+    const char* fileHint = "Only enter name and extension of file, but without path or use the button on the right";
+    LabelName = label("LabelName", "Table Name:");
+    EditName = lineEdit("EditName", "Complete table name, without version information");
+    addRow(LabelName, EditName);
+    LabelVersion = label("LabelVersion", "Version");
+    EditVersion = lineEdit("EditVersion",
+                           "Any version information you can find, use (MMDDYY) with table file date if no version "
+                           "information can be found");
+    addRow(LabelVersion, EditVersion);
+    LabelAuthors = label("LabelAuthors", "Author(s)");
+    EditAuthors = lineEdit("EditAuthors", "Separate names by comma");
+    addRow(LabelAuthors, EditAuthors);
+    LabelYear = label("LabelYear", "Year");
+    ComboBoxYear = combo("ComboBoxYear",
+                         "For historic tables, use release year for real table, for computer game remakes, use release "
+                         "year of original game",
+                         true);
+    addRow(LabelYear, ComboBoxYear);
+    LabelCompany = label("LabelCompany", "Company:");
+    ComboBoxCompany =
+        combo("ComboBoxCompany", "Select the company name from the list if possible, enter - for original tables", true);
+    addRow(LabelCompany, ComboBoxCompany);
+    LabelType = label("LabelType", "Type:");
+    ComboBoxType = combo("ComboBoxType", "Select the type from the list if possible", true);
+    addRow(LabelType, ComboBoxType);
+
+    LabelScreenshot = label("LabelScreenshot", "File Name Screenshot:");
+    EditScreenshot =
+        lineEdit("EditScreenshot", "Only enter name and extension, but without path or use the button on the right");
+    ButtonScreenshot = button("ButtonScreenshot", "...");
+    addRow(LabelScreenshot, EditScreenshot, ButtonScreenshot);
+    LabelFlyer1 = label("LabelFlyer1", "File Name Flyer 1:");
+    EditFlyer1 = lineEdit("EditFlyer1", fileHint);
+    ButtonFlyer1 = button("ButtonFlyer1", "...");
+    addRow(LabelFlyer1, EditFlyer1, ButtonFlyer1);
+    LabelFlyer2 = label("LabelFlyer2", "File Name Flyer 2:");
+    EditFlyer2 = lineEdit("EditFlyer2", fileHint);
+    ButtonFlyer2 = button("ButtonFlyer2", "...");
+    addRow(LabelFlyer2, EditFlyer2, ButtonFlyer2);
+    LabelFlyer3 = label("LabelFlyer3", "File Name Flyer 3:");
+    EditFlyer3 = lineEdit("EditFlyer3", fileHint);
+    ButtonFlyer3 = button("ButtonFlyer3", "...");
+    addRow(LabelFlyer3, EditFlyer3, ButtonFlyer3);
+    LabelRules = label("LabelRules", "File Name Rules:");
+    EditRules = lineEdit("EditRules", fileHint);
+    ButtonRules = button("ButtonRules", "...");
+    addRow(LabelRules, EditRules, ButtonRules);
+
+    auto* buttons = new QHBoxLayout;
+    ButtonSave = button("ButtonSave", "Save");
+    ButtonSave->setDefault(true);
+    ButtonScreenshotFromClipboard = button("ButtonScreenshotFromClipboard", "Get Screenshot From Clipboard");
+    ButtonCancel = button("ButtonCancel", "Cancel");
+    buttons->addWidget(ButtonSave);
+    buttons->addWidget(ButtonScreenshotFromClipboard);
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonCancel);
+    grid->addLayout(buttons, row, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    resize(520, sizeHint().height());
+
+    connect(ComboBoxTable, &QComboBox::textActivated, this, [this] { ComboBoxTableChange(); });
+    connect(ButtonScreenshot, &QPushButton::clicked, this, &TFormEdit::ButtonScreenshotClick);
+    connect(ButtonFlyer1, &QPushButton::clicked, this, &TFormEdit::ButtonFlyer1Click);
+    connect(ButtonFlyer2, &QPushButton::clicked, this, &TFormEdit::ButtonFlyer2Click);
+    connect(ButtonFlyer3, &QPushButton::clicked, this, &TFormEdit::ButtonFlyer3Click);
+    connect(ButtonRules, &QPushButton::clicked, this, &TFormEdit::ButtonRulesClick);
+    connect(ButtonSave, &QPushButton::clicked, this, [this] { ButtonSaveClick(true); });
+    connect(ButtonScreenshotFromClipboard, &QPushButton::clicked, this,
+            [this] { ButtonScreenshotFromClipboardClick(); });
+    connect(ButtonCancel, &QPushButton::clicked, this, &TFormEdit::ButtonCancelClick);
+}
+
+void TFormEdit::fillChoices(QComboBox* box, const std::vector<std::string>& items, bool sorted) {
+    QStringList texts;
+    texts.reserve(static_cast<int>(items.size()));
+    for (const std::string& item : items) texts.push_back(qs(item));
+    if (sorted)
+        std::stable_sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        });
+    box->clear();
+    box->addItems(texts);
+}
+
+void TFormEdit::openEditDialog(listelem* entry, bool quiet) {
+    if (!entry) return;
+    {
+        BusyCursor busy;
+        const tabletyp& info = entry->info;
+        setWindowTitle(qu(tc::tr(msg::RSeditTableInformation)) + QStringLiteral(" (") + qs(fileNameOf(info.filepath)) +
+                       QStringLiteral(")"));
+        edit_ = EditState{entry, info.latest, info.isfp};
+        ComboBoxTable->clear();
+        if (!quiet) fillChoices(ComboBoxTable, tableChoices(info.isfp ? state_.fpDatabase : state_.vpDatabase), true);
+        ComboBoxTable->setCurrentIndex(-1);
+        fillChoices(ComboBoxYear, yearChoices(currentYear()), false);
+        fillChoices(ComboBoxCompany, companyChoices(), true);
+        fillChoices(ComboBoxType, typeChoices(), true);
+        setFields(editFieldsFrom(info));
+    }
+    if (quiet) return;
+    exec();
+    pickers.firstUse = false;
+}
+
+EditFields TFormEdit::fields() const {
+    EditFields f;
+    f.name = stored(EditName->text());
+    f.version = stored(EditVersion->text());
+    f.authors = stored(EditAuthors->text());
+    f.year = stored(ComboBoxYear->currentText());
+    f.company = stored(ComboBoxCompany->currentText());
+    f.tabletype = stored(ComboBoxType->currentText());
+    f.screenshot = stored(EditScreenshot->text());
+    f.flyer1 = stored(EditFlyer1->text());
+    f.flyer2 = stored(EditFlyer2->text());
+    f.flyer3 = stored(EditFlyer3->text());
+    f.rules = stored(EditRules->text());
+    return f;
+}
+
+void TFormEdit::setFields(const EditFields& f) {
+    EditName->setText(qs(f.name));
+    EditVersion->setText(qs(f.version));
+    EditAuthors->setText(qs(f.authors));
+    ComboBoxYear->setCurrentIndex(-1);
+    ComboBoxYear->setEditText(qs(f.year));
+    ComboBoxCompany->setCurrentIndex(-1);
+    ComboBoxCompany->setEditText(qs(f.company));
+    ComboBoxType->setCurrentIndex(-1);
+    ComboBoxType->setEditText(qs(f.tabletype));
+    EditScreenshot->setText(qs(f.screenshot));
+    EditFlyer1->setText(qs(f.flyer1));
+    EditFlyer2->setText(qs(f.flyer2));
+    EditFlyer3->setText(qs(f.flyer3));
+    EditRules->setText(qs(f.rules));
+}
+
+void TFormEdit::ComboBoxTableChange() {
+    if (!edit_.editedEntry) return;
+    const TableList& database = edit_.isfp ? state_.fpDatabase : state_.vpDatabase;
+    const tabletyp* chosen = findTableChoice(database, stored(ComboBoxTable->currentText()));
+    if (chosen) setFields(editFieldsFromDatabase(*chosen));
+}
+
+void TFormEdit::ButtonCancelClick() { reject(); }
+
+bool TFormEdit::ButtonSaveClick(bool fromButton) {
+    if (!edit_.editedEntry) return false;
+    const EditFields typed = fields();
+    if (typed.name.empty()) {
+        if (!prompts().confirm(tc::tr(msg::RSnoTableName))) return false;
+        try {
+            deleteUserEntry(state_, edit_);
+        } catch (const std::exception& failure) {
+            showError(failure);
+            return false;
+        }
+        edit_.editedEntry = nullptr;
+        reloadCollection();
+        return true;
+    }
+    if (fromButton && hasLineBreakingText(typed)) {
+        prompts().message(PromptKind::Warning, "", tc::tr(msg::RSnoBackslash), PromptButtons::Ok);
+        return false;
+    }
+    try {
+        saveEditedEntry(state_, edit_, typed);
+    } catch (const std::exception& failure) {
+        showError(failure);
+        return false;
+    }
+    updateShownTable(typed);
+    refreshPreview();
+    if (isVisible()) accept();
+    return true;
+}
+
+void TFormEdit::updateShownTable(const EditFields& typed) {
+    if (!main_ || !main_->display() || !edit_.editedEntry) return;
+    const EditFields f = [&] {
+        EditFields safe = typed;
+        for (std::string* text : {&safe.name, &safe.version, &safe.authors, &safe.year, &safe.company, &safe.tabletype})
+            *text = lineSafeText(*text);
+        return safe;
+    }();
+    listelem* entry = edit_.editedEntry;
+    const int type = main_->display()->typeNumber();
+    if (isGridDisplay(type)) {
+        TStringGridGV* grid = main_->StringGrid;
+        const int row = grid->selectedRow();
+        if (row < 1 || row >= grid->rowCount()) return;
+        if (grid->object(0, row) && grid->object(0, row) != entry) return;
+        for (int col = 0; col < grid->colCount(); ++col) {
+            const std::string& heading = grid->cell(col, 0);
+            if (heading == tc::tr(msg::RStable))
+                grid->setCell(col, row, nameWithVersion(f));
+            else if (heading == tc::tr(msg::RSauthor2))
+                grid->setCell(col, row, f.authors);
+            else if (heading == tc::tr(msg::RSyear2_info))
+                grid->setCell(col, row, f.year);
+            else if (heading == tc::tr(msg::RScompany2_info))
+                grid->setCell(col, row, f.company);
+            else if (heading == tc::tr(msg::RStype2))
+                grid->setCell(col, row, f.tabletype);
+            else if (heading == tc::tr(msg::RSdate) && grid->cell(col, row).empty())
+                grid->setCell(col, row, fileDateText(entry->info.filepath));
+        }
+    } else if (isTreeDisplay(type)) {
+        QTreeWidgetItem* node = main_->TreeView->currentItem();
+        if (!node) return;
+        if (node->parent()) node = node->parent();
+        if (treeItemEntry(node) && treeItemEntry(node) != entry) return;
+        node->setText(0, qs(nameWithVersion(f)));
+        const std::pair<const Message*, const std::string*> details[] = {
+            {&msg::RSauthor, &f.authors}, {&msg::RScompany, &f.company}, {&msg::RStype, &f.tabletype},
+            {&msg::RSyear, &f.year}};
+        for (int i = 0; i < node->childCount(); ++i) {
+            QTreeWidgetItem* child = node->child(i);
+            for (const auto& [label, value] : details) {
+                const QString prefix = qu(tc::tr(*label));
+                if (child->text(0).startsWith(prefix)) {
+                    child->setText(0, prefix + QLatin1Char(' ') + qs(*value));
+                    break;
+                }
+            }
+        }
+    } else {
+        const QList<QListWidgetItem*> selected = main_->ListBox->selectedItems();
+        if (selected.isEmpty()) return;
+        if (itemEntry(selected.first()) && itemEntry(selected.first()) != entry) return;
+        selected.first()->setText(qs(nameWithVersion(f)));
+    }
+}
+
+void TFormEdit::refreshPreview() {
+    if (!main_ || !main_->display()) return;
+    TMainDisplay* display = main_->display();
+    const int type = display->typeNumber();
+    if (type == kListMultiWindow) {
+        if (!main_->ListBox->selectedItems().isEmpty()) main_->ListBoxClick();
+        return;
+    }
+    if (type == kCompactGrid || type == kGridMultiWindow || type == kCompactTree || type == kTreeMultiWindow ||
+        type == kCompactList) {
+        if (display->selectedEntry()) display->selectionChanged();
+    }
+}
+
+void TFormEdit::reloadCollection() {
+    try {
+        BusyCursor busy;
+        if (main_) {
+            // The views refer to the entries that are about to be freed.
+            main_->ListBox->clear();
+            main_->TreeView->clear();
+            TStringGridGV* grid = main_->StringGrid;
+            for (int row = 1; row < grid->rowCount(); ++row)
+                for (int col = 0; col < grid->colCount(); ++col) grid->setObject(col, row, nullptr);
+        }
+        freeLists(state_);
+        if (isVisible()) accept();
+        loadDatabases(state_);
+        NoProgress silent;
+        MatchResult result = matchTables(state_, main_ ? main_->progress() : static_cast<ProgressSink&>(silent));
+        if (main_ && main_->display()) main_->display()->fillDisplay();
+        reportUnreadableFiles(result.unreadableFiles);
+    } catch (const std::exception& failure) {
+        if (isVisible()) accept();
+        showError(failure);
+    }
+}
+
+void TFormEdit::pick(MediaKind kind, int flyerNumber, QLineEdit* field) {
+    if (!edit_.editedEntry) return;
+    std::string text = stored(field->text());
+    try {
+        if (pickMediaFile(state_, pickers, kind, flyerNumber, edit_.editedEntry->info, edit_.isfp != 0, text))
+            field->setText(qs(text));
+    } catch (const std::exception& failure) {
+        field->setText(qs(text));
+        showError(failure);
+    }
+}
+
+void TFormEdit::ButtonScreenshotClick() { pick(MediaKind::Screenshot, 0, EditScreenshot); }
+void TFormEdit::ButtonFlyer1Click() { pick(MediaKind::Flyer, 1, EditFlyer1); }
+void TFormEdit::ButtonFlyer2Click() { pick(MediaKind::Flyer, 2, EditFlyer2); }
+void TFormEdit::ButtonFlyer3Click() { pick(MediaKind::Flyer, 3, EditFlyer3); }
+void TFormEdit::ButtonRulesClick() { pick(MediaKind::Rules, 0, EditRules); }
+
+bool TFormEdit::ButtonScreenshotFromClipboardClick() {
+    static const tabletyp none;
+    const tabletyp& entry = edit_.editedEntry ? edit_.editedEntry->info : none;
+    std::string field = stored(EditScreenshot->text());
+    bool written = false;
+    try {
+        ClipboardPicture clipboard;
+        written = screenshotFromClipboard(state_.programDir, clipboard, field, stored(EditName->text()),
+                                          stored(EditVersion->text()), entry, edit_.isfp != 0);
+    } catch (const std::exception& failure) {
+        EditScreenshot->setText(qs(field));
+        showError(failure);
+        return false;
+    }
+    EditScreenshot->setText(qs(field));
+    return written;
+}
+
+void TFormEdit::takeOverScreenshotFromClipboardClick(listelem* selected) {
+    if (!selected) return;
+    openEditDialog(selected, true);
+    ButtonScreenshotFromClipboardClick();
+    ButtonSaveClick(false);
+}
+
+}  // namespace tc

@@ -1,0 +1,106 @@
+// The edit dialog: the user corrects or completes a found table's information; the save
+// writes the user's own database line and updates the entry, the match cache and the row,
+// node or item of the current display that shows the table. Also used without being
+// shown by the take-over of table file information and the clipboard screenshot command.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "editing/edit.h"
+#include "editing/mediaimport.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tc {
+
+struct AppState;
+class TFormMain;
+
+class TFormEdit : public QDialog {
+    Q_OBJECT
+public:
+    // main: the main window whose display shows the tables; may be null (no display to
+    // update, no pass after a delete).
+    TFormEdit(AppState& state, TFormMain* main, QWidget* parent = nullptr);
+
+    // Fills the dialog from the entry; unless quiet, shows it modally. Nothing for no entry.
+    void openEditDialog(listelem* entry, bool quiet);
+
+    // The fields as typed (stored bytes) and the state remembered by the last filling.
+    EditFields fields() const;
+    void setFields(const EditFields& fields);
+    const EditState& editState() const { return edit_; }
+
+    // The file pickers' memory (first use, last directories).
+    MediaPickers pickers;
+
+    // The save command; fromButton false when the take-over or the clipboard command runs
+    // it. Returns true when the table's line was written (or deleted).
+    bool ButtonSaveClick(bool fromButton = false);
+    // "Take Over Screenshot From Clipboard" of the main window for the selected entry.
+    void takeOverScreenshotFromClipboardClick(listelem* selected);
+
+    QLabel* LabelTable = nullptr;
+    QComboBox* ComboBoxTable = nullptr;
+    QLabel* LabelName = nullptr;
+    QLineEdit* EditName = nullptr;
+    QLabel* LabelVersion = nullptr;
+    QLineEdit* EditVersion = nullptr;
+    QLabel* LabelAuthors = nullptr;
+    QLineEdit* EditAuthors = nullptr;
+    QLabel* LabelYear = nullptr;
+    QComboBox* ComboBoxYear = nullptr;
+    QLabel* LabelCompany = nullptr;
+    QComboBox* ComboBoxCompany = nullptr;
+    QLabel* LabelType = nullptr;
+    QComboBox* ComboBoxType = nullptr;
+    QLabel* LabelScreenshot = nullptr;
+    QLineEdit* EditScreenshot = nullptr;
+    QPushButton* ButtonScreenshot = nullptr;
+    QLabel* LabelFlyer1 = nullptr;
+    QLineEdit* EditFlyer1 = nullptr;
+    QPushButton* ButtonFlyer1 = nullptr;
+    QLabel* LabelFlyer2 = nullptr;
+    QLineEdit* EditFlyer2 = nullptr;
+    QPushButton* ButtonFlyer2 = nullptr;
+    QLabel* LabelFlyer3 = nullptr;
+    QLineEdit* EditFlyer3 = nullptr;
+    QPushButton* ButtonFlyer3 = nullptr;
+    QLabel* LabelRules = nullptr;
+    QLineEdit* EditRules = nullptr;
+    QPushButton* ButtonRules = nullptr;
+    QPushButton* ButtonSave = nullptr;
+    QPushButton* ButtonScreenshotFromClipboard = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+
+public slots:
+    void ButtonCancelClick();
+    void ComboBoxTableChange();
+    void ButtonScreenshotClick();
+    void ButtonFlyer1Click();
+    void ButtonFlyer2Click();
+    void ButtonFlyer3Click();
+    void ButtonRulesClick();
+    // "Get Screenshot From Clipboard"; true when the screenshot file was written.
+    bool ButtonScreenshotFromClipboardClick();
+
+private:
+    void buildControls();
+    void fillChoices(QComboBox* box, const std::vector<std::string>& items, bool sorted);
+    void pick(MediaKind kind, int flyerNumber, QLineEdit* field);
+    // Save steps on the main window: the shown row, node or item, then the preview.
+    void updateShownTable(const EditFields& fields);
+    void refreshPreview();
+    // After a delete: databases loaded, tables matched and shown again.
+    void reloadCollection();
+
+    AppState& state_;
+    TFormMain* main_;
+    EditState edit_;
+};
+
+}  // namespace tc

@@ -1,0 +1,57 @@
+#include "editing/gui/tablecommands.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "display/gui/maindisplay.h"
+#include "editing/gui/formedit.h"
+#include "mainwindow/gui/formmain.h"
+#include "matching/extraction_impl.h"
+#include "tablefiles/gui/formtableinfo.h"
+#include "tablefiles/gui/imageconvert_qt.h"
+
+namespace tc {
+
+namespace {
+
+QAction* addPopupItem(TFormMain& main, const char* name, const char* caption) {
+    if (QAction* existing = main.popupItem(name)) return existing;
+    auto* action = new QAction(QString::fromUtf8(caption), main.PopupMenu);
+    action->setObjectName(QString::fromLatin1(name));
+    // After "Show Table Type Lists", before the sort items.
+    QAction* before = main.menuItemSortbyAuthors;
+    if (before && main.PopupMenu->actions().contains(before))
+        main.PopupMenu->insertAction(before, action);
+    else
+        main.PopupMenu->addAction(action);
+    return action;
+}
+
+}  // namespace
+
+void installTableInformationCommands(TFormMain& main, TFormEdit& edit, TFormTableInfo& info) {
+    installQtImageConverter();
+    installTableFileExtractor();
+
+    main.setEditHandler([&edit](listelem* entry) {
+        TFormMain::reportFailures([&] { edit.openEditDialog(entry, false); });
+    });
+
+    QAction* getInformation = addPopupItem(main, "menuItemGetTableInformation", "Get Table Information...");
+    QObject::connect(getInformation, &QAction::triggered, &main, [&main, &info] {
+        TFormMain::reportFailures([&] {
+            TMainDisplay* display = main.display();
+            if (listelem* entry = display ? display->selectedEntry() : nullptr) info.readTableInformation(entry, false);
+        });
+    });
+    QAction* screenshot =
+        addPopupItem(main, "takeOverScreenshotFromClipboard", "Take Over Screenshot From Clipboard");
+    QObject::connect(screenshot, &QAction::triggered, &main, [&main, &edit] {
+        TFormMain::reportFailures([&] {
+            TMainDisplay* display = main.display();
+            edit.takeOverScreenshotFromClipboardClick(display ? display->selectedEntry() : nullptr);
+        });
+    });
+}
+
+}  // namespace tc

@@ -1,0 +1,295 @@
+#include "tablefiles/gui/formtableinfo.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/appstate.h"
+#include "core/language.h"
+#include "core/messages.h"
+#include "editing/gui/formedit.h"
+#include "platform/gui/openurl.h"
+#include "platform/gui/qtext.h"
+#include "platform/prompts.h"
+#include "tablefiles/gui/imageconvert_qt.h"
+
+namespace tc {
+
+TFormTableInfo::TFormTableInfo(AppState& state, TFormEdit& edit, QWidget* parent)
+    : QDialog(parent), state_(state), edit_(edit) {
+    setObjectName(QStringLiteral("FormTableInfo"));
+    setWindowTitle(QStringLiteral("Table Information"));
+    setModal(true);
+    setSizeGripEnabled(true);
+    buildControls();
+}
+
+void TFormTableInfo::buildControls() {
+    auto label = [this](const char* name, const char* caption) {
+        auto* l = new QLabel(QString::fromUtf8(caption), this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto lineEdit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    auto textEdit = [this](const char* name) {
+        auto* t = new QTextEdit(this);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setAcceptRichText(false);
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        return t;
+    };
+    auto button = [this](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+
+    LabelName = label("LabelName", "Table Name: ");
+    EditName = lineEdit("EditName");
+    LabelAuthor = label("LabelAuthor", "Table Author(s):");
+    EditAuthor = lineEdit("EditAuthor");
+    LabelVersion = label("LabelVersion", "Version:");
+    EditVersion = lineEdit("EditVersion");
+    LabelReleaseDate = label("LabelReleaseDate", "Release Date:");
+    EditReleaseDate = lineEdit("EditReleaseDate");
+    LabelEmail = label("LabelEmail", "Email:");
+    EditEmail = lineEdit("EditEmail");
+    ButtonEmail = button("ButtonEmail", "Send Email");
+    LabelWebSite = label("LabelWebSite", "Web Site:");
+    EditWebSite = lineEdit("EditWebSite");
+    ButtonSite = button("ButtonSite", "Go To Site");
+    Label7 = label("Label7", "Short Blurb:");
+    RichEditBlurb = textEdit("RichEditBlurb");
+    LabelDescription = label("LabelDescription", "Description:");
+    RichEditDescription = textEdit("RichEditDescription");
+    LabelRules = label("LabelRules", "Rules:");
+    RichEditRules = textEdit("RichEditRules");
+    Label10 = label("Label10", "Custom Fields:");
+    ComboBoxCustom = new QComboBox(this);
+    ComboBoxCustom->setObjectName(QStringLiteral("ComboBoxCustom"));
+    RichEditCustom = textEdit("RichEditCustom");
+    LabelScreenshot = label("LabelScreenshot", "Screenshot Preview:");
+    JPEGImageScreenshot = new QLabel(this);
+    JPEGImageScreenshot->setObjectName(QStringLiteral("JPEGImageScreenshot"));
+    JPEGImageScreenshot->setScaledContents(true);
+    JPEGImageScreenshot->setMinimumSize(160, 120);
+    JPEGImageScreenshot->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    ButtonTakeOver = button("ButtonTakeOver", "Take Information Over");
+    ButtonClose = button("ButtonClose", "Close");
+
+    auto* left = new QGridLayout;
+    int row = 0;
+    auto addLine = [&](QLabel* l, QWidget* field, QPushButton* extra = nullptr) {
+        l->setBuddy(field);
+        left->addWidget(l, row, 0);
+        left->addWidget(field, row, 1, 1, extra ? 1 : 2);
+        if (extra) left->addWidget(extra, row, 2);
+        ++row;
+    };
+    addLine(LabelName, EditName);
+    addLine(LabelAuthor, EditAuthor);
+    addLine(LabelVersion, EditVersion);
+    addLine(LabelReleaseDate, EditReleaseDate);
+    addLine(LabelEmail, EditEmail, ButtonEmail);
+    addLine(LabelWebSite, EditWebSite, ButtonSite);
+    left->addWidget(Label7, row++, 0, 1, 3);
+    left->addWidget(RichEditBlurb, row++, 0, 1, 3);
+    left->addWidget(LabelDescription, row++, 0, 1, 3);
+    left->addWidget(RichEditDescription, row++, 0, 1, 3);
+    left->addWidget(Label10, row, 0);
+    left->addWidget(ComboBoxCustom, row++, 1, 1, 2);
+    left->addWidget(RichEditCustom, row++, 0, 1, 3);
+    left->addWidget(LabelScreenshot, row++, 0, 1, 3);
+    left->addWidget(JPEGImageScreenshot, row++, 0, 1, 3);
+    left->setColumnStretch(1, 1);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(LabelRules);
+    right->addWidget(RichEditRules, 1);
+
+    auto* halves = new QHBoxLayout;
+    halves->addLayout(left, 1);
+    halves->addLayout(right, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ButtonTakeOver);
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonClose);
+
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(halves, 1);
+    main->addLayout(buttons);
+    resize(760, 560);
+
+    connect(ButtonTakeOver, &QPushButton::clicked, this, [this] { ButtonTakeOverClick(true); });
+    connect(ButtonClose, &QPushButton::clicked, this, &TFormTableInfo::ButtonCloseClick);
+    connect(ButtonSite, &QPushButton::clicked, this, &TFormTableInfo::ButtonSiteClick);
+    connect(ButtonEmail, &QPushButton::clicked, this, &TFormTableInfo::ButtonEmailClick);
+    connect(ComboBoxCustom, &QComboBox::textActivated, this, [this] { ComboBoxCustomChange(); });
+}
+
+void TFormTableInfo::clearFields() {
+    for (QLineEdit* edit : {EditName, EditAuthor, EditVersion, EditReleaseDate, EditEmail, EditWebSite}) edit->clear();
+    for (QTextEdit* text : {RichEditBlurb, RichEditRules, RichEditDescription, RichEditCustom}) text->clear();
+    ComboBoxCustom->clear();
+    JPEGImageScreenshot->clear();
+    ComboBoxCustom->setEnabled(false);
+    RichEditCustom->setEnabled(false);
+    LabelScreenshot->setEnabled(false);
+}
+
+bool TFormTableInfo::readTableInformation(listelem* entry, bool quiet) {
+    infoEntry_ = entry;
+    quiet_ = quiet;
+    takeOverMode_ = takeOverEverything;
+    info_ = TableInformation{};
+    clearFields();
+    if (!entry) return false;
+    TableInfoStatus status = tc::readTableInformation(entry->info, quiet, state_.config.suppressExtraction, info_);
+    if (status != TableInfoStatus::Read) {
+        if (!quiet) prompts().information(tc::tr(msg::RSnoTableInfo));
+        return false;
+    }
+    showInformation();
+    if (quiet) return true;
+    const bool vp = !info_.isfp;
+    for (QWidget* control : std::initializer_list<QWidget*>{Label10, ComboBoxCustom, RichEditCustom, Label7,
+                                                            RichEditBlurb, LabelScreenshot})
+        control->setVisible(vp);
+    exec();
+    return true;
+}
+
+void TFormTableInfo::showInformation() {
+    EditName->setText(qs(info_.tableName));
+    EditAuthor->setText(qs(info_.authorName));
+    EditVersion->setText(qs(info_.tableVersion));
+    EditReleaseDate->setText(qs(info_.releaseDate));
+    EditEmail->setText(qs(info_.authorEmail));
+    EditWebSite->setText(qs(info_.authorWebSite));
+    RichEditBlurb->setPlainText(qs(info_.tableBlurb));
+    RichEditDescription->setPlainText(qs(info_.tableDescription));
+    RichEditRules->setPlainText(qs(info_.tableRules));
+
+    QStringList names;
+    for (const std::string& name : info_.customFieldNames()) names.push_back(qs(name));
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    ComboBoxCustom->addItems(names);
+    if (!names.isEmpty()) {
+        ComboBoxCustom->setEnabled(true);
+        RichEditCustom->setEnabled(true);
+        ComboBoxCustom->setCurrentIndex(0);
+        ComboBoxCustomChange();
+    }
+
+    if (info_.screenshotRead) {
+        LabelScreenshot->setEnabled(true);
+        QImage picture = imageFromBytes(info_.screenshot);
+        if (picture.isNull())
+            JPEGImageScreenshot->clear();
+        else
+            JPEGImageScreenshot->setPixmap(QPixmap::fromImage(picture));
+    }
+}
+
+void TFormTableInfo::ComboBoxCustomChange() {
+    RichEditCustom->setPlainText(qs(info_.customFieldText(stored(ComboBoxCustom->currentText()))));
+}
+
+TableInformation TFormTableInfo::informationAsShown() const {
+    TableInformation shown = info_;
+    shown.tableName = stored(EditName->text());
+    shown.authorName = stored(EditAuthor->text());
+    shown.tableVersion = stored(EditVersion->text());
+    shown.releaseDate = stored(EditReleaseDate->text());
+    shown.authorEmail = stored(EditEmail->text());
+    shown.authorWebSite = stored(EditWebSite->text());
+    shown.tableBlurb = stored(RichEditBlurb->toPlainText());
+    shown.tableDescription = stored(RichEditDescription->toPlainText());
+    shown.tableRules = stored(RichEditRules->toPlainText());
+    return shown;
+}
+
+bool TFormTableInfo::ButtonTakeOverClick(bool fromButton) {
+    if (!infoEntry_) return false;
+    const TableInformation shown = informationAsShown();
+    if (takeOverMode_ == takeOverEverything && shown.tableName.empty()) {
+        if (fromButton) prompts().error(tc::tr(msg::RSnoTableInfo2));
+        return false;
+    }
+    bool saved = false;
+    try {
+        takeOverInformation(state_.programDir, shown, takeOverMode_, infoEntry_->info, imageConverter());
+        edit_.openEditDialog(infoEntry_, true);
+        saved = edit_.ButtonSaveClick(false);
+    } catch (const std::exception& failure) {
+        if (quiet_ && !fromButton) throw;
+        prompts().error(displayText(failure.what()));
+        return false;
+    }
+    if (isVisible())
+        accept();
+    else
+        freeCustomFields();
+    return saved;
+}
+
+void TFormTableInfo::ButtonSiteClick() {
+    const std::string site = stored(EditWebSite->text());
+    if (site.empty()) {
+        prompts().error(tc::tr(msg::RSnoWebSite));
+        return;
+    }
+    const std::string address = webSiteAddress(site);
+    if (address.empty()) {
+        prompts().error(formatText(tc::tr(msg::RSnoWebAddress), {displayText(site)}));
+        return;
+    }
+    if (urlOpener)
+        urlOpener(displayText(address));
+    else
+        openUrl(displayText(address));
+}
+
+void TFormTableInfo::ButtonEmailClick() {
+    const std::string address = stored(EditEmail->text());
+    if (address.empty()) {
+        prompts().error(tc::tr(msg::RSnoEmail));
+        return;
+    }
+    const std::string subject = "Visual Pinball table " + stored(EditName->text());
+    if (sendEmail)
+        sendEmail(address, subject);
+    else
+        prompts().error(tc::tr(msg::noEmailSupport));
+}
+
+void TFormTableInfo::ButtonCloseClick() { reject(); }
+
+void TFormTableInfo::freeCustomFields() { info_.customFields.clear(); }
+
+void TFormTableInfo::closeEvent(QCloseEvent* event) {
+    freeCustomFields();
+    QDialog::closeEvent(event);
+}
+
+void TFormTableInfo::done(int result) {
+    freeCustomFields();
+    QDialog::done(result);
+}
+
+}  // namespace tc

@@ -1,0 +1,107 @@
+// The table information dialog: what a table file says about itself (texts, custom
+// fields, rules, screenshot), the take-over of that information into the table's entry,
+// and the author's web site and e-mail address.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <string>
+
+#include "core/tabledb.h"
+#include "tablefiles/tableinfo.h"
+#include "tablefiles/takeover.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+namespace tc {
+
+struct AppState;
+class TFormEdit;
+
+class TFormTableInfo : public QDialog {
+    Q_OBJECT
+public:
+    // edit: the edit dialog whose save stores the entry after a take-over.
+    TFormTableInfo(AppState& state, TFormEdit& edit, QWidget* parent = nullptr);
+
+    // Reads the entry's table file into the dialog and, unless quiet, shows it modally.
+    // A file without table information gives "No table information available." (unless
+    // quiet) and the dialog is not shown. Returns whether information was read.
+    bool readTableInformation(listelem* entry, bool quiet);
+    // The take-over mode of the next take-over (takeOverRulesAndScreenshot for tables
+    // known by their CRC); every read sets it back to takeOverEverything.
+    void SetSpecial(int mode) { takeOverMode_ = mode; }
+    int takeOverMode() const { return takeOverMode_; }
+
+    // "Take Information Over"; fromButton false when run without the button (no message
+    // for a missing name, failures thrown). Returns true when the entry was stored.
+    bool ButtonTakeOverClick(bool fromButton = false);
+
+    // What the last read found; the texts as the dialog shows them now.
+    const TableInformation& information() const { return info_; }
+    TableInformation informationAsShown() const;
+    listelem* infoEntry() const { return infoEntry_; }
+
+    // Opens the send-e-mail dialog with recipient and subject; until e-mail sending is
+    // there, "Send Email" reports that e-mail support is off.
+    std::function<void(const std::string& recipient, const std::string& subject)> sendEmail;
+    // Opens a web address with the desktop's browser (openUrl).
+    std::function<bool(const std::string& address)> urlOpener;
+
+    QLabel* LabelName = nullptr;
+    QLineEdit* EditName = nullptr;
+    QLabel* LabelAuthor = nullptr;
+    QLineEdit* EditAuthor = nullptr;
+    QLabel* LabelVersion = nullptr;
+    QLineEdit* EditVersion = nullptr;
+    QLabel* LabelReleaseDate = nullptr;
+    QLineEdit* EditReleaseDate = nullptr;
+    QLabel* LabelEmail = nullptr;
+    QLineEdit* EditEmail = nullptr;
+    QPushButton* ButtonEmail = nullptr;
+    QLabel* LabelWebSite = nullptr;
+    QLineEdit* EditWebSite = nullptr;
+    QPushButton* ButtonSite = nullptr;
+    QLabel* Label7 = nullptr;
+    QTextEdit* RichEditBlurb = nullptr;
+    QLabel* LabelDescription = nullptr;
+    QTextEdit* RichEditDescription = nullptr;
+    QLabel* LabelRules = nullptr;
+    QTextEdit* RichEditRules = nullptr;
+    QLabel* Label10 = nullptr;
+    QComboBox* ComboBoxCustom = nullptr;
+    QTextEdit* RichEditCustom = nullptr;
+    QLabel* LabelScreenshot = nullptr;
+    QLabel* JPEGImageScreenshot = nullptr;
+    QPushButton* ButtonTakeOver = nullptr;
+    QPushButton* ButtonClose = nullptr;
+
+public slots:
+    void ButtonSiteClick();
+    void ButtonEmailClick();
+    void ComboBoxCustomChange();
+    void ButtonCloseClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private:
+    void buildControls();
+    void clearFields();
+    void showInformation();
+    void freeCustomFields();
+
+    AppState& state_;
+    TFormEdit& edit_;
+    TableInformation info_;
+    listelem* infoEntry_ = nullptr;
+    bool quiet_ = false;
+    int takeOverMode_ = takeOverEverything;
+};
+
+}  // namespace tc

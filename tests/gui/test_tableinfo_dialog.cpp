@@ -1,0 +1,357 @@
+// The table information dialog on compound files written with libgsf: what it shows, the
+// take-over in both modes (a PNG screenshot written as JPEG), the messages of files without
+// information, "Go To Site" and "Send Email".
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+#include <filesystem>
+
+#include "common/tempdir.h"
+#include "core/appstate.h"
+#include "core/fileops.h"
+#include "core/tabledb.h"
+#include "editing/gui/formedit.h"
+#include "matching/crc.h"
+#include "matching/matches.h"
+#include "model/compound_writer.cpp"  // the libgsf writer of the model tests
+#include "platform/scriptedprompts.h"
+#include "tablefiles/gui/formtableinfo.h"
+#include "tablefiles/gui/imageconvert_qt.h"
+
+using namespace tc;
+
+namespace {
+
+// Runs action on the dialog once it is shown modally, then closes it if still open.
+void whenShown(QDialog& dialog, std::function<void()> action) {
+    QTimer::singleShot(0, &dialog, [&dialog, action] {
+        if (dialog.isVisible()) action();
+        if (dialog.isVisible()) dialog.reject();
+    });
+}
+
+QImage decoded(const std::string& bytes) { return imageFromBytes(bytes); }
+
+}  // namespace
+
+class TestTableInfoDialog : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TempDir> dir_;
+    std::unique_ptr<AppState> state_;
+    std::unique_ptr<TFormEdit> edit_;
+    std::unique_ptr<TFormTableInfo> info_;
+    std::unique_ptr<ScriptedPrompts> prompts_;
+    std::unique_ptr<PromptsScope> scope_;
+    listelem* entry_ = nullptr;
+
+    listelem* addTable(const std::string& fileName, bool isfp) {
+        auto* node = new listelem;
+        node->info.name = "old name";
+        node->info.version = "0";
+        node->info.searchname = "old";
+        node->info.authors = node->info.year = node->info.company = node->info.tabletype = "?";
+        node->info.filepath = *dir_ / ("Tables/" + fileName);
+        node->info.isfp = isfp ? 1 : 0;
+        (isfp ? state_->fpTables : state_->vpTables).pushBack(node);
+        return node;
+    }
+
+    tctest::CompoundFile marsTable(const std::string& screenshot) {
+        tctest::CompoundFile file = tctest::vpTable({{"TableName", "Mars"},
+                                                     {"TableVersion", "1.2"},
+                                                     {"AuthorName", "Jo"},
+                                                     {"ReleaseDate", "12.03.2005"},
+                                                     {"AuthorEmail", "jo@example.org"},
+                                                     {"AuthorWebSite", "www.example.org/mars"},
+                                                     {"TableBlurb", "Red planet"},
+                                                     {"TableRules", "Shoot the ramps."},
+                                                     {"zeta", "last"},
+                                                     {"CompanyName", "Williams"},
+                                                     {"Alpha", "first"}});
+        file.stream("TableInfo/Screenshot", screenshot);
+        return file;
+    }
+
+private slots:
+    void init() {
+        installQtImageConverter();
+        dir_ = std::make_unique<test::TempDir>();
+        for (const char* sub : {"Rules", "FPRules", "Screenshots", "FPScreenshots", "Tables"})
+            std::filesystem::create_directory(*dir_ / sub);
+        state_ = std::make_unique<AppState>();
+        state_->programDir = dir_->path();
+        state_->vpMatches = std::make_unique<TMatches>(state_->programDir, 0);
+        state_->fpMatches = std::make_unique<TMatches>(state_->programDir, 1);
+        buildCrcTable();
+        prompts_ = std::make_unique<ScriptedPrompts>();
+        scope_ = std::make_unique<PromptsScope>(*prompts_);
+        edit_ = std::make_unique<TFormEdit>(*state_, nullptr);
+        info_ = std::make_unique<TFormTableInfo>(*state_, *edit_);
+        entry_ = addTable("mars.vpt", false);
+    }
+
+    void cleanup() {
+        info_.reset();
+        edit_.reset();
+        scope_.reset();
+        prompts_.reset();
+        state_.reset();
+        dir_.reset();
+    }
+
+    void showsTheInformationAndCustomFieldsSorted() {
+        marsTable(tctest::tinyJpeg()).write(entry_->info.filepath);
+        bool checked = false;
+        whenShown(*info_, [&] {
+            checked = true;
+            QCOMPARE(info_->windowTitle(), QStringLiteral("Table Information"));
+            QCOMPARE(info_->EditName->text(), QStringLiteral("Mars"));
+            QCOMPARE(info_->EditVersion->text(), QStringLiteral("1.2"));
+            QCOMPARE(info_->EditWebSite->text(), QStringLiteral("www.example.org/mars"));
+            QCOMPARE(info_->RichEditBlurb->toPlainText(), QStringLiteral("Red planet"));
+            QCOMPARE(info_->RichEditRules->toPlainText(), QStringLiteral("Shoot the ramps."));
+            QCOMPARE(info_->ComboBoxCustom->count(), 3);
+            QCOMPARE(info_->ComboBoxCustom->itemText(0), QStringLiteral("Alpha"));
+            QCOMPARE(info_->ComboBoxCustom->itemText(1), QStringLiteral("CompanyName"));
+            QCOMPARE(info_->ComboBoxCustom->itemText(2), QStringLiteral("zeta"));
+            QCOMPARE(info_->RichEditCustom->toPlainText(), QStringLiteral("first"));
+            info_->ComboBoxCustom->setCurrentIndex(1);
+            info_->ComboBoxCustomChange();
+            QCOMPARE(info_->RichEditCustom->toPlainText(), QStringLiteral("Williams"));
+            QVERIFY(info_->LabelScreenshot->isEnabled());
+            QVERIFY(info_->LabelScreenshot->isVisible());
+            QVERIFY(!info_->JPEGImageScreenshot->pixmap().isNull());
+            QVERIFY(info_->RichEditBlurb->isVisible());
+            QVERIFY(info_->ComboBoxCustom->isVisible());
+        });
+        QVERIFY(info_->readTableInformation(entry_, false));
+        QVERIFY(checked);
+        QVERIFY(prompts_->shown.empty());
+        // Closing frees the custom fields.
+        QVERIFY(info_->information().customFields.empty());
+        QCOMPARE(entry_->info.name, std::string("old name"));
+    }
+
+    void takeOverButtonStoresTheEntryAndWritesAPngScreenshotAsJpeg() {
+        marsTable(tctest::tinyPng()).write(entry_->info.filepath);
+        const std::string crc = fileCrcText(entry_->info.filepath);
+        whenShown(*info_, [&] {
+            info_->EditAuthor->setText(QStringLiteral("Jo and Al"));  // typed in the dialog
+            QTest::mouseClick(info_->ButtonTakeOver, Qt::LeftButton);
+        });
+        QVERIFY(info_->readTableInformation(entry_, false));
+        QVERIFY(!info_->isVisible());
+        QVERIFY(prompts_->shown.empty());
+
+        const tabletyp& e = entry_->info;
+        QCOMPARE(e.name, std::string("Mars"));
+        QCOMPARE(e.version, std::string("1.2"));
+        QCOMPARE(e.authors, std::string("Jo and Al"));
+        QCOMPARE(e.year, std::string("2005"));
+        QCOMPARE(e.company, std::string("Williams"));
+        QCOMPARE(e.pictures[0], std::string("Mars1.2.jpg"));
+        QCOMPARE(e.rulesfile, *dir_ / "Rules/Mars1.2.txt");
+        QCOMPARE(dir_->read("Rules/Mars1.2.txt"), std::string("Shoot the ramps.\r\n"));
+
+        const std::string shot = dir_->read("Screenshots/Mars1.2.jpg");
+        QVERIFY(shot.rfind("\xFF\xD8\xFF", 0) == 0);  // JPEG data, not the PNG
+        QCOMPARE(decoded(shot).size(), QSize(1, 1));
+        QCOMPARE(dir_->read(kVpUserFile),
+                 "Mars\\1.2\\" + crc + "\\Jo and Al\\2005\\Williams\\?\\Mars1.2.jpg\\Mars1.2\\n\r\n");
+    }
+
+    void aJpegScreenshotIsWrittenAsItWasRead() {
+        marsTable(tctest::tinyJpeg()).write(entry_->info.filepath);
+        QVERIFY(info_->readTableInformation(entry_, true));
+        QVERIFY(info_->ButtonTakeOverClick(false));
+        QCOMPARE(dir_->read("Screenshots/Mars1.2.jpg"), tctest::tinyJpeg());
+    }
+
+    void aScreenshotThatIsNoPictureIsNamedButNotWritten() {
+        marsTable("no picture at all").write(entry_->info.filepath);
+        QVERIFY(info_->readTableInformation(entry_, true));
+        QVERIFY(info_->LabelScreenshot->isEnabled());
+        QVERIFY(info_->JPEGImageScreenshot->pixmap().isNull());
+        QVERIFY(info_->ButtonTakeOverClick(false));
+        QCOMPARE(entry_->info.pictures[0], std::string("Mars1.2.jpg"));
+        QVERIFY(!fileExists(*dir_ / "Screenshots/Mars1.2.jpg"));
+    }
+
+    void rulesAndScreenshotOnlyKeepTheEntrysTexts() {
+        marsTable(tctest::tinyJpeg()).write(entry_->info.filepath);
+        entry_->info.company = "Gottlieb";
+        QVERIFY(info_->readTableInformation(entry_, true));
+        info_->SetSpecial(takeOverRulesAndScreenshot);
+        QVERIFY(info_->ButtonTakeOverClick(false));
+        QCOMPARE(entry_->info.name, std::string("old name"));
+        QCOMPARE(entry_->info.version, std::string("0"));
+        QCOMPARE(entry_->info.company, std::string("Gottlieb"));
+        QCOMPARE(entry_->info.pictures[0], std::string("Mars1.2.jpg"));
+        QCOMPARE(entry_->info.rulesname, std::string("Mars1.2"));
+        QVERIFY(fileExists(*dir_ / kVpUserFile));
+        // The next read takes everything again.
+        QVERIFY(info_->readTableInformation(entry_, true));
+        QCOMPARE(info_->takeOverMode(), int(takeOverEverything));
+    }
+
+    void noNameFromTheButtonSaysSoAndChangesNothing() {
+        tctest::vpTable({{"AuthorName", "Jo"}}).write(entry_->info.filepath);
+        whenShown(*info_, [&] { QTest::mouseClick(info_->ButtonTakeOver, Qt::LeftButton); });
+        QVERIFY(info_->readTableInformation(entry_, false));
+        QCOMPARE(prompts_->messages(),
+                 std::vector<std::string>{"No table name information, can not use this information."});
+        QCOMPARE(prompts_->shown[0].kind, PromptKind::Error);
+        QCOMPARE(entry_->info.name, std::string("old name"));
+        QVERIFY(!fileExists(*dir_ / kVpUserFile));
+    }
+
+    void filesWithoutInformationShowNoDialog() {
+        struct Case {
+            const char* what;
+            std::function<void(const std::string&)> make;
+        };
+        const std::vector<Case> cases = {
+            {"no compound file", [&](const std::string& path) { dir_->write("Tables/mars.vpt", "plain text"); (void)path; }},
+            {"missing", [](const std::string& path) { std::filesystem::remove(path); }},
+            {"no TableInfo storage",
+             [](const std::string& path) {
+                 tctest::CompoundFile file;
+                 file.stream("GameStg/Version", tctest::le32(1));
+                 file.write(path);
+             }},
+        };
+        for (const Case& c : cases) {
+            c.make(entry_->info.filepath);
+            prompts_->shown.clear();
+            bool shown = false;
+            whenShown(*info_, [&] { shown = true; });
+            QVERIFY2(!info_->readTableInformation(entry_, false), c.what);
+            QCoreApplication::processEvents();
+            QVERIFY2(!shown, c.what);
+            QCOMPARE(prompts_->messages(), std::vector<std::string>{"No table information available."});
+            QCOMPARE(prompts_->shown[0].kind, PromptKind::Information);
+            // Quiet: nothing shown at all.
+            prompts_->shown.clear();
+            QVERIFY(!info_->readTableInformation(entry_, true));
+            QVERIFY(prompts_->shown.empty());
+        }
+    }
+
+    void aReadOnlyTableFileIsRead() {
+        marsTable(tctest::tinyJpeg()).write(entry_->info.filepath);
+        std::filesystem::permissions(entry_->info.filepath, std::filesystem::perms::owner_read);
+        QString name;
+        whenShown(*info_, [&] { name = info_->EditName->text(); });
+        QVERIFY(info_->readTableInformation(entry_, false));
+        QCOMPARE(name, QStringLiteral("Mars"));
+        QVERIFY(prompts_->shown.empty());
+    }
+
+    void futurePinballHidesBlurbCustomFieldsAndScreenshotLabel() {
+        listelem* fp = addTable("space.fpt", true);
+        std::string data = tctest::fpChunk(kFpTagName, tctest::fpString("Space")) +
+                           tctest::fpChunk(kFpTagRules, tctest::le32(0) + tctest::fpString("Hit it.")) + tctest::le32(0);
+        tctest::fpTable(data).write(fp->info.filepath);
+        bool checked = false;
+        whenShown(*info_, [&] {
+            checked = true;
+            QVERIFY(!info_->ComboBoxCustom->isVisible());
+            QVERIFY(!info_->RichEditCustom->isVisible());
+            QVERIFY(!info_->Label10->isVisible());
+            QVERIFY(!info_->RichEditBlurb->isVisible());
+            QVERIFY(!info_->Label7->isVisible());
+            QVERIFY(!info_->LabelScreenshot->isVisible());
+            QVERIFY(info_->RichEditRules->toPlainText().startsWith(
+                QStringLiteral("Note: Future Pinball table rules are compressed")));
+            QTest::mouseClick(info_->ButtonTakeOver, Qt::LeftButton);
+        });
+        QVERIFY(info_->readTableInformation(fp, false));
+        QVERIFY(checked);
+        QVERIFY(fileExists(*dir_ / "FPRules/Space.txt"));
+        QVERIFY(fileExists(*dir_ / kFpUserFile));
+        QVERIFY(!fileExists(*dir_ / kVpUserFile));
+
+        // And a Visual Pinball file afterwards shows them again.
+        marsTable(tctest::tinyJpeg()).write(entry_->info.filepath);
+        bool visible = false;
+        whenShown(*info_, [&] { visible = info_->RichEditBlurb->isVisible() && info_->LabelScreenshot->isVisible(); });
+        info_->readTableInformation(entry_, false);
+        QVERIFY(visible);
+    }
+
+    void goToSiteOpensOnlyWebAddresses() {
+        std::vector<std::string> opened;
+        info_->urlOpener = [&](const std::string& address) {
+            opened.push_back(address);
+            return true;
+        };
+        info_->EditWebSite->clear();
+        info_->ButtonSiteClick();
+        QCOMPARE(prompts_->messages(), std::vector<std::string>{"No web site given!"});
+        QCOMPARE(prompts_->shown[0].kind, PromptKind::Error);
+
+        const std::vector<std::pair<QString, std::string>> accepted = {
+            {"www.example.org/mars", "http://www.example.org/mars"},
+            {"https://example.org/a?b=1", "https://example.org/a?b=1"},
+            {"HTTP://EXAMPLE.ORG", "HTTP://EXAMPLE.ORG"},
+            {"example.org:8080/x", "http://example.org:8080/x"},
+        };
+        for (const auto& [text, address] : accepted) {
+            info_->EditWebSite->setText(text);
+            info_->ButtonSiteClick();
+            QCOMPARE(opened.back(), address);
+        }
+        prompts_->shown.clear();
+        for (const char* refused : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)", "smb://host/share",
+                                    "~/run.sh"}) {
+            info_->EditWebSite->setText(QString::fromUtf8(refused));
+            info_->ButtonSiteClick();
+        }
+        QCOMPARE(opened.size(), accepted.size());
+        QCOMPARE(prompts_->shown.size(), std::size_t(5));
+        QVERIFY(prompts_->messages()[0].find("is not a web address") != std::string::npos);
+    }
+
+    void sendEmailNeedsAnAddressAndSaysEmailIsOff() {
+        info_->EditEmail->clear();
+        info_->ButtonEmailClick();
+        info_->EditEmail->setText(QStringLiteral("jo@example.org"));
+        info_->ButtonEmailClick();
+        QCOMPARE(prompts_->messages().size(), std::size_t(2));
+        QCOMPARE(prompts_->messages()[0], std::string("No email address given!"));
+        QVERIFY(prompts_->messages()[1].find("Email support not enabled") != std::string::npos);
+
+        std::string recipient, subject;
+        info_->sendEmail = [&](const std::string& to, const std::string& about) {
+            recipient = to;
+            subject = about;
+        };
+        info_->EditName->setText(QStringLiteral("Space"));  // a Future Pinball table too
+        info_->ButtonEmailClick();
+        QCOMPARE(recipient, std::string("jo@example.org"));
+        QCOMPARE(subject, std::string("Visual Pinball table Space"));
+    }
+
+    void aFailedTakeOverReportsAndDoesNotStore() {
+        marsTable(tctest::tinyJpeg()).write(entry_->info.filepath);
+        std::filesystem::remove(*dir_ / "Rules");
+        bool stillOpen = false;
+        whenShown(*info_, [&] {
+            QTest::mouseClick(info_->ButtonTakeOver, Qt::LeftButton);
+            stillOpen = info_->isVisible();
+        });
+        QVERIFY(info_->readTableInformation(entry_, false));
+        QVERIFY(stillOpen);
+        QCOMPARE(prompts_->messages().size(), std::size_t(1));
+        QVERIFY(prompts_->messages()[0].find("Mars1.2.txt") != std::string::npos);
+        QVERIFY(!fileExists(*dir_ / kVpUserFile));
+    }
+};
+
+QTEST_MAIN(TestTableInfoDialog)
+#include "test_tableinfo_dialog.moc"
