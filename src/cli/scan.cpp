@@ -9,6 +9,7 @@
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "matching/crc.h"
+#include "matching/extraction_impl.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "matching/progress.h"
@@ -81,6 +82,9 @@ int scanCommand(const Options& options, const std::vector<std::string>& argument
         }
         loadDatabases(state);
         NoProgress progress;
+        // Table information as the program extracts it; without the windowing library
+        // screenshots are taken over only when they are JPEG data already.
+        installTableFileExtractor();
         MatchResult result = matchTables(state, progress);
 
         std::unordered_map<const listelem*, int> how;
