@@ -19,8 +19,8 @@ namespace tc {
 struct AppState;
 class MainHost;
 
-// The grid and tree display types can be chosen in the dialog once those displays exist.
-inline constexpr bool kGridAndTreeDisplaysAvailable = false;
+// The grid and tree display types can be chosen in the dialog.
+inline constexpr bool kGridAndTreeDisplaysAvailable = true;
 
 class TFormConfig : public QDialog {
     Q_OBJECT
