@@ -180,7 +180,51 @@ listelem* MatchPass::addFoundTable(const tabletyp& entry, const std::string& fil
 }
 
 void MatchPass::assignRules(const std::string& rulesPath, Family family) {
-    assignRulesTo(foundList(state_, family), rulesPath);
+    rulesMet_[static_cast<int>(family)].push_back(RulesFileMet{rulesPath, foundList(state_, family).size()});
+}
+
+void MatchPass::finishRules() {
+    for (Family family : {Family::VisualPinball, Family::FuturePinball}) {
+        auto& met = rulesMet_[static_cast<int>(family)];
+        assignRulesFiles(foundList(state_, family), met);
+        met.clear();
+    }
+}
+
+void assignRulesFiles(TableList& found, const std::vector<RulesFileMet>& files) {
+    if (files.empty())
+        return;
+    // The entries grouped by rules search name (letter case of a to z aside), in list order.
+    FoldedTextSet names;
+    std::vector<std::vector<std::pair<std::size_t, listelem*>>> groups;
+    std::size_t index = 0;
+    for (listelem* node = found.first(); node; node = node->next, ++index) {
+        const std::string& rulesname = node->info.rulesname;
+        if (rulesname.empty() || isMarker(rulesname))
+            continue;
+        auto group = static_cast<std::size_t>(names.add(rulesname));
+        if (group == groups.size())
+            groups.emplace_back();
+        groups[group].emplace_back(index, node);
+    }
+    if (groups.empty())
+        return;
+    names.finish();
+    // The files reach ever more entries, so of the files that fit a group the last one
+    // wins for every entry it reaches, and no file reaches the entries after those.
+    std::vector<std::size_t> last(groups.size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        names.forEachOccurrence(fileNameOf(files[i].path), [&](int group) { last[static_cast<std::size_t>(group)] = i; });
+    for (std::size_t group = 0; group < groups.size(); ++group) {
+        if (last[group] == files.size())
+            continue;
+        const RulesFileMet& file = files[last[group]];
+        for (const auto& [position, node] : groups[group]) {
+            if (position >= file.reach)
+                break;
+            node->info.rulesfile = file.path;
+        }
+    }
 }
 
 IdentifyResult MatchPass::identifyFile(const std::string& directory, const std::string& fileName, Family family) {
@@ -371,6 +415,7 @@ MatchResult MatchPass::run() {
             }
     }
 
+    finishRules();
     closeLog();
     applyFavouritesAndRatings(state_);
     return std::move(result_);

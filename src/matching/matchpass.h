@@ -57,6 +57,16 @@ listelem* addFoundTable(AppState& state, const tabletyp& entry, const std::strin
 // occurs in the rules file's name gets the file as its rules file.
 void assignRules(AppState& state, const std::string& rulesPath, Family family);
 
+// A rules file met by the pass, with the number of entries the family's found list had
+// at that moment: the ones it can reach.
+struct RulesFileMet {
+    std::string path;
+    std::size_t reach;
+};
+// The same as assignRules for each file in order, each on the first `reach` entries of
+// found only; every file name is looked at once, whatever the number of entries.
+void assignRulesFiles(TableList& found, const std::vector<RulesFileMet>& files);
+
 // One matching pass over the state's configuration, database lists and match caches.
 class MatchPass {
 public:
@@ -77,7 +87,10 @@ public:
     IdentifyResult identifyFile(const std::string& directory, const std::string& fileName, Family family);
     listelem* addFoundTable(const tabletyp& entry, const std::string& filePath, const std::string& fileDate,
                             Family family);
+    // Remembers the rules file for the tables found so far; finishRules() (and the end of
+    // run()) gives them their files, the later files winning as if given at once.
     void assignRules(const std::string& rulesPath, Family family);
+    void finishRules();
 
     const MatchResult& result() const { return result_; }
 
@@ -104,6 +117,7 @@ private:
     std::unique_ptr<FamilyData> fp_;
     int logFd_ = -1;
     std::unordered_set<std::string> walked_;  // directories entered in this pass
+    std::vector<RulesFileMet> rulesMet_[2];     // per family
     MatchResult result_;
 };
 

@@ -23,7 +23,20 @@ listelem* SearchNameTable::find(std::string_view searchname) const {
     return found == first_.end() ? nullptr : found->second;
 }
 
-int SearchNameIndex::child(int state, unsigned char c) const {
+FoldedTextSet::FoldedTextSet() { clear(); }
+
+void FoldedTextSet::clear() {
+    lengths_.clear();
+    ch_.assign(1, 0);
+    firstChild_.assign(1, -1);
+    nextSibling_.assign(1, -1);
+    fail_.assign(1, 0);
+    terminal_.assign(1, -1);
+    output_.assign(1, 0);
+    std::fill(std::begin(rootNext_), std::end(rootNext_), 0);
+}
+
+int FoldedTextSet::child(int state, unsigned char c) const {
     if (state == 0)
         return rootNext_[c] ? rootNext_[c] : -1;
     for (int k = firstChild_[static_cast<std::size_t>(state)]; k >= 0; k = nextSibling_[static_cast<std::size_t>(k)])
@@ -32,96 +45,100 @@ int SearchNameIndex::child(int state, unsigned char c) const {
     return -1;
 }
 
-int SearchNameIndex::addChild(int state, unsigned char c) {
-    int existing = child(state, c);
-    if (existing >= 0)
-        return existing;
-    int node = static_cast<int>(ch_.size());
-    ch_.push_back(c);
-    firstChild_.push_back(-1);
-    nextSibling_.push_back(firstChild_[static_cast<std::size_t>(state)]);
-    firstChild_[static_cast<std::size_t>(state)] = node;
-    fail_.push_back(0);
-    terminal_.push_back(-1);
-    best_.push_back(-1);
-    if (state == 0)
-        rootNext_[c] = node;
-    return node;
+int FoldedTextSet::next(int state, unsigned char raw) const {
+    unsigned char c = fold(raw);
+    int to = child(state, c);
+    while (to < 0 && state != 0) {
+        state = fail_[static_cast<std::size_t>(state)];
+        to = child(state, c);
+    }
+    return to >= 0 ? to : 0;
 }
 
-void SearchNameIndex::build(const TableList& database) {
-    patterns_.clear();
-    ch_.assign(1, 0);
-    firstChild_.assign(1, -1);
-    nextSibling_.assign(1, -1);
-    fail_.assign(1, 0);
-    terminal_.assign(1, -1);
-    best_.assign(1, -1);
-    std::fill(std::begin(rootNext_), std::end(rootNext_), 0);
-
-    std::size_t order = 0;
-    for (listelem* node = database.first(); node; node = node->next, ++order) {
-        const std::string& name = node->info.searchname;
-        if (name.empty() || name[0] == '$')
-            continue;
-        int state = 0;
-        for (unsigned char c : name)
-            state = addChild(state, fold(c));
-        // Entries whose search names fold to the same text: the first in list order wins.
-        if (terminal_[static_cast<std::size_t>(state)] < 0) {
-            terminal_[static_cast<std::size_t>(state)] = static_cast<int>(patterns_.size());
-            patterns_.push_back(Pattern{name.size(), order, node});
+int FoldedTextSet::add(std::string_view text) {
+    if (text.empty())
+        return -1;
+    int state = 0;
+    for (unsigned char raw : text) {
+        unsigned char c = fold(raw);
+        int to = child(state, c);
+        if (to < 0) {
+            to = static_cast<int>(ch_.size());
+            ch_.push_back(c);
+            firstChild_.push_back(-1);
+            nextSibling_.push_back(firstChild_[static_cast<std::size_t>(state)]);
+            firstChild_[static_cast<std::size_t>(state)] = to;
+            fail_.push_back(0);
+            terminal_.push_back(-1);
+            output_.push_back(0);
+            if (state == 0)
+                rootNext_[c] = to;
         }
+        state = to;
     }
+    int& terminal = terminal_[static_cast<std::size_t>(state)];
+    if (terminal < 0) {
+        terminal = static_cast<int>(lengths_.size());
+        lengths_.push_back(text.size());
+    }
+    return terminal;
+}
 
+void FoldedTextSet::finish() {
     // Failure links breadth first, so a node's link is known before its children's.
     std::vector<int> queue;
     queue.reserve(ch_.size());
-    for (int k = firstChild_[0]; k >= 0; k = nextSibling_[static_cast<std::size_t>(k)]) {
-        fail_[static_cast<std::size_t>(k)] = 0;
+    for (int k = firstChild_[0]; k >= 0; k = nextSibling_[static_cast<std::size_t>(k)])
         queue.push_back(k);
-    }
     for (std::size_t head = 0; head < queue.size(); ++head) {
-        int u = queue[head];
-        auto uu = static_cast<std::size_t>(u);
-        best_[uu] = terminal_[uu] >= 0 ? terminal_[uu] : best_[static_cast<std::size_t>(fail_[uu])];
-        for (int v = firstChild_[uu]; v >= 0; v = nextSibling_[static_cast<std::size_t>(v)]) {
+        auto u = static_cast<std::size_t>(queue[head]);
+        int f = fail_[u];
+        output_[u] = terminal_[static_cast<std::size_t>(f)] >= 0 ? f : output_[static_cast<std::size_t>(f)];
+        for (int v = firstChild_[u]; v >= 0; v = nextSibling_[static_cast<std::size_t>(v)]) {
             unsigned char c = ch_[static_cast<std::size_t>(v)];
-            int f = fail_[uu];
-            int next = child(f, c);
-            while (next < 0 && f != 0) {
-                f = fail_[static_cast<std::size_t>(f)];
-                next = child(f, c);
+            int g = f;
+            int to = child(g, c);
+            while (to < 0 && g != 0) {
+                g = fail_[static_cast<std::size_t>(g)];
+                to = child(g, c);
             }
-            fail_[static_cast<std::size_t>(v)] = next >= 0 ? next : 0;
+            fail_[static_cast<std::size_t>(v)] = to >= 0 ? to : 0;
             queue.push_back(v);
         }
     }
 }
 
-listelem* SearchNameIndex::find(std::string_view fileName) const {
-    if (patterns_.empty())
-        return nullptr;
-    int state = 0;
-    const Pattern* winner = nullptr;
-    for (unsigned char raw : fileName) {
-        unsigned char c = fold(raw);
-        int next = child(state, c);
-        while (next < 0 && state != 0) {
-            state = fail_[static_cast<std::size_t>(state)];
-            next = child(state, c);
-        }
-        state = next >= 0 ? next : 0;
-        int b = best_[static_cast<std::size_t>(state)];
-        if (b >= 0) {
-            // The longest search name ending here; one of the same length ending here
-            // would be the same text.
-            const Pattern& p = patterns_[static_cast<std::size_t>(b)];
-            if (!winner || p.length > winner->length || (p.length == winner->length && p.order < winner->order))
-                winner = &p;
+void SearchNameIndex::build(const TableList& database) {
+    names_.clear();
+    entries_.clear();
+    order_.clear();
+    std::size_t order = 0;
+    for (listelem* node = database.first(); node; node = node->next, ++order) {
+        const std::string& name = node->info.searchname;
+        if (name.empty() || name[0] == '$')
+            continue;
+        auto text = static_cast<std::size_t>(names_.add(name));
+        // Entries whose search names fold to the same text: the first in list order wins.
+        if (text == entries_.size()) {
+            entries_.push_back(node);
+            order_.push_back(order);
         }
     }
-    return winner ? winner->entry : nullptr;
+    names_.finish();
+}
+
+listelem* SearchNameIndex::find(std::string_view fileName) const {
+    int winner = -1;
+    names_.forEachLongest(fileName, [&](int text) {
+        // The longest search name ending here; one of the same length ending here would
+        // be the same text.
+        auto t = static_cast<std::size_t>(text);
+        if (winner < 0 || names_.length(t) > names_.length(static_cast<std::size_t>(winner)) ||
+            (names_.length(t) == names_.length(static_cast<std::size_t>(winner)) &&
+             order_[t] < order_[static_cast<std::size_t>(winner)]))
+            winner = text;
+    });
+    return winner < 0 ? nullptr : entries_[static_cast<std::size_t>(winner)];
 }
 
 }  // namespace tc

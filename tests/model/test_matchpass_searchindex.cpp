@@ -6,6 +6,7 @@
 
 #include "core/fields.h"
 #include "core/tabledb.h"
+#include "matching/matchpass.h"
 #include "matching/searchindex.h"
 
 using namespace tc;
@@ -85,4 +86,46 @@ TEST(SearchNameTable, FirstEntryPerExactSearchName) {
     EXPECT_EQ(table.find("BIG"), upper);
     EXPECT_EQ(table.find("Big"), nullptr);
     EXPECT_EQ(table.find(""), nullptr);
+}
+
+TEST(AssignRulesFiles, AgreesWithGivingEachFileInTurn) {
+    const std::string alphabet = "aAbB?-. ";
+    std::mt19937 random(77);
+    auto text = [&](int minLength, int maxLength) {
+        std::string s(std::uniform_int_distribution<int>(minLength, maxLength)(random), ' ');
+        for (char& c : s)
+            c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+        return s;
+    };
+    for (int round = 0; round < 60; ++round) {
+        TableList indexed, naive;
+        const int entries = std::uniform_int_distribution<int>(0, 40)(random);
+        for (int i = 0; i < entries; ++i) {
+            std::string rulesname = i % 7 == 0 ? "?" : i % 11 == 0 ? "-" : text(0, 3);
+            for (TableList* list : {&indexed, &naive}) {
+                auto* node = new listelem;
+                node->info.rulesname = rulesname;
+                node->info.rulesfile = "before";
+                list->pushBack(node);
+            }
+        }
+        std::vector<RulesFileMet> files;
+        std::size_t reach = 0;
+        for (int k = 0; k < 30; ++k) {
+            reach = std::min<std::size_t>(static_cast<std::size_t>(entries),
+                                          reach + std::uniform_int_distribution<std::size_t>(0, 3)(random));
+            files.push_back({"/rules/" + text(1, 8) + ".txt", reach});
+        }
+        assignRulesFiles(indexed, files);
+        for (const RulesFileMet& file : files) {
+            std::size_t position = 0;
+            for (listelem* node = naive.first(); node && position < file.reach; node = node->next, ++position) {
+                const std::string& r = node->info.rulesname;
+                if (!r.empty() && r != "?" && r != "-" && containsText(r, file.path.substr(7)))
+                    node->info.rulesfile = file.path;
+            }
+        }
+        for (listelem *a = indexed.first(), *b = naive.first(); a && b; a = a->next, b = b->next)
+            ASSERT_EQ(a->info.rulesfile, b->info.rulesfile) << "round " << round << " rules name " << a->info.rulesname;
+    }
 }
