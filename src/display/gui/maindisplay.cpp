@@ -121,14 +121,25 @@ void TMainDisplay::readSettingsFile() {
         if (QScreen* screen = QGuiApplication::primaryScreen()) screenWidth = screen->geometry().width();
         items = defaultDisplaySettings(typeNumber_, screenWidth);
     }
+    // A window that exists on the screen but is hidden may report its place without its
+    // frame; the places are taken once and then changed one value at a time.
+    places_.clear();
     for (const SettingItem& item : *items) applySetting(item);
+    places_.clear();
+}
+
+void TMainDisplay::moveWindow(QWidget* window, std::optional<int> left, std::optional<int> top) {
+    if (!window) return;
+    auto known = places_.find(window);
+    QPoint place = known != places_.end() ? known->second : window->pos();
+    if (left) place.setX(*left);
+    if (top) place.setY(*top);
+    places_[window] = place;
+    window->move(place);
 }
 
 void TMainDisplay::applySetting(const SettingItem& item) {
     const int value = static_cast<int>(item.number);
-    auto moveWindow = [](QWidget* window, std::optional<int> left, std::optional<int> top) {
-        if (window) window->move(left.value_or(window->x()), top.value_or(window->y()));
-    };
     auto resizeWindow = [](QWidget* window, std::optional<int> width, std::optional<int> height) {
         if (window) window->resize(width.value_or(window->width()), height.value_or(window->height()));
     };

@@ -4,7 +4,9 @@
 // re-selection of the last selected table.
 #pragma once
 
+#include <QPoint>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,11 +109,15 @@ protected:
     void clearPreview();
     void loadRulesInto(const std::string& rulesFile);
 
+    // Moves a window to a new left edge or top edge, keeping the other.
+    void moveWindow(QWidget* window, std::optional<int> left, std::optional<int> top);
+
     AppState& state;
     TFormMain& form;
 
 private:
     int typeNumber_;
+    std::map<QWidget*, QPoint> places_;
 };
 
 // The administrator edit mode's popup items, hidden outside that mode.

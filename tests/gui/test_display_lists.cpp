@@ -1,0 +1,456 @@
+// The list displays in the real main window: table-type lists, favourites, the settings
+// files of the three list types, the compact list's preview panel and the list multi
+// window's separate windows.
+#include <QAction>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "core/favourites.h"
+#include "display/gui/jpegimage.h"
+#include "display/gui/listdisplays.h"
+#include "display/gui/separatewindows.h"
+#include "gui/helpers/collection.h"
+#include "mainwindow/gui/application.h"
+#include "mainwindow/gui/formmain.h"
+#include "platform/scriptedprompts.h"
+
+using namespace tc;
+
+namespace {
+
+QStringList rows(const QListWidget* list) {
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
+    return texts;
+}
+
+void selectRows(QListWidget* list, const QStringList& texts) {
+    list->clearSelection();
+    for (int row = 0; row < list->count(); ++row)
+        if (texts.contains(list->item(row)->text())) list->item(row)->setSelected(true);
+}
+
+// Selects the row of the table as a click does.
+void clickRow(TFormMain& form, const QString& text) {
+    const QList<QListWidgetItem*> found = form.ListBox->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(text));
+    form.ListBox->setCurrentItem(found.first());
+    form.ListBoxClick();
+}
+
+std::string pictureOf(const TJPEGImage* image) { return image->fileName(); }
+
+// One running program over a collection.
+struct Running {
+    explicit Running(test::Collection& collection, std::vector<std::string> arguments = {})
+        : scope(prompts), app(collection.program(), arguments) {
+        // As the program does: the window is shown, then the start-up sequence runs.
+        app.formMain->show();
+        app.FormShow();
+    }
+    TFormMain& form() { return *app.formMain; }
+    ScriptedPrompts prompts;
+    PromptsScope scope;
+    test::ModalAnswers modal;
+    Application app;
+};
+
+}  // namespace
+
+class TestDisplayLists : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typeListsMovedBothWaysWithRefills();
+    void hiddenTypesComeBackHiddenAtTheNextStart();
+    void favouritesToggledAndCarriedToEveryEntryOfTheName();
+    void settingsFilesOfEachListTypeRoundTrip_data();
+    void settingsFilesOfEachListTypeRoundTrip();
+    void typeListsWidenTheSimpleListOnly();
+    void compactListPreview();
+    void compactListCommaKeySkipsMissingPages();
+    void listMultiWindowPreview();
+    void clicksInTheListEnableTheCommands();
+};
+
+void TestDisplayLists::typeListsMovedBothWaysWithRefills() {
+    test::Collection collection;
+    collection.writeConfig("1", 0, {collection.tables()});
+    Running run(collection);
+    TFormMain& form = run.form();
+    QCOMPARE(form.ListBox->count(), 6);
+
+    selectRows(form.ListBoxShow, {"Historic", "VPinMame"});
+    form.ButtonHideClick();
+    QVERIFY(rows(form.ListBoxHide) == (QStringList{"Historic", "VPinMame"}));
+    QVERIFY(!rows(form.ListBoxShow).contains("Historic"));
+    // "?" tables (not identified) are always shown.
+    QCOMPARE(rows(form.ListBox), (QStringList{"Fantasy 1", "Mystery", "Space Race 1"}));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tablecrate (3 tables shown)"));
+
+    // A favourite stays shown through "Favourite" while its own type is hidden.
+    clickRow(form, "Fantasy 1");
+    form.ButtonFavouritesClick();
+    QVERIFY(rows(form.ListBoxShow).contains("Favourite"));
+    selectRows(form.ListBoxShow, {"Original"});
+    form.ButtonHideClick();
+    QCOMPARE(rows(form.ListBox), (QStringList{"Fantasy 1 ***", "Mystery"}));
+    selectRows(form.ListBoxShow, {"Favourite"});
+    form.ButtonHideClick();
+    QCOMPARE(rows(form.ListBox), QStringList{"Mystery"});
+
+    // Everything back.
+    selectRows(form.ListBoxHide, {"Historic", "VPinMame", "Original", "Favourite"});
+    form.ButtonShowClick();
+    QVERIFY(rows(form.ListBoxHide).isEmpty());
+    QCOMPARE(form.ListBox->count(), 6);
+    QVERIFY(run.prompts.shown.empty());
+}
+
+void TestDisplayLists::hiddenTypesComeBackHiddenAtTheNextStart() {
+    test::Collection collection;
+    collection.writeConfig("1", 0, {collection.tables()});
+    {
+        Running run(collection);
+        selectRows(run.form().ListBoxShow, {"Historic"});
+        run.form().ButtonHideClick();
+        run.form().close();
+    }
+    Running run(collection);
+    QCOMPARE(rows(run.form().ListBoxHide), QStringList{"Historic"});
+    QVERIFY(!rows(run.form().ListBoxShow).contains("Historic"));
+    QVERIFY(!rows(run.form().ListBox).contains("Old Timer 2"));
+}
+
+void TestDisplayLists::favouritesToggledAndCarriedToEveryEntryOfTheName() {
+    test::Collection collection;
+    collection.dir.write("Tablecrate.FPdat", "Space Race\\1\\space race\\Cy\\2006\\-\\Original\\sr.jpg\\-\\y\r\n"
+                                             "Big Game\\9\\bgfp\\Cy\\2007\\-\\Original\\-\\-\\y\r\n");
+    collection.dir.write("tables/bgfp.fpt", "fp big game");
+    collection.writeConfig("1", 0, {collection.tables()});
+    Running run(collection);
+    TFormMain& form = run.form();
+    QVERIFY(!rows(form.ListBoxShow).contains("Favourite"));
+
+    clickRow(form, "Big Game 1.0");
+    QCOMPARE(form.ButtonFavourites->text(), QStringLiteral("Add to Favourites"));
+    form.ButtonFavouritesClick();
+    QCOMPARE(form.ButtonFavourites->text(), QStringLiteral("Delete from Favourites"));
+    QCOMPARE(form.menuItemAddtoFavourites->text(), QStringLiteral("Delete from Favourites"));
+    QVERIFY(rows(form.ListBoxShow).contains("Favourite"));
+    int marked = 0;
+    for (TableList* list : {&run.app.state.vpTables, &run.app.state.fpTables})
+        for (const tabletyp& info : *list)
+            if (info.name == "Big Game") marked += info.favourite == 1 ? 1 : 0;
+    QCOMPARE(marked, 3);  // both versions and the Future Pinball table
+    QVERIFY(collection.dir.read("Tablecrate.favourites").find("Big Game\r\n") != std::string::npos);
+    // The row texts change at the next fill.
+    QVERIFY(rows(form.ListBox).contains("Big Game 1.0"));
+    form.display()->fillDisplay();
+    QVERIFY(rows(form.ListBox).contains("Big Game 1.0 ***") && rows(form.ListBox).contains("Big Game 1.1 ***") &&
+            rows(form.ListBox).contains("Big Game 9 ***"));
+
+    // The other version's row shows the mark too; toggling there takes it from all.
+    clickRow(form, "Big Game 1.1 ***");
+    QCOMPARE(form.ButtonFavourites->text(), QStringLiteral("Delete from Favourites"));
+    form.menuItemAddtoFavouritesClick();
+    QCOMPARE(form.ButtonFavourites->text(), QStringLiteral("Add to Favourites"));
+    for (TableList* list : {&run.app.state.vpTables, &run.app.state.fpTables})
+        for (const tabletyp& info : *list) QCOMPARE(int(info.favourite), 0);
+    QVERIFY(collection.dir.read("Tablecrate.favourites").find("Big Game") == std::string::npos);
+
+    // Nothing selected: nothing; an empty list: "No table selected!".
+    form.ListBox->clearSelection();
+    form.ButtonFavouritesClick();
+    QVERIFY(run.prompts.shown.empty());
+    form.ListBox->clear();
+    form.ButtonFavouritesClick();
+    QCOMPARE(run.prompts.messages(), std::vector<std::string>{"No table selected!"});
+}
+
+void TestDisplayLists::settingsFilesOfEachListTypeRoundTrip_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("simple list") << 0 << "Tablecrate1D1.ini";
+    QTest::newRow("list multi window") << 4 << "Tablecrate1D5.ini";
+    QTest::newRow("compact list") << 8 << "Tablecrate1D9.ini";
+}
+
+void TestDisplayLists::settingsFilesOfEachListTypeRoundTrip() {
+    QFETCH(int, type);
+    QFETCH(QString, file);
+    test::Collection collection;
+    collection.writeConfig("1", type, {collection.tables()});
+    {
+        Running run(collection);
+        TFormMain& form = run.form();
+        QCOMPARE(form.display()->typeNumber(), type);
+        // Defaults of a type without a file.
+        QCOMPARE(form.width(), type == 8 ? 800 : 300);
+        form.move(33, 44);
+        form.resize(520, 410);
+        form.ButtonMoreClick();
+        QCOMPARE(form.ButtonMore->text(), QStringLiteral("Less <<"));
+        selectRows(form.ListBoxShow, {"Original"});
+        form.ButtonHideClick();
+        clickRow(form, "Old Timer 2");
+        if (type == 8) form.setRightWidth(250);
+        if (type == 4) {
+            run.app.formScreenshot->move(600, 10);
+            run.app.formScreenshot->resize(320, 240);
+            run.app.formRules->move(5, 500);
+            run.app.formRules->resize(400, 150);
+        }
+        form.saveDisplaySettings();
+    }
+    const std::string written = collection.dir.read(file.toStdString());
+    QVERIFY2(written.rfind("302\r\nLeft: 33\r\nTop: 44\r\nWidth: 520\r\nHeight: 410\r\nShowTT: 1\r\nHiddenTypes:\r\n"
+                           "Original\r\n###\r\nLastSelectedTable: Old Timer/2/Historic\r\n",
+                           0) == 0,
+             written.c_str());
+
+    Running run(collection);
+    TFormMain& form = run.form();
+    QCOMPARE(form.x(), 33);
+    QCOMPARE(form.y(), 44);
+    QCOMPARE(form.width(), 520);
+    QCOMPARE(form.height(), 410);
+    QCOMPARE(form.ButtonMore->text(), QStringLiteral("Less <<"));
+    QVERIFY(!form.GroupBoxTypes->isHidden());
+    QCOMPARE(rows(form.ListBoxHide), QStringList{"Original"});
+    QVERIFY(form.ListBox->currentItem());
+    QCOMPARE(form.ListBox->currentItem()->text(), QStringLiteral("Old Timer 2"));
+    if (type == 8) QCOMPARE(form.rightWidth(), 250);
+    if (type == 4) {
+        QCOMPARE(run.app.formScreenshot->pos(), QPoint(600, 10));
+        QCOMPARE(run.app.formScreenshot->size(), QSize(320, 240));
+        QCOMPARE(run.app.formRules->pos(), QPoint(5, 500));
+        QCOMPARE(run.app.formRules->size(), QSize(400, 150));
+    }
+    // Each type reads only its own file.
+    QCOMPARE(std::filesystem::exists(collection.dir / "Tablecrate1D1.ini"), type == 0);
+}
+
+void TestDisplayLists::typeListsWidenTheSimpleListOnly() {
+    test::Collection collection;
+    collection.writeConfig("1", 0, {collection.tables()});
+    {
+        Running run(collection);
+        TFormMain& form = run.form();
+        auto* list = static_cast<TMainDisplaySimpleList*>(form.display());
+        QCOMPARE(list->savedWidth, 220);
+        QCOMPARE(form.width(), 300);
+        form.ButtonMoreClick();
+        QCOMPARE(form.width(), 392);
+        QCOMPARE(list->savedWidth, 300);
+        QCOMPARE(form.PanelBottom->height(), 206);
+        QCOMPARE(form.menuItemShowTableTypeLists->text(), QStringLiteral("Hide Table Type Lists"));
+        form.menuItemShowTableTypeListsClick();
+        QCOMPARE(form.width(), 300);
+        QCOMPARE(form.PanelBottom->height(), 28);
+        QCOMPARE(form.ButtonMore->text(), QStringLiteral("More >>"));
+        QCOMPARE(form.menuItemShowTableTypeLists->text(), QStringLiteral("Show Table Type Lists"));
+    }
+    // "ShowTT: 1" in a file shows the lists and widens the window; a later "TTWidth"
+    // replaces the remembered width.
+    collection.dir.write("Tablecrate1D1.ini", "302\r\nWidth: 250\r\nShowTT: 1\r\nTTWidth: 111\r\n");
+    {
+        Running run(collection);
+        auto* list = static_cast<TMainDisplaySimpleList*>(run.form().display());
+        QCOMPARE(run.form().width(), 392);
+        QCOMPARE(list->savedWidth, 111);
+    }
+    // The compact list never changes the width.
+    collection.writeConfig("1", 8, {collection.tables()});
+    Running run(collection);
+    run.form().resize(300, 400);
+    run.form().ButtonMoreClick();
+    QCOMPARE(run.form().width(), 300);
+}
+
+void TestDisplayLists::compactListPreview() {
+    test::Collection collection;
+    const std::string screenshot = collection.picture("Screenshots/bg.jpg", 40, 30);
+    collection.picture("tables/bg.jpg", 41, 30);
+    const std::string flyer1 = collection.picture("tables/bgf1.jpg", 20, 40);
+    const std::string flyer2 = collection.picture("Flyers/bgf2.jpg", 22, 40);
+    const std::string rulesPicture = collection.picture("tables/otrules.jpg", 30, 50);
+    collection.picture("Flyers/otf1.jpg", 25, 40);
+    collection.writeConfig("1", 8, {collection.tables()});
+    Running run(collection);
+    TFormMain& form = run.form();
+    QVERIFY(!form.PanelRight->isHidden());
+    QVERIFY(!form.RadioButtonScreenshot->isEnabled());
+
+    clickRow(form, "Big Game 1.0");
+    QVERIFY(form.RadioButtonScreenshot->isEnabled() && form.RadioButtonRules->isEnabled() &&
+            form.RadioButtonFlyer->isEnabled());
+    QCOMPARE(form.RadioButtonFlyer->text(), QStringLiteral("Flyers"));
+    QCOMPARE(pictureOf(form.JPEGImageScreenshot), screenshot);  // beside the program first
+    QVERIFY(!form.JPEGImageScreenshot->isHidden());
+    QVERIFY(form.JPEGImageFlyer->isHidden() && form.RichEditRules->isHidden());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tablecrate (6 tables shown) (Selected: Big Game.vpt)"));
+
+    // The comma key: screenshot, rules, flyer 1, flyer 2, screenshot.
+    form.ListBoxKeyDown(Qt::Key_Comma);
+    QVERIFY(form.RadioButtonRules->isChecked());
+    QVERIFY(!form.RichEditRules->isHidden());
+    QVERIFY(form.RichEditRules->toPlainText().contains("light the lanes"));
+    form.ListBoxKeyDown(Qt::Key_Comma);
+    QVERIFY(form.RadioButtonFlyer->isChecked());
+    QCOMPARE(pictureOf(form.JPEGImageFlyer), flyer1);
+    QVERIFY(!form.JPEGImageFlyer->isHidden() && form.RichEditRules->isHidden());
+    form.ListBoxKeyDown(Qt::Key_Comma);
+    QCOMPARE(pictureOf(form.JPEGImageFlyer), flyer2);
+    form.ListBoxKeyDown(Qt::Key_Comma);
+    QVERIFY(form.RadioButtonScreenshot->isChecked());
+    QVERIFY(!form.JPEGImageScreenshot->isHidden() && form.JPEGImageFlyer->isHidden());
+
+    // Clicks on the flyer picture step through the flyers that exist.
+    form.checkRadio(form.RadioButtonFlyer);
+    QCOMPARE(pictureOf(form.JPEGImageFlyer), flyer1);
+    form.JPEGImageFlyerClick();
+    QCOMPARE(pictureOf(form.JPEGImageFlyer), flyer2);
+    form.JPEGImageFlyerClick();
+    QCOMPARE(pictureOf(form.JPEGImageFlyer), flyer1);
+    // The screenshot picture does nothing when clicked in the compact list.
+    form.JPEGImageScreenshotClick();
+
+    // Another table: the page stays; its missing files disable the buttons; a .jpg rules
+    // file is a picture. The caption keeps one "Selected:" part.
+    form.checkRadio(form.RadioButtonRules);
+    clickRow(form, "Old Timer 2");
+    QVERIFY(!form.RadioButtonScreenshot->isEnabled());
+    QVERIFY(form.RadioButtonRules->isEnabled() && form.RadioButtonFlyer->isEnabled());
+    QCOMPARE(form.RadioButtonFlyer->text(), QStringLiteral("Flyer"));
+    QCOMPARE(pictureOf(form.JPEGImageRules), rulesPicture);
+    QVERIFY(!form.JPEGImageRules->isHidden() && form.RichEditRules->isHidden());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tablecrate (6 tables shown) (Selected: Old Timer.vpt)"));
+    QVERIFY(run.prompts.shown.empty());
+
+    // A picture file that cannot be decoded: the error box, the program goes on.
+    collection.dir.write("Screenshots/bg.jpg", "not a picture");
+    form.checkRadio(form.RadioButtonScreenshot);
+    clickRow(form, "Big Game 1.0");
+    QCOMPARE(run.prompts.shown.size(), std::size_t(1));
+    QVERIFY(run.prompts.shown[0].text.find("bg.jpg") != std::string::npos);
+}
+
+void TestDisplayLists::compactListCommaKeySkipsMissingPages() {
+    test::Collection collection;
+    // Flyers 2 and 3 are marked as none ("-"): the comma key still leaves the flyer page.
+    collection.dir.write("Tablecrate.dat",
+                         collection.dir.read("Tablecrate.dat") +
+                             "Dash\\1\\dash\\Di\\1999\\-\\Original\\dash.jpg/dashf1.jpg/-/-\\-\\y\r\n");
+    collection.dir.write("tables/Dash.vpt", "dash");
+    const std::string screenshot = collection.picture("Screenshots/dash.jpg", 40, 30);
+    const std::string flyer = collection.picture("tables/dashf1.jpg", 20, 40);
+    collection.writeConfig("1", 8, {collection.tables()});
+    Running run(collection);
+    TFormMain& form = run.form();
+    clickRow(form, "Dash 1");
+    QVERIFY(!form.RadioButtonRules->isEnabled());
+    QCOMPARE(form.RadioButtonFlyer->text(), QStringLiteral("Flyer"));
+    form.ListBoxKeyDown(Qt::Key_Comma);
+    QVERIFY(form.RadioButtonFlyer->isChecked());
+    QCOMPARE(pictureOf(form.JPEGImageFlyer), flyer);
+    form.ListBoxKeyDown(Qt::Key_Comma);
+    QVERIFY(form.RadioButtonScreenshot->isChecked());
+    QCOMPARE(pictureOf(form.JPEGImageScreenshot), screenshot);
+
+    // A table with nothing: every page disabled, nothing shown.
+    clickRow(form, "Fantasy 1");
+    QVERIFY(!form.RadioButtonScreenshot->isEnabled() && !form.RadioButtonRules->isEnabled() &&
+            !form.RadioButtonFlyer->isEnabled());
+    QVERIFY(form.JPEGImageScreenshot->isHidden() && form.JPEGImageScreenshot->isEmpty());
+    form.ListBoxKeyDown(Qt::Key_Comma);
+    QVERIFY(form.RadioButtonScreenshot->isChecked());
+}
+
+void TestDisplayLists::listMultiWindowPreview() {
+    test::Collection collection;
+    const std::string screenshot = collection.picture("Screenshots/bg.jpg", 40, 30);
+    const std::string besideTable = collection.picture("tables/bg.jpg", 41, 30);
+    const std::string flyer1 = collection.picture("tables/bgf1.jpg", 20, 40);
+    const std::string flyer2 = collection.picture("more/bgf2.jpg", 22, 40);
+    const std::string otFlyer = collection.picture("Flyers/otf1.jpg", 25, 40);
+    const std::string rulesPicture = collection.picture("tables/otrules.jpg", 30, 50);
+    collection.writeConfig("1", 4, {collection.tables()});
+    Running run(collection);
+    run.app.state.config.flyersDir = collection.dir / "more";
+    TFormMain& form = run.form();
+    TFormScreenshot* shots = run.app.formScreenshot;
+    TFormRules* rules = run.app.formRules;
+    QCOMPARE(form.JPEGImageScreenshot->parentWidget(), static_cast<QWidget*>(shots));
+    QCOMPARE(form.RichEditRules->parentWidget(), static_cast<QWidget*>(rules));
+    QVERIFY(form.PanelRight->isHidden());
+
+    clickRow(form, "Big Game 1.0");
+    QVERIFY(!shots->isHidden());
+    QCOMPARE(shots->windowTitle(), QStringLiteral("Big Game Screenshot and Flyers"));
+    QCOMPARE(pictureOf(form.JPEGImageScreenshot), screenshot);
+    QVERIFY(!rules->isHidden());
+    QCOMPARE(rules->windowTitle(), QStringLiteral("Big Game Rules"));
+    QVERIFY(form.RichEditRules->toPlainText().contains("light the lanes"));
+    QVERIFY(!form.RichEditRules->isHidden() && form.JPEGImageRules->isHidden());
+
+    // Clicks: flyer 1, flyer 2 (additional directory), then the screenshot beside the table.
+    form.JPEGImageScreenshotClick();
+    QCOMPARE(pictureOf(form.JPEGImageScreenshot), flyer1);
+    form.ListBoxKeyDown(Qt::Key_Comma);
+    QCOMPARE(pictureOf(form.JPEGImageScreenshot), flyer2);
+    form.JPEGImageScreenshotClick();
+    QCOMPARE(pictureOf(form.JPEGImageScreenshot), besideTable);
+    QCOMPARE(shots->windowTitle(), QStringLiteral("Big Game Screenshot and Flyers"));
+
+    // Only a flyer: it is shown in the screenshot window, the title is the name and a blank.
+    clickRow(form, "Old Timer 2");
+    QCOMPARE(shots->windowTitle(), QStringLiteral("Old Timer "));
+    QCOMPARE(pictureOf(form.JPEGImageScreenshot), otFlyer);
+    QCOMPARE(rules->windowTitle(), QStringLiteral("Old Timer Rules"));
+    QCOMPARE(pictureOf(form.JPEGImageRules), rulesPicture);
+    QVERIFY(!form.JPEGImageRules->isHidden() && form.RichEditRules->isHidden());
+
+    // Nothing to show: both windows hidden.
+    clickRow(form, "Fantasy 1");
+    QVERIFY(shots->isHidden());
+    QVERIFY(rules->isHidden());
+
+    // Another display type takes the controls back into the main window.
+    run.app.createDisplay(8);
+    QCOMPARE(form.JPEGImageScreenshot->parentWidget(), form.PanelPictures);
+    QCOMPARE(form.RichEditRules->parentWidget(), form.PanelPictures);
+    QVERIFY(shots->isHidden() && rules->isHidden());
+    QVERIFY(run.prompts.shown.empty());
+}
+
+void TestDisplayLists::clicksInTheListEnableTheCommands() {
+    test::Collection collection;
+    collection.writeConfig("1", 0, {collection.tables()});
+    Running run(collection);
+    TFormMain& form = run.form();
+    // Rows but no selection: enabled, captions unchanged.
+    form.ButtonFavourites->setEnabled(false);
+    form.ListBox->clearSelection();
+    form.ListBoxClick();
+    QVERIFY(form.ButtonFavourites->isEnabled() && form.menuItemAddtoFavourites->isEnabled());
+    // An empty list disables them.
+    form.ListBox->clear();
+    form.ListBoxClick();
+    QVERIFY(!form.ButtonFavourites->isEnabled() && !form.ButtonEdit->isEnabled());
+    QVERIFY(!form.menuItemAddtoFavourites->isEnabled() && !form.menuItemEdit->isEnabled());
+    // No table found at all: the message, an empty list, the count 0.
+    run.app.state.vpTables.clear();
+    run.app.state.fpTables.clear();
+    form.display()->fillDisplay();
+    QCOMPARE(run.prompts.messages(), std::vector<std::string>{"No table found!"});
+    QCOMPARE(run.prompts.shown[0].kind, PromptKind::Information);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tablecrate (0 tables shown)"));
+}
+
+QTEST_MAIN(TestDisplayLists)
+#include "test_display_lists.moc"
