@@ -290,7 +290,7 @@ void TFormEdit::updateShownTable(const EditFields& typed) {
         TStringGridGV* grid = main_->StringGrid;
         const int row = grid->selectedRow();
         if (row < 1 || row >= grid->rowCount()) return;
-        if (grid->object(0, row) && grid->object(0, row) != entry) return;
+        if (grid->object(0, row) != entry) return;
         for (int col = 0; col < grid->colCount(); ++col) {
             const std::string& heading = grid->cell(col, 0);
             if (heading == tc::tr(msg::RStable))
@@ -307,10 +307,11 @@ void TFormEdit::updateShownTable(const EditFields& typed) {
                 grid->setCell(col, row, fileDateText(entry->info.filepath));
         }
     } else if (isTreeDisplay(type)) {
+        // The table's node: the selected one, or the table above a selected detail line
+        // (never a group node above the table).
         QTreeWidgetItem* node = main_->TreeView->currentItem();
-        if (!node) return;
-        if (node->parent()) node = node->parent();
-        if (treeItemEntry(node) && treeItemEntry(node) != entry) return;
+        if (node && treeItemEntry(node) != entry) node = node->parent();
+        if (!node || treeItemEntry(node) != entry) return;
         node->setText(0, qs(nameWithVersion(f)));
         const std::pair<const Message*, const std::string*> details[] = {
             {&msg::RSauthor, &f.authors}, {&msg::RScompany, &f.company}, {&msg::RStype, &f.tabletype},
@@ -328,7 +329,7 @@ void TFormEdit::updateShownTable(const EditFields& typed) {
     } else {
         const QList<QListWidgetItem*> selected = main_->ListBox->selectedItems();
         if (selected.isEmpty()) return;
-        if (itemEntry(selected.first()) && itemEntry(selected.first()) != entry) return;
+        if (itemEntry(selected.first()) != entry) return;
         selected.first()->setText(qs(nameWithVersion(f)));
     }
 }

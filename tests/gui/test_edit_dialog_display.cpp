@@ -1,0 +1,212 @@
+// The edit and table information dialogs inside the running program: the automatic
+// extraction at start-up, the popup commands, and the save updating the shown list item,
+// grid row and tree node.
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+#include <filesystem>
+
+#include "display/gui/maindisplay.h"
+#include "display/gui/stringgridgv.h"
+#include "display/settings.h"
+#include "editing/gui/formedit.h"
+#include "gui/helpers/collection.h"
+#include "mainwindow/gui/application.h"
+#include "mainwindow/gui/formmain.h"
+#include "model/compound_writer.cpp"  // the libgsf writer of the model tests
+#include "platform/scriptedprompts.h"
+#include "tablefiles/gui/formtableinfo.h"
+#include "tablefiles/gui/imageconvert_qt.h"
+
+using namespace tc;
+
+namespace {
+
+// The collection with media directories and Mystery.vpt as a real table file that names
+// itself "Mystery Ship" 3 and carries a PNG screenshot.
+void prepare(test::Collection& collection, int displayType) {
+    for (const char* sub : {"Screenshots", "Rules", "FPScreenshots", "FPRules", "Flyers"})
+        std::filesystem::create_directories(collection.dir / sub);
+    tctest::vpTable({{"TableName", "Mystery Ship"}, {"TableVersion", "3"}, {"AuthorName", "Eve"}})
+        .stream("TableInfo/Screenshot", tctest::tinyPng())
+        .write(collection.tables() + "Mystery.vpt");
+    collection.writeConfig("1", displayType, {collection.tables()});
+}
+
+listelem* findEntry(AppState& state, const std::string& name) {
+    for (listelem* node = state.vpTables.first(); node; node = node->next)
+        if (node->info.name == name) return node;
+    return nullptr;
+}
+
+}  // namespace
+
+class TestEditDialogDisplay : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpExtractsAndThePopupHasTheCommands() {
+        test::Collection collection;
+        prepare(collection, kSimpleList);
+        ScriptedPrompts prompts;
+        PromptsScope scope(prompts);
+        test::ModalAnswers modal;
+        Application app(collection.program(), {});
+        app.FormShow();
+
+        // The pass took the table file's information over, the PNG screenshot as JPEG.
+        listelem* mystery = findEntry(app.state, "Mystery Ship");
+        QVERIFY(mystery);
+        QCOMPARE(mystery->info.version, std::string("3"));
+        QCOMPARE(mystery->info.pictures[0], std::string("Mystery Ship3.jpg"));
+        const std::string shot = collection.dir.read("Screenshots/Mystery Ship3.jpg");
+        QVERIFY(shot.rfind("\xFF\xD8\xFF", 0) == 0);
+        QVERIFY(collection.dir.read("Tablecrate.userdat").find("Mystery Ship\\3\\") == 0);
+        QVERIFY(!app.formMain->ListBox->findItems("Mystery Ship 3", Qt::MatchExactly).isEmpty());
+
+        // The popup: the two commands after "Show Table Type Lists", the edit item shown.
+        const QList<QAction*> items = app.formMain->PopupMenu->actions();
+        const int typeLists = items.indexOf(app.formMain->menuItemShowTableTypeLists);
+        QVERIFY(typeLists >= 0 && typeLists + 2 < items.size());
+        QCOMPARE(items[typeLists + 1]->objectName(), QStringLiteral("menuItemGetTableInformation"));
+        QCOMPARE(items[typeLists + 1]->text(), QStringLiteral("Get Table Information..."));
+        QCOMPARE(items[typeLists + 2]->objectName(), QStringLiteral("takeOverScreenshotFromClipboard"));
+        QCOMPARE(items[typeLists + 2]->text(), QStringLiteral("Take Over Screenshot From Clipboard"));
+        QVERIFY(!app.formMain->ButtonEdit->isHidden());
+        QVERIFY(app.formMain->menuItemEdit->isVisible());
+        QVERIFY(app.formEdit && app.formTableInfo);
+        QCOMPARE(app.formEdit->parent(), app.formMain);
+
+        // "Get Table Information..." on the selected table shows the dialog.
+        QListWidget* list = app.formMain->ListBox;
+        list->setCurrentItem(list->findItems("Mystery Ship 3", Qt::MatchExactly).first());
+        QString shownName;
+        modal.setHandler([&](QWidget* window) {
+            if (window == app.formTableInfo) shownName = app.formTableInfo->EditName->text();
+            window->close();
+        });
+        app.formMain->popupItem("menuItemGetTableInformation")->trigger();
+        QCOMPARE(shownName, QStringLiteral("Mystery Ship"));
+
+        // "Take Over Screenshot From Clipboard" writes the picture and stores the line.
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QGuiApplication::clipboard()->setImage(picture);
+        collection.dir.write("Screenshots/Mystery Ship3.jpg", "old");
+        prompts.answers.push_back(PromptResult::Yes);  // overwrite
+        app.formMain->popupItem("takeOverScreenshotFromClipboard")->trigger();
+        QVERIFY(collection.dir.read("Screenshots/Mystery Ship3.jpg").rfind("\xFF\xD8\xFF", 0) == 0);
+        QVERIFY(prompts.messages().back().find("successfully saved") != std::string::npos);
+        QGuiApplication::clipboard()->clear();
+
+        // "Edit" opens the edit dialog for the selected table.
+        QString editTitle;
+        modal.forget();
+        modal.setHandler([&](QWidget* window) {
+            if (window == app.formEdit) editTitle = app.formEdit->windowTitle();
+            window->close();
+        });
+        QTest::mouseClick(app.formMain->ButtonEdit, Qt::LeftButton);
+        QCOMPARE(editTitle, QStringLiteral("Edit Table Information (Mystery.vpt)"));
+    }
+
+    void saveUpdatesTheShownListItem() {
+        test::Collection collection;
+        prepare(collection, kSimpleList);
+        ScriptedPrompts prompts;
+        PromptsScope scope(prompts);
+        test::ModalAnswers modal;
+        Application app(collection.program(), {});
+        app.FormShow();
+        QListWidget* list = app.formMain->ListBox;
+        QListWidgetItem* item = list->findItems("Fantasy 1", Qt::MatchExactly).first();
+        list->setCurrentItem(item);
+        listelem* entry = itemEntry(item);
+        app.formEdit->openEditDialog(entry, true);
+        app.formEdit->EditName->setText(QStringLiteral("Fantasy Land"));
+        app.formEdit->EditVersion->clear();
+        QVERIFY(app.formEdit->ButtonSaveClick(false));
+        QCOMPARE(item->text(), QStringLiteral("Fantasy Land"));
+        // Another table selected: its item keeps its text.
+        QListWidgetItem* other = list->findItems("Old Timer 2", Qt::MatchExactly).first();
+        list->setCurrentItem(other);
+        app.formEdit->openEditDialog(entry, true);
+        app.formEdit->EditName->setText(QStringLiteral("Fantasy World"));
+        QVERIFY(app.formEdit->ButtonSaveClick(false));
+        QCOMPARE(other->text(), QStringLiteral("Old Timer 2"));
+        QCOMPARE(entry->info.name, std::string("Fantasy World"));
+    }
+
+    void saveUpdatesTheShownGridRow() {
+        test::Collection collection;
+        prepare(collection, kSimpleGrid);
+        ScriptedPrompts prompts;
+        PromptsScope scope(prompts);
+        test::ModalAnswers modal;
+        Application app(collection.program(), {});
+        app.FormShow();
+        TStringGridGV* grid = app.formMain->StringGrid;
+        listelem* entry = findEntry(app.state, "Fantasy");
+        QVERIFY(entry);
+        int row = -1;
+        for (int r = 1; r < grid->rowCount(); ++r)
+            if (grid->object(0, r) == entry) row = r;
+        QVERIFY(row > 0);
+        grid->selectRow(row);
+        app.formEdit->openEditDialog(entry, true);
+        app.formEdit->EditAuthors->setText(QStringLiteral("Bob, Cy"));
+        app.formEdit->ComboBoxType->setEditText(QStringLiteral("Remake"));
+        QVERIFY(app.formEdit->ButtonSaveClick(false));
+        auto column = [&](const std::string& heading) {
+            for (int c = 0; c < grid->colCount(); ++c)
+                if (grid->cell(c, 0) == heading) return c;
+            return -1;
+        };
+        QCOMPARE(grid->cell(column("Table"), row), std::string("Fantasy 1"));
+        QCOMPARE(grid->cell(column("Author(s): "), row), std::string("Bob, Cy"));
+        QCOMPARE(grid->cell(column("Type: "), row), std::string("Remake"));
+        // The new type joins the shown types.
+        QVERIFY(!app.formMain->ListBoxShow->findItems("Remake", Qt::MatchFixedString).isEmpty());
+    }
+
+    void saveUpdatesTheShownTreeNode() {
+        test::Collection collection;
+        prepare(collection, kSimpleTree);
+        ScriptedPrompts prompts;
+        PromptsScope scope(prompts);
+        test::ModalAnswers modal;
+        Application app(collection.program(), {});
+        app.FormShow();
+        QTreeWidget* tree = app.formMain->TreeView;
+        listelem* entry = findEntry(app.state, "Fantasy");
+        QVERIFY(entry);
+        QTreeWidgetItem* node = nullptr;
+        for (QTreeWidgetItem* item : tree->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
+            if (treeItemEntry(item) == entry) node = item;
+        QVERIFY(node);
+        QVERIFY(node->childCount() > 0);
+        QTreeWidgetItem* groupAbove = node->parent();
+        const QString groupText = groupAbove ? groupAbove->text(0) : QString();
+        tree->setCurrentItem(node->child(0));  // a detail line stands for its table
+        app.formEdit->openEditDialog(entry, true);
+        app.formEdit->EditVersion->setText(QStringLiteral("2"));
+        app.formEdit->EditAuthors->setText(QStringLiteral("Dee"));
+        QVERIFY(app.formEdit->ButtonSaveClick(false));
+        QCOMPARE(node->text(0), QStringLiteral("Fantasy 2"));
+        bool authorLine = false;
+        for (int i = 0; i < node->childCount(); ++i)
+            if (node->child(i)->text(0) == QStringLiteral("Author(s):  Dee")) authorLine = true;
+        QVERIFY(authorLine);
+        if (groupAbove) QCOMPARE(groupAbove->text(0), groupText);
+    }
+};
+
+QTEST_MAIN(TestEditDialogDisplay)
+#include "test_edit_dialog_display.moc"
