@@ -169,9 +169,10 @@ void Application::loadAndShowTables() {
 
 void Application::startUp() {
     try {
-        const int count = state.configurations ? state.configurations->configurationCount() : 0;
-        if (count > 1) formStartConfiguration->exec();
-        formMain->setSwitchConfigurationEnabled(count > 1);
+        auto count = [this] { return state.configurations ? state.configurations->configurationCount() : 0; };
+        if (count() > 1) formStartConfiguration->exec();
+        // The dialog may have deleted configurations.
+        formMain->setSwitchConfigurationEnabled(count() > 1);
         state.vpDatFileSize = fileSizeOf(state.path(kVpDatabaseFile));
         state.fpDatFileSize = fileSizeOf(state.path(kFpDatabaseFile));
         if (!fileExists(state.configFile()))
