@@ -3,6 +3,7 @@
 //   bench_crc [SIZE_MIB]   (default 1024; the file is kept under /tmp/tablecrate-bench)
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,19 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+double processorSeconds(const struct rusage& usage) {
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double ownProcessorSeconds() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return processorSeconds(usage);
+}
+
+double catProcessor = 0;  // processor time of the last cat
 
 void makeFile(const std::string& path, std::size_t bytes) {
     struct stat st;
@@ -62,8 +76,10 @@ double timeCat(const std::string& path) {
         std::exit(1);
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
     double t = seconds(start);
+    catProcessor = processorSeconds(usage);
     posix_spawn_file_actions_destroy(&actions);
     return t;
 }
@@ -80,18 +96,28 @@ int main(int argc, char** argv) {
     timeCat(path);  // into the page cache
     timeCat(path);
     const int rounds = 5;
-    double bestCat = 1e9, bestCrc = 1e9;
+    double bestCat = 1e9, bestCrc = 1e9, catCpu = 0, crcCpu = 0;
     std::string text;
     for (int i = 0; i < rounds; ++i) {
-        bestCat = std::min(bestCat, timeCat(path));
+        double c = timeCat(path);
+        if (c < bestCat) {
+            bestCat = c;
+            catCpu = catProcessor;
+        }
+        double cpu = ownProcessorSeconds();
         auto start = Clock::now();
         text = tc::fileCrcText(path);
-        bestCrc = std::min(bestCrc, seconds(start));
+        double t = seconds(start);
+        if (t < bestCrc) {
+            bestCrc = t;
+            crcCpu = ownProcessorSeconds() - cpu;
+        }
     }
     const double gib = static_cast<double>(bytes) / (1 << 30);
     std::printf("file: %s (%zu MiB, in the page cache), best of %d\n", path.c_str(), mib, rounds);
-    std::printf("cat FILE > /dev/null : %8.3f s  %6.2f GiB/s\n", bestCat, gib / bestCat);
-    std::printf("fileCrcText          : %8.3f s  %6.2f GiB/s  %s\n", bestCrc, gib / bestCrc, text.c_str());
+    std::printf("cat FILE > /dev/null : %8.3f s  %6.2f GiB/s  (processor %.3f s)\n", bestCat, gib / bestCat, catCpu);
+    std::printf("fileCrcText          : %8.3f s  %6.2f GiB/s  (processor %.3f s, two threads)  %s\n", bestCrc,
+                gib / bestCrc, crcCpu, text.c_str());
     std::printf("CRC throughput / cat throughput: %.2f (goal: at least 0.80)\n", bestCat / bestCrc);
     return 0;
 }

@@ -154,6 +154,7 @@ int runPass(const std::string& dir, const std::string& label) {
 }
 
 int spawnAndWait(const std::vector<std::string>& arguments, bool quiet) {
+    std::fflush(stdout);  // our lines before the child's
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (quiet)
