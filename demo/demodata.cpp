@@ -453,7 +453,7 @@ std::vector<std::string> demoConfigurationLines(const std::string& programDir, c
 
 DemoSummary writeDemoCollection(const std::string& programDir, const std::string& playerPath) {
     gsf_init();
-    Writer out{programDir, {}};
+    Writer out{programDir, {}, {}};
     const std::string tableDir = kDemoTableDir;
 
     auto writeFamily = [&](const auto& tables, bool vp, std::vector<std::string>& lines) {
