@@ -241,11 +241,12 @@ bool TFormTableInfo::ButtonTakeOverClick(bool fromButton) {
         prompts().error(displayText(failure.what()));
         return false;
     }
+    if (!saved) return false;  // the save has reported why; the dialog stays
     if (isVisible())
         accept();
     else
         freeCustomFields();
-    return saved;
+    return true;
 }
 
 void TFormTableInfo::ButtonSiteClick() {
