@@ -426,7 +426,7 @@ std::vector<std::string> demoConfigurationLines(const std::string& programDir, c
             "TableDirs:",
             programDir + kDemoTableDir,
             "###",
-            "DisplayType: 8",
+            "DisplayType: 2",
             "KillPPAfterPlay: 1",
             "SearchDirsRecursively: 0",
             "AdditionalFlyersDir: ",
