@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(state.config.vpPath, programDir_ + "demo-player");
         QCOMPARE(state.config.fpPath, std::string());
         QCOMPARE(state.config.tableDirs, std::vector<std::string>{programDir_ + tc::demo::kDemoTableDir});
-        QCOMPARE(state.displayType, 8);
+        QCOMPARE(state.displayType, 2);  // the compact grid
         QVERIFY(state.config.killAfterPlay);
         QVERIFY(!state.config.noRecursion);
     }
