@@ -133,4 +133,19 @@ inline constexpr Message RSexeSuffix{"RSexeSuffix", "Executables (*.exe)|*.exe"}
 inline constexpr Message RSjpegSuffix{"RSjpegSuffix", "jpg-pictures (*.jpg)|*.JPG|All files (*.*)|*.*"};
 inline constexpr Message RSrulesSuffix{"RSrulesSuffix", "jpg-pictures (*.jpg)|*.JPG|rtf-files (*.rtf)|*.RTF|txt-files (*.txt)|*.TXT|All files (*.*)|*.*"};
 
+// Messages of our own, beyond the texts above.
+inline constexpr Message RSnoWebAddress{
+    "RSnoWebAddress", "\"%s\" is not a web address.\r\nOnly http and https addresses are opened."};
+// The one message about table files the pass could not read.
+inline constexpr Message RSunreadableTables{
+    "RSunreadableTables", "These table files could not be read and are not in the list:"};
+// A typed field holds the field separator.
+inline constexpr Message RSnoBackslash{
+    "RSnoBackslash", "The character \"\\\" can not be stored in the table information.\r\nPlease remove it."};
+// A screenshot name that would leave the screenshot directory.
+inline constexpr Message RSnoPlainFileName{
+    "RSnoPlainFileName",
+    "The screenshot name \"%s\" is not a plain file name.\r\nA file name may not contain \"/\" and may not be "
+    "\".\" or \"..\"; please correct the field \"File Name Screenshot\"."};
+
 }  // namespace tc::msg

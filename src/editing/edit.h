@@ -4,6 +4,8 @@
 // The windows only show and collect the fields; everything written is decided here.
 #pragma once
 
+#include "core/messages.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -114,10 +116,5 @@ std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFi
 // read again. The caller then reloads the databases and matches again.
 void deleteUserEntry(AppState& state, const EditState& edit);
 
-namespace msg {
-// A typed field holds the field separator.
-inline constexpr Message RSnoBackslash{
-    "RSnoBackslash", "The character \"\\\" can not be stored in the table information.\r\nPlease remove it."};
-}  // namespace msg
 
 }  // namespace tc

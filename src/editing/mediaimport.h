@@ -3,6 +3,8 @@
 // media directory on request) and the screenshot taken from the clipboard.
 #pragma once
 
+#include "core/messages.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,11 +94,6 @@ inline constexpr const char* kCopyRulesQuestion =
     "Rules are only used if they reside in the Rules directory of Tablecrate\r\ninstallation directory or in the "
     "table directory or in the directory specified\r\nin Configuration Dialog. Should the selected Rule file be "
     "copied in\r\nTablecrate Rules directory?";
-// A screenshot name that would leave the screenshot directory.
-inline constexpr Message RSnoPlainFileName{
-    "RSnoPlainFileName",
-    "The screenshot name \"%s\" is not a plain file name.\r\nA file name may not contain \"/\" and may not be "
-    "\".\" or \"..\"; please correct the field \"File Name Screenshot\"."};
 }  // namespace msg
 
 }  // namespace tc

@@ -427,7 +427,7 @@ MatchResult matchTables(AppState& state, ProgressSink& progress, TableInfoExtrac
 }
 
 std::string unreadableFilesText(const std::vector<std::string>& files) {
-    std::string text = translateMessage(kUnreadableTablesMessage.english, kUnreadableTablesMessage.key);
+    std::string text = tr(msg::RSunreadableTables);
     for (const std::string& file : files)
         text += "\r\n" + displayText(file);
     return text;

@@ -2,6 +2,8 @@
 // found, each file identified by the match cache, its CRC or a search name in its name.
 #pragma once
 
+#include "core/messages.h"
+
 #include <memory>
 #include <unordered_set>
 #include <string>
@@ -129,9 +131,6 @@ MatchResult matchTables(AppState& state, ProgressSink& progress, TableInfoExtrac
 // The administrator's log of the pass in the program directory.
 inline constexpr const char* kMatchLogFile = "Tablecrate.log";
 
-// The one message about table files the pass could not read.
-inline constexpr Message kUnreadableTablesMessage{
-    "RSunreadableTables", "These table files could not be read and are not in the list:"};
 // The message text: the heading and one file per line (UTF-8, for a message box).
 std::string unreadableFilesText(const std::vector<std::string>& files);
 // Shows that message as one error box; nothing when files is empty.

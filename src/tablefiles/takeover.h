@@ -4,6 +4,8 @@
 // and the matching pass's automatic extraction both end here.
 #pragma once
 
+#include "core/messages.h"
+
 #include <string>
 #include <string_view>
 
@@ -60,9 +62,5 @@ TakeOverStatus takeOver(AppState& state, listelem* entry, const TableInformation
 // is not opened: the text comes from a table file and must not start a program.
 std::string webSiteAddress(std::string_view text);
 
-namespace msg {
-inline constexpr Message RSnoWebAddress{
-    "RSnoWebAddress", "\"%s\" is not a web address.\r\nOnly http and https addresses are opened."};
-}  // namespace msg
 
 }  // namespace tc

@@ -438,7 +438,7 @@ TEST(MatchPass, UnreadableFilesAreSkippedAndTheRestIsFound) {
     reportUnreadableFiles(result.unreadableFiles);
     ASSERT_EQ(prompts.shown.size(), 1u);  // one message for all of them
     EXPECT_EQ(prompts.shown[0].kind, PromptKind::Error);
-    EXPECT_EQ(prompts.shown[0].text, std::string(kUnreadableTablesMessage.english) + "\r\n" + c.tables() +
+    EXPECT_EQ(prompts.shown[0].text, std::string(msg::RSunreadableTables.english) + "\r\n" + c.tables() +
                                          "b.vpt\r\n" + c.tables() + "broken.vpt\r\n" + c.tables() + "c.vpt");
 }
 
