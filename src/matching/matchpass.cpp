@@ -388,7 +388,8 @@ MatchResult MatchPass::run() {
     std::vector<DirectoryTree> trees;
     std::size_t total = 0;
     for (const std::string& directory : selectDirectories(state_.config.tableDirs, state_.config.noRecursion)) {
-        trees.emplace_back(directory, !state_.config.noRecursion);
+        // a directory typed by hand may lack its closing "/"; paths are built by appending
+        trees.emplace_back(withTrailingSlash(directory), !state_.config.noRecursion);
         total += trees.back().tableFileCount();
     }
     ProgressGuard closeAtEnd(progress_);

@@ -328,6 +328,17 @@ TEST(MatchPass, MissingConfiguredDirectoryContributesNothing) {
     EXPECT_TRUE(result.unreadableFiles.empty());
 }
 
+TEST(MatchPass, ConfiguredDirectoryWithoutClosingSlash) {
+    Collection c;
+    c.table("a.vpt", "1");
+    std::string typed = c.tables();
+    typed.pop_back();
+    c.state.config.tableDirs = {typed};
+    c.match();
+    ASSERT_EQ(c.state.vpTables.size(), 1u);
+    EXPECT_EQ(c.state.vpTables.first()->info.filepath, c.tables() + "a.vpt");
+}
+
 TEST(MatchPass, RulesFilesLaterAssignmentsWin) {
     Collection c;
     c.table("a/Game One.vpt", "1");
