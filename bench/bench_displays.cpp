@@ -1,8 +1,11 @@
 // Timed run of the collection views with 20,000 found tables, offscreen: filling the
 // compact grid, sorting by a column, filling the tree grouped by company, the first
 // selection's preview, and the memory each shown table costs.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QImage>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <chrono>
 #include <cstdio>
@@ -11,10 +14,11 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <unistd.h>
 
+#include "configuration/config_file.h"
 #include "core/appstate.h"
 #include "display/gui/griddisplays.h"
+#include "display/gui/jpegimage.h"
 #include "display/gui/stringgridgv.h"
 #include "display/gui/treedisplays.h"
 #include "display/settings.h"
@@ -73,93 +77,111 @@ int main(int argc, char** argv) {
     screenshot.fill(Qt::darkGreen);
     screenshot.save(QString::fromStdString(programDir + "Screenshots/shot.jpg"), "JPG", 90);
 
-    Application app(programDir, {});
-    AppState& state = app.state;
-    TFormMain& form = *app.formMain;
-    form.resize(1024, 700);
+    {
+        Application app(programDir, {});
+        AppState& state = app.state;
+        TFormMain& form = *app.formMain;
+        // A configured program with empty databases: showing the window runs the start-up
+        // sequence, which finds nothing; the tables are put into the lists afterwards.
+        std::ofstream(programDir + "Tablecrate.dat").close();
+        std::ofstream(programDir + "Tablecrate.FPdat").close();
+        state.displayType = kCompactGrid;
+        saveConfig(state);
+        form.resize(1024, 700);
+        form.show();
+        for (int i = 0; i < 10; ++i) qt.processEvents();
 
-    std::mt19937 random(20240);
-    const char* companies[] = {"Williams", "Bally", "Gottlieb", "Stern", "Data East", "Atari", "Sega", "Capcom",
-                               "Zaccaria", "Game Plan", "?", "-", "Original"};
-    const char* types[] = {"SS", "EM", "Original", "VPinMame", "Historic", "?"};
-    for (int i = 0; i < kTables; ++i) {
-        auto* node = new listelem;
-        tabletyp& info = node->info;
-        info.name = "Table " + std::to_string(random() % 100000) + " Deluxe";
-        info.version = std::to_string(1 + random() % 3) + "." + std::to_string(random() % 10);
-        info.authors = "Author " + std::to_string(random() % 800);
-        info.year = std::to_string(1960 + random() % 60);
-        info.company = companies[random() % std::size(companies)] + std::string(random() % 4 == 0 ? " Inc." : "");
-        info.tabletype = types[random() % std::size(types)];
-        info.filepath = programDir + "tables/dir" + std::to_string(random() % 50) + "/" + info.name + ".vpt";
-        info.filedate = std::to_string(2005 + random() % 18) + "-0" + std::to_string(1 + random() % 9) + "-1" +
-                        std::to_string(random() % 10);
-        info.rating = random() % 3 == 0 ? 255 : static_cast<std::uint8_t>(1 + random() % 10);
-        info.pictures[0] = "shot.jpg";
-        info.searchname = "$" + std::to_string(10000000 + i);
-        state.vpTables.pushBack(node);
+        std::mt19937 random(20240);
+        const char* companies[] = {"Williams", "Bally", "Gottlieb", "Stern",    "Data East",
+                                   "Atari",    "Sega",  "Capcom",   "Zaccaria", "Game Plan",
+                                   "?",        "-",     "Original"};
+        const char* types[] = {"SS", "EM", "Original", "VPinMame", "Historic", "?"};
+        for (int i = 0; i < kTables; ++i) {
+            auto* node = new listelem;
+            tabletyp& info = node->info;
+            info.name = "Table " + std::to_string(random() % 100000) + " Deluxe";
+            info.version = std::to_string(1 + random() % 3) + "." + std::to_string(random() % 10);
+            info.authors = "Author " + std::to_string(random() % 800);
+            info.year = std::to_string(1960 + random() % 60);
+            info.company =
+                companies[random() % std::size(companies)] + std::string(random() % 4 == 0 ? " Inc." : "");
+            info.tabletype = types[random() % std::size(types)];
+            info.filepath =
+                programDir + "tables/dir" + std::to_string(random() % 50) + "/" + info.name + ".vpt";
+            info.filedate = std::to_string(2005 + random() % 18) + "-0" + std::to_string(1 + random() % 9) +
+                            "-1" + std::to_string(random() % 10);
+            info.rating = random() % 3 == 0 ? 255 : static_cast<std::uint8_t>(1 + random() % 10);
+            info.pictures[0] = "shot.jpg";
+            info.searchname = "$" + std::to_string(10000000 + i);
+            state.vpTables.pushBack(node);
+        }
+
+        const long long before = residentBytes();
+
+        // Compact grid.
+        state.displayType = kCompactGrid;
+        app.createDisplay(kCompactGrid);
+        for (const tabletyp& info : state.vpTables) form.display()->addTableType(info.tabletype);
+        form.display()->loadSettings();
+        qt.processEvents();
+        const double fillGrid = best(3, [&] {
+            form.display()->fillDisplay();
+            qt.processEvents();
+        });
+        const long long afterGrid = residentBytes();
+
+        TStringGridGV* grid = form.StringGrid;
+        const double sortText = best(3, [&] {
+            grid->headingClick(2);
+            qt.processEvents();
+        });
+        const double sortNumber = best(3, [&] {
+            grid->headingClick(1);
+            qt.processEvents();
+        });
+        const double sortDate = best(3, [&] {
+            grid->headingClick(6);
+            qt.processEvents();
+        });
+
+        // First selection's preview: a row selected as a click does, its screenshot decoded
+        // and shown; then the best of a few more.
+        form.RadioButtonScreenshot->setChecked(true);
+        int row = 1;
+        auto select = [&] {
+            grid->selectRow(row++);
+            form.StringGridClick();
+            qt.processEvents();
+        };
+        const double firstPreview = best(1, select);
+        const double preview = best(3, select);
+        if (form.JPEGImageScreenshot->isEmpty()) std::printf("the preview shows no screenshot\n");
+
+        // Tree grouped by company.
+        app.createDisplay(kSimpleTree);
+        for (const tabletyp& info : state.vpTables) form.display()->addTableType(info.tabletype);
+        const long long beforeTree = residentBytes();
+        auto* tree = static_cast<TMainDisplaySimpleTree*>(form.display());
+        tree->sortType = 3;
+        double fillTree = best(3, [&] {
+            tree->fillDisplay();
+            qt.processEvents();
+        });
+        const long long afterTree = residentBytes();
+
+        std::printf("%d found tables, offscreen\n", kTables);
+        report("fill compact grid", fillGrid, 300);
+        report("sort by a text column (Author(s))", sortText, 100);
+        report("sort by the numeric column (R.)", sortNumber, 100);
+        report("sort by the date column", sortDate, 100);
+        report("fill tree grouped by company", fillTree, 500);
+        report("first selection's preview (compact grid)", firstPreview, 50);
+        report("a later selection's preview", preview, 50);
+        std::printf("%-44s %8.0f bytes\n", "memory per shown table, grid",
+                    static_cast<double>(afterGrid - before) / kTables);
+        std::printf("%-44s %8.0f bytes\n", "memory per shown table, tree (with lines)",
+                    static_cast<double>(afterTree - beforeTree) / kTables);
     }
-
-    const long long before = residentBytes();
-
-    // Compact grid.
-    state.displayType = kCompactGrid;
-    app.createDisplay(kCompactGrid);
-    for (const tabletyp& info : state.vpTables) form.display()->addTableType(info.tabletype);
-    form.display()->loadSettings();
-    form.show();
-    qt.processEvents();
-    const double fillGrid = best(3, [&] {
-        form.display()->fillDisplay();
-        qt.processEvents();
-    });
-    const long long afterGrid = residentBytes();
-
-    TStringGridGV* grid = form.StringGrid;
-    const double sortText = best(3, [&] {
-        grid->headingClick(2);
-        qt.processEvents();
-    });
-    const double sortNumber = best(3, [&] {
-        grid->headingClick(1);
-        qt.processEvents();
-    });
-    const double sortDate = best(3, [&] {
-        grid->headingClick(6);
-        qt.processEvents();
-    });
-
-    // First selection's preview: a row selected as a click does, with its screenshot loaded.
-    int row = 1;
-    const double preview = best(3, [&] {
-        grid->selectRow(row++);
-        form.StringGridClick();
-        qt.processEvents();
-    });
-
-    // Tree grouped by company.
-    app.createDisplay(kSimpleTree);
-    for (const tabletyp& info : state.vpTables) form.display()->addTableType(info.tabletype);
-    const long long beforeTree = residentBytes();
-    auto* tree = static_cast<TMainDisplaySimpleTree*>(form.display());
-    tree->sortType = 3;
-    double fillTree = best(3, [&] {
-        tree->fillDisplay();
-        qt.processEvents();
-    });
-    const long long afterTree = residentBytes();
-
-    std::printf("%d found tables, offscreen\n", kTables);
-    report("fill compact grid", fillGrid, 300);
-    report("sort by a text column (Author(s))", sortText, 100);
-    report("sort by the numeric column (R.)", sortNumber, 100);
-    report("sort by the date column", sortDate, 100);
-    report("fill tree grouped by company", fillTree, 500);
-    report("first selection's preview (compact grid)", preview, 50);
-    std::printf("%-44s %8.0f bytes\n", "memory per shown table, grid",
-                static_cast<double>(afterGrid - before) / kTables);
-    std::printf("%-44s %8.0f bytes\n", "memory per shown table, tree (with lines)",
-                static_cast<double>(afterTree - beforeTree) / kTables);
     std::filesystem::remove_all(programDir);
     return 0;
 }

@@ -220,7 +220,8 @@ bool StringGridData::isNumericColumn(int col) const {
 }
 
 bool StringGridData::isDateColumn(int col) const {
-    return col >= 0 && col <= kMaxTypedColumn && !isNumericColumn(col) && dates_.test(static_cast<std::size_t>(col));
+    return col >= 0 && col <= kMaxTypedColumn && !isNumericColumn(col) &&
+           dates_.test(static_cast<std::size_t>(col));
 }
 
 bool StringGridData::sortByColumn(int column, bool ascending) {

@@ -90,9 +90,7 @@ private:
         std::vector<void*> objects;
     };
     Row newRow() const;
-    bool valid(int col, int row) const {
-        return row >= 0 && row < rowCount() && col >= 0 && col < colCount_;
-    }
+    bool valid(int col, int row) const { return row >= 0 && row < rowCount() && col >= 0 && col < colCount_; }
     void setColumns(std::bitset<kMaxTypedColumn + 1>& set, const int* first, const int* last);
     void sortRows(int column, bool ascending);
 

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 
 #include "core/favourites.h"
 #include "display/gui/griddisplays.h"
@@ -46,9 +46,9 @@ private slots:
     void columnTextRules_data() {
         QTest::addColumn<int>("mode");  // 0 normal, 1 file path option, 2 administrator
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("normal") << 0
-                                << QStringList{"Attack 1.2", "", "", "", "-", "", "2021-05-06"};
-        QTest::newRow("file path") << 1 << QStringList{"Attack 1.2", "", "", "", "-", "", "2021-05-06", "PATH"};
+        QTest::newRow("normal") << 0 << QStringList{"Attack 1.2", "", "", "", "-", "", "2021-05-06"};
+        QTest::newRow("file path") << 1
+                                   << QStringList{"Attack 1.2", "", "", "", "-", "", "2021-05-06", "PATH"};
         QTest::newRow("administrator")
             << 2 << QStringList{"Attack 1.2", "", "", "", "-", "", "2021-05-06", "PATH", "$00000000"};
     }
@@ -59,8 +59,13 @@ private slots:
         f.state().config.showFilePath = mode == 1;
         f.state().adminMode = mode == 2;
         // company "-" is shown; year, type and authors "-" or "?" are empty; 255 is no rating
-        listelem* e = f.add({.name = "Attack", .version = "1.2", .authors = "-", .year = "-", .company = "-",
-                             .tabletype = "?", .filedate = "2021-05-06"});
+        listelem* e = f.add({.name = "Attack",
+                             .version = "1.2",
+                             .authors = "-",
+                             .year = "-",
+                             .company = "-",
+                             .tabletype = "?",
+                             .filedate = "2021-05-06"});
         f.show(kSimpleGrid);
         TStringGridGV* grid = f.form().StringGrid;
         for (QString& text : expected)
@@ -72,7 +77,11 @@ private slots:
 
     void valuesShownAsTheyAre() {
         DisplayFixture f;
-        f.add({.name = "Bride", .authors = "Joe", .year = "1989", .company = "Bally", .tabletype = "EM",
+        f.add({.name = "Bride",
+               .authors = "Joe",
+               .year = "1989",
+               .company = "Bally",
+               .tabletype = "EM",
                .rating = 7});
         f.show(kSimpleGrid);
         QCOMPARE(rowCells(f.form().StringGrid, 1),
@@ -268,7 +277,8 @@ private slots:
         QTest::keyClick(form.StringGrid, Qt::Key_Comma);
         QCOMPARE(form.JPEGImageScreenshot->fileName(), flyer2);
         f.display()->screenshotClicked();
-        QCOMPARE(form.JPEGImageScreenshot->fileName(), besideTable);  // the cycle looks beside the table first
+        QCOMPARE(form.JPEGImageScreenshot->fileName(),
+                 besideTable);  // the cycle looks beside the table first
     }
 
     void settingsRoundTrip_data() {
@@ -315,9 +325,10 @@ private slots:
     void olderPositionalLayout() {
         DisplayFixture f;
         // format 244: widths start at column 1; column 0 then takes column 1's value
-        f.dir.write("Tablecrate1D3.ini",
-                    "244\r\n10\r\n20\r\n700\r\n500\r\n222\r\n0\r\n4\r\n0\r\nheader\r\n100\r\n90\r\n80\r\n70\r\n"
-                    "60\r\n50\r\n40\r\n###\r\nOld Type\r\n");
+        f.dir.write(
+            "Tablecrate1D3.ini",
+            "244\r\n10\r\n20\r\n700\r\n500\r\n222\r\n0\r\n4\r\n0\r\nheader\r\n100\r\n90\r\n80\r\n70\r\n"
+            "60\r\n50\r\n40\r\n###\r\nOld Type\r\n");
         f.show(kCompactGrid, false);
         f.display()->loadSettings();
         TStringGridGV* grid = f.form().StringGrid;
@@ -352,8 +363,8 @@ private slots:
         listelem* fresh = f.add({.name = "Beta", .version = "2", .file = "beta table.vpt"});
         fresh->info.searchname = "beta";  // a search text: replaced by the file's checksum
         f.state().editModeOn = true;
-        f.form().setDisplay(std::make_unique<TMainDisplayGridMultiWindow>(f.state(), f.form(),
-                                                                          GridEditMode::VisualPinball));
+        f.form().setDisplay(
+            std::make_unique<TMainDisplayGridMultiWindow>(f.state(), f.form(), GridEditMode::VisualPinball));
         f.display()->fillDisplay();
         TStringGridGV* grid = f.form().StringGrid;
         QCOMPARE(grid->colCount(), 14);

@@ -169,7 +169,7 @@ private slots:
     }
 
     void selectionStaysOnItsRowWhenSorting() {
-        grid->selectRow(1);  // "one"
+        grid->selectRow(1);           // "one"
         grid->sortByColumn(0, true);  // four, one, three, two
         QCOMPARE(grid->selectionTop(), 1);
         QCOMPARE(grid->cell(0, grid->selectionTop()), std::string("four"));

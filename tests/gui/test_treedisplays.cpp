@@ -42,16 +42,45 @@ QTreeWidgetItem* findNode(QTreeWidget* tree, const QString& text) {
 
 // Five tables covering every group rule.
 void addCollection(DisplayFixture& f) {
-    f.add({.name = "Zephyr", .version = "1.0", .authors = "Ann", .year = "1980", .company = "Bally",
-           .tabletype = "EM", .filedate = "2019-03-04", .rating = 7});
-    f.add({.name = "Atlas", .version = "?", .authors = "ann", .year = "-", .company = "?", .tabletype = "-",
+    f.add({.name = "Zephyr",
+           .version = "1.0",
+           .authors = "Ann",
+           .year = "1980",
+           .company = "Bally",
+           .tabletype = "EM",
+           .filedate = "2019-03-04",
+           .rating = 7});
+    f.add({.name = "Atlas",
+           .version = "?",
+           .authors = "ann",
+           .year = "-",
+           .company = "?",
+           .tabletype = "-",
            .filedate = "2019-03-28"});
-    f.add({.name = "Merlin", .authors = "-", .year = "1992", .company = "", .tabletype = "SS",
-           .filedate = "2021-11-01", .rating = 255, .file = "sub/Merlin.vpt"});
-    f.add({.name = "Comet", .version = "-", .authors = "Bob", .year = "1992", .company = "bally", .tabletype = "",
-           .filedate = "2021-11-30", .rating = 10});
-    f.add({.name = "Orbit", .authors = "Bob", .year = "1970", .company = "Gottlieb", .tabletype = "EM",
-           .filedate = "2020-01-01", .rating = 3, .fp = true});
+    f.add({.name = "Merlin",
+           .authors = "-",
+           .year = "1992",
+           .company = "",
+           .tabletype = "SS",
+           .filedate = "2021-11-01",
+           .rating = 255,
+           .file = "sub/Merlin.vpt"});
+    f.add({.name = "Comet",
+           .version = "-",
+           .authors = "Bob",
+           .year = "1992",
+           .company = "bally",
+           .tabletype = "",
+           .filedate = "2021-11-30",
+           .rating = 10});
+    f.add({.name = "Orbit",
+           .authors = "Bob",
+           .year = "1970",
+           .company = "Gottlieb",
+           .tabletype = "EM",
+           .filedate = "2020-01-01",
+           .rating = 3,
+           .fp = true});
 }
 
 }  // namespace
@@ -69,11 +98,11 @@ private slots:
                                  << QStringList{"*No Author Information*: Merlin", "Ann: Atlas,Zephyr 1.0",
                                                 "Bob: Comet,Orbit"};
         QTest::newRow("company") << 3
-                                 << QStringList{"*No Company Information*: Atlas,Merlin", "Bally: Comet,Zephyr 1.0",
-                                                "Gottlieb: Orbit"};
+                                 << QStringList{"*No Company Information*: Atlas,Merlin",
+                                                "Bally: Comet,Zephyr 1.0", "Gottlieb: Orbit"};
         QTest::newRow("type") << 5
-                              << QStringList{"*No Table Type Information*: Comet", "-: Atlas", "EM: Orbit,Zephyr 1.0",
-                                             "SS: Merlin"};
+                              << QStringList{"*No Table Type Information*: Comet", "-: Atlas",
+                                             "EM: Orbit,Zephyr 1.0", "SS: Merlin"};
         QTest::newRow("year") << 6
                               << QStringList{"*No Table Year Information*: Atlas", "1970: Orbit",
                                              "1980: Zephyr 1.0", "1992: Comet,Merlin"};
@@ -133,8 +162,9 @@ private slots:
         addCollection(f);
         f.show(kSimpleTree);
         QTreeWidgetItem* zephyr = findNode(f.form().TreeView, "Zephyr 1.0");
-        QCOMPARE(childTexts(zephyr), QStringList({"Author(s):  Ann", "Company:  Bally", "File Date:  2019-03-04",
-                                                "Rating: 7", "Type:  EM", "Year:  1980"}));
+        QCOMPARE(childTexts(zephyr),
+                 QStringList({"Author(s):  Ann", "Company:  Bally", "File Date:  2019-03-04", "Rating: 7",
+                              "Type:  EM", "Year:  1980"}));
         for (int i = 0; i < zephyr->childCount(); ++i) QCOMPARE(image(zephyr->child(i)), 2);
         QTreeWidgetItem* atlas = findNode(f.form().TreeView, "Atlas");
         QVERIFY(childTexts(atlas).contains("Year:  ?"));
@@ -190,8 +220,8 @@ private slots:
         f.display()->updateRating("Comet", "SS", 8);
         QTreeWidget* tree = f.form().TreeView;
         QCOMPARE(childTexts(findNode(tree, "Comet")),
-                 QStringList({"Author(s):  Zed", "Company:  ?", "File Date:  2020-01-01", "Rating: 8", "Type:  SS",
-                              "Year:  ?"}));
+                 QStringList({"Author(s):  Zed", "Company:  ?", "File Date:  2020-01-01", "Rating: 8",
+                              "Type:  SS", "Year:  ?"}));
         QVERIFY(childTexts(findNode(tree, "Comet 2")).contains("Rating: 8"));
         QVERIFY(!childTexts(findNode(tree, "Comet 2")).contains("Rating: 4"));
         QCOMPARE(findNode(tree, "Comet 3")->childCount(), 5);
@@ -210,7 +240,8 @@ private slots:
         QCOMPARE(f.display()->selectedEntry()->info.name, std::string("Merlin"));
         QVERIFY(f.form().windowTitle().endsWith("(Selected: Merlin.vpt)"));
         QStringList order;
-        for (int i = 0; listelem* e = f.display()->entryAt(i); ++i) order << QString::fromStdString(e->info.name);
+        for (int i = 0; listelem* e = f.display()->entryAt(i); ++i)
+            order << QString::fromStdString(e->info.name);
         QCOMPARE(order, QStringList({"Merlin", "Atlas", "Zephyr", "Comet", "Orbit"}));
     }
 
@@ -306,7 +337,8 @@ private slots:
         QTreeWidget* tree = f.form().TreeView;
         tree->setCurrentItem(findNode(tree, "Orbit"));
         f.display()->saveSettings();
-        const std::string text = tc::test::TempDir::readFile(displaySettingsFile(f.state().programDir, "1", type));
+        const std::string text =
+            tc::test::TempDir::readFile(displaySettingsFile(f.state().programDir, "1", type));
         QVERIFY(text.find("LastSelectedTable: Orbit//EM\r\n") != std::string::npos);
         QVERIFY(text.find(ownLines.toStdString()) != std::string::npos);
         f.show(kCompactGrid, false);
@@ -320,7 +352,8 @@ private slots:
 
     void olderPositionalLayout() {
         DisplayFixture f;
-        f.dir.write("Tablecrate1D6.ini", "200\r\n5\r\n6\r\n350\r\n420\r\n280\r\n0\r\nheader\r\nEM\r\n###\r\n3\r\n");
+        f.dir.write("Tablecrate1D6.ini",
+                    "200\r\n5\r\n6\r\n350\r\n420\r\n280\r\n0\r\nheader\r\nEM\r\n###\r\n3\r\n");
         addCollection(f);
         f.show(kSimpleTree, false);
         f.display()->loadSettings();

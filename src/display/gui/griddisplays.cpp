@@ -276,7 +276,8 @@ void PreviewSteps::screenshotClicked(listelem* entry) {
     for (;;) {
         display.pictureIndex = static_cast<std::uint8_t>((display.pictureIndex + 1) % 4);
         const int k = display.pictureIndex;
-        const std::string picture = findCyclePicture(state.programDir, state.config.flyersDir, entry->info, k);
+        const std::string picture =
+            findCyclePicture(state.programDir, state.config.flyersDir, entry->info, k);
         if (!picture.empty()) {
             form.JPEGImageScreenshot->loadFromFile(picture);
             return;
@@ -298,10 +299,10 @@ TMainDisplayGrid::TMainDisplayGrid(AppState& state, TFormMain& form, int typeNum
     if (edit) {
         grid.setRowSelect(false);
         grid.setEditing(true);
-        static const char* const headings[14] = {"File Name", "Date",      "Table",  "Version",
-                                                 "S.Name/CRC", "Author(s)", "Year",   "Company",
-                                                 "Type",       "Screenshot/Flyers", "Rules S.Name", "L.?",
-                                                 "DD",         "R"};
+        static const char* const headings[14] = {
+            "File Name",    "Date", "Table",   "Version", "S.Name/CRC",
+            "Author(s)",    "Year", "Company", "Type",    "Screenshot/Flyers",
+            "Rules S.Name", "L.?",  "DD",      "R"};
         static const int widths[13] = {140, 58, 140, 56, 70, 100, 30, 56, 64, 120, 80, 20, 20};
         for (int c = 0; c < 14; ++c) grid.setCell(c, 0, headings[c]);
         for (int c = 0; c < 13; ++c) grid.setColWidth(c, widths[c]);
@@ -319,8 +320,8 @@ TMainDisplayGrid::TMainDisplayGrid(AppState& state, TFormMain& form, int typeNum
         grid.setEditing(false);
         // Leaving an edit mode: whole rows and the items it hid come back.
         grid.setRowSelect(true);
-        for (const char* name : {"menuItemAddtoFavourites", "menuItemShowTableTypeLists",
-                                 "menuItemGetTableInformation"})
+        for (const char* name :
+             {"menuItemAddtoFavourites", "menuItemShowTableTypeLists", "menuItemGetTableInformation"})
             if (QAction* item = form.popupItem(name)) item->setVisible(true);
         form.menuItemEdit->setVisible(!form.ButtonEdit->isHidden());
         grid.setCell(ColTable, 0, tr(msg::RStable));
@@ -446,9 +447,11 @@ bool TMainDisplayGrid::writeRow(listelem* entry, bool notInDatabase, int row) {
         target = rowCounter_;
         if (rowCounter_ > 1) grid.setRowCount(grid.rowCount() + 1);
     }
-    std::vector<std::string> texts = editMode_ != GridEditMode::None ? editRowTexts(entry->info, notInDatabase)
-                                                                     : rowTexts(entry->info, grid.colCount());
-    for (std::size_t c = 0; c < texts.size(); ++c) grid.setCell(static_cast<int>(c), target, std::move(texts[c]));
+    std::vector<std::string> texts = editMode_ != GridEditMode::None
+                                         ? editRowTexts(entry->info, notInDatabase)
+                                         : rowTexts(entry->info, grid.colCount());
+    for (std::size_t c = 0; c < texts.size(); ++c)
+        grid.setCell(static_cast<int>(c), target, std::move(texts[c]));
     grid.setObject(0, target, entry);
     ++rowCounter_;
     return true;
@@ -474,7 +477,8 @@ void TMainDisplayGrid::fillDisplay() {
                 node->info.favourite = 0;
                 writeRow(node, false, -1);
             }
-            editModePasses(database, editMode_ == GridEditMode::FuturePinball ? state.fpTables : state.vpTables);
+            editModePasses(database,
+                           editMode_ == GridEditMode::FuturePinball ? state.fpTables : state.vpTables);
         } else {
             ShownTypes filter(*this);
             for (TableList* tables : {&state.vpTables, &state.fpTables})
@@ -514,7 +518,8 @@ void TMainDisplayGrid::editModePasses(TableList& database, TableList& found) {
     for (const tabletyp& info : database) known.insert(info.searchname);
     for (listelem* node = found.first(); node; node = node->next) {
         tabletyp& info = node->info;
-        if (!info.searchname.empty() && info.searchname[0] != '$') info.searchname = fileCrcText(info.filepath);
+        if (!info.searchname.empty() && info.searchname[0] != '$')
+            info.searchname = fileCrcText(info.filepath);
         if (known.count(info.searchname) != 0) continue;
         // A file new to the database: listed bold, latest, among the rows of its name.
         info.favourite = 1;
@@ -541,7 +546,8 @@ void TMainDisplayGrid::editModePasses(TableList& database, TableList& found) {
     // with that checksum (a Future Pinball file wins over a Visual Pinball one).
     auto firstBySearchName = [](const TableList& list) {
         std::unordered_map<std::string, listelem*> index;
-        for (listelem* node = list.first(); node; node = node->next) index.emplace(node->info.searchname, node);
+        for (listelem* node = list.first(); node; node = node->next)
+            index.emplace(node->info.searchname, node);
         return index;
     };
     const auto vpIndex = firstBySearchName(state.vpTables);
@@ -555,7 +561,8 @@ void TMainDisplayGrid::editModePasses(TableList& database, TableList& found) {
         if (!match) continue;
         grid.setCell(EdFileName, row, match->info.filepath);
         grid.setCell(EdDate, row, match->info.filedate);
-        if (grid.cell(EdDD, row).size() > 2) grid.setCell(EdDD, row, slashesToUnderscores(match->info.filepath));
+        if (grid.cell(EdDD, row).size() > 2)
+            grid.setCell(EdDD, row, slashesToUnderscores(match->info.filepath));
         grid.setObject(0, row, match);
     }
 }
@@ -580,7 +587,8 @@ void TMainDisplayGrid::toggleFavourite() {
 
 void TMainDisplayGrid::updateRating(const std::string& name, const std::string& tabletype, int rating) {
     if (gridIsEmpty()) return;
-    const int column = editMode_ != GridEditMode::None ? static_cast<int>(EdRating) : static_cast<int>(ColRating);
+    const int column =
+        editMode_ != GridEditMode::None ? static_cast<int>(EdRating) : static_cast<int>(ColRating);
     for (int row = 1; row < grid.rowCount(); ++row) {
         const auto* entry = static_cast<const listelem*>(grid.object(0, row));
         if (entry && entry->info.name == name && entry->info.tabletype == tabletype)
@@ -601,24 +609,32 @@ bool TMainDisplayGrid::tableCommandsAvailable(bool adminException) {
 
 void TMainDisplayGrid::applySetting(const SettingItem& item) {
     switch (item.key) {
-    case SettingKey::SelectedColumn: selectedColumn = static_cast<std::uint8_t>(item.number); break;
-    case SettingKey::SmallestFirst: smallestFirst = item.number == 1 ? 1 : 0; break;
-    case SettingKey::ColWidths:
-        for (std::size_t c = 0; c < columnWidths.size(); ++c)
-            if (item.widths[c]) columnWidths[c] = *item.widths[c];
-        break;
-    default: TMainDisplay::applySetting(item); break;
+        case SettingKey::SelectedColumn:
+            selectedColumn = static_cast<std::uint8_t>(item.number);
+            break;
+        case SettingKey::SmallestFirst:
+            smallestFirst = item.number == 1 ? 1 : 0;
+            break;
+        case SettingKey::ColWidths:
+            for (std::size_t c = 0; c < columnWidths.size(); ++c)
+                if (item.widths[c]) columnWidths[c] = *item.widths[c];
+            break;
+        default:
+            TMainDisplay::applySetting(item);
+            break;
     }
 }
 
 void TMainDisplayGrid::loadGridSettings() {
     readSettingsFile();
-    for (int c = 0; c < 8 && c < grid.colCount(); ++c) grid.setColWidth(c, columnWidths[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < 8 && c < grid.colCount(); ++c)
+        grid.setColWidth(c, columnWidths[static_cast<std::size_t>(c)]);
     grid.sortByColumn(selectedColumn, smallestFirst != 0);
 }
 
 void TMainDisplayGrid::collectGridSettings(DisplaySettingsValues& values) {
-    for (int c = 0; c < 8 && c < grid.colCount(); ++c) columnWidths[static_cast<std::size_t>(c)] = grid.colWidth(c);
+    for (int c = 0; c < 8 && c < grid.colCount(); ++c)
+        columnWidths[static_cast<std::size_t>(c)] = grid.colWidth(c);
     selectedColumn = static_cast<std::uint8_t>(grid.sortColumn());
     smallestFirst = grid.sortAscending() ? 1 : 0;
     values.selectedColumn = selectedColumn;
@@ -675,7 +691,8 @@ void TMainDisplayCompactGrid::selectionChanged() {
 
 // ---- grid multi window -------------------------------------------------------------
 
-TMainDisplayGridMultiWindow::TMainDisplayGridMultiWindow(AppState& state, TFormMain& form, GridEditMode editMode)
+TMainDisplayGridMultiWindow::TMainDisplayGridMultiWindow(AppState& state, TFormMain& form,
+                                                         GridEditMode editMode)
     : TMainDisplayGrid(state, form, kGridMultiWindow, editMode), preview_(state, form, *this) {
     movePreviewToSeparateWindows();
     showView(form.StringGrid);

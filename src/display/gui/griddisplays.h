@@ -66,11 +66,33 @@ public:
 
     GridEditMode editMode() const { return editMode_; }
     // The grid's columns in normal and administrator mode.
-    enum Column { ColTable = 0, ColRating, ColAuthors, ColYear, ColCompany, ColType, ColDate, ColPath, ColCrc };
+    enum Column {
+        ColTable = 0,
+        ColRating,
+        ColAuthors,
+        ColYear,
+        ColCompany,
+        ColType,
+        ColDate,
+        ColPath,
+        ColCrc
+    };
     // The columns of the edit mode.
     enum EditColumn {
-        EdFileName = 0, EdDate, EdTable, EdVersion, EdSearchName, EdAuthors, EdYear, EdCompany, EdType,
-        EdPictures, EdRulesName, EdLatest, EdDD, EdRating
+        EdFileName = 0,
+        EdDate,
+        EdTable,
+        EdVersion,
+        EdSearchName,
+        EdAuthors,
+        EdYear,
+        EdCompany,
+        EdType,
+        EdPictures,
+        EdRulesName,
+        EdLatest,
+        EdDD,
+        EdRating
     };
 
     // Widths of columns 0..7, the sort column and direction; exchanged with the grid only

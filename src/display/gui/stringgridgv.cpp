@@ -12,9 +12,7 @@ namespace tc {
 
 // ---------------------------------------------------------------- StringGridModel
 
-StringGridModel::StringGridModel(QObject* parent) : QAbstractTableModel(parent) {
-    setBaseFont(QFont());
-}
+StringGridModel::StringGridModel(QObject* parent) : QAbstractTableModel(parent) { setBaseFont(QFont()); }
 
 int StringGridModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
@@ -32,29 +30,29 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
     const int row = index.row() + 1;
     if (row >= grid_.rowCount() || col >= grid_.colCount()) return {};
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        return qs(grid_.cell(col, row));
-    case Qt::FontRole:
-        if (!grid_.hasEmphasisTest()) return {};
-        // Bold exactly when the test differs from the boldness of the grid's font.
-        return grid_.emphasised(col, row) != baseFont_.bold() ? boldFont_ : plainFont_;
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    default:
-        return {};
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return qs(grid_.cell(col, row));
+        case Qt::FontRole:
+            if (!grid_.hasEmphasisTest()) return {};
+            // Bold exactly when the test differs from the boldness of the grid's font.
+            return grid_.emphasised(col, row) != baseFont_.bold() ? boldFont_ : plainFont_;
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        default:
+            return {};
     }
 }
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= grid_.colCount()) return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return grid_.rowCount() > 0 ? qs(grid_.cell(section, 0)) : QString();
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    default:
-        return {};
+        case Qt::DisplayRole:
+            return grid_.rowCount() > 0 ? qs(grid_.cell(section, 0)) : QString();
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        default:
+            return {};
     }
 }
 
@@ -282,7 +280,8 @@ TStringGridGV::TStringGridGV(QWidget* parent) : QTableView(parent) {
     connect(model_, &QAbstractItemModel::columnsInserted, this, [this] { applyColumnWidths(); });
     connect(header_, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
         if (applyingWidths_ || col < 0) return;
-        if (static_cast<std::size_t>(col) >= widths_.size()) widths_.resize(static_cast<std::size_t>(col) + 1, defaultColWidth_);
+        if (static_cast<std::size_t>(col) >= widths_.size())
+            widths_.resize(static_cast<std::size_t>(col) + 1, defaultColWidth_);
         widths_[static_cast<std::size_t>(col)] = size;
     });
     fontChanged();
@@ -290,20 +289,21 @@ TStringGridGV::TStringGridGV(QWidget* parent) : QTableView(parent) {
 
 void TStringGridGV::setColCount(int cols) {
     cols = std::max(0, cols);
-    if (widths_.size() < static_cast<std::size_t>(cols)) widths_.resize(static_cast<std::size_t>(cols), defaultColWidth_);
+    if (widths_.size() < static_cast<std::size_t>(cols))
+        widths_.resize(static_cast<std::size_t>(cols), defaultColWidth_);
     model_->setGridColCount(cols);
     applyColumnWidths();
 }
 
-void TStringGridGV::endUpdate() {
-    model_->endUpdate();
-}
+void TStringGridGV::endUpdate() { model_->endUpdate(); }
 
 void TStringGridGV::applyColumnWidths() {
     applyingWidths_ = true;
     const int cols = colCount();
-    if (widths_.size() < static_cast<std::size_t>(cols)) widths_.resize(static_cast<std::size_t>(cols), defaultColWidth_);
-    for (int c = 0; c < cols && c < header_->count(); ++c) header_->resizeSection(c, widths_[static_cast<std::size_t>(c)]);
+    if (widths_.size() < static_cast<std::size_t>(cols))
+        widths_.resize(static_cast<std::size_t>(cols), defaultColWidth_);
+    for (int c = 0; c < cols && c < header_->count(); ++c)
+        header_->resizeSection(c, widths_[static_cast<std::size_t>(c)]);
     applyingWidths_ = false;
 }
 
@@ -315,7 +315,8 @@ int TStringGridGV::colWidth(int col) const {
 
 void TStringGridGV::setColWidth(int col, int width) {
     if (col < 0) return;
-    if (static_cast<std::size_t>(col) >= widths_.size()) widths_.resize(static_cast<std::size_t>(col) + 1, defaultColWidth_);
+    if (static_cast<std::size_t>(col) >= widths_.size())
+        widths_.resize(static_cast<std::size_t>(col) + 1, defaultColWidth_);
     widths_[static_cast<std::size_t>(col)] = width;
     if (col < header_->count()) {
         applyingWidths_ = true;
@@ -360,9 +361,7 @@ void TStringGridGV::selectRow(int row) {
     setAutoScroll(scrolls);
 }
 
-void TStringGridGV::clearSelection() {
-    selectionModel()->clear();
-}
+void TStringGridGV::clearSelection() { selectionModel()->clear(); }
 
 namespace {
 
@@ -428,7 +427,8 @@ void TStringGridGV::keyPressEvent(QKeyEvent* event) {
     if (event->isAccepted()) return;
     event->accept();
     const QString text = event->text();
-    if (text.size() == 1 && text[0].isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if (text.size() == 1 && text[0].isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         emit gridKeyPress(text[0]);
     const QModelIndex before = currentIndex();
     QTableView::keyPressEvent(event);

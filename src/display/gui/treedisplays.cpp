@@ -71,7 +71,8 @@ void paintLine(QPainter& p) {
 
 // The tree's three pictures: 0 a table, 1 a favourite table, 2 an information line.
 const QIcon& treeIcon(int index) {
-    static const std::array<QIcon, 3> icons{drawIcon(paintTable), drawIcon(paintFavourite), drawIcon(paintLine)};
+    static const std::array<QIcon, 3> icons{drawIcon(paintTable), drawIcon(paintFavourite),
+                                            drawIcon(paintLine)};
     return icons[static_cast<std::size_t>(std::clamp(index, 0, 2))];
 }
 
@@ -137,7 +138,8 @@ void sortNodes(QList<QTreeWidgetItem*>& nodes) {
 TMainDisplaySimpleTree::TMainDisplaySimpleTree(AppState& state, TFormMain& form)
     : TMainDisplaySimpleTree(state, form, kSimpleTree, true) {}
 
-TMainDisplaySimpleTree::TMainDisplaySimpleTree(AppState& state, TFormMain& form, int typeNumber, bool widensWindow)
+TMainDisplaySimpleTree::TMainDisplaySimpleTree(AppState& state, TFormMain& form, int typeNumber,
+                                               bool widensWindow)
     : TMainDisplay(state, form, typeNumber), widensWindow_(widensWindow) {
     showView(form.TreeView);
     form.PanelRight->hide();
@@ -151,7 +153,8 @@ TMainDisplaySimpleTree::TMainDisplaySimpleTree(AppState& state, TFormMain& form,
     for (const char* name : kEditModePopupItems)
         if (QAction* item = form.popupItem(name)) item->setVisible(false);
     // Leaving an edit mode: the items it hid come back.
-    for (const char* name : {"menuItemAddtoFavourites", "menuItemShowTableTypeLists", "menuItemGetTableInformation"})
+    for (const char* name :
+         {"menuItemAddtoFavourites", "menuItemShowTableTypeLists", "menuItemGetTableInformation"})
         if (QAction* item = form.popupItem(name)) item->setVisible(true);
     form.menuItemEdit->setVisible(!form.ButtonEdit->isHidden());
     toggleTypeLists(widensWindow_, savedWidth);
@@ -164,24 +167,29 @@ std::string TMainDisplaySimpleTree::nodeText(const tabletyp& info) {
 
 std::string TMainDisplaySimpleTree::groupName(const tabletyp& info, int kind) {
     switch (kind) {
-    case 2: return unknownOrNone(info.authors) ? tr(msg::RSnoAuthor) : info.authors;
-    case 3: return unknownOrNone(info.company) ? tr(msg::RSnoComp) : info.company;
-    case 4: {
-        const std::size_t slash = info.filepath.rfind('/');
-        return slash == std::string::npos ? std::string() : info.filepath.substr(0, slash);
-    }
-    case 5: return info.tabletype.empty() || info.tabletype == "?" ? tr(msg::RSnoTableType) : info.tabletype;
-    case 6: return unknownOrNone(info.year) ? tr(msg::RSnoTableYear) : info.year;
-    case 7: {
-        // A file date that is no date (never set by the matching pass) groups by its text.
-        auto month = yearMonthText(info.filedate);
-        return month ? *month : info.filedate;
-    }
-    case 8: {
-        const int rating = signedRating(info.rating);
-        return rating > 0 ? std::to_string(rating) : tr(msg::RSnoTableRating);
-    }
-    default: return std::string();
+        case 2:
+            return unknownOrNone(info.authors) ? tr(msg::RSnoAuthor) : info.authors;
+        case 3:
+            return unknownOrNone(info.company) ? tr(msg::RSnoComp) : info.company;
+        case 4: {
+            const std::size_t slash = info.filepath.rfind('/');
+            return slash == std::string::npos ? std::string() : info.filepath.substr(0, slash);
+        }
+        case 5:
+            return info.tabletype.empty() || info.tabletype == "?" ? tr(msg::RSnoTableType) : info.tabletype;
+        case 6:
+            return unknownOrNone(info.year) ? tr(msg::RSnoTableYear) : info.year;
+        case 7: {
+            // A file date that is no date (never set by the matching pass) groups by its text.
+            auto month = yearMonthText(info.filedate);
+            return month ? *month : info.filedate;
+        }
+        case 8: {
+            const int rating = signedRating(info.rating);
+            return rating > 0 ? std::to_string(rating) : tr(msg::RSnoTableRating);
+        }
+        default:
+            return std::string();
     }
 }
 
