@@ -1,0 +1,156 @@
+// Timed run of the list displays with 20,000 found tables, offscreen: filling the compact
+// list and the list multi window, moving a table type to the Hide list (with the refill),
+// a click's preview, and writing and reading a settings file.
+#include <QApplication>
+#include <QImage>
+#include <QListWidget>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "configuration/config_file.h"
+#include "core/appstate.h"
+#include "display/gui/maindisplay.h"
+#include "display/settings.h"
+#include "mainwindow/gui/application.h"
+#include "mainwindow/gui/formmain.h"
+#include "platform/scriptedprompts.h"
+
+using namespace tc;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kTables = 20000;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void report(const char* what, double ms, double budget) {
+    std::printf("%-44s %8.1f ms  (budget %.0f ms)%s\n", what, ms, budget, ms <= budget ? "" : "  OVER");
+}
+
+// The best of a few runs: the machine is shared, the best run shows the code's cost.
+template <typename Work>
+double best(int runs, Work work) {
+    double fastest = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        work();
+        fastest = std::min(fastest, millisecondsSince(start));
+    }
+    return fastest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication qt(argc, argv);
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+
+    char pattern[] = "/tmp/tablecrate-bench-XXXXXX";
+    const std::string programDir = std::string(mkdtemp(pattern)) + "/";
+    std::filesystem::create_directories(programDir + "Screenshots");
+    std::filesystem::create_directories(programDir + "tables");
+    QImage screenshot(1024, 768, QImage::Format_RGB32);
+    screenshot.fill(Qt::darkGreen);
+    screenshot.save(QString::fromStdString(programDir + "Screenshots/shot.jpg"), "JPG", 90);
+
+    // An empty collection is started first, as the program does; the tables come after.
+    std::fclose(std::fopen((programDir + "Tablecrate.dat").c_str(), "w"));
+    std::fclose(std::fopen((programDir + "Tablecrate.FPdat").c_str(), "w"));
+    {
+        AppState config;
+        config.programDir = programDir;
+        config.displayType = kCompactList;
+        config.config.tableDirs = {programDir + "tables/"};
+        saveConfig(config);
+    }
+    Application app(programDir, {});
+    AppState& state = app.state;
+    TFormMain& form = *app.formMain;
+    form.show();
+    app.FormShow();
+
+    std::mt19937 random(20240);
+    const char* types[] = {"SS", "EM", "Original", "VPinMame", "Historic", "?", "-", "Computer Game Remake"};
+    for (int i = 0; i < kTables; ++i) {
+        auto* node = new listelem;
+        tabletyp& info = node->info;
+        info.name = "Table " + std::to_string(random() % 100000) + " Deluxe";
+        info.version = std::to_string(1 + random() % 3) + "." + std::to_string(random() % 10);
+        info.tabletype = types[random() % std::size(types)];
+        info.favourite = random() % 20 == 0 ? 1 : 0;
+        info.filepath = programDir + "tables/" + info.name + ".vpt";
+        info.pictures[0] = "shot.jpg";
+        state.vpTables.pushBack(node);
+    }
+
+    auto prepare = [&](int type) {
+        state.displayType = type;
+        app.createDisplay(type);
+        form.display()->loadSettings();
+        for (const tabletyp& info : state.vpTables) form.display()->addTableType(info.tabletype);
+        form.display()->addTableType(kFavouriteType);
+        qt.processEvents();
+    };
+
+    prepare(kCompactList);
+    const double fillCompact = best(3, [&] {
+        form.display()->fillDisplay();
+        qt.processEvents();
+    });
+    int row = 0;
+    const double click = best(3, [&] {
+        form.ListBox->setCurrentRow(row++);
+        form.ListBoxClick();
+        qt.processEvents();
+    });
+    const double hideType = best(3, [&] {
+        form.ListBoxShow->clearSelection();
+        for (int i = 0; i < form.ListBoxShow->count(); ++i)
+            if (form.ListBoxShow->item(i)->text() == "EM") form.ListBoxShow->item(i)->setSelected(true);
+        form.ButtonHideClick();
+        form.ListBoxHide->selectAll();
+        form.ButtonShowClick();
+        qt.processEvents();
+    });
+
+    prepare(kListMultiWindow);
+    const double fillMulti = best(3, [&] {
+        form.display()->fillDisplay();
+        qt.processEvents();
+    });
+    row = 0;
+    const double clickMulti = best(3, [&] {
+        form.ListBox->setCurrentRow(row++);
+        form.ListBoxClick();
+        qt.processEvents();
+    });
+
+    // A settings file with 500 hidden types, written and read.
+    DisplaySettingsValues values;
+    for (int i = 0; i < 500; ++i) values.hiddenTypes.push_back("Type " + std::to_string(i));
+    const std::string file = displaySettingsFile(programDir, "1", kListMultiWindow);
+    const double settings = best(5, [&] {
+        writeDisplaySettings(file, kListMultiWindow, values);
+        readDisplaySettings(file, kListMultiWindow);
+    });
+
+    std::printf("%d found tables, offscreen\n", kTables);
+    report("fill compact list", fillCompact, 300);
+    report("fill list multi window", fillMulti, 300);
+    report("hide a type and show it again (two refills)", hideType, 600);
+    report("click: compact list preview", click, 50);
+    report("click: list multi window preview", clickMulti, 50);
+    report("settings file written and read", settings, 20);
+    app.FormClose();
+    std::filesystem::remove_all(programDir);
+    return 0;
+}
