@@ -284,6 +284,8 @@ void TestDisplayLists::compactListPreview() {
     Running run(collection);
     TFormMain& form = run.form();
     QVERIFY(!form.PanelRight->isHidden());
+    QVERIFY(!form.Splitter->isHidden());
+    QCOMPARE(form.Splitter->toolTip(), QStringLiteral("Drag me to resize screenshot"));
     QVERIFY(!form.RadioButtonScreenshot->isEnabled());
 
     clickRow(form, "Big Game 1.0");
@@ -388,6 +390,7 @@ void TestDisplayLists::listMultiWindowPreview() {
     QCOMPARE(form.JPEGImageScreenshot->parentWidget(), static_cast<QWidget*>(shots));
     QCOMPARE(form.RichEditRules->parentWidget(), static_cast<QWidget*>(rules));
     QVERIFY(form.PanelRight->isHidden());
+    QVERIFY(form.Splitter->isHidden());
 
     clickRow(form, "Big Game 1.0");
     QVERIFY(!shots->isHidden());

@@ -29,6 +29,7 @@ TMainDisplaySimpleList::TMainDisplaySimpleList(AppState& state, TFormMain& form,
     : TMainDisplay(state, form, typeNumber), widensWindow_(widensWindow) {
     showView(form.ListBox);
     form.PanelRight->hide();
+    if (form.Splitter) form.Splitter->hide();
     hideSeparateWindows();
     form.GroupBoxTypes->show();
     hideSortAndEditModeItems();
@@ -119,6 +120,7 @@ TMainDisplayCompactList::TMainDisplayCompactList(AppState& state, TFormMain& for
     putPreviewControlsBack();
     showView(form.ListBox);
     form.PanelRight->show();
+    if (form.Splitter) form.Splitter->show();
     form.JPEGImageScreenshot->hide();
     form.JPEGImageRules->hide();
     form.RichEditRules->hide();
