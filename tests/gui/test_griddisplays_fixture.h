@@ -2,6 +2,10 @@
 // into its lists (real table files and real pictures on disk), for the display tests.
 #pragma once
 
+// Tables are described with designated initializers naming only the fields that matter;
+// the others keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 #include <QImage>
 #include <QListWidget>
 #include <memory>
