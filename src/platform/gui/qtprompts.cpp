@@ -147,26 +147,26 @@ std::optional<std::string> QtPrompts::chooseFolder(const std::string& title, con
     return QFile::encodeName(chosen.first()).toStdString();
 }
 
-QFont toQFont(const FontSpec& spec) {
-    QFont font(qs(spec.name));
-    if (spec.size > 0) font.setPointSize(spec.size);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+QFont toQFont(const FontSpec& fontSpec) {
+    QFont font(qs(fontSpec.name));
+    if (fontSpec.size > 0) font.setPointSize(fontSpec.size);
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
+    font.setUnderline(fontSpec.underline);
+    font.setStrikeOut(fontSpec.strikeOut);
     return font;
 }
 
 FontSpec fromQFont(const QFont& font, long long color) {
-    FontSpec spec;
-    spec.name = stored(font.family());
-    spec.size = font.pointSize() > 0 ? font.pointSize() : spec.size;
-    spec.color = color;
-    spec.bold = font.bold();
-    spec.italic = font.italic();
-    spec.underline = font.underline();
-    spec.strikeOut = font.strikeOut();
-    return spec;
+    FontSpec fontSpec;
+    fontSpec.name = stored(font.family());
+    fontSpec.size = font.pointSize() > 0 ? font.pointSize() : fontSpec.size;
+    fontSpec.color = color;
+    fontSpec.bold = font.bold();
+    fontSpec.italic = font.italic();
+    fontSpec.underline = font.underline();
+    fontSpec.strikeOut = font.strikeOut();
+    return fontSpec;
 }
 
 std::optional<FontSpec> QtPrompts::chooseFont(const FontSpec& current) {
