@@ -163,16 +163,16 @@ private slots:
     }
 
     void fontsRoundTrip() {
-        tc::FontSpec spec;
-        spec.name = "DejaVu Serif";
-        spec.size = 13;
-        spec.color = 255;
-        spec.bold = true;
-        spec.italic = false;
-        spec.underline = true;
-        spec.strikeOut = true;
-        tc::FontSpec back = tc::fromQFont(tc::toQFont(spec), spec.color);
-        QCOMPARE(back.name, spec.name);
+        tc::FontSpec fontSpec;
+        fontSpec.name = "DejaVu Serif";
+        fontSpec.size = 13;
+        fontSpec.color = 255;
+        fontSpec.bold = true;
+        fontSpec.italic = false;
+        fontSpec.underline = true;
+        fontSpec.strikeOut = true;
+        tc::FontSpec back = tc::fromQFont(tc::toQFont(fontSpec), fontSpec.color);
+        QCOMPARE(back.name, fontSpec.name);
         QCOMPARE(back.size, 13);
         QCOMPARE(back.color, 255LL);
         QVERIFY(back.bold && !back.italic && back.underline && back.strikeOut);

@@ -34,7 +34,7 @@ private:
 QString qtFileFilter(const std::string& filter);
 
 // The configured font as a QFont and back. A negative colour is the system's window text.
-QFont toQFont(const FontSpec& spec);
+QFont toQFont(const FontSpec& fontSpec);
 FontSpec fromQFont(const QFont& font, long long color);
 
 // The window prompts should be modal to: the active window, else none.
