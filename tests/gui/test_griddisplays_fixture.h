@@ -47,23 +47,23 @@ public:
     TFormMain& form() { return *app->formMain; }
     TMainDisplay* display() { return form().display(); }
 
-    listelem* add(const TableSpec& spec) {
+    listelem* add(const TableSpec& table) {
         auto* node = new listelem;
         tabletyp& info = node->info;
-        info.name = spec.name;
-        info.version = spec.version;
-        info.authors = spec.authors;
-        info.year = spec.year;
-        info.company = spec.company;
-        info.tabletype = spec.tabletype;
-        info.filedate = spec.filedate;
-        info.rating = spec.rating;
-        info.favourite = spec.favourite;
-        info.isfp = spec.fp ? 1 : 0;
-        const std::string file = spec.file.empty() ? spec.name + (spec.fp ? ".fpt" : ".vpt") : spec.file;
-        info.filepath = dir.write("tables/" + file, "table " + spec.name);
+        info.name = table.name;
+        info.version = table.version;
+        info.authors = table.authors;
+        info.year = table.year;
+        info.company = table.company;
+        info.tabletype = table.tabletype;
+        info.filedate = table.filedate;
+        info.rating = table.rating;
+        info.favourite = table.favourite;
+        info.isfp = table.fp ? 1 : 0;
+        const std::string file = table.file.empty() ? table.name + (table.fp ? ".fpt" : ".vpt") : table.file;
+        info.filepath = dir.write("tables/" + file, "table " + table.name);
         info.searchname = "$0000000" + std::to_string(state().vpTables.size() + state().fpTables.size());
-        (spec.fp ? state().fpTables : state().vpTables).pushBack(node);
+        (table.fp ? state().fpTables : state().vpTables).pushBack(node);
         return node;
     }
 
