@@ -39,6 +39,9 @@ std::string joinLinesCrlf(const std::vector<std::string>& lines);
 
 bool isValidUtf8(std::string_view bytes);
 
+// Appends one Unicode code point encoded as UTF-8.
+void appendUtf8(std::string& out, char32_t codePoint);
+
 // Stored bytes as UTF-8 for display: valid UTF-8 as it is, anything else as Windows-1252.
 std::string displayText(std::string_view bytes);
 

@@ -22,24 +22,6 @@ bool isRichText(std::string_view content) {
 
 namespace {
 
-void appendCodePoint(std::string& out, unsigned long cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // A byte of the document's 8-bit code page (Windows-1252) as UTF-8.
 void appendByte(std::string& out, unsigned char byte) {
     if (byte < 0x80)
@@ -129,7 +111,7 @@ std::string stripRtf(std::string_view rtf) {
                     stack.back().unicodeSkip = hasParameter ? static_cast<int>(parameter) : 1;
                 } else if (word == "u" && hasParameter) {
                     long cp = parameter < 0 ? parameter + 65536 : parameter;
-                    if (!stack.back().skip && cp > 0) appendCodePoint(out, static_cast<unsigned long>(cp));
+                    if (!stack.back().skip && cp > 0) appendUtf8(out, static_cast<char32_t>(cp));
                     pendingSkip = stack.back().unicodeSkip;
                 } else if (isDestination(word)) {
                     stack.back().skip = true;
