@@ -12,6 +12,7 @@ class QListWidget;
 class QWidget;
 
 #include "display/gui/maindisplay.h"
+#include "display/gui/previewsteps.h"
 
 namespace tc {
 
@@ -19,39 +20,6 @@ class TStringGridGV;
 
 // Which database the administrator edits in the grid; None outside the edit mode.
 enum class GridEditMode { None, VisualPinball, FuturePinball };
-
-// The preview of the compact types (pictures and rules in PanelRight) and of the
-// multi-window types (separate windows), shared by the grid and tree forms. The entry
-// given is the display's selected entry; null counts as no selection.
-class PreviewSteps {
-public:
-    PreviewSteps(AppState& state, TFormMain& form, TMainDisplay& display);
-
-    // Compact types.
-    void configureCompact(QWidget* view, bool showPanel);
-    void compactSelectionChanged(listelem* entry);
-    void showScreenshot(listelem* entry);
-    void showRules(listelem* entry);
-    void showFlyer(listelem* entry);
-    void flyerClicked(listelem* entry);
-    void cyclePreview(listelem* entry);
-
-    // Multi-window types.
-    void multiWindowSelectionChanged(listelem* entry);
-    void screenshotClicked(listelem* entry);
-
-    // " (Selected: file name)" after the table count in the main window caption.
-    void showSelectedInCaption(const tabletyp& info);
-    void setFavouriteCaptions(bool favourite);
-
-private:
-    void clearPictures();
-    void loadRules(const std::string& rulesFile);
-
-    AppState& state;
-    TFormMain& form;
-    TMainDisplay& display;
-};
 
 class TMainDisplayGrid : public TMainDisplay {
 public:

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "display/gui/maindisplay.h"
+#include "display/gui/previewsteps.h"
 
 namespace tc {
 
@@ -39,17 +40,20 @@ class TMainDisplayCompactList : public TMainDisplaySimpleList {
 public:
     TMainDisplayCompactList(AppState& state, TFormMain& form);
 
-    void showScreenshot() override;
-    void showRules() override;
-    void showFlyer() override;
+    void showScreenshot() override { preview_.showScreenshot(selectedEntry()); }
+    void showRules() override { preview_.showRules(selectedEntry()); }
+    void showFlyer() override { preview_.showFlyer(selectedEntry()); }
     void toggleTableTypeLists() override;
     void loadSettings() override;
     void saveSettings() override;
     void selectionChanged() override;
     void screenshotClicked() override {}
-    void flyerClicked() override;
+    void flyerClicked() override { preview_.flyerClicked(selectedEntry()); }
     bool canCyclePreview() override { return true; }
-    void cyclePreview() override;
+    void cyclePreview() override { preview_.cyclePreview(selectedEntry()); }
+
+private:
+    PreviewSteps preview_;
 };
 
 class TMainDisplayListMultiWindow : public TMainDisplaySimpleList {
@@ -58,9 +62,12 @@ public:
 
     void loadSettings() override;
     void saveSettings() override;
-    void screenshotClicked() override;
+    void screenshotClicked() override { preview_.screenshotClicked(selectedEntry()); }
     bool canCyclePreview() override { return true; }
     void cyclePreview() override { screenshotClicked(); }
+
+private:
+    PreviewSteps preview_;
 };
 
 }  // namespace tc

@@ -20,7 +20,6 @@
 #include "display/gui/jpegimage.h"
 #include "display/gui/separatewindows.h"
 #include "display/gui/stringgridgv.h"
-#include "display/rulestext.h"
 #include "mainwindow/gui/formmain.h"
 #include "platform/gui/qtext.h"
 
@@ -259,21 +258,6 @@ void TMainDisplay::movePreviewToSeparateWindows() {
 void TMainDisplay::hideSeparateWindows() {
     if (form.formScreenshot) form.formScreenshot->hide();
     if (form.formRules) form.formRules->hide();
-}
-
-void TMainDisplay::clearPreview() {
-    if (!form.JPEGImageScreenshot->isEmpty()) form.JPEGImageScreenshot->clear();
-    if (!form.JPEGImageFlyer->isEmpty()) form.JPEGImageFlyer->clear();
-    if (!form.JPEGImageRules->isEmpty()) form.JPEGImageRules->clear();
-    if (!form.RichEditRules->document()->isEmpty()) form.RichEditRules->clear();
-}
-
-void TMainDisplay::loadRulesInto(const std::string& rulesFile) {
-    RulesText rules = loadRulesText(rulesFile);
-    if (rules.html)
-        form.RichEditRules->setHtml(QString::fromStdString(rules.text));
-    else
-        form.RichEditRules->setPlainText(QString::fromStdString(rules.text));
 }
 
 }  // namespace tc

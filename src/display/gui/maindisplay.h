@@ -105,10 +105,6 @@ protected:
     void movePreviewToSeparateWindows();
     void hideSeparateWindows();
 
-    // Preview loading shared by the compact types.
-    void clearPreview();
-    void loadRulesInto(const std::string& rulesFile);
-
     // Moves a window to a new left edge or top edge, keeping the other.
     void moveWindow(QWidget* window, std::optional<int> left, std::optional<int> top);
 

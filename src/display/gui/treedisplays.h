@@ -11,8 +11,8 @@
 // Declared before the display base, whose type-list helpers name it.
 class QListWidget;
 
-#include "display/gui/griddisplays.h"
 #include "display/gui/maindisplay.h"
+#include "display/gui/previewsteps.h"
 
 namespace tc {
 
