@@ -32,12 +32,6 @@ QStringList rows(const QListWidget* list) {
     return texts;
 }
 
-bool holds(const std::vector<std::string>& texts, const std::string& part) {
-    for (const std::string& text : texts)
-        if (text.find(part) != std::string::npos) return true;
-    return false;
-}
-
 std::string waitForFile(const std::string& path) {
     for (int i = 0; i < 200; ++i) {
         if (std::filesystem::exists(path)) return test::TempDir::readFile(path);
