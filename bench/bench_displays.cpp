@@ -25,17 +25,14 @@
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "platform/scriptedprompts.h"
+#include "timing.h"
 
 using namespace tc;
-using Clock = std::chrono::steady_clock;
+using namespace tc::bench;
 
 namespace {
 
 constexpr int kTables = 20000;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // Resident memory in bytes.
 long long residentBytes() {
@@ -43,22 +40,6 @@ long long residentBytes() {
     long long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * sysconf(_SC_PAGESIZE);
-}
-
-void report(const char* what, double ms, double budget) {
-    std::printf("%-44s %8.1f ms  (budget %.0f ms)%s\n", what, ms, budget, ms <= budget ? "" : "  OVER");
-}
-
-// The best of a few runs: the machine is shared, the best run shows the code's cost.
-template <typename Work>
-double best(int runs, Work work) {
-    double fastest = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        fastest = std::min(fastest, millisecondsSince(start));
-    }
-    return fastest;
 }
 
 }  // namespace
