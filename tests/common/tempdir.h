@@ -12,8 +12,9 @@ namespace tc::test {
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tablecrate-test-XXXXXX").string();
+    // below base (default: the system's temporary directory)
+    explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+        std::string pattern = (base / "tablecrate-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         path_ = pattern + "/";
     }
