@@ -1,6 +1,7 @@
-// tablecrate-cli [--program-dir DIR] [--config N] [--admin] COMMAND [ARGUMENTS]
+// tablecrate-cli [--program-dir DIR] [--config N] [--admin] [--lock-wait SECONDS] COMMAND [ARGUMENTS]
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include "cli/cli.h"
 #include "cli/cmd_info.h"
 #include "core/fileops.h"
+#include "core/programdirlock.h"
 
 namespace tc::cli {
 
@@ -53,7 +55,8 @@ std::string executableDirectory() {
 
 void printHelp() {
     std::string text =
-        "Usage: tablecrate-cli [--program-dir DIR] [--config N] [--admin] COMMAND [ARGUMENTS]\n"
+        "Usage: tablecrate-cli [--program-dir DIR] [--config N] [--admin] [--lock-wait SECONDS]\n"
+        "                      COMMAND [ARGUMENTS]\n"
         "       tablecrate-cli --help | --version\n"
         "\n"
         "Options:\n"
@@ -61,6 +64,9 @@ void printHelp() {
         "                     cache files (default: the directory of this program)\n"
         "  --config N         configuration number N, file \"TablecrateN.ini\" (default 1)\n"
         "  --admin            administrator mode (as the program's -admin)\n"
+        "  --lock-wait SECONDS  how long to wait while another Tablecrate program writes the\n"
+        "                     program directory's shared files (default 10); then the command\n"
+        "                     fails with exit status 1 and changes nothing more\n"
         "\n"
         "Commands:\n";
     for (const Command& command : commands()) {
@@ -102,7 +108,7 @@ int main(int argc, char** argv) {
         }
         if (a == "--admin") {
             options.adminMode = true;
-        } else if (a == "--program-dir" || a == "--config") {
+        } else if (a == "--program-dir" || a == "--config" || a == "--lock-wait") {
             if (i + 1 >= args.size()) {
                 printError(a + " needs a value (see --help)");
                 return 2;
@@ -110,6 +116,12 @@ int main(int argc, char** argv) {
             const std::string& value = args[++i];
             if (a == "--program-dir") {
                 options.programDir = tc::withTrailingSlash(value);
+            } else if (a == "--lock-wait") {
+                if (!isNumber(value)) {
+                    printError("--lock-wait needs a number of seconds, not \"" + value + "\"");
+                    return 2;
+                }
+                tc::ProgramDirLock::setWaitLimit(std::chrono::seconds(std::stol(value)));
             } else {
                 // The number becomes part of a file name: only a plain number is accepted.
                 if (!isNumber(value) || value == "0" || value[0] == '0') {
@@ -131,6 +143,12 @@ int main(int argc, char** argv) {
     }
     if (options.programDir.empty())
         options.programDir = executableDirectory();
+    tc::ProgramDirLock::setWaitNotice([](const std::string& programDir) {
+        const long long seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(tc::ProgramDirLock::waitLimit()).count();
+        printError("another Tablecrate program is writing in \"" + programDir + "\"; waiting up to " +
+                   std::to_string(seconds) + " s");
+    });
     const std::string& name = args[i];
     for (const Command& command : commands())
         if (name == command.name) {

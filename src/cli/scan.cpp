@@ -7,6 +7,7 @@
 #include "core/appstate.h"
 #include "core/errors.h"
 #include "core/fileops.h"
+#include "core/programdirlock.h"
 #include "core/tabledb.h"
 #include "matching/crc.h"
 #include "matching/extraction_impl.h"
@@ -68,6 +69,7 @@ int scanCommand(const Options& options, const std::vector<std::string>& argument
     state.configId = options.configId;
     state.adminMode = options.adminMode;
     buildCrcTable();
+    removeLeftoversOfCrashedWriters(state.programDir);
     try {
         // As at the program's start: the caches first, then the configuration (which may
         // clear a cache whose database changed), then the databases and the pass.

@@ -6,6 +6,7 @@
 
 #include "core/appstate.h"
 #include "core/atomicfile.h"
+#include "core/programdirlock.h"
 #include "core/errors.h"
 #include "core/fields.h"
 #include "core/fileops.h"
@@ -23,6 +24,7 @@ std::string ratingsFile(const std::string& programDir, Family family) {
 
 void addFavourite(const std::string& programDir, const std::string& name, Family family) {
     const std::string path = favouritesFile(programDir, family);
+    ProgramDirLock lock(programDir);
     if (!fileExists(path)) {
         writeFileAtomic(path, "302\r\n" + name + "\r\n");
         return;
@@ -32,6 +34,7 @@ void addFavourite(const std::string& programDir, const std::string& name, Family
 
 void removeFavourite(const std::string& programDir, const std::string& name, Family family) {
     const std::string path = favouritesFile(programDir, family);
+    ProgramDirLock lock(programDir);
     if (!fileExists(path)) return;
     std::vector<std::string> lines;
     if (!readLines(path, lines)) throw fileOpenError(path);
@@ -47,6 +50,7 @@ void saveRating(const std::string& programDir, const std::string& name, const st
     const std::string path = ratingsFile(programDir, family);
     const std::string entry = name + "\\" + tabletype + "\\" + std::to_string(rating);
     std::vector<std::string> kept;
+    ProgramDirLock lock(programDir);
     if (fileExists(path)) {
         std::vector<std::string> lines;
         if (!readLines(path, lines)) throw fileOpenError(path);

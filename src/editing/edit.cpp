@@ -6,6 +6,7 @@
 
 #include "core/appstate.h"
 #include "core/atomicfile.h"
+#include "core/programdirlock.h"
 #include "core/errors.h"
 #include "core/fields.h"
 #include "core/fileops.h"
@@ -189,6 +190,9 @@ std::string userFilePath(const std::string& programDir, bool isfp) {
 void writeUserLine(const std::string& programDir, const std::string& key, const std::string& line, bool isfp,
                    bool write) {
     std::string path = userFilePath(programDir, isfp);
+    // Read, changed and written under the program directory's lock: another process's
+    // line written meanwhile is not lost.
+    ProgramDirLock lock(programDir);
     if (!fileExists(path)) {
         if (write) writeFileAtomic(path, line + "\r\n");
         return;

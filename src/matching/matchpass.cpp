@@ -9,6 +9,7 @@
 
 #include "core/appstate.h"
 #include "core/errors.h"
+#include "core/programdirlock.h"
 #include "core/fields.h"
 #include "core/fileops.h"
 #include "core/language.h"
@@ -343,6 +344,9 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
             vp_->stale = true;
             fp_->stale = true;
         }
+    } catch (const ProgramDirBusy&) {
+        // Not the table file's fault: the pass cannot store what it took over.
+        throw;
     } catch (...) {
         // A table file the reader cannot make sense of keeps what it has.
     }
