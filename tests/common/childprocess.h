@@ -30,7 +30,7 @@ public:
         posix_spawn_file_actions_destroy(&actions);
     }
     ~ChildProcess() {
-        if (pid_ > 0) {
+        if (pid_ > 0 && !ended_) {
             ::kill(pid_, SIGKILL);
             wait();
         }
@@ -40,9 +40,20 @@ public:
 
     bool started() const { return pid_ > 0; }
 
+    // True until it ends (its status then waits for wait()).
+    bool running() {
+        if (pid_ <= 0 || ended_) return false;
+        ended_ = ::waitpid(pid_, &raw_, WNOHANG) == pid_;
+        return !ended_;
+    }
+
     // The exit status; -1 when it was not started or ended by a signal.
     int wait() {
         if (pid_ <= 0) return -1;
+        if (ended_) {
+            pid_ = -1;
+            return WIFEXITED(raw_) ? WEXITSTATUS(raw_) : -1;
+        }
         int raw = 0;
         while (::waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {
         }
@@ -52,6 +63,8 @@ public:
 
 private:
     pid_t pid_ = -1;
+    bool ended_ = false;
+    int raw_ = 0;
 };
 
 }  // namespace tc::test
