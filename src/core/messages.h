@@ -147,5 +147,14 @@ inline constexpr Message RSnoPlainFileName{
     "RSnoPlainFileName",
     "The screenshot name \"%s\" is not a plain file name.\r\nA file name may not contain \"/\" and may not be "
     "\".\" or \"..\"; please correct the field \"File Name Screenshot\"."};
+// A second window on a program directory where one runs already.
+inline constexpr Message RSalreadyRunning{
+    "RSalreadyRunning",
+    "Tablecrate is already running on the program directory \"%s\".\r\nShould that window be brought to the "
+    "front?"};
+inline constexpr Message RSrunningDoesNotAnswer{
+    "RSrunningDoesNotAnswer",
+    "The Tablecrate window that runs on this program directory does not answer. Close it, or end it, and start "
+    "Tablecrate again."};
 
 }  // namespace tc::msg

@@ -16,6 +16,7 @@
 #include "core/fileops.h"
 #include "core/language.h"
 #include "core/messages.h"
+#include "core/programdirlock.h"
 #include "core/text.h"
 #include "dialogs/gui/smalldialogs.h"
 #include "editing/gui/formedit.h"
@@ -74,6 +75,7 @@ void Application::FormCreate(const std::string& executableDir, const std::vector
     state.cellClipboard.clear();
     state.programDir = commandLine.programDir;
     state.helpFile = commandLine.helpFile;
+    removeLeftoversOfCrashedWriters(state.programDir);
     buildCrcTable();
     state.vpDatabase.clear();
     state.fpDatabase.clear();
