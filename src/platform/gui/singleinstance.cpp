@@ -24,7 +24,9 @@ constexpr char kActivate[] = "activate\n";
 constexpr char kActivated[] = "activated\n";
 constexpr int kAnswerWaitMs = 5000;
 
-QString socketNameFor(const std::string& programDir) {
+}  // namespace
+
+QString windowSocketName(const std::string& programDir) {
     std::error_code error;
     std::filesystem::path canonical = std::filesystem::weakly_canonical(programDir, error);
     const std::string key = error ? programDir : canonical.string();
@@ -36,11 +38,9 @@ QString socketNameFor(const std::string& programDir) {
     return directory + QStringLiteral("/tablecrate-") + QString::fromLatin1(digest) + QStringLiteral(".socket");
 }
 
-}  // namespace
-
 SingleWindowInstance::SingleWindowInstance(const std::string& programDir, QObject* parent)
     : QObject(parent), lock_(std::make_unique<ProgramDirInstanceLock>(programDir)),
-      socketName_(socketNameFor(programDir)) {
+      socketName_(windowSocketName(programDir)) {
     if (lock_->heldElsewhere()) return;
     // The lock is ours: a socket of that name is a crashed window's leftover.
     QLocalServer::removeServer(socketName_);

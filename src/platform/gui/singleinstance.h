@@ -25,8 +25,6 @@ public:
     bool anotherIsRunning() const { return lock_->heldElsewhere(); }
     // Asks the running window to come to the front; true when it answered.
     bool bringRunningToFront();
-    // The socket's name: the user's runtime directory and a digest of the directory.
-    const QString& socketName() const { return socketName_; }
 
 signals:
     // Another window on this program directory asked this one to come to the front.
@@ -37,6 +35,10 @@ private:
     QLocalServer* server_ = nullptr;
     QString socketName_;
 };
+
+// The name of the local socket of the window on programDir: in the user's runtime
+// directory, named by a digest of the directory.
+QString windowSocketName(const std::string& programDir);
 
 // The window's start on programDir: true when it may go on. When another window runs on
 // it the user is told so and asked whether to bring that one to the front; false then.
