@@ -110,6 +110,7 @@ void Application::FormShow() {
     state.controllerConnected = connectController && connectController();
     if (!state.controllerConnected) formMain->menuVPinMame->menuAction()->setVisible(false);
     startUp();
+    if (afterStartUp) afterStartUp();
 }
 
 void Application::clearViews() {

@@ -71,6 +71,8 @@ public:
     // The main window's first showing: language file, administrator menu, controller,
     // start-up sequence. Runs once.
     void FormShow();
+    // Runs once the first start-up (configuration, matching pass, display) is done.
+    std::function<void()> afterStartUp;
     // Chooses the configuration, reads it, makes the display and loads, matches and shows
     // the tables (or, on a first run, shows the configuration dialog).
     void startUp();
