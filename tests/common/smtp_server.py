@@ -10,15 +10,20 @@ sender, the recipients, whether the session ran over TLS, the login name and the
 import argparse
 import asyncio
 import json
+import logging
 import os
 import socket
 import ssl
 import sys
+import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 def main():
+    # Refused logins and refused certificates are what some tests are about: no noise.
+    warnings.simplefilter("ignore")
+    logging.getLogger("mail.log").setLevel(logging.CRITICAL)
     parser = argparse.ArgumentParser()
     parser.add_argument("outdir")
     parser.add_argument("--login")

@@ -51,14 +51,14 @@ private:
     QTemporaryDir dir_;
 };
 
+struct SmtpServerOptions {
+    QString login;  // "user:password": login required
+    const SelfSignedCertificate* certificate = nullptr;  // STARTTLS offered
+};
+
 class SmtpTestServer {
 public:
-    struct Options {
-        QString login;  // "user:password": login required
-        const SelfSignedCertificate* certificate = nullptr;  // STARTTLS offered
-    };
-
-    explicit SmtpTestServer(const Options& options = {}) {
+    explicit SmtpTestServer(const SmtpServerOptions& options = SmtpServerOptions()) {
         QStringList arguments{QStringLiteral(TABLECRATE_TESTDATA "/../common/smtp_server.py"), outDir_.path()};
         if (!options.login.isEmpty()) arguments << QStringLiteral("--login") << options.login;
         if (options.certificate)

@@ -82,8 +82,12 @@ TEST(MailMessage, HeadersBodyAndLineEnds) {
     EXPECT_EQ(bodyOf(data), "line 1\r\nline 2\r\n\r\nline 4\r\n");
     // No bare CR or LF anywhere.
     for (std::size_t i = 0; i < data.size(); ++i) {
-        if (data[i] == '\r') EXPECT_EQ(data[i + 1], '\n') << i;
-        if (data[i] == '\n') EXPECT_EQ(data[i - 1], '\r') << i;
+        if (data[i] == '\r') {
+            EXPECT_EQ(data[i + 1], '\n') << i;
+        }
+        if (data[i] == '\n') {
+            EXPECT_EQ(data[i - 1], '\r') << i;
+        }
     }
 }
 
@@ -238,7 +242,7 @@ TEST_F(Sending, AServerThatNeverAnswersTimesOut) {
     mailer.limits.totalSeconds = 1;
     EXPECT_EQ(mailer.sendEmail("a@x.org", "Subject", "Body"), kEmailFailed);
     ASSERT_EQ(prompts.shown.size(), 2u);
-    EXPECT_NE(prompts.shown[1].text.find("imeout"), std::string::npos) << prompts.shown[1].text;
+    EXPECT_NE(prompts.shown[1].text.find("timed out"), std::string::npos) << prompts.shown[1].text;
 }
 
 TEST_F(Sending, ASubjectWithLineBreaksStaysOneHeader) {

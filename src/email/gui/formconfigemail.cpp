@@ -191,12 +191,12 @@ bool TFormConfigEmail::validateEmailSettings() {
         return false;
     };
     const QString address = EditYourEmail->text();
-    if (address.isEmpty()) return refuse(tr(msg::RSnoEmailAddress));
+    if (address.isEmpty()) return refuse(tc::tr(msg::RSnoEmailAddress));
     if (!isPlainAddress(address.toStdString()))
-        return refuse(formatText(tr(msg::RSinvalidSender), {address.toStdString()}));
-    if (EditSMTPServer->text().isEmpty()) return refuse(tr(msg::RSEmailError2));
-    if (EditPort->text().isEmpty()) return refuse(tr(msg::RSEmailError3));
-    if (!isDecimalNumber(EditPort->text())) return refuse(tr(msg::RSEmailError4));
+        return refuse(formatText(tc::tr(msg::RSinvalidSender), {address.toStdString()}));
+    if (EditSMTPServer->text().isEmpty()) return refuse(tc::tr(msg::RSEmailError2));
+    if (EditPort->text().isEmpty()) return refuse(tc::tr(msg::RSEmailError3));
+    if (!isDecimalNumber(EditPort->text())) return refuse(tc::tr(msg::RSEmailError4));
     return true;
 }
 
@@ -206,7 +206,7 @@ void TFormConfigEmail::ButtonOKClick() {
 
 void TFormConfigEmail::ButtonTestClick() {
     if (!validateEmailSettings()) return;
-    sendEmail_.openSendEmail(displayText(config_.emailAddress), tr(msg::RStestEmailSubj), tr(msg::RStestEmailBody));
+    sendEmail_.openSendEmail(displayText(config_.emailAddress), tc::tr(msg::RStestEmailSubj), tc::tr(msg::RStestEmailBody));
 }
 
 }  // namespace tc

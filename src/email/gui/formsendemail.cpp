@@ -59,7 +59,7 @@ TFormSendEmail::TFormSendEmail(const Configuration& config, QWidget* parent)
 
 int TFormSendEmail::openSendEmail(const std::string& recipient, const std::string& subject, const std::string& body) {
     if (!config_.emailSupport) {
-        prompts().error(tr(msg::noEmailSupport));
+        prompts().error(tc::tr(msg::noEmailSupport));
         return kEmailNotSent;
     }
     EditTo->setText(qu(recipient));

@@ -77,7 +77,7 @@ void TFormTableRating::updateSendRating() {
 
 std::optional<int> TFormTableRating::rateTable(const listelem& entry) {
     entry_ = &entry;
-    LabelTableName->setText(qu(tr(msg::RStableName)) + QLatin1Char(' ') + qs(entry.info.name));
+    LabelTableName->setText(qu(tc::tr(msg::RStableName)) + QLatin1Char(' ') + qs(entry.info.name));
     const int rating = entry.info.rating;
     const int preselected = rating >= kLowestRating && rating <= kHighestRating ? rating : kUnratedPreselection;
     ComboBoxRating->setCurrentIndex(preselected - kLowestRating);
