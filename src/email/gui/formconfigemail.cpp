@@ -89,6 +89,7 @@ TFormConfigEmail::TFormConfigEmail(Configuration& config, TFormSendEmail& sendEm
     fields->addWidget(EditPassword, 4, 1);
     fields->setColumnStretch(1, 1);
     EditPort->setMaximumWidth(80);
+    EditSMTPServer->setMinimumWidth(200);
 
     ButtonTest = newNamedButton(this, "ButtonTest", "Send Test Email...");
     ButtonOK = newNamedButton(this, "ButtonOK", "OK");
@@ -103,7 +104,7 @@ TFormConfigEmail::TFormConfigEmail(Configuration& config, TFormSendEmail& sendEm
     buttons->addStretch(1);
     buttons->addWidget(ButtonOK);
     layout->addLayout(buttons);
-    resize(460, 300);
+    resize(560, 300);
 
     connect(RadioButtonNoEmail, &QRadioButton::clicked, this, &TFormConfigEmail::RadioButtonNoEmailClick);
     connect(RadioButtonBuiltin, &QRadioButton::clicked, this, &TFormConfigEmail::RadioButtonBuiltinClick);

@@ -31,7 +31,9 @@ TFormTableRating::TFormTableRating(const Configuration& config, TFormSendEmail& 
     : QDialog(parent), config_(config), sendEmail_(sendEmail) {
     setObjectName(QStringLiteral("FormTableRating"));
     setWindowTitle(QStringLiteral("Table Rating"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A fixed dialog border: neither resized nor maximised.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     LabelTableName = newNamedLabel(this, "LabelTableName", "Table Name:");
     LabelRating = newNamedLabel(this, "LabelRating", "Rating:");
