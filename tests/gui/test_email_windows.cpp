@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 #include "common/smtpserver.h"
@@ -86,6 +88,25 @@ int selectGridRow(TFormMain& form, const std::string& name) {
         }
     }
     return -1;
+}
+
+// The tree node of the table with that name (a node with detail lines), selected.
+QTreeWidgetItem* selectTreeNode(TFormMain& form, const std::string& name) {
+    QTreeWidgetItemIterator it(form.TreeView);
+    for (; *it; ++it) {
+        const listelem* entry = treeItemEntry(*it);
+        if (entry && entry->info.name == name && (*it)->childCount() > 0) {
+            form.TreeView->setCurrentItem(*it);
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+QStringList childTexts(const QTreeWidgetItem* node) {
+    QStringList texts;
+    for (int child = 0; child < node->childCount(); ++child) texts << node->child(child)->text(0);
+    return texts;
 }
 
 }  // namespace
@@ -416,6 +437,32 @@ private slots:
         again.FormShow();
         const int row = selectGridRow(*again.formMain, "Old Timer");
         QCOMPARE(again.formMain->StringGrid->cell(1, row), std::string("8"));
+    }
+
+    void theTreeShowsTheNewRatingAndNoSelectionRatesNothing() {
+        test::Collection collection;
+        collection.writeConfig("1", 5, {collection.tables()});
+        Application app(collection.program(), {});
+        app.FormShow();
+        TFormMain& form = *app.formMain;
+        QAction* rate = form.popupItem("menuItemRateTable");
+        form.TreeView->setCurrentItem(nullptr);
+        form.TreeView->clearSelection();
+        test::ModalAnswers modal;
+        rate->trigger();
+        QVERIFY(modal.seen.empty());
+
+        QTreeWidgetItem* node = selectTreeNode(form, "Fantasy");
+        QVERIFY(node);
+        QVERIFY(!childTexts(node).join('|').contains("Rating:"));
+        TFormTableRating& dialog = *app.formTableRating;
+        modal.setHandler([&](QWidget*) {
+            QTest::keyClick(dialog.ComboBoxRating, Qt::Key_6);
+            click(dialog.ButtonOK);
+        });
+        rate->trigger();
+        QVERIFY(childTexts(node).contains(QStringLiteral("Rating: 6")));
+        QCOMPARE(collection.dir.read("Tablecrate.userratings"), std::string("Fantasy\\Original\\6\r\n"));
     }
 
     void theRatingEmailOfAFuturePinballTable() {
