@@ -144,8 +144,6 @@ private slots:
         // No key file and no Thunderbird profile of the real user is ever touched.
         qputenv("XDG_CONFIG_HOME", keys_.path().toUtf8());
         qputenv("HOME", home_.path().toUtf8());
-        qputenv("LANG", "C");
-        qputenv("LC_ALL", "C");
     }
 
     void init() {

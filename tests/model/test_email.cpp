@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <regex>
 
+#include "common/casename.h"
 #include "common/smtpserver.h"
 #include "common/tempdir.h"
 #include "configuration/configuration.h"
@@ -28,6 +29,7 @@ const std::string kConnectionMessage =
     "error message is shown, which might help in finding the problem.";
 
 struct AddressCase {
+    const char* what;
     const char* text;
     bool plain;
 };
@@ -38,15 +40,23 @@ TEST_P(PlainAddress, IsTold) { EXPECT_EQ(isPlainAddress(GetParam().text), GetPar
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlainAddress,
-    testing::Values(AddressCase{"jo@example.org", true}, AddressCase{"jo.smith+pins@mail.example.org", true},
-                    AddressCase{"root@localhost", true}, AddressCase{"o'neil@x-y.example", true},
-                    AddressCase{"", false}, AddressCase{"jo", false}, AddressCase{"@example.org", false},
-                    AddressCase{"jo@", false}, AddressCase{"jo@@example.org", false},
-                    AddressCase{"jo@example..org", false}, AddressCase{".jo@example.org", false},
-                    AddressCase{"jo smith@example.org", false}, AddressCase{"Jo <jo@example.org>", false},
-                    AddressCase{"jo@example.org\r\nRCPT TO:<x@evil.example>", false},
-                    AddressCase{"jo@example.org\n", false}, AddressCase{"j\xc3\xb6@example.org", false},
-                    AddressCase{"jo@-example.org", false}, AddressCase{"\"jo\"@example.org", false}));
+    testing::Values(AddressCase{"simple", "jo@example.org", true},
+                    AddressCase{"dots and plus", "jo.smith+pins@mail.example.org", true},
+                    AddressCase{"one label domain", "root@localhost", true},
+                    AddressCase{"apostrophe and hyphen", "o'neil@x-y.example", true},
+                    AddressCase{"empty", "", false}, AddressCase{"no at sign", "jo", false},
+                    AddressCase{"no local part", "@example.org", false}, AddressCase{"no domain", "jo@", false},
+                    AddressCase{"two at signs", "jo@@example.org", false},
+                    AddressCase{"empty label", "jo@example..org", false},
+                    AddressCase{"leading dot", ".jo@example.org", false},
+                    AddressCase{"blank", "jo smith@example.org", false},
+                    AddressCase{"display name", "Jo <jo@example.org>", false},
+                    AddressCase{"CR LF and a command", "jo@example.org\r\nRCPT TO:<x@evil.example>", false},
+                    AddressCase{"trailing LF", "jo@example.org\n", false},
+                    AddressCase{"not ASCII", "j\xc3\xb6@example.org", false},
+                    AddressCase{"label starts with hyphen", "jo@-example.org", false},
+                    AddressCase{"quoted local part", "\"jo\"@example.org", false}),
+    test::NameByWhat());
 
 TEST(AddressList, SplitsAtCommasAndDropsBlanks) {
     EXPECT_EQ(splitAddressList(" a@x.org, b@y.org ,,c@z.org "),
@@ -161,7 +171,7 @@ TEST_F(Sending, AMessageReachesTheServerAsBuilt) {
 }
 
 struct LoginCase {
-    const char* name;
+    const char* what;
     bool withTls;
     const char* password;
     bool accepted;
@@ -203,11 +213,11 @@ TEST_P(SendingWithLogin, TheServerDecides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SendingWithLogin,
-                         testing::Values(LoginCase{"PlainAccepted", false, "s3cret word", true},
-                                         LoginCase{"PlainRefused", false, "wrong", false},
-                                         LoginCase{"StartTlsAccepted", true, "s3cret word", true},
-                                         LoginCase{"StartTlsRefused", true, "wrong", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(LoginCase{"plain accepted", false, "s3cret word", true},
+                                         LoginCase{"plain refused", false, "wrong", false},
+                                         LoginCase{"STARTTLS accepted", true, "s3cret word", true},
+                                         LoginCase{"STARTTLS refused", true, "wrong", false}),
+                         test::NameByWhat());
 
 TEST_F(Sending, StartTlsIsUsedWheneverOffered) {
     test::SelfSignedCertificate certificate;
@@ -258,7 +268,7 @@ TEST_F(Sending, ASubjectWithLineBreaksStaysOneHeader) {
 }
 
 struct RefusedCase {
-    const char* name;
+    const char* what;
     const char* recipients;
     const char* sender;
     const char* message;
@@ -280,17 +290,17 @@ TEST_P(SendingRefused, BeforeAnythingIsSent) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SendingRefused,
     testing::Values(
-        RefusedCase{"RecipientWithLineBreak", "a@x.org\r\nRCPT TO:<victim@evil.example>", "me@example.org",
+        RefusedCase{"recipient with a line break", "a@x.org\r\nRCPT TO:<victim@evil.example>", "me@example.org",
                     "Error: \"a@x.org  RCPT TO:<victim@evil.example>\" is not a valid email address.\r\nSeparate "
                     "several addresses by commas."},
-        RefusedCase{"RecipientWithName", "a@x.org, Bob <b@y.org>", "me@example.org",
+        RefusedCase{"recipient with a name", "a@x.org, Bob <b@y.org>", "me@example.org",
                     "Error: \"Bob <b@y.org>\" is not a valid email address.\r\nSeparate several addresses by "
                     "commas."},
-        RefusedCase{"NoRecipient", " , ", "me@example.org", "Error: No recipient given!"},
-        RefusedCase{"SenderWithLineBreak", "a@x.org", "me@example.org\nBcc: victim@evil.example",
+        RefusedCase{"no recipient", " , ", "me@example.org", "Error: No recipient given!"},
+        RefusedCase{"sender with a line break", "a@x.org", "me@example.org\nBcc: victim@evil.example",
                     "Error: Your email address \"me@example.org Bcc: victim@evil.example\" is not a valid email "
                     "address."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::NameByWhat());
 
 TEST_F(Sending, EmailSupportOffSendsNothing) {
     config.emailSupport = false;
