@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <regex>
 
 #include "common/casename.h"
@@ -33,6 +34,9 @@ struct AddressCase {
     const char* text;
     bool plain;
 };
+
+// How gtest names the case in its messages and in ctest.
+inline void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.what; }
 
 class PlainAddress : public testing::TestWithParam<AddressCase> {};
 
@@ -177,6 +181,8 @@ struct LoginCase {
     bool accepted;
 };
 
+inline void PrintTo(const LoginCase& c, std::ostream* os) { *os << c.what; }
+
 class SendingWithLogin : public Sending, public testing::WithParamInterface<LoginCase> {};
 
 TEST_P(SendingWithLogin, TheServerDecides) {
@@ -273,6 +279,8 @@ struct RefusedCase {
     const char* sender;
     const char* message;
 };
+
+inline void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
 
 class SendingRefused : public Sending, public testing::WithParamInterface<RefusedCase> {};
 
