@@ -327,6 +327,41 @@ private slots:
         QCOMPARE(prompts_->busyDepth, 0);
     }
 
+    void theWindowsRunWhileAServerNeverAnswers() {
+        test::LocalSocket silent(test::LocalSocket::Kind::Silent);
+        Configuration config;
+        config.emailSupport = true;
+        config.emailAddress = "me@example.org";
+        config.smtpServer = "127.0.0.1";
+        config.smtpPort = silent.portText();
+        TFormSendEmail send(config);
+        send.mailer.limits.totalSeconds = 1;
+        bool ranDuringSending = false;
+        bool enabledDuringSending = true;
+        int busyDuringSending = 0;
+        test::ModalAnswers modal([&](QWidget*) {
+            // Runs only if events are handled while the click's sending is under way.
+            QTimer::singleShot(0, &send, [&] {
+                ranDuringSending = true;
+                enabledDuringSending = send.isEnabled();
+                busyDuringSending = prompts_->busyDepth;
+                send.close();  // refused while sending
+            });
+            click(send.ButtonSend);
+            QVERIFY(send.isVisible());
+            QVERIFY(send.isEnabled());
+            click(send.ButtonCancel);
+        });
+        QCOMPARE(send.openSendEmail("jo@example.org", "Hi", "Text"), kEmailNotSent);
+        QVERIFY(ranDuringSending);
+        QVERIFY(!enabledDuringSending);
+        QCOMPARE(busyDuringSending, 1);
+        QCOMPARE(prompts_->busyDepth, 0);
+        QCOMPARE(prompts_->shown.size(), std::size_t(2));
+        QCOMPARE(prompts_->shown[0].text, kConnectionMessage);
+        QVERIFY(QString::fromStdString(prompts_->shown[1].text).contains("timed out"));
+    }
+
     void sendEmailOfTheTableInformation() {
         test::Collection collection;
         collection.writeConfig("1", 1, {collection.tables()});
