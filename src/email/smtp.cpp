@@ -44,9 +44,9 @@ std::size_t readUpload(char* buffer, std::size_t size, std::size_t count, void* 
     return length;
 }
 
-// The server's address as a URL; the host and port are set as parts, so no text of them
-// can change the scheme, the path or the credentials.
-std::string serverUrl(const SmtpServer& server, std::string& error) {
+}  // namespace
+
+std::string smtpServerUrl(const SmtpServer& server, std::string& error) {
     std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
     const long port = static_cast<long>(leadingNumber(server.port));
     const char* scheme = port == kSmtpsPort ? "smtps" : "smtp";
@@ -64,13 +64,11 @@ std::string serverUrl(const SmtpServer& server, std::string& error) {
     return result;
 }
 
-}  // namespace
-
 SmtpOutcome sendSmtp(const SmtpServer& server, const SmtpLimits& limits, const std::string& sender,
                      const std::vector<std::string>& recipients, const std::string& message) {
     initialiseCurlOnce();
     SmtpOutcome outcome;
-    const std::string url = serverUrl(server, outcome.errorText);
+    const std::string url = smtpServerUrl(server, outcome.errorText);
     if (url.empty()) return outcome;
 
     std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());

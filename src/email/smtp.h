@@ -27,6 +27,11 @@ struct SmtpOutcome {
     std::string errorText;  // libcurl's own words when not sent
 };
 
+// The server's URL: "smtps://" for port 465, "smtp://" otherwise; host and port are set as
+// URL parts, so no text of them changes the scheme, path or credentials. Empty, with
+// libcurl's words in error, when the host or port is not acceptable.
+std::string smtpServerUrl(const SmtpServer& server, std::string& error);
+
 // Sends message (CR LF lines) from sender to every recipient (each a RCPT). Blocks until
 // the server accepted the message or the delivery failed; safe on any thread.
 SmtpOutcome sendSmtp(const SmtpServer& server, const SmtpLimits& limits, const std::string& sender,

@@ -18,6 +18,7 @@
 #include "email/mailer.h"
 #include "email/mailmessage.h"
 #include "email/rating.h"
+#include "email/smtp.h"
 #include "email/thunderbird.h"
 #include "platform/scriptedprompts.h"
 
@@ -132,6 +133,38 @@ TEST(MailMessage, MessageIdsAreUniqueAndUseTheSendersDomain) {
     EXPECT_TRUE(std::regex_match(first, std::regex(R"(<[0-9a-f]{32}\.\d+@example\.org>)"))) << first;
     EXPECT_NE(first, newMessageId("me@example.org"));
 }
+
+struct UrlCase {
+    const char* what;
+    const char* host;
+    const char* port;
+    const char* url;  // empty: refused
+};
+
+inline void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.what; }
+
+class ServerUrl : public testing::TestWithParam<UrlCase> {};
+
+TEST_P(ServerUrl, IsBuiltFromItsParts) {
+    SmtpServer server;
+    server.host = GetParam().host;
+    server.port = GetParam().port;
+    std::string error;
+    EXPECT_EQ(smtpServerUrl(server, error), GetParam().url);
+    EXPECT_EQ(error.empty(), *GetParam().url != '\0') << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServerUrl,
+    testing::Values(UrlCase{"submission port", "smtp.example.org", "587", "smtp://smtp.example.org:587/"},
+                    UrlCase{"port 465 is smtps", "smtp.example.org", "465", "smtps://smtp.example.org:465/"},
+                    UrlCase{"address", "127.0.0.1", "25", "smtp://127.0.0.1:25/"},
+                    UrlCase{"leading digits of the port", "mail.example.org", "2x5", "smtp://mail.example.org:2/"},
+                    UrlCase{"empty host", "", "25", ""},
+                    UrlCase{"host with a path", "evil.example/path", "25", ""},
+                    UrlCase{"host with credentials", "user:pw@evil.example", "25", ""},
+                    UrlCase{"host with a line break", "mail.example.org\r\nQUIT", "25", ""}),
+    test::NameByWhat());
 
 // Sending through Mailer with the configuration's settings; prompts are scripted.
 class Sending : public testing::Test {
