@@ -37,6 +37,7 @@ struct Configuration {
     int accountType = 0;                 // 0 "None", 1 "Simple Login"
     std::string account;
     std::string password;                // in memory only; stored protected
+    std::string ratingAddress;           // where ratings are sent; empty: never sent
 
     bool operator==(const Configuration&) const = default;
 };

@@ -19,6 +19,10 @@
 #include "core/text.h"
 #include "dialogs/gui/smalldialogs.h"
 #include "editing/gui/formedit.h"
+#include "email/gui/emailcommands.h"
+#include "email/gui/formconfigemail.h"
+#include "email/gui/formsendemail.h"
+#include "email/gui/formtablerating.h"
 #include "editing/gui/tablecommands.h"
 #include "display/gui/displayfactory.h"
 #include "display/gui/maindisplay.h"
@@ -41,6 +45,10 @@ Application::Application(const std::string& executableDir, const std::vector<std
     FormCreate(executableDir, arguments);
     formMain = new TFormMain(state, *this);
     formConfig = new TFormConfig(state, formMain, formMain);
+    formSendEmail = new TFormSendEmail(state.config, formMain);
+    // A child of the configuration dialog, so that it answers also while that is modal.
+    formConfigEmail = new TFormConfigEmail(state.config, *formSendEmail, formConfig);
+    formTableRating = new TFormTableRating(state.config, *formSendEmail, formMain);
     aboutBox = new TAboutBox(state, formMain);
     formViewTextFile = new TFormViewTextFile(state, formMain);
     formScreenshot = new TFormScreenshot(state);
@@ -55,6 +63,8 @@ Application::Application(const std::string& executableDir, const std::vector<std
     formMain->formScreenshot = formScreenshot;
     formMain->formRules = formRules;
     installTableInformationCommands(*formMain, *formEdit, *formTableInfo);
+    installEmailCommands(state, *formMain, *formConfig, *formTableInfo,
+                         {*formConfigEmail, *formSendEmail, *formTableRating});
 }
 
 Application::~Application() {
@@ -88,10 +98,10 @@ void Application::FormCreate(const std::string& executableDir, const std::vector
 }
 
 std::vector<QWidget*> Application::windowsInTranslationOrder() const {
-    // FormConfigEmail, FormSendEmail and FormTableRating follow FormConfig; FormEdit,
-    // FormVPinMame, FormVPinMameInfo and FormTableInfo follow FormInitialisation;
+    // FormEdit, FormVPinMame, FormVPinMameInfo and FormTableInfo follow FormInitialisation;
     // FormExport follows FormLinks. Those windows come with their own dialogs.
-    std::vector<QWidget*> windows{formMain,      formConfig, aboutBox,   formViewTextFile, formScreenshot,
+    std::vector<QWidget*> windows{formMain,      formConfig, formConfigEmail, formSendEmail, formTableRating,
+                                  aboutBox,   formViewTextFile, formScreenshot,
                                   formRules,     formShowText, formGetText, formInitialisation, formEdit, formTableInfo,
                                   formLinks,     formStartConfiguration};
     std::erase(windows, nullptr);
