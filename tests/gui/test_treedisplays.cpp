@@ -21,7 +21,9 @@ using tc::test::TableSpec;
 
 namespace {
 
+// The information lines of a table node, which it gets when it is opened.
 QStringList childTexts(QTreeWidgetItem* node) {
+    node->setExpanded(true);
     QStringList out;
     for (int i = 0; i < node->childCount(); ++i) out << node->child(i)->text(0);
     return out;
@@ -197,6 +199,7 @@ private slots:
         f.form().ButtonFavouritesClick();
         QCOMPARE(image(gorgar1), 0);
         // an information line stands for its table
+        gorgar1->setExpanded(true);
         tree->setCurrentItem(gorgar1->child(0));
         f.form().ButtonFavouritesClick();
         QCOMPARE(image(gorgar1), 1);
@@ -213,18 +216,23 @@ private slots:
 
     void ratingLineAddedOrChanged() {
         DisplayFixture f;
-        f.add({.name = "Comet", .authors = "Zed", .tabletype = "SS"});
-        f.add({.name = "Comet", .version = "2", .tabletype = "SS", .rating = 4});
+        listelem* comet = f.add({.name = "Comet", .authors = "Zed", .tabletype = "SS"});
+        listelem* comet2 = f.add({.name = "Comet", .version = "2", .tabletype = "SS", .rating = 4});
         f.add({.name = "Comet", .version = "3", .tabletype = "EM"});
         f.show(kSimpleTree);
-        f.display()->updateRating("Comet", "SS", 8);
         QTreeWidget* tree = f.form().TreeView;
+        // Comet 2 opened with its old rating, Comet not opened yet; the rating is stored in
+        // the entries first, as rating a table does.
+        QVERIFY(childTexts(findNode(tree, "Comet 2")).contains("Rating: 4"));
+        comet->info.rating = 8;
+        comet2->info.rating = 8;
+        f.display()->updateRating("Comet", "SS", 8);
         QCOMPARE(childTexts(findNode(tree, "Comet")),
                  QStringList({"Author(s):  Zed", "Company:  ?", "File Date:  2020-01-01", "Rating: 8",
                               "Type:  SS", "Year:  ?"}));
         QVERIFY(childTexts(findNode(tree, "Comet 2")).contains("Rating: 8"));
         QVERIFY(!childTexts(findNode(tree, "Comet 2")).contains("Rating: 4"));
-        QCOMPARE(findNode(tree, "Comet 3")->childCount(), 5);
+        QCOMPARE(childTexts(findNode(tree, "Comet 3")).size(), 5);
     }
 
     void reselectionInsideAGroupAndEntryOrder() {
@@ -295,6 +303,7 @@ private slots:
         QTest::keyClick(tree, Qt::Key_Comma);
         QVERIFY(form.RadioButtonScreenshot->isChecked());
         // an information line does not change the preview
+        findNode(tree, "Pin")->setExpanded(true);
         tree->setCurrentItem(findNode(tree, "Pin")->child(0));
         QCOMPARE(form.JPEGImageScreenshot->fileName(), shot);
     }

@@ -153,7 +153,9 @@ void TFormMain::buildViews() {
         }
     });
     connect(StringGrid, &TStringGridGV::gridKeyPress, this, &TFormMain::StringGridKeyPress);
-    connect(TreeView, &QTreeWidget::currentItemChanged, this, [this] { TreeViewChange(); });
+    // The selection, not the current item: a click makes the item current before it
+    // selects it, and the display reads the selection.
+    connect(TreeView, &QTreeWidget::itemSelectionChanged, this, [this] { TreeViewChange(); });
     connect(TreeView, &QTreeWidget::itemDoubleClicked, this, [this] { TreeViewDblClick(); });
     connect(TreeView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { TreeView->setCurrentItem(item); });
     connect(TreeView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { TreeView->setCurrentItem(item); });
@@ -626,16 +628,25 @@ void TFormMain::StringGridKeyPress(QChar character) {
     }
 }
 
+QTreeWidgetItem* TFormMain::selectedTreeNode() const {
+    const QList<QTreeWidgetItem*> selected = TreeView->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+bool treeItemHasChildren(const QTreeWidgetItem* item) {
+    // A table's information lines are made when it is opened; it has them all along.
+    return item && (item->childCount() > 0 || item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator);
+}
+
 void TFormMain::TreeViewChange() {
-    QTreeWidgetItem* item = TreeView->currentItem();
-    if (!item || item->childCount() == 0) return;
+    if (!treeItemHasChildren(selectedTreeNode())) return;
     reportFailures([this] {
         if (display_) display_->selectionChanged();
     });
 }
 
 void TFormMain::TreeViewDblClick() {
-    QTreeWidgetItem* item = TreeView->currentItem();
+    QTreeWidgetItem* item = selectedTreeNode();
     listelem* entry = treeItemEntry(item);
     if (!entry) return;
     std::vector<QTreeWidgetItem*> pending{item};
@@ -698,10 +709,8 @@ void TFormMain::ButtonEditClick() {
         if (row < 1) return warn();
         entry = static_cast<listelem*>(StringGrid->object(0, row));
     } else if (isTreeDisplay(type)) {
-        QTreeWidgetItem* item = TreeView->currentItem();
-        if (!item) return warn();
-        if (!treeItemEntry(item) && item->parent()) item = item->parent();
-        entry = treeItemEntry(item);
+        if (!selectedTreeNode()) return warn();
+        entry = display_->selectedEntry();
     } else {
         if (ListBox->selectedItems().isEmpty()) return warn();
         entry = selectedListEntry();
