@@ -159,14 +159,12 @@ int main(int argc, char** argv) {
         // Tree grouped by company.
         app.createDisplay(kSimpleTree);
         for (const tabletyp& info : state.vpTables) form.display()->addTableType(info.tabletype);
-        const long long beforeTree = residentBytes();
         auto* tree = static_cast<TMainDisplaySimpleTree*>(form.display());
         tree->sortType = 3;
         double fillTree = best(3, [&] {
             tree->fillDisplay();
             qt.processEvents();
         });
-        const long long afterTree = residentBytes();
 
         std::printf("%d found tables, offscreen\n", kTables);
         report("fill compact grid", fillGrid, 300);
@@ -184,8 +182,8 @@ int main(int argc, char** argv) {
                     static_cast<double>(afterGrid - before) / 1e6);
         std::printf("%-44s %8.1f MB\n", "memory of the filled compact tree",
                     static_cast<double>(afterCompactTree - beforeCompactTree) / 1e6);
-        std::printf("%-44s %8.0f bytes\n", "memory per shown table, tree (with lines)",
-                    static_cast<double>(afterTree - beforeTree) / kTables);
+        std::printf("%-44s %8.0f bytes\n", "memory per shown table, compact tree",
+                    static_cast<double>(afterCompactTree - beforeCompactTree) / kTables);
     }
     std::filesystem::remove_all(programDir);
     return 0;
