@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -85,6 +86,14 @@ QPoint gridCellCentre(TStringGridGV* grid, int row, int column = 0) {
     return grid->visualRect(grid->model()->index(row - 1, column)).center();
 }
 
+// A right press, the context menu the window system sends after it, and the release.
+void rightClick(QWidget* viewport, const QPoint& at) {
+    QTest::mousePress(viewport, Qt::RightButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &menuEvent);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+}
+
 void clickHeading(TStringGridGV* grid, int column) {
     QHeaderView* header = grid->horizontalHeader();
     const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
@@ -100,11 +109,11 @@ void expectShown(Running& run, const listelem* entry) {
     QVERIFY(entry);
     QCOMPARE(run.display().selectedEntry(), entry);
     const std::string screenshot = findScreenshot(run.app->state.programDir, entry->info);
-    if (type == kCompactGrid || type == kCompactTree) {
+    if (type == kCompactGrid || type == kCompactTree || type == kCompactList) {
         QVERIFY2(form.windowTitle().endsWith("(Selected: " + fileNameOf(entry) + ")"), qPrintable(form.windowTitle()));
         QCOMPARE(form.JPEGImageScreenshot->fileName(), screenshot);
     }
-    if (type == kGridMultiWindow || type == kTreeMultiWindow) {
+    if (type == kGridMultiWindow || type == kTreeMultiWindow || type == kListMultiWindow) {
         QCOMPARE(form.formScreenshot->isVisible(), !screenshot.empty());
         if (!screenshot.empty()) {
             QVERIFY(form.formScreenshot->windowTitle().startsWith(QString::fromStdString(entry->info.name)));
@@ -193,11 +202,7 @@ private slots:
         // A favourite, so that the favourites caption changes with the selection.
         static_cast<listelem*>(grid->object(0, row))->info.favourite = 1;
         const QPoint at = gridCellCentre(grid, row, 2);
-        // A right press, then the context menu the window system sends after it.
-        QTest::mousePress(grid->viewport(), Qt::RightButton, {}, at);
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(grid->viewport(), &menuEvent);
-        QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, at);
+        rightClick(grid->viewport(), at);
         QVERIFY(run.form().PopupMenu->isVisible());
         auto* entry = static_cast<listelem*>(grid->object(0, row));
         QCOMPARE(grid->selectedRow(), row);
@@ -211,6 +216,32 @@ private slots:
         run.form().popupItem("menuItemEdit")->trigger();
         run.form().PopupMenu->hide();
         QTRY_COMPARE(editTitle, QString("Edit Table Information (Old Timer.vpt)"));
+    }
+
+    void listRightClickSelectsTheRowForThePopup_data() {
+        QTest::addColumn<int>("type");
+        QTest::newRow("simple list") << int(kSimpleList);
+        QTest::newRow("list multi window") << int(kListMultiWindow);
+        QTest::newRow("compact list") << int(kCompactList);
+    }
+    void listRightClickSelectsTheRowForThePopup() {
+        QFETCH(int, type);
+        test::Collection collection;
+        Running run(collection, type);
+        QListWidget* list = run.form().ListBox;
+        QListWidgetItem* item = list->findItems("Old Timer 2", Qt::MatchExactly).first();
+        itemEntry(item)->info.favourite = 1;
+        const QPoint at = list->visualItemRect(item).center();
+        rightClick(list->viewport(), at);
+        QVERIFY(run.form().PopupMenu->isVisible());
+        QTRY_COMPARE(run.display().selectedEntry(), itemEntry(item));
+        expectShown(run, itemEntry(item));
+        run.form().PopupMenu->hide();
+        // A left click on another row moves everything back with it.
+        QListWidgetItem* other = list->findItems("Big Game 1.0", Qt::MatchExactly).first();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(other).center());
+        QCOMPARE(run.display().selectedEntry(), itemEntry(other));
+        expectShown(run, itemEntry(other));
     }
 
     void gridHeadingSortKeepsTheSelectedTable_data() {

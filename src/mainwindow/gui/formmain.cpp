@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -142,6 +143,12 @@ void TFormMain::buildViews() {
     StringGrid->hide();
 
     connect(ListBox, &QListWidget::itemClicked, this, [this] { ListBoxClick(); });
+    // A right press selects the row under the mouse for the popup menu: the selection
+    // handler hears of it as of a click.
+    ListBox->viewport()->installEventFilter(this);
+    connect(ListBox, &QListWidget::itemPressed, this, [this] {
+        if (listPressedByRightButton_) ListBoxClick();
+    });
     connect(ListBox, &QListWidget::itemDoubleClicked, this, [this] { ListBoxDblClick(); });
     ListBox->installEventFilter(this);
     connect(StringGrid, &TStringGridGV::gridClick, this, &TFormMain::StringGridClick);
@@ -471,6 +478,8 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListBox->viewport() && event->type() == QEvent::MouseButtonPress)
+        listPressedByRightButton_ = static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
     if (event->type() == QEvent::KeyPress && (watched == ListBox || watched == TreeView)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int code = key->key();

@@ -244,6 +244,7 @@ private:
     std::function<void(listelem*)> editHandler_;
     int rightWidth_ = 296;
     bool firstShown_ = false;
+    bool listPressedByRightButton_ = false;
     bool closing_ = false;
 };
 
