@@ -176,11 +176,11 @@ private slots:
             }
         }
         QVERIFY(withInfo >= 10);
-        const std::string spaceRanger = programDir_ + tc::demo::kDemoTableDir + "Space Ranger v2.0.vpt";
+        const std::string spaceRanger = programDir_ + tc::demo::kDemoTableDir + "Space Ranger v2.0.vpx";
         QCOMPARE(withoutZeros(*streamOf(spaceRanger, "TableInfo", "TableName")), std::string("Space Ranger"));
         QCOMPARE(withoutZeros(*streamOf(spaceRanger, "TableInfo", "TableVersion")), std::string("2.0"));
         // the unknown table carries its screenshot, and one table has no information at all
-        const std::string garage = programDir_ + tc::demo::kDemoTableDir + "Garage Band Blues.vpt";
+        const std::string garage = programDir_ + tc::demo::kDemoTableDir + "Garage Band Blues.vpx";
         std::optional<std::string> shot = streamOf(garage, "TableInfo", "Screenshot");
         QVERIFY(shot);
         QVERIFY(!QImage::fromData(QByteArray::fromStdString(*shot), "JPG").isNull());
