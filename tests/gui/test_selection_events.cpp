@@ -185,6 +185,22 @@ private slots:
         QVERIFY(run.form().windowTitle().endsWith("(Selected: Old Timer.vpt)"));
     }
 
+    void randomTableInTheTreeCountsLinesNotOpenedYet() {
+        test::Collection collection;
+        Running run(collection, kSimpleTree);
+        QTreeWidget* tree = run.form().TreeView;
+        // Six tables with five or six lines each: nearly every pick is a line, which is made
+        // when it is picked; a line starts nothing.
+        int linePicks = 0;
+        for (int play = 0; play < 40; ++play) {
+            run.form().findChild<QAction*>("menuItemPlayRandomTable")->trigger();
+            QTreeWidgetItem* picked = tree->currentItem();
+            QVERIFY(picked && picked->isSelected());
+            if (!treeItemEntry(picked) && picked->parent() && treeItemEntry(picked->parent())) ++linePicks;
+        }
+        QVERIFY(linePicks > 0);
+    }
+
     void gridRightClickSelectsTheRowForThePopup_data() {
         QTest::addColumn<int>("type");
         QTest::newRow("simple grid") << int(kSimpleGrid);

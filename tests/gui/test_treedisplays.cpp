@@ -289,7 +289,8 @@ private slots:
         f.form().RadioButtonScreenshot->setChecked(true);
         f.show(kCompactTree);
         QTreeWidget* tree = f.form().TreeView;
-        tree->setCurrentItem(findNode(tree, "Pin"));
+        QTest::keyClick(tree, Qt::Key_Home);  // the first node: Pin
+        QCOMPARE(tree->currentItem(), findNode(tree, "Pin"));
         TFormMain& form = f.form();
         QCOMPARE(form.JPEGImageScreenshot->fileName(), shot);
         QCOMPARE(form.RadioButtonFlyer->text(), QString("Flyer"));
@@ -303,8 +304,9 @@ private slots:
         QTest::keyClick(tree, Qt::Key_Comma);
         QVERIFY(form.RadioButtonScreenshot->isChecked());
         // an information line does not change the preview
-        findNode(tree, "Pin")->setExpanded(true);
-        tree->setCurrentItem(findNode(tree, "Pin")->child(0));
+        QTest::keyClick(tree, Qt::Key_Right);  // opens Pin
+        QTest::keyClick(tree, Qt::Key_Down);   // its first line
+        QCOMPARE(tree->currentItem(), findNode(tree, "Pin")->child(0));
         QCOMPARE(form.JPEGImageScreenshot->fileName(), shot);
     }
 
@@ -316,13 +318,14 @@ private slots:
         f.picture("tables/pin1.jpg");
         f.picture("tables/pin2.jpg");
         f.show(kTreeMultiWindow);
-        f.form().TreeView->setCurrentItem(findNode(f.form().TreeView, "Pin"));
+        QTest::keyClick(f.form().TreeView, Qt::Key_Home);  // Pin
         QVERIFY(f.form().formScreenshot->isVisible());
         QCOMPARE(f.form().formScreenshot->windowTitle(), QString("Pin  Screenshot  and  Flyers"));
         QVERIFY(!f.form().formRules->isVisible());
         // a group node gives no entry: the click does nothing
         f.display()->sortBy(3);
-        f.form().TreeView->setCurrentItem(f.form().TreeView->topLevelItem(0));
+        QTest::keyClick(f.form().TreeView, Qt::Key_Home);  // the group node
+        QCOMPARE(f.form().TreeView->currentItem(), f.form().TreeView->topLevelItem(0));
         const std::string before = f.form().JPEGImageScreenshot->fileName();
         f.display()->screenshotClicked();
         QCOMPARE(f.form().JPEGImageScreenshot->fileName(), before);

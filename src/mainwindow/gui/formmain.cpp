@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTextEdit>
 #include <QTimer>
@@ -28,6 +29,7 @@
 #include "display/gui/maindisplay.h"
 #include "display/gui/separatewindows.h"
 #include "display/gui/stringgridgv.h"
+#include "display/gui/treedisplays.h"
 #include "display/preview.h"
 #include "display/rulestext.h"
 #include "core/text.h"
@@ -810,18 +812,34 @@ void TFormMain::menuItemPlayRandomTableClick() {
         StringGridClick();
         StringGridDblClick();
     } else if (isTreeDisplay(type)) {
-        std::vector<QTreeWidgetItem*> nodes;
+        // Every node is a candidate, also the information lines of a table not opened yet
+        // (a line: the node and the line's place under it; the node itself: -1).
+        auto* tree = dynamic_cast<TMainDisplaySimpleTree*>(display_.get());
+        std::vector<std::pair<QTreeWidgetItem*, int>> nodes;
         std::vector<QTreeWidgetItem*> pending;
         for (int top = 0; top < TreeView->topLevelItemCount(); ++top) pending.push_back(TreeView->topLevelItem(top));
         while (!pending.empty()) {
             QTreeWidgetItem* node = pending.back();
             pending.pop_back();
-            nodes.push_back(node);
+            nodes.emplace_back(node, -1);
+            const listelem* entry = treeItemEntry(node);
+            if (tree && entry && node->childCount() == 0) {
+                const int lines = static_cast<int>(tree->informationLines(entry->info).size());
+                for (int line = 0; line < lines; ++line) nodes.emplace_back(node, line);
+            }
             for (int child = 0; child < node->childCount(); ++child) pending.push_back(node->child(child));
         }
         if (nodes.empty()) return;
         std::uniform_int_distribution<std::size_t> pick(0, nodes.size() - 1);
-        TreeView->setCurrentItem(nodes[pick(random)]);
+        auto [picked, line] = nodes[pick(random)];
+        if (line >= 0) {
+            tree->addInformationLines(picked);
+            picked = picked->child(std::min(line, picked->childCount() - 1));
+        }
+        {
+            const QSignalBlocker once(TreeView);  // the change handler runs once, below
+            TreeView->setCurrentItem(picked);
+        }
         TreeViewChange();
         TreeViewDblClick();
     } else {
