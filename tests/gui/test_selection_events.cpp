@@ -342,6 +342,30 @@ private slots:
         QCOMPARE(run.display().selectedEntry(), entry);
     }
 
+    void renamedListRowIsSortedAgain() {
+        test::Collection collection;
+        Running run(collection, kSimpleList);
+        QListWidget* list = run.form().ListBox;
+        QListWidgetItem* item = list->findItems("Fantasy 1", Qt::MatchExactly).first();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        listelem* entry = itemEntry(item);
+        run.modal.setHandler([&](QWidget* window) {
+            if (window != run.app->formEdit) {
+                window->close();
+                return;
+            }
+            run.app->formEdit->EditName->setText("Zebra Run");
+            QTest::mouseClick(run.app->formEdit->ButtonSave, Qt::LeftButton);
+        });
+        QTest::mouseClick(run.form().ButtonEdit, Qt::LeftButton);
+        QTRY_COMPARE(entry->info.name, std::string("Zebra Run"));
+        QStringList order;
+        for (int row = 0; row < list->count(); ++row) order << list->item(row)->text();
+        QCOMPARE(order, QStringList({"Big Game 1.0", "Big Game 1.1", "Mystery", "Old Timer 2", "Space Race 1",
+                                     "Zebra Run 1"}));
+        QCOMPARE(run.display().selectedEntry(), entry);
+    }
+
     void gridColumnsFitTheirDataAtTheFontInUse_data() {
         QTest::addColumn<int>("pointSize");
         QTest::newRow("8 points") << 8;

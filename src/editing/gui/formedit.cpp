@@ -335,6 +335,9 @@ void TFormEdit::updateShownTable(const EditFields& typed) {
         if (selected.isEmpty()) return;
         if (itemEntry(selected.first()) != entry) return;
         selected.first()->setText(qs(nameWithVersion(f)));
+        // The list keeps its rows sorted; the selection moves with the row.
+        main_->ListBox->sortItems();
+        main_->ListBox->scrollToItem(selected.first());
     }
 }
 
