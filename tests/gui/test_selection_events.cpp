@@ -125,6 +125,26 @@ void expectShown(Running& run, const listelem* entry) {
                  QString(entry->info.favourite ? "Delete from Favourites" : "Add to Favourites"));
 }
 
+void addGridTypes() {
+    QTest::addColumn<int>("type");
+    QTest::newRow("simple grid") << int(kSimpleGrid);
+    QTest::newRow("compact grid") << int(kCompactGrid);
+    QTest::newRow("grid multi window") << int(kGridMultiWindow);
+}
+
+// "Edit" for the selected table; the dialog gets the new name and is saved.
+void renameThroughTheEditButton(Running& run, const QString& name) {
+    run.modal.setHandler([&run, name](QWidget* window) {
+        if (window != run.app->formEdit) {
+            window->close();
+            return;
+        }
+        run.app->formEdit->EditName->setText(name);
+        QTest::mouseClick(run.app->formEdit->ButtonSave, Qt::LeftButton);
+    });
+    QTest::mouseClick(run.form().ButtonEdit, Qt::LeftButton);
+}
+
 }  // namespace
 
 class TestSelectionEvents : public QObject {
@@ -201,12 +221,7 @@ private slots:
         QVERIFY(linePicks > 0);
     }
 
-    void gridRightClickSelectsTheRowForThePopup_data() {
-        QTest::addColumn<int>("type");
-        QTest::newRow("simple grid") << int(kSimpleGrid);
-        QTest::newRow("compact grid") << int(kCompactGrid);
-        QTest::newRow("grid multi window") << int(kGridMultiWindow);
-    }
+    void gridRightClickSelectsTheRowForThePopup_data() { addGridTypes(); }
     void gridRightClickSelectsTheRowForThePopup() {
         QFETCH(int, type);
         test::Collection collection;
@@ -260,12 +275,7 @@ private slots:
         expectShown(run, itemEntry(other));
     }
 
-    void gridHeadingSortKeepsTheSelectedTable_data() {
-        QTest::addColumn<int>("type");
-        QTest::newRow("simple grid") << int(kSimpleGrid);
-        QTest::newRow("compact grid") << int(kCompactGrid);
-        QTest::newRow("grid multi window") << int(kGridMultiWindow);
-    }
+    void gridHeadingSortKeepsTheSelectedTable_data() { addGridTypes(); }
     void gridHeadingSortKeepsTheSelectedTable() {
         QFETCH(int, type);
         test::Collection collection;
@@ -323,15 +333,7 @@ private slots:
         QTreeWidgetItem* node = findNode(tree, "Fantasy 1");
         clickNode(tree, node);
         listelem* entry = treeItemEntry(node);
-        run.modal.setHandler([&](QWidget* window) {
-            if (window != run.app->formEdit) {
-                window->close();
-                return;
-            }
-            run.app->formEdit->EditName->setText("Zebra Run");
-            QTest::mouseClick(run.app->formEdit->ButtonSave, Qt::LeftButton);
-        });
-        QTest::mouseClick(run.form().ButtonEdit, Qt::LeftButton);
+        renameThroughTheEditButton(run, "Zebra Run");
         QTRY_COMPARE(entry->info.name, std::string("Zebra Run"));
         QStringList order;
         for (int i = 0; i < tree->topLevelItemCount(); ++i) order << tree->topLevelItem(i)->text(0);
@@ -349,15 +351,7 @@ private slots:
         QListWidgetItem* item = list->findItems("Fantasy 1", Qt::MatchExactly).first();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
         listelem* entry = itemEntry(item);
-        run.modal.setHandler([&](QWidget* window) {
-            if (window != run.app->formEdit) {
-                window->close();
-                return;
-            }
-            run.app->formEdit->EditName->setText("Zebra Run");
-            QTest::mouseClick(run.app->formEdit->ButtonSave, Qt::LeftButton);
-        });
-        QTest::mouseClick(run.form().ButtonEdit, Qt::LeftButton);
+        renameThroughTheEditButton(run, "Zebra Run");
         QTRY_COMPARE(entry->info.name, std::string("Zebra Run"));
         QStringList order;
         for (int row = 0; row < list->count(); ++row) order << list->item(row)->text();
