@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "core/atomicfile.h"
+#include "core/tablefile.h"
 #include "core/text.h"
 #include "matching/crc.h"
 
@@ -517,7 +518,7 @@ DemoSummary writeDemoCollection(const std::string& programDir, const std::string
     // Files the database does not know.
     for (const UnknownTable& table : kUnknownTables) {
         const std::string file = table.file;
-        const bool fp = file.size() > 4 && file.substr(file.size() - 3) == "fpt";
+        const bool fp = familyOfTableFile(file) == Family::FuturePinball;
         std::string bytes;
         if (fp) {
             bytes = fpTableFile(table.name, table.author, table.version);

@@ -17,6 +17,7 @@
 #include "core/tabledb.h"
 #include "core/text.h"
 #include "demodata.h"
+#include "core/tablefile.h"
 #include "matching/crc.h"
 
 namespace {
@@ -160,7 +161,7 @@ private slots:
     void tableFilesAreCompoundFilesWithTableInformation() {
         int withInfo = 0;
         for (const std::string& file : summary_.tableFiles) {
-            const bool fp = file.substr(file.size() - 3) == "fpt";
+            const bool fp = tc::familyOfTableFile(file) == tc::Family::FuturePinball;
             if (fp) {
                 std::optional<std::string> data = streamOf(file, "Future Pinball", "Table Data");
                 QVERIFY2(data && data->size() > 8, file.c_str());
