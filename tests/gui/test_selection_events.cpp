@@ -181,6 +181,12 @@ private slots:
         QTest::keyClick(tree->viewport(), Qt::Key_Down);
         QVERIFY(tree->currentItem() != bigGame);
         expectShown(run, treeItemEntry(tree->currentItem()));
+        // A right-click selects the table for the popup menu, preview and all.
+        QTreeWidgetItem* fantasy = findNode(tree, "Fantasy 1");
+        rightClick(tree->viewport(), tree->visualItemRect(fantasy).center());
+        QVERIFY(run.form().PopupMenu->isVisible());
+        expectShown(run, treeItemEntry(fantasy));
+        run.form().PopupMenu->hide();
     }
 
     void treeExpandsInformationLinesWhenOpened() {
