@@ -138,10 +138,10 @@ private slots:
         listelem* fpTable = f.add({.name = "Eight Ball", .fp = true});
         f.show(kSimpleGrid);
         TStringGridGV* grid = f.form().StringGrid;
-        grid->selectRow(1);
-        f.form().StringGridClick();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+        QCOMPARE(grid->selectedRow(), 1);
         QCOMPARE(f.form().ButtonFavourites->text(), QString("Add to Favourites"));
-        f.form().ButtonFavouritesClick();
+        f.form().ButtonFavourites->click();
         QCOMPARE(f.form().ButtonFavourites->text(), QString("Delete from Favourites"));
         QVERIFY(fpTable->info.favourite == 1);
         // row 1 is the Future Pinball table (no version sorts first): its family's file

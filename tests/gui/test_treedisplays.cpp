@@ -191,25 +191,32 @@ private slots:
         QTreeWidget* tree = f.form().TreeView;
         QTreeWidgetItem* group = findNode(tree, "Williams");
         QTreeWidgetItem* gorgar1 = findNode(tree, "Gorgar 1");
+        QPushButton* favourites = f.form().ButtonFavourites;
         // nothing selected: the message
-        f.form().ButtonFavouritesClick();
+        favourites->click();
         QCOMPARE(f.messages(), std::vector<std::string>{"No table selected!"});
         // a group node: nothing
-        tree->setCurrentItem(group);
-        f.form().ButtonFavouritesClick();
+        QTest::keyClick(tree, Qt::Key_Home);
+        QCOMPARE(tree->currentItem(), group);
+        favourites->click();
         QCOMPARE(image(gorgar1), 0);
         // an information line stands for its table
-        gorgar1->setExpanded(true);
-        tree->setCurrentItem(gorgar1->child(0));
-        f.form().ButtonFavouritesClick();
+        QTest::keyClick(tree, Qt::Key_Right);  // opens the group
+        QTest::keyClick(tree, Qt::Key_Down);   // Gorgar 1
+        QTest::keyClick(tree, Qt::Key_Right);  // opens it: its lines are made
+        QTest::keyClick(tree, Qt::Key_Down);   // its first line
+        QCOMPARE(tree->currentItem(), gorgar1->child(0));
+        favourites->click();
         QCOMPARE(image(gorgar1), 1);
         QCOMPARE(image(findNode(tree, "Gorgar 2")), 1);
         QCOMPARE(image(findNode(tree, "Other")), 0);
         QCOMPARE(image(group), 0);
         QCOMPARE(f.form().ButtonFavourites->text(), QString("Delete from Favourites"));
         QVERIFY(f.dir.read("Tablecrate.favourites").find("Gorgar") != std::string::npos);
-        tree->setCurrentItem(findNode(tree, "Gorgar 2"));
-        f.form().ButtonFavouritesClick();
+        for (int line = 0; line < 8 && tree->currentItem() != findNode(tree, "Gorgar 2"); ++line)
+            QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(tree->currentItem(), findNode(tree, "Gorgar 2"));
+        favourites->click();
         QCOMPARE(image(gorgar1), 0);
         QVERIFY(treeItemEntry(gorgar1)->info.favourite == 0);
     }
