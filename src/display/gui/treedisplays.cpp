@@ -127,10 +127,14 @@ std::string dashAsQuestionMark(const std::string& text) { return text == "-" ? s
 // The rating read as a signed byte: 255 (not rated) counts as below zero.
 int signedRating(std::uint8_t rating) { return static_cast<int>(static_cast<std::int8_t>(rating)); }
 
-// Sorts detached nodes by text.
+// Sorts detached nodes by text, as TTreeNode's order does; each text is read once.
 void sortNodes(QList<QTreeWidgetItem*>& nodes) {
-    std::stable_sort(nodes.begin(), nodes.end(),
-                     [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) { return *a < *b; });
+    std::vector<std::pair<QString, QTreeWidgetItem*>> keyed;
+    keyed.reserve(static_cast<std::size_t>(nodes.size()));
+    for (QTreeWidgetItem* node : nodes) keyed.emplace_back(node->text(0), node);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return TTreeNode::textLess(a.first, b.first); });
+    for (qsizetype i = 0; i < nodes.size(); ++i) nodes[i] = keyed[static_cast<std::size_t>(i)].second;
 }
 
 }  // namespace
