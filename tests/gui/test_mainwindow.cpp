@@ -54,6 +54,7 @@ private slots:
     void missingDatabaseIsReportedAndTheDisplayStaysEmpty();
     void twoConfigurationsAreChosenAtStartAndSwitched();
     void commandLineAndLanguageFile();
+    void languageSectionNamesOnlyItsWindowsControls();
     void closingKeepsSettingsAndCaches();
     void doubleClickAndEnterLaunchTheTable();
     void playRandomTableLaunchesAShownTable();
@@ -192,6 +193,35 @@ void TestMainWindow::twoConfigurationsAreChosenAtStartAndSwitched() {
     QCOMPARE(app.formMain->display()->typeNumber(), 8);
     QCOMPARE(rows(app.formMain->ListBox), kAllTables);
     QVERIFY(prompts.shown.empty());
+}
+
+void TestMainWindow::languageSectionNamesOnlyItsWindowsControls() {
+    // The configuration dialog is a child of the main window; the main window's section
+    // must not reach its controls, and its own section still does.
+    test::Collection collection;
+    collection.writeConfig("1", 0, {collection.tables()});
+    collection.dir.write("German.ini",
+                         "[FormMain]\r\n"
+                         "FormMain.ButtonAdd.Caption=Leaked\r\n"
+                         "FormMain.ButtonDelete.Hint=Leaked\r\n"
+                         "FormMain.PopupMenu.Caption=Popup\r\n"
+                         "FormMain.menuItemEdit.Caption=Bearbeiten...\r\n"
+                         "FormMain.menuItemExit.Caption=Beenden\r\n"
+                         "[FormConfig]\r\n"
+                         "FormConfig.ButtonDelete.Caption=Entfernen\r\n");
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    test::ModalAnswers modal;
+    Application app(collection.program(), {"-lGerman"});
+    app.formMain->show();
+    QTRY_COMPARE(app.formMain->windowTitle(), QStringLiteral("Tablecrate (6 tables shown)"));
+    QCOMPARE(app.formConfig->ButtonAdd->text(), QStringLiteral("Add..."));
+    QVERIFY(app.formConfig->ButtonDelete->toolTip() != QStringLiteral("Leaked"));
+    QCOMPARE(app.formConfig->ButtonDelete->text(), QStringLiteral("Entfernen"));
+    // The main window's own menus and popup items (menus pop up as windows of their own).
+    QCOMPARE(app.formMain->menuItemExit->text(), QStringLiteral("Beenden"));
+    QCOMPARE(app.formMain->menuItemEdit->text(), QStringLiteral("Bearbeiten..."));
+    app.formMain->close();
 }
 
 void TestMainWindow::commandLineAndLanguageFile() {
