@@ -57,6 +57,9 @@ private slots:
     void languageSectionNamesOnlyItsWindowsControls();
     void closingKeepsSettingsAndCaches();
     void doubleClickAndEnterLaunchTheTable();
+    void launchProblemsAreNamed_data();
+    void launchProblemsAreNamed();
+    void helpWithoutWebBrowserSaysSo();
     void playRandomTableLaunchesAShownTable();
     void startMenusFollowTheConfiguredSimulators();
 };
@@ -327,11 +330,80 @@ void TestMainWindow::doubleClickAndEnterLaunchTheTable() {
     QVERIFY(prompts.shown[0].text.find("gone") != std::string::npos);
     QVERIFY(!form.closeWatch.isActive());
 
-    // A missing simulator starts nothing and says nothing; the watch still starts.
-    app.state.config.vpPath = collection.dir / "no-such-simulator";
-    form.ListBoxDblClick();
-    QCOMPARE(prompts.shown.size(), std::size_t(1));
-    QVERIFY(form.closeWatch.isActive());
+}
+
+void TestMainWindow::launchProblemsAreNamed_data() {
+    QTest::addColumn<QString>("table");
+    // "STANDIN": a working stand-in; "PLAIN": a file that may not be run; "EXE": a Windows program
+    QTest::addColumn<QString>("vpPath");
+    QTest::addColumn<QString>("fpPath");
+    QTest::addColumn<QString>("expected");  // what the message holds; empty: no message, the table starts
+    QTest::newRow("no Visual Pinball path") << "Old Timer 2" << "" << "" << "No path of Visual Pinball is set";
+    QTest::newRow("Visual Pinball missing") << "Old Timer 2" << "/nonexistent/VPinballX_GL" << ""
+                                            << "\"/nonexistent/VPinballX_GL\" does not exist";
+    QTest::newRow("Visual Pinball not runnable") << "Old Timer 2" << "PLAIN" << "" << "may not be run";
+    QTest::newRow("path of a directory") << "Old Timer 2" << "/tmp" << "" << "is a directory, not a program";
+    QTest::newRow("Windows program, wine missing") << "Old Timer 2" << "EXE" << ""
+                                                   << "Windows programs run through \"/nonexistent/wine\"";
+    QTest::newRow("no Future Pinball path") << "Space Race 1" << "STANDIN" << "" << "No path of Future Pinball is set";
+    QTest::newRow("Visual Pinball starts") << "Old Timer 2" << "STANDIN" << "" << "";
+}
+
+void TestMainWindow::launchProblemsAreNamed() {
+    QFETCH(QString, table);
+    QFETCH(QString, vpPath);
+    QFETCH(QString, fpPath);
+    QFETCH(QString, expected);
+    test::Collection collection;
+    const std::string standIn = collection.standInSimulator("VPinballX_GL");
+    const std::string plain = collection.dir.write("NotAProgram", "#!/bin/sh\n");
+    const std::string windows = collection.dir.write("VPinballX.exe", "MZ");
+    auto path = [&](const QString& text) {
+        return text == "STANDIN" ? standIn : text == "PLAIN" ? plain : text == "EXE" ? windows : text.toStdString();
+    };
+    collection.writeConfig("1", 0, {collection.tables()}, path(vpPath), path(fpPath), false);
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    TFormMain& form = *app.formMain;
+    form.wineProgram = "/nonexistent/wine";
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(form.ListBox->count() > 0);
+    const QList<QListWidgetItem*> found = form.ListBox->findItems(table, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    const QRect place = form.ListBox->visualItemRect(found.first());
+    QTest::mouseClick(form.ListBox->viewport(), Qt::LeftButton, {}, place.center());
+    QTest::mouseDClick(form.ListBox->viewport(), Qt::LeftButton, {}, place.center());
+    if (expected.isEmpty()) {
+        QVERIFY(waitForFile(standIn + ".record").find("Old Timer.vpt") != std::string::npos);
+        QVERIFY(prompts.messages().empty());
+    } else {
+        QCOMPARE(prompts.messages().size(), std::size_t(1));
+        const std::string text = prompts.messages().front();
+        QVERIFY2(text.find(expected.toStdString()) != std::string::npos, text.c_str());
+        QVERIFY2(text.find("System > Configuration") != std::string::npos, text.c_str());
+        QVERIFY(!std::filesystem::exists(standIn + ".record"));
+    }
+    form.close();
+}
+
+void TestMainWindow::helpWithoutWebBrowserSaysSo() {
+    // The offscreen platform has no desktop services: no program opens the help page.
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    test::Collection collection;
+    collection.writeConfig("1", 0, {collection.tables()});
+    collection.dir.write("TABLECRATE.html", "<html><body><a name=\"introduction\">Help</a></body></html>");
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    app.formMain->show();
+    QTRY_COMPARE(app.formMain->windowTitle(), QStringLiteral("Tablecrate (6 tables shown)"));
+    app.formMain->findChild<QAction*>("menuItemHelp")->trigger();
+    QCOMPARE(prompts.messages().size(), std::size_t(1));
+    QVERIFY(prompts.messages().front().find("No web browser") != std::string::npos);
+    QVERIFY(prompts.messages().front().find(collection.program() + "TABLECRATE.html") != std::string::npos);
+    app.formMain->close();
 }
 
 void TestMainWindow::playRandomTableLaunchesAShownTable() {

@@ -13,10 +13,11 @@
 #include <map>
 
 #include "gui/helpers/collection.h"
-#include "gui/helpers/xdesktop.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "platform/scriptedprompts.h"
+// Xlib's macros last: they clash with names in Qt's headers.
+#include "gui/helpers/xdesktop.h"
 
 namespace {
 
@@ -229,10 +230,10 @@ void TestWindowPlaces::defaultPlacesOfTheSeparateWindows() {
 void TestWindowPlaces::placeOffEveryScreenIsBroughtBack_data() {
     QTest::addColumn<QRect>("saved");
     QTest::addColumn<QRect>("shown");
-    // The title bar must be on the screen (1600 x 1000): top edge at 0 at least and 32
+    // The title bar must be on the screen (1600 x 1000): top edge at 0 at least and 64
     // pixels above the bottom at most; at least 64 pixels of it inside left and right.
     QTest::newRow("above the screen") << QRect(100, -300, 500, 400) << QRect(100, 0, 500, 400);
-    QTest::newRow("below the screen") << QRect(100, 2400, 500, 400) << QRect(100, 1000 - 32, 500, 400);
+    QTest::newRow("below the screen") << QRect(100, 2400, 500, 400) << QRect(100, 1000 - 64, 500, 400);
     QTest::newRow("left of the screen") << QRect(-3000, 100, 500, 400) << QRect(64 - 500, 100, 500, 400);
     QTest::newRow("right of the screen") << QRect(5000, 100, 500, 400) << QRect(1600 - 64, 100, 500, 400);
     QTest::newRow("on the screen") << QRect(700, 500, 500, 400) << QRect(700, 500, 500, 400);

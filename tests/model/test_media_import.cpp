@@ -96,7 +96,9 @@ TEST_F(Pickers, AcceptedDirectories) {
     const std::vector<Case> cases = {
         {MediaKind::Screenshot, false, dir / "Screenshots/", true},
         {MediaKind::Screenshot, false, dir / "Screenshots", true},
-        {MediaKind::Screenshot, false, dir / "SCREENSHOTS/", true},  // letter case does not count
+        {MediaKind::Screenshot, false, dir / "SCREENSHOTS/", false},  // another directory on Linux
+        {MediaKind::Screenshot, false, dir / "screenshots/", false},
+        {MediaKind::Screenshot, false, dir / "./Screenshots/.", true},
         {MediaKind::Screenshot, false, dir / "Tables/", true},
         {MediaKind::Screenshot, false, dir / "Other/../Tables/", true},
         {MediaKind::Screenshot, false, dir / "Other/", false},

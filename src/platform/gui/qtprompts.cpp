@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
@@ -10,6 +13,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <cstdlib>
+#include <limits>
 
 #include "platform/gui/qtext.h"
 
@@ -155,12 +160,24 @@ PromptResult QtPrompts::message(PromptKind kind, const std::string& title, const
                                              : PromptResult::Cancel;
 }
 
+int widthForTitle(const QWidget& window) {
+    // The window manager shows the title beside its buttons (about six lines high); the
+    // title bar's font is the desktop's, taken as the window's own with room to spare.
+    const QFontMetrics metrics(window.font());
+    return metrics.horizontalAdvance(window.windowTitle()) * 5 / 4 + metrics.height() * 6;
+}
+
 std::optional<std::string> QtPrompts::inputText(const std::string& title, const std::string& prompt,
                                                 const std::string& initial) {
-    bool ok = false;
-    QString text = QInputDialog::getText(promptParent(), titleOr(title), qu(prompt), QLineEdit::Normal, qu(initial), &ok);
-    if (!ok) return std::nullopt;
-    return text.toStdString();
+    QInputDialog dialog(promptParent());
+    dialog.setObjectName(QStringLiteral("InputBox"));
+    dialog.setWindowTitle(titleOr(title));
+    dialog.setLabelText(qu(prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(qu(initial));
+    dialog.setMinimumWidth(widthForTitle(dialog));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue().toStdString();
 }
 
 std::optional<std::string> QtPrompts::openFile(const std::string& title, const std::string& filter,
@@ -237,11 +254,32 @@ FontSpec fromQFont(const QFont& font, long long color) {
     return fontSpec;
 }
 
+QFont fontDialogStart(const FontSpec& current) {
+    QFont font = toQFont(current);
+    // The family in use (a configured name may be replaced by another installed font) and
+    // its style of the same slant and the nearest weight; left to itself the dialog may
+    // start on another style of the family, an oblique one for example.
+    const QString family = QFontInfo(font).family();
+    QString bestStyle;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (const QString& style : QFontDatabase::styles(family)) {
+        if (QFontDatabase::italic(family, style) != font.italic()) continue;
+        const int distance = std::abs(QFontDatabase::weight(family, style) - font.weight());
+        if (distance < bestDistance) {
+            bestStyle = style;
+            bestDistance = distance;
+        }
+    }
+    font.setFamily(family);
+    if (!bestStyle.isEmpty()) font.setStyleName(bestStyle);
+    return font;
+}
+
 std::optional<FontSpec> QtPrompts::chooseFont(const FontSpec& current) {
-    bool ok = false;
-    QFont font = QFontDialog::getFont(&ok, toQFont(current), promptParent());
-    if (!ok) return std::nullopt;
-    return fromQFont(font, current.color);
+    QFontDialog dialog(promptParent());
+    dialog.setCurrentFont(fontDialogStart(current));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return fromQFont(dialog.selectedFont(), current.color);
 }
 
 void QtPrompts::setBusy(bool busy) {

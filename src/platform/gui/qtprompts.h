@@ -42,6 +42,13 @@ bool isProgramFile(const QFileInfo& file);
 QFont toQFont(const FontSpec& fontSpec);
 FontSpec fromQFont(const QFont& font, long long color);
 
+// The font the font dialog starts from: the configured one as it is shown, with the
+// family's style of the same slant and weight chosen.
+QFont fontDialogStart(const FontSpec& current);
+
+// The smallest width at which a dialog shows its whole title.
+int widthForTitle(const QWidget& window);
+
 // The window prompts should be modal to: the active window, else none.
 QWidget* promptParent();
 

@@ -12,10 +12,11 @@ namespace tc {
 
 namespace {
 
-// How much of the title bar stays on a screen at least: a part wide enough to grab, and
-// its full height.
+// How much of a window stays on a screen at least: a part of its title bar wide enough to
+// grab, and the title bar with some of the window below it (the window manager keeps at
+// least that much itself).
 constexpr int kVisibleTitleWidth = 64;
-constexpr int kVisibleTitleHeight = 32;
+constexpr int kVisibleTitleHeight = 64;
 
 const char* const kKeeperName = "outerPlaceKeeper";
 
