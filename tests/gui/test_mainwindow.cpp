@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 #include <chrono>
 #include <thread>
@@ -60,6 +62,7 @@ private slots:
     void launchProblemsAreNamed_data();
     void launchProblemsAreNamed();
     void helpWithoutWebBrowserSaysSo();
+    void helpNamesOnlyCommandsThatExist();
     void playRandomTableLaunchesAShownTable();
     void startMenusFollowTheConfiguredSimulators();
 };
@@ -265,6 +268,7 @@ void TestMainWindow::commandLineAndLanguageFile() {
 void TestMainWindow::closingKeepsSettingsAndCaches() {
     test::Collection collection;
     collection.writeConfig("1", 8, {collection.tables()});
+    int outerWidth = 0;  // the settings keep the outer frame's size
     {
         ScriptedPrompts prompts;
         PromptsScope scope(prompts);
@@ -272,6 +276,7 @@ void TestMainWindow::closingKeepsSettingsAndCaches() {
         app.FormShow();
         app.formMain->ListBox->setCurrentRow(4);  // Old Timer 2
         app.formMain->resize(640, 480);
+        outerWidth = app.formMain->frameGeometry().width();
         app.formMain->close();
         QVERIFY(app.state.vpTables.empty());
         QVERIFY(!app.state.configurations);
@@ -279,7 +284,7 @@ void TestMainWindow::closingKeepsSettingsAndCaches() {
     }
     const std::string settings = collection.dir.read("Tablecrate1D9.ini");
     QVERIFY(settings.find("LastSelectedTable: Old Timer/2/Historic\r\n") != std::string::npos);
-    QVERIFY(settings.find("Width: 640\r\n") != std::string::npos);
+    QVERIFY2(settings.find("Width: " + std::to_string(outerWidth) + "\r\n") != std::string::npos, settings.c_str());
     QVERIFY(std::filesystem::exists(collection.dir / "Tablecrate.matches"));
     QVERIFY(std::filesystem::exists(collection.dir / "Tablecrate.FPmatches"));
     QVERIFY(std::filesystem::exists(collection.dir / "TablecrateConfigs.ini"));
@@ -386,6 +391,39 @@ void TestMainWindow::launchProblemsAreNamed() {
         QVERIFY(!std::filesystem::exists(standIn + ".record"));
     }
     form.close();
+}
+
+void TestMainWindow::helpNamesOnlyCommandsThatExist() {
+    // Every command the help page names in bold ("System &gt; Configuration...") is a menu,
+    // menu item or button of the running program.
+    const std::string help = test::TempDir::readFile(std::string(TABLECRATE_TESTDATA) + "/../../docs/help/TABLECRATE.html");
+    QVERIFY(!help.empty());
+    test::Collection collection;
+    collection.writeConfig("1", 1, {collection.tables()});
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    app.formMain->show();
+    QTRY_COMPARE(app.formMain->windowTitle(), QStringLiteral("Tablecrate (6 tables shown)"));
+    QSet<QString> commands;
+    for (QAction* action : app.formMain->findChildren<QAction*>()) commands << action->text().remove('&');
+    for (QMenu* menu : app.formMain->findChildren<QMenu*>()) commands << menu->title().remove('&');
+    for (QAbstractButton* button : app.formMain->findChildren<QAbstractButton*>()) commands << button->text().remove('&');
+    std::size_t at = 0;
+    int named = 0;
+    while ((at = help.find("<b>", at)) != std::string::npos) {
+        const std::size_t end = help.find("</b>", at);
+        QVERIFY(end != std::string::npos);
+        QString text = QString::fromStdString(help.substr(at + 3, end - at - 3)).replace("&gt;", ">");
+        text.replace(QRegularExpression("\\s+"), " ");
+        for (const QString& part : text.split(" > ")) {
+            QVERIFY2(commands.contains(part.trimmed()), qPrintable("the help names \"" + part + "\""));
+            ++named;
+        }
+        at = end;
+    }
+    QVERIFY(named > 10);
+    app.formMain->close();
 }
 
 void TestMainWindow::helpWithoutWebBrowserSaysSo() {

@@ -54,11 +54,16 @@ public:
                 handle->setFramePosition(outer.topLeft());
             else
                 window_->move(outer.topLeft());
+            innerSizeGiven_ = window_->size();
         }
     }
 
-    // The place given while the window is not framed; none once it is.
-    std::optional<QRect> pendingPlace() const { return pending_ ? std::optional<QRect>(wanted_) : std::nullopt; }
+    // The place given while the window is not framed; none once it is, or once the
+    // window was sized otherwise.
+    std::optional<QRect> pendingPlace() const {
+        if (!pending_ || window_->size() != innerSizeGiven_) return std::nullopt;
+        return wanted_;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -88,6 +93,7 @@ private:
 
     QWidget* window_;
     QRect wanted_;
+    QSize innerSizeGiven_;
     bool pending_ = false;
 };
 
