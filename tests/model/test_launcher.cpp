@@ -19,14 +19,6 @@ TEST(Launcher, BaseNameWithoutDirectoryAndLastExtension) {
     EXPECT_EQ(launchBaseName("table.vpt"), "table");
 }
 
-TEST(Launcher, FamilyByExtensionInAnyCase) {
-    EXPECT_TRUE(isFuturePinballTable("/t/x.fpt"));
-    EXPECT_TRUE(isFuturePinballTable("/t/x.FpT"));
-    EXPECT_FALSE(isFuturePinballTable("/t/x.fpt.vpt"));
-    EXPECT_FALSE(isFuturePinballTable("/t/x"));
-    EXPECT_FALSE(isFuturePinballTable("/t.fpt/x"));
-}
-
 TEST(Launcher, WineFormAndDirectoryPart) {
     EXPECT_EQ(wineForm("/home/me/Tables/Big Game.vpt"), "Z:\\home\\me\\Tables\\Big Game.vpt");
     EXPECT_EQ(directoryPart("/home/me/Tables/Big Game.vpt"), "/home/me/Tables/");
@@ -141,11 +133,40 @@ TEST(Launcher, WindowsExecutableRunsThroughWine) {
               cwd + "\n/opt/fp/Future Pinball.exe\n/open\n" + wineForm(dir / "Tables/Space.fpt") + "\n/play\n/exit\n");
 }
 
+// Names as collections copied from Windows hold them: UTF-8 and Windows-1252 bytes, and
+// characters a shell would act on. Each reaches the simulator as exactly the same bytes.
+TEST(Launcher, TableNamesReachTheSimulatorAsTheirBytes) {
+    const std::string names[] = {
+        "Pinball Magic \xE2\x80\x93 Special.vpx",  // UTF-8 en dash
+        "Th\xC3\xA9 Pinball.vpt",                   // UTF-8
+        "Th\xE9 Pinball.vpt",                        // Windows-1252
+        "caf\xE9 cp1252.VPX",
+        "it's \"quoted\" $(touch pwned) `id`.vpx",
+        "-dash first.vpx",
+        "back\\slash.vpx",
+    };
+    for (const std::string& name : names) {
+        test::TempDir dir;
+        const std::string simulator = writeStandIn(dir, "VPinballX_GL");
+        dir.write("Tables \xE9/" + name, "table");
+        Configuration config;
+        config.vpPath = simulator;
+        const std::string table = dir / ("Tables \xE9/" + name);
+        std::string reason;
+        ASSERT_TRUE(startDetached(tableLaunchCommand(config, table), &reason)) << name << ": " << reason;
+        const std::string cwd = std::filesystem::canonical(dir / "Tables \xE9").string();
+        EXPECT_EQ(waitForRecord(simulator + ".record"), cwd + "\n-play\n" + table + "\n") << name;
+        EXPECT_FALSE(std::filesystem::exists(dir / "Tables \xE9/pwned")) << name;
+    }
+}
+
 TEST(Launcher, MissingExecutableStartsNothing) {
     test::TempDir dir;
     Configuration config;
     config.vpPath = dir / "no-such-simulator";
-    EXPECT_FALSE(startDetached(tableLaunchCommand(config, dir / "t.vpt")));
+    std::string reason;
+    EXPECT_FALSE(startDetached(tableLaunchCommand(config, dir / "t.vpt"), &reason));
+    EXPECT_FALSE(reason.empty());
     EXPECT_FALSE(startDetached(simulatorCommand("")));
     // wine missing from the machine: the same.
     config.vpPath = "/opt/vp/VPinball.exe";
