@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/tablefile.h"
 #include "core/text.h"
 
 namespace tc {
@@ -16,7 +17,7 @@ std::string whereToSet(const std::string& name) {
 }  // namespace
 
 std::string simulatorName(const std::string& tablePath) {
-    return isFuturePinballTable(tablePath) ? "Future Pinball" : "Visual Pinball";
+    return familyOfTableFile(tablePath) == Family::FuturePinball ? "Future Pinball" : "Visual Pinball";
 }
 
 std::string simulatorProblem(const std::string& name, const std::string& executable) {
@@ -35,7 +36,7 @@ std::string simulatorProblem(const std::string& name, const std::string& executa
 }
 
 std::string tableLaunchProblem(const Configuration& config, const std::string& tablePath) {
-    const bool futurePinball = isFuturePinballTable(tablePath);
+    const bool futurePinball = familyOfTableFile(tablePath) == Family::FuturePinball;
     const std::string name = simulatorName(tablePath);
     const std::string& executable = futurePinball ? config.fpPath : config.vpPath;
     if (executable.empty())
@@ -44,8 +45,10 @@ std::string tableLaunchProblem(const Configuration& config, const std::string& t
     return simulatorProblem(name, executable);
 }
 
-std::string startFailureText(const std::string& name, const std::string& executable, const LaunchCommand& command) {
-    std::string text = name + " could not be started: \"" + displayText(executable) + "\".";
+std::string startFailureText(const std::string& name, const std::string& executable, const LaunchCommand& command,
+                             const std::string& reason) {
+    std::string text = name + " could not be started: \"" + displayText(executable) + "\"";
+    text += reason.empty() ? std::string(".") : " (" + displayText(reason) + ").";
     if (isWindowsExecutable(executable))
         text += "\r\nWindows programs run through \"" + displayText(command.program) + "\"; it must be installed.";
     return text + whereToSet(name);

@@ -34,6 +34,7 @@
 #include "mainwindow/gui/application.h"
 #include "mainwindow/launcher.h"
 #include "mainwindow/launchproblem.h"
+#include "core/tablefile.h"
 #include "platform/gui/openurl.h"
 #include "platform/gui/qtext.h"
 #include "platform/prompts.h"
@@ -767,10 +768,10 @@ void TFormMain::launchTable(const std::string& tablePath) {
     }
     closeWatch.setBaseName(launchBaseName(tablePath));
     const LaunchCommand command = tableLaunchCommand(state_.config, tablePath, wineProgram);
-    if (!startDetached(command)) {
-        const bool futurePinball = isFuturePinballTable(tablePath);
+    if (std::string reason; !startDetached(command, &reason)) {
+        const bool futurePinball = familyOfTableFile(tablePath) == Family::FuturePinball;
         prompts().error(startFailureText(simulatorName(tablePath),
-                                         futurePinball ? state_.config.fpPath : state_.config.vpPath, command));
+                                         futurePinball ? state_.config.fpPath : state_.config.vpPath, command, reason));
         return;
     }
     if (command.startCloseWatch) closeWatch.start();
@@ -784,7 +785,8 @@ void TFormMain::startSimulatorAlone(const std::string& name, const std::string& 
         return;
     }
     const LaunchCommand command = simulatorCommand(executable, wineProgram);
-    if (!startDetached(command)) prompts().error(startFailureText(name, executable, command));
+    if (std::string reason; !startDetached(command, &reason))
+        prompts().error(startFailureText(name, executable, command, reason));
 }
 
 void TFormMain::menuItemStartVPClick() { startSimulatorAlone("Visual Pinball", state_.config.vpPath); }
