@@ -151,7 +151,7 @@ TEST_F(Pickers, AcceptedDirectoriesAskNothing) {
     dir.write("Screenshots/s.jpg", "x");
     dir.write("MoreFlyers/f.jpg", "x");
     EXPECT_EQ(pick(MediaKind::Screenshot, dir / "Tables/t.jpg", {}), "t.jpg");
-    EXPECT_EQ(pick(MediaKind::Screenshot, dir / "SCREENSHOTS/s.jpg", {}), "s.jpg");
+    EXPECT_EQ(pick(MediaKind::Screenshot, dir / "./Screenshots/s.jpg", {}), "s.jpg");
     EXPECT_EQ(pick(MediaKind::Flyer, dir / "MoreFlyers/f.jpg", {}), "f.jpg");
     EXPECT_TRUE(questions().empty());
     EXPECT_EQ(pickers.flyersDir, dir / "MoreFlyers/");

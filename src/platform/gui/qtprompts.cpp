@@ -11,6 +11,7 @@
 #include <QSortFilterProxyModel>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 #include <cstdlib>
@@ -175,7 +176,8 @@ std::optional<std::string> QtPrompts::inputText(const std::string& title, const 
     dialog.setLabelText(qu(prompt));
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(qu(initial));
-    dialog.setMinimumWidth(widthForTitle(dialog));
+    // The dialog takes its width from its controls: the text field makes room for the title.
+    if (auto* field = dialog.findChild<QLineEdit*>()) field->setMinimumWidth(widthForTitle(dialog));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue().toStdString();
 }
@@ -256,18 +258,24 @@ FontSpec fromQFont(const QFont& font, long long color) {
 
 QFont fontDialogStart(const FontSpec& current) {
     QFont font = toQFont(current);
-    // The family in use (a configured name may be replaced by another installed font) and
-    // its style of the same slant and the nearest weight; left to itself the dialog may
-    // start on another style of the family, an oblique one for example.
-    const QString family = QFontInfo(font).family();
-    QString bestStyle;
-    int bestDistance = std::numeric_limits<int>::max();
-    for (const QString& style : QFontDatabase::styles(family)) {
-        if (QFontDatabase::italic(family, style) != font.italic()) continue;
-        const int distance = std::abs(QFontDatabase::weight(family, style) - font.weight());
-        if (distance < bestDistance) {
-            bestStyle = style;
-            bestDistance = distance;
+    // The face in use: the family (a configured name may be replaced by another installed
+    // font) and its style. Left to itself the dialog may start on another style of the
+    // family, an oblique one for example.
+    const QFontInfo used(font);
+    const QString family = used.family();
+    const QStringList styles = QFontDatabase::styles(family);
+    QString bestStyle = styles.contains(used.styleName()) ? used.styleName() : QString();
+    if (bestStyle.isEmpty()) {
+        // The family's style of the same slant and the nearest weight.
+        int bestDistance = std::numeric_limits<int>::max();
+        for (const QString& style : styles) {
+            const QFont face = QFontDatabase::font(family, style, std::max(1, font.pointSize()));
+            if ((face.style() != QFont::StyleNormal) != font.italic()) continue;
+            const int distance = std::abs(face.weight() - font.weight());
+            if (distance < bestDistance) {
+                bestStyle = style;
+                bestDistance = distance;
+            }
         }
     }
     font.setFamily(family);
