@@ -2,10 +2,13 @@
 // them for real with a stand-in simulator.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
+#include "common/casename.h"
 #include "common/tempdir.h"
 #include "mainwindow/launcher.h"
 
@@ -37,6 +40,9 @@ struct CommandCase {
     bool watch;
     bool minimized;
 };
+
+// How gtest names the case in its messages and in ctest.
+inline void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.what; }
 
 class LaunchCommands : public ::testing::TestWithParam<CommandCase> {};
 
@@ -74,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"quote in the name", "/opt/vp/VPinball.exe", "", false, "/t/a\" -x \".vpt", "wine",
                     {"/opt/vp/VPinball.exe", "-play", "-Z:\\t\\a\" -x \".vpt"}, false, false},
         // Nothing configured: nothing to start, the close watch still follows the option.
-        CommandCase{"no VP configured", "", "/opt/fp/fp.exe", true, "/t/x.vpt", "", {}, true, true}));
+        CommandCase{"no VP configured", "", "/opt/fp/fp.exe", true, "/t/x.vpt", "", {}, true, true}),
+    ::tc::test::NameByWhat());
 
 TEST(Launcher, SimulatorAlone) {
     LaunchCommand windows = simulatorCommand("/opt/vp/VPinball.exe", "wine");
