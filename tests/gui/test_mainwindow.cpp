@@ -61,6 +61,7 @@ private slots:
     void doubleClickAndEnterLaunchTheTable();
     void launchProblemsAreNamed_data();
     void launchProblemsAreNamed();
+    void startingAMissingSimulatorAloneSaysSo();
     void helpWithoutWebBrowserSaysSo();
     void helpNamesOnlyCommandsThatExist();
     void playRandomTableLaunchesAShownTable();
@@ -423,6 +424,24 @@ void TestMainWindow::helpNamesOnlyCommandsThatExist() {
         at = end;
     }
     QVERIFY(named > 10);
+    app.formMain->close();
+}
+
+void TestMainWindow::startingAMissingSimulatorAloneSaysSo() {
+    test::Collection collection;
+    collection.writeConfig("1", 0, {collection.tables()}, "/nonexistent/VPinballX_GL", "/nonexistent/Future Pinball.exe");
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    app.formMain->show();
+    QTRY_COMPARE(app.formMain->windowTitle(), QStringLiteral("Tablecrate (6 tables shown)"));
+    app.formMain->findChild<QAction*>("menuItemStartVP")->trigger();
+    app.formMain->findChild<QAction*>("menuItemStartFuturePinball")->trigger();
+    QCOMPARE(prompts.messages(),
+             (std::vector<std::string>{"The Visual Pinball program \"/nonexistent/VPinballX_GL\" does not exist.\r\n"
+                                       "Set the path of Visual Pinball in System > Configuration.",
+                                       "The Future Pinball program \"/nonexistent/Future Pinball.exe\" does not exist.\r\n"
+                                       "Set the path of Future Pinball in System > Configuration."}));
     app.formMain->close();
 }
 
