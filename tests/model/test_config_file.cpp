@@ -225,6 +225,33 @@ TEST_F(ConfigFile, KeysMissingFromTheFileKeepTheirValues) {
     EXPECT_NE(file().find("\r\nTableDirs:\r\n/tables/vp/\r\n"), std::string::npos);
 }
 
+TEST_F(ConfigFile, PathsInsideTheProgramDirectoryMoveWithIt) {
+    // Written as "./" + the rest; read back inside the directory the file lies in, so a
+    // copied program directory works on its own files. Other paths stay as they are.
+    state.config.vpPath = dir.path() + "bin/VPinballX_GL";
+    state.config.fpPath = "/opt/fp/Future Pinball.exe";
+    state.config.tableDirs = {dir.path() + "DemoTables/", "/tables/vp/", dir.path()};
+    state.config.flyersDir = dir.path() + "more/flyers";
+    state.config.rulesDir = "rules/relative";
+    saveConfig(state);
+    const std::string text = file();
+    EXPECT_NE(text.find("\r\nVPPath: ./bin/VPinballX_GL\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nTableDirs:\r\n./DemoTables/\r\n/tables/vp/\r\n./\r\n###\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nAdditionalFlyersDir: ./more/flyers\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nAdditionalRulesDir: rules/relative\r\n"), std::string::npos) << text;
+
+    tc::test::TempDir copy;
+    std::filesystem::copy_file(dir.path() + "Tablecrate1.ini", copy.path() + "Tablecrate1.ini");
+    AppState read;
+    read.programDir = copy.path();
+    ASSERT_TRUE(loadConfig(read));
+    EXPECT_EQ(read.config.vpPath, copy.path() + "bin/VPinballX_GL");
+    EXPECT_EQ(read.config.fpPath, "/opt/fp/Future Pinball.exe");
+    EXPECT_EQ(read.config.tableDirs, (std::vector<std::string>{copy.path() + "DemoTables/", "/tables/vp/", copy.path()}));
+    EXPECT_EQ(read.config.flyersDir, copy.path() + "more/flyers");
+    EXPECT_EQ(read.config.rulesDir, "rules/relative");
+}
+
 TEST_F(ConfigFile, TableDirectoriesAreKeptAsStored) {
     struct Case {
         std::string content;

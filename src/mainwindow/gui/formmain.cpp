@@ -36,6 +36,8 @@
 #include "display/settings.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/launcher.h"
+#include "mainwindow/launchproblem.h"
+#include "core/tablefile.h"
 #include "platform/gui/openurl.h"
 #include "platform/gui/qtext.h"
 #include "platform/prompts.h"
@@ -779,23 +781,37 @@ void TFormMain::launchTable(const std::string& tablePath) {
                           PromptButtons::Ok);
         return;
     }
+    // A simulator that is not set, missing or fails to start is named in a message.
+    if (const std::string problem = tableLaunchProblem(state_.config, tablePath); !problem.empty()) {
+        prompts().error(problem);
+        return;
+    }
     closeWatch.setBaseName(launchBaseName(tablePath));
     const LaunchCommand command = tableLaunchCommand(state_.config, tablePath, wineProgram);
-    // A missing or failing executable starts nothing; that is not reported.
-    startDetached(command);
+    if (std::string reason; !startDetached(command, &reason)) {
+        const bool futurePinball = familyOfTableFile(tablePath) == Family::FuturePinball;
+        prompts().error(startFailureText(simulatorName(tablePath),
+                                         futurePinball ? state_.config.fpPath : state_.config.vpPath, command, reason));
+        return;
+    }
     if (command.startCloseWatch) closeWatch.start();
 }
 
 void TFormMain::StartTimerTimer() { closeWatch.tick(); }
 
-void TFormMain::startSimulatorAlone(const std::string& executable) {
-    if (executable.empty()) return;
-    startDetached(simulatorCommand(executable, wineProgram));
+void TFormMain::startSimulatorAlone(const std::string& name, const std::string& executable) {
+    if (const std::string problem = simulatorProblem(name, executable); !problem.empty()) {
+        prompts().error(problem);
+        return;
+    }
+    const LaunchCommand command = simulatorCommand(executable, wineProgram);
+    if (std::string reason; !startDetached(command, &reason))
+        prompts().error(startFailureText(name, executable, command, reason));
 }
 
-void TFormMain::menuItemStartVPClick() { startSimulatorAlone(state_.config.vpPath); }
+void TFormMain::menuItemStartVPClick() { startSimulatorAlone("Visual Pinball", state_.config.vpPath); }
 
-void TFormMain::menuItemStartFuturePinballClick() { startSimulatorAlone(state_.config.fpPath); }
+void TFormMain::menuItemStartFuturePinballClick() { startSimulatorAlone("Future Pinball", state_.config.fpPath); }
 
 void TFormMain::menuItemPlayRandomTableClick() {
     if (!display_) return;

@@ -231,7 +231,7 @@ private:
     void buildMenus();
     void moveTypes(QListWidget* from, QListWidget* to);
     void showListMultiWindowPreview(listelem* entry);
-    void startSimulatorAlone(const std::string& executable);
+    void startSimulatorAlone(const std::string& name, const std::string& executable);
     void launchEntry(const listelem* entry);
     listelem* selectedListEntry() const;
     QTreeWidgetItem* selectedTreeNode() const;
