@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/cmd_importvps.h"
 #include "cli/cmd_info.h"
 #include "core/fileops.h"
 
@@ -32,6 +33,12 @@ const std::vector<Command>& commands() {
          "Prints the table information stored in a table file (.fpt: Future Pinball), one line\n"
          "      per field: name, tab, value (\\n line break, \\t tab, \\\\ backslash). Exit status 1\n"
          "      when the file holds no table information."},
+        {"import-vps", importVpsCommand, "FILE [--output-dir DIR]",
+         "Imports the community's table database (\"vpsdb.json\"): each VPX and VP9 table file\n"
+         "      becomes a line of \"Tablecrate.dat\", each FP table file one of \"Tablecrate.FPdat\"\n"
+         "      in DIR (default: the program directory); the previous files are kept as \".bak\",\n"
+         "      the user's own files are not touched. A damaged file is named with the place of\n"
+         "      the damage, writes nothing and gives exit status 1."},
     };
     return table;
 }
