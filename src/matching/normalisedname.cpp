@@ -20,6 +20,11 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kRomanNu
     {"xviii", "18"}, {"xix", "19"}, {"xx", "20"}, {"xxi", "21"}, {"xxii", "22"},
 }};
 
+// Words written two ways in table names.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kShortForms{{
+    {"doctor", "dr"}, {"mister", "mr"}, {"captain", "capt"},
+}};
+
 // Words at the start of a file name that name no table.
 constexpr std::array<std::string_view, 10> kNoNameWords{"the", "vpx", "vp9", "vp8", "vpw", "vr", "fs", "fp", "fx3",
                                                         "fx2"};
@@ -72,10 +77,9 @@ std::vector<NameWord> nameWords(std::string_view bytes) {
         std::string utf8;
         for (char32_t c : word) appendUtf8(utf8, c);
         for (const auto& [roman, arabic] : kRomanNumerals)
-            if (utf8 == roman) {
-                utf8 = arabic;
-                break;
-            }
+            if (utf8 == roman) utf8 = arabic;
+        for (const auto& [longForm, shortForm] : kShortForms)
+            if (utf8 == longForm) utf8 = shortForm;
         words.push_back({std::move(utf8), wordInBrackets});
         word.clear();
     };
@@ -124,18 +128,32 @@ void NormalisedNameIndex::build(const TableList& database) {
         const std::vector<NameWord> words = tableNameWords(entry.name);
         std::string key = joinedWords(words, 0, words.size());
         if (key.empty()) continue;
-        Game game{node, {}, {}, isYearWord(entry.year) ? entry.year : std::string()};
+        Game game{node, {}, {}, {}, isYearWord(entry.year) ? entry.year : std::string()};
         if (entry.company != "?" && entry.company != "-") {
             for (NameWord& word : nameWords(entry.company)) game.makerWords.push_back(std::move(word.text));
             for (const std::string& word : game.makerWords) game.makerKey += word;
+            // "DE" for "Data East", "JJP" for "Jersey Jack Pinball"
+            if (game.makerWords.size() > 1)
+                for (const std::string& word : game.makerWords) game.makerInitials += word[0];
         }
-        if (!game.makerKey.empty() && makersSeen.emplace(game.makerKey, true).second) makers_.push_back(game.makerWords);
-        std::vector<Game>& games = games_[key];
-        bool known = std::any_of(games.begin(), games.end(), [&](const Game& other) {
-            return other.makerKey == game.makerKey && other.year == game.year;
-        });
-        if (!known) games.push_back(std::move(game));
-        longestKey_ = std::max(longestKey_, key.size());
+        if (!game.makerKey.empty() && makersSeen.emplace(game.makerKey, true).second) {
+            makers_.push_back(game.makerWords);
+            if (!game.makerInitials.empty()) makers_.push_back({game.makerInitials});
+        }
+        // "Star Wars Episode I" is also written "Star Wars Episode 1".
+        std::vector<std::string> keys{key};
+        static const std::pair<const char*, const char*> lastNumerals[] = {{"i", "1"}, {"v", "5"}, {"x", "10"}};
+        for (const auto& [roman, arabic] : lastNumerals)
+            if (words.size() > 1 && words.back().text == roman)
+                keys.push_back(joinedWords(words, 0, words.size() - 1) + arabic);
+        for (const std::string& name : keys) {
+            std::vector<Game>& games = games_[name];
+            bool known = std::any_of(games.begin(), games.end(), [&](const Game& other) {
+                return other.makerKey == game.makerKey && other.year == game.year;
+            });
+            if (!known) games.push_back(game);
+            longestKey_ = std::max(longestKey_, name.size());
+        }
     }
     std::stable_sort(makers_.begin(), makers_.end(),
                      [](const auto& a, const auto& b) { return a.size() > b.size(); });
@@ -194,6 +212,7 @@ listelem* NormalisedNameIndex::choose(const std::vector<Game>& games, const std:
     auto yearFits = [&](const Game& game) { return !game.year.empty() && mentions(words, name, {game.year}); };
     auto makerFits = [&](const Game& game) {
         if (mentions(words, name, game.makerWords)) return true;
+        if (!game.makerInitials.empty() && mentions(words, name, {game.makerInitials})) return true;
         // "Bally" for "Bally Midway"
         return game.makerWords.size() > 1 && game.makerWords[0].size() >= 3 &&
                mentions(words, name, {game.makerWords[0]});
@@ -201,11 +220,12 @@ listelem* NormalisedNameIndex::choose(const std::vector<Game>& games, const std:
     if (games.size() == 1) {
         const Game& game = games.front();
         if (yearFits(game) || makerFits(game)) return game.entry;
-        // A maker or year in brackets that is not the game's: a table the database lacks.
+        // A maker or year before the name or in brackets that is not the game's: a table
+        // the database lacks.
         for (std::size_t at = 0; at < words.size(); ++at) {
             std::size_t length = 1;
-            if ((at < name.begin || at >= name.end) && words[at].inBrackets && isMakerOrYear(words, at, length))
-                return nullptr;
+            bool saysMakerOrYear = at < name.begin || (at >= name.end && words[at].inBrackets);
+            if (saysMakerOrYear && isMakerOrYear(words, at, length)) return nullptr;
         }
         return game.entry;
     }

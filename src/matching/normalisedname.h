@@ -45,6 +45,7 @@ private:
         listelem* entry;  // the first entry of the game in list order
         std::string makerKey;
         std::vector<std::string> makerWords;
+        std::string makerInitials;  // of a maker of several words
         std::string year;
     };
     struct Span {
