@@ -74,8 +74,7 @@ std::vector<NameWord> nameWords(std::string_view bytes) {
     bool wordInBrackets = false;
     auto finishWord = [&] {
         if (word.empty()) return;
-        std::string utf8;
-        for (char32_t c : word) appendUtf8(utf8, c);
+        std::string utf8 = QString::fromUcs4(word.data(), static_cast<qsizetype>(word.size())).toCaseFolded().toStdString();
         for (const auto& [roman, arabic] : kRomanNumerals)
             if (utf8 == roman) utf8 = arabic;
         for (const auto& [longForm, shortForm] : kShortForms)
@@ -98,7 +97,10 @@ std::vector<NameWord> nameWords(std::string_view bytes) {
                 if (camelCase || wasDigit != isDigit) finishWord();
             }
             if (word.empty()) wordInBrackets = depth > 0;
-            word += static_cast<char32_t>(QChar::toCaseFolded(value));
+            if (c == U'\u00DF' || c == U'\u1E9E')
+                word += U"ss";  // Qt folds one character to one
+            else
+                word += c;
             previous = c;
             continue;
         }

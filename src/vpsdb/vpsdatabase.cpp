@@ -46,6 +46,7 @@ std::string textOf(const QJsonObject& object, const char* key, std::size_t maxBy
         double number = value.toDouble();
         if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 1e15)
             return std::to_string(static_cast<long long>(number));
+        if (std::isfinite(number)) return QString::number(number, 'g', 12).toStdString();  // a version 1.5
     }
     return {};
 }

@@ -136,16 +136,17 @@ VpsDatabaseFiles buildTableDatabase(const VpsDatabase& database) {
         for (const VpsTableFile& file : game.tableFiles) order.push_back(&file);
         std::stable_sort(order.begin(), order.end(),
                          [](const VpsTableFile* a, const VpsTableFile* b) { return a->updatedAt > b->updatedAt; });
-        bool latestGiven[2] = {false, false};
+        std::vector<std::string> formatsGiven;  // the formats whose newest file is written
         for (const VpsTableFile* file : order) {
             TableFamily family = familyOfFormat(file->format);
             if (family == TableFamily::Other) {
                 ++counts.otherFormats;
                 continue;
             }
-            bool& latest = latestGiven[family == TableFamily::FuturePinball ? 1 : 0];
-            std::string line = databaseLine(game, *file, searchName, tableType, !latest, family);
-            latest = true;
+            std::string format = asciiUpper(file->format);
+            bool latest = std::find(formatsGiven.begin(), formatsGiven.end(), format) == formatsGiven.end();
+            if (latest) formatsGiven.push_back(format);
+            std::string line = databaseLine(game, *file, searchName, tableType, latest, family);
             if (family == TableFamily::FuturePinball) {
                 files.fpDatabase += line;
                 ++counts.fpLines;
