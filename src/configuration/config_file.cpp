@@ -39,7 +39,7 @@ constexpr std::string_view kKeys[] = {
     "FontSize",        "FontColor",       "FontName",          "FontIsBold",
     "FontIsItalic",    "FontIsUnderline", "FontIsStrikeOut",   "EmailSupport",
     "EmailAddress",    "SMTPServer",      "SMTPPort",          "EmailAccountType",
-    "EmailAccount",    "EmailPassword",
+    "EmailAccount",    "EmailPassword",   "VPSDatabaseURL",
 };
 
 bool isKnownKey(std::string_view key) {
@@ -117,6 +117,7 @@ void applyKey(AppState& state, const std::string& key, const std::string& value,
     else if (key == "SMTPPort") config.smtpPort = value;
     else if (key == "EmailAccountType") config.accountType = value == kAccountTypeNone ? 0 : 1;
     else if (key == "EmailAccount") config.account = value;
+    else if (key == "VPSDatabaseURL") config.vpsDatabaseUrl = value;
     else if (key == "EmailPassword") {
         bool ok = true;
         config.password = unprotectSecret(value, ok);
@@ -280,6 +281,7 @@ std::string configFileText(const AppState& state) {
     lines.push_back(std::string("EmailAccountType: ") + (config.accountType == 0 ? kAccountTypeNone : kAccountTypeLogin));
     lines.push_back("EmailAccount: " + oneLine(config.account));
     lines.push_back("EmailPassword: " + protectSecret(config.password));
+    lines.push_back("VPSDatabaseURL: " + oneLine(config.vpsDatabaseUrl));
     return joinLinesCrlf(lines);
 }
 

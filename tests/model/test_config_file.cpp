@@ -56,6 +56,7 @@ void fillEveryField(AppState& state) {
     c.accountType = 1;
     c.account = "me";
     c.password = "pa:ss word\\1";
+    c.vpsDatabaseUrl = "http://127.0.0.1:8000/db/vpsdb.json";
     state.displayType = 6;
     state.mainFont = FontSpec{"Liberation Serif", 13, -16777201, true, true, true, true};
     state.vpDatFileSize = 123456;
@@ -119,7 +120,8 @@ TEST_F(ConfigFile, SavedInTheCurrentFormatLineForLine) {
                             "SMTPPort: 587x",
                             "EmailAccountType: Simple Login",
                             "EmailAccount: me",
-                            "EmailPassword: "}));
+                            "EmailPassword: ",
+                            "VPSDatabaseURL: http://127.0.0.1:8000/db/vpsdb.json"}));
 
     // the initial values
     AppState defaults;
@@ -128,7 +130,8 @@ TEST_F(ConfigFile, SavedInTheCurrentFormatLineForLine) {
     std::string text = file();
     for (const char* line : {"\r\nTableDirs:\r\n###\r\nDisplayType: 2\r\n", "\r\nKillPPAfterPlay: 1\r\n",
                              "\r\nSearchDirsRecursively: 0\r\n", "\r\nEmailSupport: 0\r\n", "\r\nSMTPPort: 25\r\n",
-                             "\r\nEmailAccountType: None\r\n", "\r\nVPDatFileSize: 0\r\n"})
+                             "\r\nEmailAccountType: None\r\n", "\r\nVPDatFileSize: 0\r\n",
+                             "\r\nVPSDatabaseURL: https://virtualpinballspreadsheet.github.io/vps-db/db/vpsdb.json\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_FALSE(std::filesystem::exists(dir / "Tablecrate1.ini.new"));
 }
@@ -350,7 +353,7 @@ TEST_F(ConfigFile, ThePasswordIsNeverStoredInTheClear) {
     EXPECT_EQ(text.find("hunter2"), std::string::npos);
     std::size_t at = text.find("EmailPassword: ");
     ASSERT_NE(at, std::string::npos);
-    std::string block = text.substr(at + 15, text.size() - at - 17);
+    std::string block = text.substr(at + 15, text.find("\r\n", at) - at - 15);
     EXPECT_TRUE(isProtectedBlock(block)) << block;
     EXPECT_EQ(std::filesystem::status(secretKeyPath()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -376,7 +379,7 @@ TEST_F(ConfigFile, ADamagedPasswordBlockIsClearedWithANotice) {
     saveConfig(state);
     std::string text = file();
     std::size_t at = text.find("EmailPassword: SBX1:") + 20;
-    std::string hex = text.substr(at, text.size() - at - 2);
+    std::string hex = text.substr(at, text.find("\r\n", at) - at);
     std::string damaged = text;
     damaged[at + 4] = damaged[at + 4] == 'a' ? 'b' : 'a';
     writeFile(damaged);
