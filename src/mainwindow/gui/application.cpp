@@ -33,6 +33,7 @@
 #include "platform/gui/translate.h"
 #include "platform/prompts.h"
 #include "tablefiles/gui/formtableinfo.h"
+#include "vpsdb/gui/tabledatabasecommands.h"
 
 namespace tc {
 
@@ -55,6 +56,7 @@ Application::Application(const std::string& executableDir, const std::vector<std
     formMain->formScreenshot = formScreenshot;
     formMain->formRules = formRules;
     installTableInformationCommands(*formMain, *formEdit, *formTableInfo);
+    installTableDatabaseCommands(*this);
 }
 
 Application::~Application() {
