@@ -39,6 +39,11 @@ const std::vector<Command>& commands() {
          "      in DIR (default: the program directory); the previous files are kept as \".bak\",\n"
          "      the user's own files are not touched. A damaged file is named with the place of\n"
          "      the damage, writes nothing and gives exit status 1."},
+        {"update-vps", updateVpsCommand, "[--url URL] [--output-dir DIR]",
+         "Downloads the community's table database from URL (default:\n"
+         "      https://virtualpinballspreadsheet.github.io/vps-db/db/vpsdb.json) and imports it\n"
+         "      as import-vps does, unless the \"lastUpdated.json\" beside it equals the one of the\n"
+         "      last download. A failed download writes nothing and gives exit status 1."},
     };
     return table;
 }
