@@ -23,7 +23,9 @@ VpsLinksPanel::VpsLinksPanel(std::function<void(const std::string&)> open, QWidg
     LabelVPSLinks->setObjectName(QStringLiteral("LabelVPSLinks"));
     ListBoxVPSLinks = new QListWidget(this);
     ListBoxVPSLinks->setObjectName(QStringLiteral("ListBoxVPSLinks"));
-    ListBoxVPSLinks->setMaximumHeight(72);
+    ListBoxVPSLinks->setMaximumHeight(64);
+    ListBoxVPSLinks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBoxVPSLinks->setTextElideMode(Qt::ElideMiddle);  // the whole address is the tool tip
     LabelVPSLinks->setBuddy(ListBoxVPSLinks);
     ButtonVPSLink = new QPushButton(QStringLiteral("Open Link"), this);
     ButtonVPSLink->setObjectName(QStringLiteral("ButtonVPSLink"));
