@@ -81,8 +81,12 @@ int main() {
     state.programDir = dir;
     loadDatabases(state);
     NormalisedNameIndex index;
-    const double buildMs = bench::best(5, [&] { index.build(state.vpDatabase); });
+    NormalisedNameIndex fresh;
+    const double buildMs = bench::best(1, [&] { fresh.build(state.vpDatabase); });
     bench::report("word index over the database", buildMs, 100);
+    // The matching pass builds again after each take-over changed the database.
+    const double rebuildMs = bench::best(5, [&] { index.build(state.vpDatabase); });
+    bench::report("word index again (names known)", rebuildMs, 20);
 
     int identified = 0;
     const double findMs = bench::best(3, [&] {

@@ -127,12 +127,18 @@ void NormalisedNameIndex::build(const TableList& database) {
         const tabletyp& entry = node->info;
         // A CRC entry describes one exact file, not every file of its table.
         if (entry.searchname.empty() || entry.searchname[0] == '$') continue;
-        const std::vector<NameWord> words = tableNameWords(entry.name);
+        auto cachedName = nameWordCache_.find(entry.name);
+        if (cachedName == nameWordCache_.end())
+            cachedName = nameWordCache_.emplace(entry.name, tableNameWords(entry.name)).first;
+        const std::vector<NameWord>& words = cachedName->second;
         std::string key = joinedWords(words, 0, words.size());
         if (key.empty()) continue;
         Game game{node, {}, {}, {}, isYearWord(entry.year) ? entry.year : std::string()};
         if (entry.company != "?" && entry.company != "-") {
-            for (NameWord& word : nameWords(entry.company)) game.makerWords.push_back(std::move(word.text));
+            auto cachedMaker = nameWordCache_.find("\n" + entry.company);  // no name holds a line feed
+            if (cachedMaker == nameWordCache_.end())
+                cachedMaker = nameWordCache_.emplace("\n" + entry.company, nameWords(entry.company)).first;
+            for (const NameWord& word : cachedMaker->second) game.makerWords.push_back(word.text);
             for (const std::string& word : game.makerWords) game.makerKey += word;
             // "DE" for "Data East", "JJP" for "Jersey Jack Pinball"
             if (game.makerWords.size() > 1)

@@ -62,6 +62,9 @@ private:
     std::vector<std::vector<std::string>> makers_;              // the makers' words, longest first
     std::size_t longestKey_ = 0;
     bool stale_ = true;
+    // The words of every name and maker met, kept across builds: the matching pass builds
+    // anew after each change of the database, which changes few names.
+    std::unordered_map<std::string, std::vector<NameWord>> nameWordCache_;
 };
 
 }  // namespace tc
