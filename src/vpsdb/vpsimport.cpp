@@ -131,11 +131,16 @@ VpsDatabaseFiles buildTableDatabase(const VpsDatabase& database) {
         ++counts.games;
         const std::string searchName = vpsSearchName(game);
         const std::string tableType = vpsTableType(game);
-        // Newest first: a file identified by the game's search name gets the newest release.
+        // A file identified by the game's name gets the game's first line: the newest VPX
+        // release, the format nearly every table file has; then the other formats.
         order.clear();
         for (const VpsTableFile& file : game.tableFiles) order.push_back(&file);
-        std::stable_sort(order.begin(), order.end(),
-                         [](const VpsTableFile* a, const VpsTableFile* b) { return a->updatedAt > b->updatedAt; });
+        std::stable_sort(order.begin(), order.end(), [](const VpsTableFile* a, const VpsTableFile* b) {
+            bool aVpx = asciiUpper(a->format) == "VPX";
+            bool bVpx = asciiUpper(b->format) == "VPX";
+            if (aVpx != bVpx) return aVpx;
+            return a->updatedAt > b->updatedAt;
+        });
         std::vector<std::string> formatsGiven;  // the formats whose newest file is written
         for (const VpsTableFile* file : order) {
             TableFamily family = familyOfFormat(file->format);

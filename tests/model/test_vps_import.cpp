@@ -59,12 +59,13 @@ TEST(VpsImport, WritesOneLinePerTableFileInTheDatabaseLineFormats) {
     EXPECT_EQ(counts.fpLines, 1);
     EXPECT_EQ(counts.otherFormats, 1);
 
-    // Newest file of each game and format first and latest; "?" for what is unknown; the
-    // Visual Pinball lines in the shape of 11 fields and a closing separator.
+    // The newest file of each game and format is the latest; VPX files first, the newest
+    // first; "?" for what is unknown; the Visual Pinball lines in the shape of 11 fields
+    // and a closing separator.
     EXPECT_EQ(dir.read("Tablecrate.dat"),
               "Attack from Mars\\2.0\\Attack from Mars (Bally 1995)\\VPW, Tom Tower\\1995\\Bally\\VPinMame\\?\\?\\y\\\\\r\n"
-              "Attack from Mars\\1.0\\Attack from Mars (Bally 1995)\\?\\1995\\Bally\\VPinMame\\?\\?\\y\\\\\r\n"
               "Attack from Mars\\1.1\\Attack from Mars (Bally 1995)\\Bigus\\1995\\Bally\\VPinMame\\?\\?\\n\\\\\r\n"
+              "Attack from Mars\\1.0\\Attack from Mars (Bally 1995)\\?\\1995\\Bally\\VPinMame\\?\\?\\y\\\\\r\n"
               "Pokémon Pinball\\?\\Pokémon Pinball (Original 2019)\\?\\2019\\Original\\Original\\?\\?\\y\\\\\r\n"
               "Jungle\\1.0\\Jungle (Gottlieb 1972)\\?\\1972\\Gottlieb\\Historic\\?\\?\\y\\\\\r\n"
               "Sinbad\\1.0\\Sinbad (Gottlieb 1978)\\?\\1978\\Gottlieb\\Historic\\?\\?\\y\\\\\r\n");
