@@ -215,8 +215,14 @@ bool NormalisedNameIndex::mentions(const std::vector<NameWord>& words, Span name
     return false;
 }
 
-listelem* NormalisedNameIndex::choose(const std::vector<Game>& games, const std::vector<NameWord>& words,
+listelem* NormalisedNameIndex::choose(const std::vector<Game>& allGames, const std::vector<NameWord>& words,
                                       Span name) const {
+    // An entry of that name with neither maker nor year (one the user made from a table
+    // file's own information) is no other game beside those that have them.
+    std::vector<Game> games;
+    for (const Game& game : allGames)
+        if (!game.makerKey.empty() || !game.year.empty()) games.push_back(game);
+    if (games.empty()) games = allGames;
     auto yearFits = [&](const Game& game) { return !game.year.empty() && mentions(words, name, {game.year}); };
     auto makerFits = [&](const Game& game) {
         if (mentions(words, name, game.makerWords)) return true;

@@ -56,7 +56,7 @@ private:
     bool isMakerOrYear(const std::vector<NameWord>& words, std::size_t at, std::size_t& length) const;
     std::size_t nameStartLimit(const std::vector<NameWord>& words) const;
     static bool mentions(const std::vector<NameWord>& words, Span name, const std::vector<std::string>& run);
-    listelem* choose(const std::vector<Game>& games, const std::vector<NameWord>& words, Span name) const;
+    listelem* choose(const std::vector<Game>& allGames, const std::vector<NameWord>& words, Span name) const;
 
     std::unordered_map<std::string, std::vector<Game>> games_;  // by the name's letters and digits
     std::vector<std::vector<std::string>> makers_;              // the makers' words, longest first

@@ -55,6 +55,9 @@ const std::vector<std::string> kGames = {
     line("Elvira and the Party Monsters", "Bally", "1989"),
     line("Doctor Who", "Bally", "1992"),
     line("Check", "Bally", "1990", "$CBF43926"),
+    // the user's own entry for a file named otherwise, without maker and year
+    "Doctor Who\\1.0\\DW_mine\\Me\\?\\?\\Original\\?\\?\\y",
+    "Mystery Ship\\1.0\\mship\\Me\\?\\?\\Original\\?\\?\\y",
 };
 
 struct Case {
@@ -111,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Zaccaria Pinball Tribute.vpx", ""},  // the maker before the name is not the game's
         Case{"Dracula (Williams 1993).vpx", ""},   // the maker and year in brackets are not the game's
         Case{"Check.vpx", ""},                     // an entry for one exact file (CRC) names no other
+        Case{"Mystery_Ship_2.vpx", "mship"},      // the user's own entry, the only one of that name
         Case{"", ""}, Case{".vpx", ""}, Case{"(Bally 1995).vpx", ""}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
