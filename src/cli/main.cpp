@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/cmd_importvps.h"
 #include "cli/cmd_info.h"
 #include "core/fileops.h"
 #include "core/programdir.h"
@@ -35,6 +36,17 @@ const std::vector<Command>& commands() {
          "      .fpt: Future Pinball; the extension in any letter case), one line\n"
          "      per field: name, tab, value (\\n line break, \\t tab, \\\\ backslash). Exit status 1\n"
          "      when the file holds no table information."},
+        {"import-vps", importVpsCommand, "FILE [--output-dir DIR]",
+         "Imports the community's table database (\"vpsdb.json\"): each VPX and VP9 table file\n"
+         "      becomes a line of \"Tablecrate.dat\", each FP table file one of \"Tablecrate.FPdat\"\n"
+         "      in DIR (default: the program directory); the previous files are kept as \".bak\",\n"
+         "      the user's own files are not touched. A damaged file is named with the place of\n"
+         "      the damage, writes nothing and gives exit status 1."},
+        {"update-vps", updateVpsCommand, "[--url URL] [--output-dir DIR]",
+         "Downloads the community's table database from URL (default:\n"
+         "      https://virtualpinballspreadsheet.github.io/vps-db/db/vpsdb.json) and imports it\n"
+         "      as import-vps does, unless the \"lastUpdated.json\" beside it equals the one of the\n"
+         "      last download. A failed download writes nothing and gives exit status 1."},
     };
     return table;
 }

@@ -39,7 +39,7 @@ constexpr std::string_view kKeys[] = {
     "FontSize",        "FontColor",       "FontName",          "FontIsBold",
     "FontIsItalic",    "FontIsUnderline", "FontIsStrikeOut",   "EmailSupport",
     "EmailAddress",    "SMTPServer",      "SMTPPort",          "EmailAccountType",
-    "EmailAccount",    "EmailPassword",   "RatingAddress",
+    "EmailAccount",    "EmailPassword",   "RatingAddress",     "VPSDatabaseURL",
 };
 
 bool isKnownKey(std::string_view key) {
@@ -118,6 +118,7 @@ void applyKey(AppState& state, const std::string& key, const std::string& value,
     else if (key == "EmailAccountType") config.accountType = value == kAccountTypeNone ? 0 : 1;
     else if (key == "EmailAccount") config.account = value;
     else if (key == "RatingAddress") config.ratingAddress = value;
+    else if (key == "VPSDatabaseURL") config.vpsDatabaseUrl = value;
     else if (key == "EmailPassword") {
         bool ok = true;
         config.password = unprotectSecret(value, ok);
@@ -306,6 +307,7 @@ std::string configFileText(const AppState& state) {
     lines.push_back("EmailAccount: " + oneLine(config.account));
     lines.push_back("EmailPassword: " + protectSecret(config.password));
     lines.push_back("RatingAddress: " + oneLine(config.ratingAddress));
+    lines.push_back("VPSDatabaseURL: " + oneLine(config.vpsDatabaseUrl));
     return joinLinesCrlf(lines);
 }
 

@@ -57,6 +57,7 @@ void fillEveryField(AppState& state) {
     c.account = "me";
     c.password = "pa:ss word\\1";
     c.ratingAddress = "ratings@example.org";
+    c.vpsDatabaseUrl = "http://127.0.0.1:8000/db/vpsdb.json";
     state.displayType = 6;
     state.mainFont = FontSpec{"Liberation Serif", 13, -16777201, true, true, true, true};
     state.vpDatFileSize = 123456;
@@ -121,7 +122,8 @@ TEST_F(ConfigFile, SavedInTheCurrentFormatLineForLine) {
                             "EmailAccountType: Simple Login",
                             "EmailAccount: me",
                             "EmailPassword: ",
-                            "RatingAddress: ratings@example.org"}));
+                            "RatingAddress: ratings@example.org",
+                            "VPSDatabaseURL: http://127.0.0.1:8000/db/vpsdb.json"}));
 
     // the initial values
     AppState defaults;
@@ -130,7 +132,8 @@ TEST_F(ConfigFile, SavedInTheCurrentFormatLineForLine) {
     std::string text = file();
     for (const char* line : {"\r\nTableDirs:\r\n###\r\nDisplayType: 2\r\n", "\r\nKillPPAfterPlay: 1\r\n",
                              "\r\nSearchDirsRecursively: 0\r\n", "\r\nEmailSupport: 0\r\n", "\r\nSMTPPort: 25\r\n",
-                             "\r\nEmailAccountType: None\r\n", "\r\nVPDatFileSize: 0\r\n", "\r\nRatingAddress: \r\n"})
+                             "\r\nEmailAccountType: None\r\n", "\r\nVPDatFileSize: 0\r\n", "\r\nRatingAddress: \r\n",
+                             "\r\nVPSDatabaseURL: https://virtualpinballspreadsheet.github.io/vps-db/db/vpsdb.json\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_FALSE(std::filesystem::exists(dir / "Tablecrate1.ini.new"));
 }

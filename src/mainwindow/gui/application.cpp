@@ -37,6 +37,7 @@
 #include "platform/gui/translate.h"
 #include "platform/prompts.h"
 #include "tablefiles/gui/formtableinfo.h"
+#include "vpsdb/gui/tabledatabasecommands.h"
 
 namespace tc {
 
@@ -65,6 +66,7 @@ Application::Application(const std::string& executableDir, const std::vector<std
     installTableInformationCommands(*formMain, *formEdit, *formTableInfo);
     installEmailCommands(state, *formMain, *formConfig, *formTableInfo,
                          {*formConfigEmail, *formSendEmail, *formTableRating});
+    installTableDatabaseCommands(*this);
 }
 
 Application::~Application() {

@@ -20,6 +20,7 @@
 #include "platform/gui/qtext.h"
 #include "platform/prompts.h"
 #include "tablefiles/gui/imageconvert_qt.h"
+#include "vpsdb/gui/vpslinkspanel.h"
 
 namespace tc {
 
@@ -112,6 +113,8 @@ void TFormTableInfo::buildControls() {
     addLine(LabelReleaseDate, EditReleaseDate);
     addLine(LabelEmail, EditEmail, ButtonEmail);
     addLine(LabelWebSite, EditWebSite, ButtonSite);
+    PanelVPSLinks = new VpsLinksPanel([this](const std::string& address) { urlOpener ? urlOpener(address) : openUrl(address); }, this);
+    left->addWidget(PanelVPSLinks, row++, 0, 1, 3);
     left->addWidget(Label7, row++, 0, 1, 3);
     left->setRowStretch(row, 1);
     left->addWidget(RichEditBlurb, row++, 0, 1, 3);
@@ -179,6 +182,7 @@ bool TFormTableInfo::readTableInformation(listelem* entry, bool quiet) {
     }
     showInformation();
     if (quiet) return true;
+    PanelVPSLinks->showLinksFor(state_.programDir, entry->info);
     const bool vp = !info_.isfp;
     for (QWidget* control : std::initializer_list<QWidget*>{Label10, ComboBoxCustom, RichEditCustom, Label7,
                                                             RichEditBlurb, LabelScreenshot})
