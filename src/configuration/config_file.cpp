@@ -40,6 +40,7 @@ constexpr std::string_view kKeys[] = {
     "FontIsItalic",    "FontIsUnderline", "FontIsStrikeOut",   "EmailSupport",
     "EmailAddress",    "SMTPServer",      "SMTPPort",          "EmailAccountType",
     "EmailAccount",    "EmailPassword",
+    "PinMAMELibrary",  "PinMAMEPath",
 };
 
 bool isKnownKey(std::string_view key) {
@@ -122,6 +123,8 @@ void applyKey(AppState& state, const std::string& key, const std::string& value,
         config.password = unprotectSecret(value, ok);
         reading.passwordUnreadable = !ok;
     }
+    else if (key == "PinMAMELibrary") config.pinmameLibrary = value;
+    else if (key == "PinMAMEPath") config.pinmamePath = value;
 }
 
 // The current format: key lines in any order; "TableDirs:" is followed by the directories
@@ -280,6 +283,8 @@ std::string configFileText(const AppState& state) {
     lines.push_back(std::string("EmailAccountType: ") + (config.accountType == 0 ? kAccountTypeNone : kAccountTypeLogin));
     lines.push_back("EmailAccount: " + oneLine(config.account));
     lines.push_back("EmailPassword: " + protectSecret(config.password));
+    lines.push_back("PinMAMELibrary: " + oneLine(config.pinmameLibrary));
+    lines.push_back("PinMAMEPath: " + oneLine(config.pinmamePath));
     return joinLinesCrlf(lines);
 }
 

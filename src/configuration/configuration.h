@@ -37,6 +37,9 @@ struct Configuration {
     int accountType = 0;                 // 0 "None", 1 "Simple Login"
     std::string account;
     std::string password;                // in memory only; stored protected
+    // VPinMAME (libpinmame)
+    std::string pinmameLibrary;          // the library file or its directory; empty: searched
+    std::string pinmamePath = "~/.pinmame/";  // the library's directory of roms/, nvram/, cfg/
 
     bool operator==(const Configuration&) const = default;
 };

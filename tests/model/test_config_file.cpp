@@ -56,6 +56,8 @@ void fillEveryField(AppState& state) {
     c.accountType = 1;
     c.account = "me";
     c.password = "pa:ss word\\1";
+    c.pinmameLibrary = "/opt/vpx/libpinmame.so.3.6";
+    c.pinmamePath = "/games/pinmame/";
     state.displayType = 6;
     state.mainFont = FontSpec{"Liberation Serif", 13, -16777201, true, true, true, true};
     state.vpDatFileSize = 123456;
@@ -119,7 +121,9 @@ TEST_F(ConfigFile, SavedInTheCurrentFormatLineForLine) {
                             "SMTPPort: 587x",
                             "EmailAccountType: Simple Login",
                             "EmailAccount: me",
-                            "EmailPassword: "}));
+                            "EmailPassword: ",
+                            "PinMAMELibrary: /opt/vpx/libpinmame.so.3.6",
+                            "PinMAMEPath: /games/pinmame/"}));
 
     // the initial values
     AppState defaults;
@@ -128,7 +132,8 @@ TEST_F(ConfigFile, SavedInTheCurrentFormatLineForLine) {
     std::string text = file();
     for (const char* line : {"\r\nTableDirs:\r\n###\r\nDisplayType: 2\r\n", "\r\nKillPPAfterPlay: 1\r\n",
                              "\r\nSearchDirsRecursively: 0\r\n", "\r\nEmailSupport: 0\r\n", "\r\nSMTPPort: 25\r\n",
-                             "\r\nEmailAccountType: None\r\n", "\r\nVPDatFileSize: 0\r\n"})
+                             "\r\nEmailAccountType: None\r\n", "\r\nVPDatFileSize: 0\r\n",
+                             "\r\nPinMAMELibrary: \r\nPinMAMEPath: ~/.pinmame/\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_FALSE(std::filesystem::exists(dir / "Tablecrate1.ini.new"));
 }
