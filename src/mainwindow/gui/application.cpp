@@ -33,6 +33,10 @@
 #include "platform/gui/translate.h"
 #include "platform/prompts.h"
 #include "tablefiles/gui/formtableinfo.h"
+#include "vpinmame/controller.h"
+#include "vpinmame/gui/formvpinmame.h"
+#include "vpinmame/gui/formvpinmameinfo.h"
+#include "vpinmame/gui/vpinmamecommands.h"
 
 namespace tc {
 
@@ -55,6 +59,7 @@ Application::Application(const std::string& executableDir, const std::vector<std
     formMain->formScreenshot = formScreenshot;
     formMain->formRules = formRules;
     installTableInformationCommands(*formMain, *formEdit, *formTableInfo);
+    installVPinMame(*this);
 }
 
 Application::~Application() {
@@ -92,7 +97,8 @@ std::vector<QWidget*> Application::windowsInTranslationOrder() const {
     // FormVPinMame, FormVPinMameInfo and FormTableInfo follow FormInitialisation;
     // FormExport follows FormLinks. Those windows come with their own dialogs.
     std::vector<QWidget*> windows{formMain,      formConfig, aboutBox,   formViewTextFile, formScreenshot,
-                                  formRules,     formShowText, formGetText, formInitialisation, formEdit, formTableInfo,
+                                  formRules,     formShowText, formGetText, formInitialisation, formEdit, formVPinMame,
+                                  formVPinMameInfo, formTableInfo,
                                   formLinks,     formStartConfiguration};
     std::erase(windows, nullptr);
     return windows;
@@ -147,6 +153,8 @@ void Application::applyFont() {
 
 void Application::updateStartMenus() {
     const bool visualPinball = !state.config.vpPath.empty();
+    // The configuration may name the library, or a simulator that carries one.
+    if (!state.controllerConnected && connectController) state.controllerConnected = connectController();
     formMain->menuItemStartVP->setVisible(visualPinball);
     formMain->menuVPinMame->menuAction()->setVisible(visualPinball && state.controllerConnected);
     formMain->menuItemStartFuturePinball->setVisible(!state.config.fpPath.empty());
