@@ -17,7 +17,8 @@ namespace tc {
 
 namespace {
 
-constexpr int kInsideWidth = 186;
+// Designed 186 pixels wide; a little wider here so that window managers show the caption.
+constexpr int kInsideWidth = 250;
 
 QPushButton* makeButton(QWidget* parent, const char* name, const char* caption) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
