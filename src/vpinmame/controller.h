@@ -76,6 +76,8 @@ public:
     virtual void stop() = 0;
     virtual bool running() = 0;
     virtual DisplayFrame displayFrame() const = 0;
+    // The last error the emulator reported since the run began; empty for none.
+    virtual std::string emulationError() const = 0;
 
 protected:
     // Connects when not connected yet; throws ControllerError when that fails.

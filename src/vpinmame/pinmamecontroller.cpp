@@ -1,6 +1,9 @@
 #include "vpinmame/pinmamecontroller.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -12,20 +15,24 @@ namespace tc {
 namespace {
 
 constexpr int kSampleRate = 44100;
+constexpr int kLogLevelError = 2;
 
 // The library keeps one configuration per process and calls back without telling whose
 // run it is: the controller that configured it last receives the calls.
 std::atomic<PinMameController*> configuredController{nullptr};
-
-void onStateUpdated(int state, void*) {
-    if (PinMameController* controller = configuredController.load()) controller->stateUpdated(state);
-}
 
 void onDisplayAvailable(int, int, pinmame::DisplayLayout*, void*) {}
 
 void onDisplayUpdated(int, void* data, pinmame::DisplayLayout* layout, void*) {
     if (!data || !layout) return;
     if (PinMameController* controller = configuredController.load()) controller->displayUpdated(data, *layout);
+}
+
+void onLogMessage(int level, const char* format, va_list arguments, void*) {
+    if (level != kLogLevelError || !format) return;
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    if (PinMameController* controller = configuredController.load()) controller->errorLogged(text);
 }
 
 void receiveGame(pinmame::Game* game, void* userData) {
@@ -91,9 +98,9 @@ void PinMameController::configureLibrary() {
     libraryConfig_.sampleRate = kSampleRate;
     const std::string romPath = libraryRomPath(config_.pinmamePath);
     std::strncpy(libraryConfig_.vpmPath, romPath.c_str(), pinmame::kMaxPath - 1);
-    libraryConfig_.onStateUpdated = onStateUpdated;
     libraryConfig_.onDisplayAvailable = onDisplayAvailable;
     libraryConfig_.onDisplayUpdated = onDisplayUpdated;
+    libraryConfig_.onLogMessage = onLogMessage;
     // No audio callbacks: the emulation runs without sound.
     configuredController.store(this);
     library_->setConfig(&libraryConfig_);
@@ -161,6 +168,7 @@ void PinMameController::run() {
     {
         std::lock_guard lock(frameMutex_);
         frame_ = DisplayFrame{};
+        emulationError_.clear();
     }
     configureLibrary();
     const int status = library_->run(gameName().c_str());
@@ -178,7 +186,16 @@ DisplayFrame PinMameController::displayFrame() const {
     return frame_;
 }
 
-void PinMameController::stateUpdated(int state) { emulationState_.store(state); }
+std::string PinMameController::emulationError() const {
+    std::lock_guard lock(frameMutex_);
+    return emulationError_;
+}
+
+void PinMameController::errorLogged(const std::string& text) {
+    std::cerr << "Tablecrate: libpinmame: " << text << std::endl;
+    std::lock_guard lock(frameMutex_);
+    emulationError_ = text;
+}
 
 void PinMameController::displayUpdated(const void* data, const pinmame::DisplayLayout& layout) {
     const int kind = layout.type & pinmame::kDisplayTypeMask;

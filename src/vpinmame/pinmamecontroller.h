@@ -3,7 +3,6 @@
 // a run happens in the library's own thread with the display delivered by its callbacks.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -43,10 +42,11 @@ public:
     void stop() override;
     bool running() override;
     DisplayFrame displayFrame() const override;
+    std::string emulationError() const override;
 
     // Called from the library's thread.
     void displayUpdated(const void* data, const pinmame::DisplayLayout& layout);
-    void stateUpdated(int state);
+    void errorLogged(const std::string& text);
 
 private:
     void configureLibrary();
@@ -62,7 +62,7 @@ private:
 
     mutable std::mutex frameMutex_;
     DisplayFrame frame_;
-    std::atomic<int> emulationState_{0};
+    std::string emulationError_;
 };
 
 // The ROM path as the library takes it: "~/" replaced by the home directory, ending

@@ -239,6 +239,14 @@ private slots:
         QVERIFY(controller.running());
         emulation->close();
         QVERIFY(!controller.running());
+
+        // a game the library cannot start: the window goes and the library's reason is shown
+        setup.removeRoms("tz_92");
+        browser->menuItemStart->trigger();
+        QTRY_VERIFY(emulation->isHidden());
+        QCOMPARE(prompts.messages().back(), std::string("VPinMame could not run Twilight Zone (9.2).\ntz_92: ROM set not found"));
+        QCOMPARE(prompts.shown.back().kind, PromptKind::Error);
+        QVERIFY(browser->isVisible());
     }
 
     void theInformationWindowShowsVersionAndPaths() {

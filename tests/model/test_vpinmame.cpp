@@ -284,6 +284,7 @@ TEST(PinMameRun, RunsInTheLibrarysThreadShowsTheDisplayAndStops) {
         EXPECT_EQ(std::string(error.what()), "libpinmame does not know the game \"nosuchgame\".");
     }
 
+    setup.addRoms("tz_92");
     controller->setGameName("tz_92");
     controller->run();
     EXPECT_TRUE(controller->running());
@@ -304,10 +305,33 @@ TEST(PinMameRun, RunsInTheLibrarysThreadShowsTheDisplayAndStops) {
     EXPECT_EQ(frame.dots[127 + 31 * 128], 255);
 
     // a second start replaces the running game
+    setup.addRoms("mm_109c");
     controller->setGameName("mm_109c");
     controller->run();
     EXPECT_TRUE(controller->running());
     controller->stop();
     EXPECT_FALSE(controller->running());
     controller->stop();  // stopping twice is harmless
+}
+
+TEST(PinMameRun, AGameThatCannotStartEndsByItselfWithTheLibrarysReason) {
+    PinMameSetup setup;
+    setup.copy(kStandIn, "vpx/libpinmame.so.3.6");
+    auto controller = controllerFor(setup.config);
+    controller->setGameName("ww_l5");  // no ROMs
+    testing::internal::CaptureStderr();
+    controller->run();
+    for (int wait = 0; controller->running() && wait < 500; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(controller->running());
+    EXPECT_EQ(controller->emulationError(), "ww_l5: ROM set not found");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Tablecrate: libpinmame: ww_l5: ROM set not found"),
+              std::string::npos);
+    EXPECT_EQ(controller->displayFrame().serial, 0u);
+
+    // the next run starts clean
+    setup.addRoms("ww_l5");
+    controller->run();
+    EXPECT_EQ(controller->emulationError(), "");
+    controller->stop();
 }

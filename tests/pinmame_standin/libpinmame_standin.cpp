@@ -3,8 +3,10 @@
 // configured directory, one "name|clone of|description|year|manufacturer" a line). A
 // game's ROMs are found when roms/<name>.zip exists in the configured directory. A run
 // delivers one 128 x 32 dot-matrix picture (levels 0..3 going across) from its own thread
-// and waits for PinmameStop. Built without PinmameRun when STANDIN_WITHOUT_RUN is set.
+// and waits for PinmameStop; a game without its ROMs logs an error and ends by itself.
+// Built without PinmameRun when STANDIN_WITHOUT_RUN is set.
 #include <atomic>
+#include <cstdarg>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -47,11 +49,28 @@ Config config{};
 bool configured = false;
 std::vector<StandInGame> games;
 
-std::thread emulation;
 std::mutex runMutex;
 std::condition_variable stopRequested;
 bool stopping = false;
 std::atomic<int> runningFlag{0};
+
+void requestStop() {
+    {
+        std::lock_guard lock(runMutex);
+        stopping = true;
+    }
+    stopRequested.notify_all();
+}
+
+// The emulation thread; one still there when the library goes is stopped and joined.
+struct EmulationThread {
+    std::thread thread;
+    ~EmulationThread() {
+        if (!thread.joinable()) return;
+        requestStop();
+        thread.join();
+    }
+} emulation;
 
 std::string basePath() { return std::string(config.vpmPath); }
 
@@ -88,7 +107,21 @@ void deliver(const StandInGame& game, GameCallback callback, void* userData) {
     if (callback) callback(&record, userData);
 }
 
-[[maybe_unused]] void emulate() {
+void logError(const char* format, ...) {
+    if (!config.onLogMessage) return;
+    va_list arguments;
+    va_start(arguments, format);
+    config.onLogMessage(2, format, arguments, nullptr);
+    va_end(arguments);
+}
+
+[[maybe_unused]] void emulate(std::string name) {
+    if (!romsFound(name)) {
+        logError("%s: %s", name.c_str(), "ROM set not found");
+        if (config.onStateUpdated) config.onStateUpdated(0, nullptr);
+        runningFlag.store(0);
+        return;
+    }
     DisplayLayout layout{kDisplayTypeDmd, 0, 0, 0, 128, 32, 2};
     if (config.onStateUpdated) config.onStateUpdated(1, nullptr);
     if (config.onDisplayAvailable) config.onDisplayAvailable(0, 1, &layout, nullptr);
@@ -100,6 +133,7 @@ void deliver(const StandInGame& game, GameCallback callback, void* userData) {
     stopRequested.wait(lock, [] { return stopping; });
     lock.unlock();
     if (config.onStateUpdated) config.onStateUpdated(0, nullptr);
+    runningFlag.store(0);
 }
 
 }  // namespace
@@ -133,13 +167,9 @@ STANDIN_EXPORT void PinmameSetDmdMode(const int) {}
 STANDIN_EXPORT int PinmameIsRunning() { return runningFlag.load(); }
 
 STANDIN_EXPORT void PinmameStop() {
-    if (!emulation.joinable()) return;
-    {
-        std::lock_guard lock(runMutex);
-        stopping = true;
-    }
-    stopRequested.notify_all();
-    emulation.join();
+    if (!emulation.thread.joinable()) return;
+    requestStop();
+    emulation.thread.join();
     runningFlag.store(0);
 }
 
@@ -151,9 +181,10 @@ STANDIN_EXPORT int PinmameRun(const char* const name) {
     bool known = false;
     for (const StandInGame& game : games) known = known || strcasecmp(game.name.c_str(), name) == 0;
     if (!known) return kStatusGameNotFound;
+    if (emulation.thread.joinable()) emulation.thread.join();
     stopping = false;
     runningFlag.store(1);
-    emulation = std::thread(emulate);
+    emulation.thread = std::thread(emulate, std::string(name));
     return kStatusOk;
 }
 #endif

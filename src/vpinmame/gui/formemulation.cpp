@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "core/text.h"
 #include "platform/gui/qtext.h"
+#include "platform/prompts.h"
 
 namespace tc {
 
@@ -111,8 +113,15 @@ void TFormEmulation::DisplayTimerTimer() {
         shownSerial_ = frame.serial;
         Display->showFrame(frame);
     }
-    // A game whose ROMs could not be started ends by itself.
-    if (!controller_.running()) finish();
+    // A game that could not be started ends by itself: say why.
+    if (!controller_.running()) {
+        finish();
+        if (shownSerial_ == 0) {
+            const std::string reason = controller_.emulationError();
+            prompts().error("VPinMame could not run " + windowTitle().toStdString() + "." +
+                            (reason.empty() ? std::string() : "\n" + displayText(reason)));
+        }
+    }
 }
 
 void TFormEmulation::menuItemStopEmulationClick() {
