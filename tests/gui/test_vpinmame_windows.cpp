@@ -94,8 +94,6 @@ class TestVPinMameWindows : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QLocale::setDefault(QLocale::c()); }
-
     void withoutTheLibraryTheMenuStaysHidden() {
         PinMameCollection setup(false);
         ScriptedPrompts prompts;

@@ -4,13 +4,13 @@
 // as the real library.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/casename.h"
 #include "common/tempdir.h"
 #include "configuration/configuration.h"
 #include "vpinmame/pinmamecontroller.h"
@@ -60,13 +60,6 @@ int indexOf(TController& controller, const std::string& romName) {
     return -1;
 }
 
-// A test name made of a case's text: letters and digits kept, the rest "_".
-std::string caseName(const std::string& text, std::size_t index) {
-    std::string name;
-    for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return (name.empty() ? "empty" : name) + "_" + std::to_string(index);
-}
-
 }  // namespace
 
 // ---- version texts ----------------------------------------------------------------------
@@ -97,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LibraryNameCase{"libpinmame.so.3..6", ""},
                     LibraryNameCase{"libpinmame.so.300", ""},
                     LibraryNameCase{"/so.3.6/libpinmame", ""}),
-    [](const auto& info) { return caseName(info.param.fileName, info.index); });
+    [](const auto& info) { return test::caseName(info.param.fileName) + "_" + std::to_string(info.index); });
 
 struct VersionLabelCase {
     const char* version;
@@ -122,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     VersionLabelCase{"010803", "VPinMame Version: 1.08 Beta 3 "},
                     VersionLabelCase{"1", "VPinMame Version: 1"},
                     VersionLabelCase{"", "VPinMame Version: unknown"}),
-    [](const auto& info) { return caseName(info.param.version, info.index); });
+    [](const auto& info) { return test::caseName(info.param.version) + "_" + std::to_string(info.index); });
 
 // ---- finding and loading the library -----------------------------------------------------
 

@@ -34,7 +34,13 @@ void installVPinMame(Application& app) {
     TFormMain* main = app.formMain;
     app.formVPinMame = new TFormVPinMame(app.state, *controller, app.progressSink(), main);
     app.formVPinMameInfo = new TFormVPinMameInfo(app.state, *controller, main);
-    app.connectController = [connecting = controller.get()] { return connecting->connect(); };
+    // The library is looked for where the configuration points; before a configuration
+    // names a simulator or a library, the menu could not show anyway.
+    app.connectController = [&app, connecting = controller.get()] {
+        const Configuration& config = app.state.config;
+        if (config.vpPath.empty() && config.pinmameLibrary.empty()) return false;
+        return connecting->connect();
+    };
     app.vpinMameController = std::move(controller);
 
     // The shortcuts act only while the menu is there.
