@@ -247,6 +247,38 @@ private slots:
         QVERIFY(browser->isVisible());
     }
 
+    void aLanguageFileTranslatesTheWindowsAndHeadings() {
+        PinMameCollection setup;
+        setup.collection.dir.write("German.ini",
+                                   "[FormMain]\r\n"
+                                   "FormMain.menuItemShowROMsInformation.Caption=ROM-Liste\r\n"
+                                   "[FormVPinMame]\r\n"
+                                   "FormVPinMame.Caption=Vorhandene ROMs\r\n"
+                                   "FormVPinMame.ButtonAuditAll.Caption=Alle pr\xfc" "fen\r\n"
+                                   "FormVPinMame.menuItemStart.Caption=Starten\r\n"
+                                   "[FormVPinMameInfo]\r\n"
+                                   "FormVPinMameInfo.ButtonShowPathesDialog.Caption=Pfade\r\n"
+                                   "[Misc]\r\n"
+                                   "RStable=Tisch\r\n"
+                                   "RSversion=PinMAME-Version \r\n");
+        ScriptedPrompts prompts;
+        PromptsScope scope(prompts);
+        Application app(setup.collection.program(), {"-lGerman"});
+        app.FormShow();
+        QAction* roms = menuItem(app, "menuItemShowROMsInformation");
+        QCOMPARE(roms->text(), QStringLiteral("ROM-Liste"));
+        roms->trigger();
+        QCOMPARE(app.formVPinMame->windowTitle(), QStringLiteral("Vorhandene ROMs"));
+        QCOMPARE(app.formVPinMame->ButtonAuditAll->text(), QStringLiteral("Alle pr\u00fcfen"));
+        QCOMPARE(app.formVPinMame->menuItemStart->text(), QStringLiteral("Starten"));
+        QCOMPARE(app.formVPinMame->StringGrid->cell(0, 0), std::string("Tisch"));
+        QCOMPARE(app.formVPinMame->StringGrid->cell(1, 0), std::string("Year"));
+        menuItem(app, "menuItemShowVPinMameInformation")->trigger();
+        QCOMPARE(app.formVPinMameInfo->ButtonShowPathesDialog->text(), QStringLiteral("Pfade"));
+        QVERIFY(app.formVPinMameInfo->LabelVersion->text().startsWith("PinMAME-Version"));
+        QVERIFY(app.formVPinMameInfo->LabelVersion->text().endsWith("3.06"));
+    }
+
     void theInformationWindowShowsVersionAndPaths() {
         PinMameCollection setup;
         ScriptedPrompts prompts;
