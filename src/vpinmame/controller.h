@@ -68,8 +68,11 @@ public:
     const std::string& gameName() const { return gameName_; }
     void setSplashInfoLine(std::string text) { splashInfoLine_ = std::move(text); }
     const std::string& splashInfoLine() const { return splashInfoLine_; }
-    // The start switches set before a run.
+    // The start switches set before a run: the emulator reads the keyboard (through
+    // setKeyDown) and moves the game's mechanics itself.
     virtual void setStartSwitches() = 0;
+    // A key of the emulator's keyboard (its own key code) went down or up.
+    virtual void setKeyDown(int keyCode, bool down) = 0;
 
     // Runs the game named by gameName in the emulator's own thread.
     virtual void run() = 0;

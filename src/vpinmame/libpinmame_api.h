@@ -22,6 +22,14 @@ enum Status : int {
 enum AudioFormat : int { kAudioFormatInt16 = 0, kAudioFormatFloat = 1 };
 enum DmdMode : int { kDmdModeBrightness = 0, kDmdModeRaw = 1 };
 
+// Key codes the library asks about (PINMAME_KEYCODE): letters, digits, keypad, F keys,
+// then the others in their own order.
+inline constexpr int kKeyA = 0;
+inline constexpr int kKeyDigit0 = 26;
+inline constexpr int kKeyKeypad0 = 36;
+inline constexpr int kKeyF1 = 46;
+inline constexpr int kKeyCodeCount = 105;
+
 // Display types: the low six bits name the kind.
 inline constexpr int kDisplayTypeMask = 0x3f;
 inline constexpr int kDisplayTypeDmd = 14;
@@ -54,6 +62,7 @@ using StateUpdatedCallback = void (*)(int state, void* userData);
 using DisplayAvailableCallback = void (*)(int index, int displayCount, DisplayLayout* layout, void* userData);
 using DisplayUpdatedCallback = void (*)(int index, void* displayData, DisplayLayout* layout, void* userData);
 using AnyCallback = void (*)();
+using IsKeyPressedFunction = int (*)(int keyCode, void* userData);
 using LogMessageCallback = void (*)(int level, const char* format, va_list arguments, void* userData);
 
 struct Config {
@@ -69,7 +78,7 @@ struct Config {
     AnyCallback onMechUpdated;
     AnyCallback onSolenoidUpdated;
     AnyCallback onConsoleDataUpdated;
-    AnyCallback isKeyPressed;
+    IsKeyPressedFunction isKeyPressed;
     LogMessageCallback onLogMessage;
     AnyCallback onSoundCommand;
 };
@@ -81,6 +90,7 @@ using RunFunction = int (*)(const char* name);
 using IsRunningFunction = int (*)();
 using StopFunction = void (*)();
 using SetDmdModeFunction = void (*)(int mode);
+using SetHandleFunction = void (*)(int handle);
 
 }  // extern "C"
 

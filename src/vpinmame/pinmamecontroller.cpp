@@ -35,6 +35,11 @@ void onLogMessage(int level, const char* format, va_list arguments, void*) {
     if (PinMameController* controller = configuredController.load()) controller->errorLogged(text);
 }
 
+int isKeyPressed(int keyCode, void*) {
+    PinMameController* controller = configuredController.load();
+    return controller && controller->keyPressed(keyCode) ? 1 : 0;
+}
+
 void receiveGame(pinmame::Game* game, void* userData) {
     if (!game || !userData) return;
     auto text = [](const char* value) { return value ? std::string(value) : std::string(); };
@@ -101,6 +106,7 @@ void PinMameController::configureLibrary() {
     libraryConfig_.onDisplayAvailable = onDisplayAvailable;
     libraryConfig_.onDisplayUpdated = onDisplayUpdated;
     libraryConfig_.onLogMessage = onLogMessage;
+    libraryConfig_.isKeyPressed = isKeyPressed;
     // No audio callbacks: the emulation runs without sound.
     configuredController.store(this);
     library_->setConfig(&libraryConfig_);
@@ -157,8 +163,23 @@ std::string PinMameController::auditRoms(int index) {
 }
 
 void PinMameController::setStartSwitches() {
-    // The library has no title, frame or window switches: it draws nothing itself, and
-    // keyboard and mechanics stay with the library's defaults.
+    // The library has no title, frame or window switches: it draws nothing itself.
+    ensureConnected();
+    if (library_->setHandleKeyboard) library_->setHandleKeyboard(1);
+    if (library_->setHandleMechanics) library_->setHandleMechanics(0xFF);
+}
+
+void PinMameController::setKeyDown(int keyCode, bool down) {
+    if (keyCode < 0 || keyCode >= pinmame::kKeyCodeCount) return;
+    if (down)
+        keys_[static_cast<std::size_t>(keyCode)].store(3);
+    else
+        keys_[static_cast<std::size_t>(keyCode)].fetch_and(~1);
+}
+
+bool PinMameController::keyPressed(int keyCode) {
+    if (keyCode < 0 || keyCode >= pinmame::kKeyCodeCount) return false;
+    return (keys_[static_cast<std::size_t>(keyCode)].fetch_and(1) & 3) != 0;
 }
 
 void PinMameController::run() {
@@ -170,6 +191,7 @@ void PinMameController::run() {
         frame_ = DisplayFrame{};
         emulationError_.clear();
     }
+    for (std::atomic<int>& key : keys_) key.store(0);
     configureLibrary();
     const int status = library_->run(gameName().c_str());
     if (status != pinmame::kStatusOk) throw ControllerError(statusText(status, gameName()));

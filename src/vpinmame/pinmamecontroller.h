@@ -3,6 +3,8 @@
 // a run happens in the library's own thread with the display delivered by its callbacks.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -38,6 +40,7 @@ public:
     std::string auditRoms(int index) override;
 
     void setStartSwitches() override;
+    void setKeyDown(int keyCode, bool down) override;
     void run() override;
     void stop() override;
     bool running() override;
@@ -47,6 +50,7 @@ public:
     // Called from the library's thread.
     void displayUpdated(const void* data, const pinmame::DisplayLayout& layout);
     void errorLogged(const std::string& text);
+    bool keyPressed(int keyCode);
 
 private:
     void configureLibrary();
@@ -59,6 +63,10 @@ private:
     std::vector<PinMameGame> games_;
     bool gamesRead_ = false;
     std::set<std::string> logged_;
+
+    // Per key: bit 0 down now, bit 1 went down since the library last asked (a short press
+    // is seen once even between two of its looks).
+    std::array<std::atomic<int>, pinmame::kKeyCodeCount> keys_{};
 
     mutable std::mutex frameMutex_;
     DisplayFrame frame_;

@@ -114,6 +114,8 @@ std::unique_ptr<PinMameLibrary> PinMameLibrary::open(const LibraryCandidate& can
         return nullptr;
     }
     lookUp(handle, "PinmameSetDmdMode", library->setDmdMode);
+    lookUp(handle, "PinmameSetHandleKeyboard", library->setHandleKeyboard);
+    lookUp(handle, "PinmameSetHandleMechanics", library->setHandleMechanics);
     // The library stays loaded until the program ends: its emulation thread and global
     // state must not lose their code.
     return library;

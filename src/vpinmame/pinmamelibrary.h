@@ -45,6 +45,8 @@ public:
     pinmame::IsRunningFunction isRunning = nullptr;
     // Present in most versions; null when the library lacks it.
     pinmame::SetDmdModeFunction setDmdMode = nullptr;
+    pinmame::SetHandleFunction setHandleKeyboard = nullptr;
+    pinmame::SetHandleFunction setHandleMechanics = nullptr;
 
 private:
     PinMameLibrary() = default;

@@ -23,6 +23,7 @@
 #include "vpinmame/gui/formemulation.h"
 #include "vpinmame/gui/formvpinmame.h"
 #include "vpinmame/gui/formvpinmameinfo.h"
+#include "vpinmame/gui/pinmamekeys.h"
 
 using namespace tc;
 
@@ -222,6 +223,11 @@ private slots:
         QCOMPARE(picture.pixel(127, 31), qRgb(255, 88, 32));
         QVERIFY(prompts.shown.empty());
 
+        // keys typed in the window reach the game: the coin key lights the display
+        QTest::keyClick(emulation, Qt::Key_5);
+        QTRY_COMPARE(emulation->Display->picture().pixel(0, 0), qRgb(255, 88, 32));
+        QVERIFY(prompts.shown.empty());
+
         // right mouse button on the display: "Stop Emulation"
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10));
         QApplication::sendEvent(emulation->Display, &rightClick);
@@ -277,6 +283,37 @@ private slots:
         QCOMPARE(app.formVPinMameInfo->ButtonShowPathesDialog->text(), QStringLiteral("Pfade"));
         QVERIFY(app.formVPinMameInfo->LabelVersion->text().startsWith("PinMAME-Version"));
         QVERIFY(app.formVPinMameInfo->LabelVersion->text().endsWith("3.06"));
+    }
+
+    void keysGetTheEmulatorsKeyCodes_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<quint32>("keySymbol");
+        QTest::addColumn<int>("code");
+        QTest::newRow("A") << int(Qt::Key_A) << 0 << 0u << 0;
+        QTest::newRow("Z") << int(Qt::Key_Z) << 0 << 0u << 25;
+        QTest::newRow("coin 5") << int(Qt::Key_5) << 0 << 0u << 31;
+        QTest::newRow("F1") << int(Qt::Key_F1) << 0 << 0u << 46;
+        QTest::newRow("F12") << int(Qt::Key_F12) << 0 << 0u << 57;
+        QTest::newRow("left shift") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << 0xffe1u << 93;
+        QTest::newRow("right shift") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << 0xffe2u << 94;
+        QTest::newRow("right control") << int(Qt::Key_Control) << int(Qt::ControlModifier) << 0xffe4u << 96;
+        QTest::newRow("return") << int(Qt::Key_Return) << 0 << 0u << 66;
+        QTest::newRow("space") << int(Qt::Key_Space) << 0 << 0u << 74;
+        QTest::newRow("keypad 0") << int(Qt::Key_0) << int(Qt::KeypadModifier) << 0u << 36;
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 0u << 90;
+        QTest::newRow("keypad minus") << int(Qt::Key_Minus) << int(Qt::KeypadModifier) << 0u << 87;
+        QTest::newRow("minus") << int(Qt::Key_Minus) << 0 << 0u << 60;
+        QTest::newRow("none for !") << int(Qt::Key_Exclam) << 0 << 0u << -1;
+    }
+
+    void keysGetTheEmulatorsKeyCodes() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(quint32, keySymbol);
+        QFETCH(int, code);
+        QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), 0, keySymbol, 0);
+        QCOMPARE(pinmameKeyCode(event), code);
     }
 
     void theInformationWindowShowsVersionAndPaths() {

@@ -328,3 +328,21 @@ TEST(PinMameRun, AGameThatCannotStartEndsByItselfWithTheLibrarysReason) {
     EXPECT_EQ(controller->emulationError(), "");
     controller->stop();
 }
+
+TEST(PinMameKeys, AShortPressIsSeenOnceAHeldKeyUntilReleased) {
+    Configuration config;
+    PinMameController controller(config);
+    const int coin = 31;
+    controller.setKeyDown(coin, true);
+    controller.setKeyDown(coin, false);  // between two looks of the library
+    EXPECT_TRUE(controller.keyPressed(coin));
+    EXPECT_FALSE(controller.keyPressed(coin));
+    controller.setKeyDown(coin, true);
+    EXPECT_TRUE(controller.keyPressed(coin));
+    EXPECT_TRUE(controller.keyPressed(coin));
+    controller.setKeyDown(coin, false);
+    EXPECT_FALSE(controller.keyPressed(coin));
+    controller.setKeyDown(500, true);  // no such key: ignored
+    EXPECT_FALSE(controller.keyPressed(500));
+    EXPECT_FALSE(controller.keyPressed(-1));
+}

@@ -3,9 +3,12 @@
 // configured directory, one "name|clone of|description|year|manufacturer" a line). A
 // game's ROMs are found when roms/<name>.zip exists in the configured directory. A run
 // delivers one 128 x 32 dot-matrix picture (levels 0..3 going across) from its own thread
-// and waits for PinmameStop; a game without its ROMs logs an error and ends by itself.
+// and waits for PinmameStop, lighting every dot once the key "5" (the coin) is pressed;
+// a game without its ROMs logs an error and ends by itself.
 // Built without PinmameRun when STANDIN_WITHOUT_RUN is set.
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <condition_variable>
 #include <cstring>
@@ -129,8 +132,15 @@ void logError(const char* format, ...) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 128; ++x) dots[y * 128 + x] = static_cast<std::uint8_t>(x * 4 / 128);
     if (config.onDisplayUpdated) config.onDisplayUpdated(0, dots.data(), &layout, nullptr);
+    constexpr int kCoinKey = 31;  // the digit 5
     std::unique_lock lock(runMutex);
-    stopRequested.wait(lock, [] { return stopping; });
+    bool coinSeen = false;
+    while (!stopRequested.wait_for(lock, std::chrono::milliseconds(5), [] { return stopping; })) {
+        if (coinSeen || !config.isKeyPressed || !config.isKeyPressed(kCoinKey, nullptr)) continue;
+        coinSeen = true;
+        std::fill(dots.begin(), dots.end(), std::uint8_t{3});
+        if (config.onDisplayUpdated) config.onDisplayUpdated(0, dots.data(), &layout, nullptr);
+    }
     lock.unlock();
     if (config.onStateUpdated) config.onStateUpdated(0, nullptr);
     runningFlag.store(0);

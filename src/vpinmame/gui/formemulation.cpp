@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include "core/text.h"
 #include "platform/gui/qtext.h"
 #include "platform/prompts.h"
+#include "vpinmame/gui/pinmamekeys.h"
 
 namespace tc {
 
@@ -94,6 +96,7 @@ TFormEmulation::TFormEmulation(TController& controller, QWidget* parent)
     DisplayTimer->setInterval(kDisplayIntervalMs);
     connect(DisplayTimer, &QTimer::timeout, this, &TFormEmulation::DisplayTimerTimer);
     resize(128 * kDotPixels + 8, 32 * kDotPixels + 48);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TFormEmulation::startWatching(const std::string& title) {
@@ -105,6 +108,7 @@ void TFormEmulation::startWatching(const std::string& title) {
     show();
     raise();
     activateWindow();
+    setFocus();
 }
 
 void TFormEmulation::DisplayTimerTimer() {
@@ -133,6 +137,18 @@ void TFormEmulation::finish() {
     DisplayTimer->stop();
     hide();
     emit emulationEnded();
+}
+
+void TFormEmulation::keyPressEvent(QKeyEvent* event) {
+    const int code = pinmameKeyCode(*event);
+    if (code < 0) return QWidget::keyPressEvent(event);
+    if (!event->isAutoRepeat()) controller_.setKeyDown(code, true);
+}
+
+void TFormEmulation::keyReleaseEvent(QKeyEvent* event) {
+    const int code = pinmameKeyCode(*event);
+    if (code < 0) return QWidget::keyReleaseEvent(event);
+    if (!event->isAutoRepeat()) controller_.setKeyDown(code, false);
 }
 
 void TFormEmulation::closeEvent(QCloseEvent* event) {

@@ -57,6 +57,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Keys typed in the window go to the running game.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void DisplayTimerTimer();
