@@ -1,5 +1,5 @@
-// The emulator's key code of a key typed in the emulation window (pinball games take
-// coins on 5, start on 1, flippers on the two shift keys).
+// The emulator's key code of a key typed in the emulation window (PinMAME's keyboard
+// takes coins on 5 and starts a game on 1); left and right modifier keys are told apart.
 #pragma once
 
 class QKeyEvent;
