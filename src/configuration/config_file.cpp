@@ -40,6 +40,7 @@ constexpr std::string_view kKeys[] = {
     "FontIsItalic",    "FontIsUnderline", "FontIsStrikeOut",   "EmailSupport",
     "EmailAddress",    "SMTPServer",      "SMTPPort",          "EmailAccountType",
     "EmailAccount",    "EmailPassword",   "RatingAddress",     "VPSDatabaseURL",
+    "PinMAMELibrary",  "PinMAMEPath",
 };
 
 bool isKnownKey(std::string_view key) {
@@ -124,6 +125,8 @@ void applyKey(AppState& state, const std::string& key, const std::string& value,
         config.password = unprotectSecret(value, ok);
         reading.passwordUnreadable = !ok;
     }
+    else if (key == "PinMAMELibrary") config.pinmameLibrary = value;
+    else if (key == "PinMAMEPath") config.pinmamePath = value;
 }
 
 // The current format: key lines in any order; "TableDirs:" is followed by the directories
@@ -308,6 +311,8 @@ std::string configFileText(const AppState& state) {
     lines.push_back("EmailPassword: " + protectSecret(config.password));
     lines.push_back("RatingAddress: " + oneLine(config.ratingAddress));
     lines.push_back("VPSDatabaseURL: " + oneLine(config.vpsDatabaseUrl));
+    lines.push_back("PinMAMELibrary: " + oneLine(config.pinmameLibrary));
+    lines.push_back("PinMAMEPath: " + oneLine(config.pinmamePath));
     return joinLinesCrlf(lines);
 }
 

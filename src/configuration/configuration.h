@@ -42,6 +42,9 @@ struct Configuration {
     std::string password;                // in memory only; stored protected
     std::string ratingAddress;           // where ratings are sent; empty: never sent
     std::string vpsDatabaseUrl = kDefaultVpsDatabaseUrl;  // empty: the default
+    // VPinMAME (libpinmame)
+    std::string pinmameLibrary;          // the library file or its directory; empty: searched
+    std::string pinmamePath = "~/.pinmame/";  // the library's directory of roms/, nvram/, cfg/
 
     bool operator==(const Configuration&) const = default;
 };

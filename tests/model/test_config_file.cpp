@@ -58,6 +58,8 @@ void fillEveryField(AppState& state) {
     c.password = "pa:ss word\\1";
     c.ratingAddress = "ratings@example.org";
     c.vpsDatabaseUrl = "http://127.0.0.1:8000/db/vpsdb.json";
+    c.pinmameLibrary = "/opt/vpx/libpinmame.so.3.6";
+    c.pinmamePath = "/games/pinmame/";
     state.displayType = 6;
     state.mainFont = FontSpec{"Liberation Serif", 13, -16777201, true, true, true, true};
     state.vpDatFileSize = 123456;
@@ -123,7 +125,9 @@ TEST_F(ConfigFile, SavedInTheCurrentFormatLineForLine) {
                             "EmailAccount: me",
                             "EmailPassword: ",
                             "RatingAddress: ratings@example.org",
-                            "VPSDatabaseURL: http://127.0.0.1:8000/db/vpsdb.json"}));
+                            "VPSDatabaseURL: http://127.0.0.1:8000/db/vpsdb.json",
+                            "PinMAMELibrary: /opt/vpx/libpinmame.so.3.6",
+                            "PinMAMEPath: /games/pinmame/"}));
 
     // the initial values
     AppState defaults;
@@ -133,7 +137,8 @@ TEST_F(ConfigFile, SavedInTheCurrentFormatLineForLine) {
     for (const char* line : {"\r\nTableDirs:\r\n###\r\nDisplayType: 2\r\n", "\r\nKillPPAfterPlay: 1\r\n",
                              "\r\nSearchDirsRecursively: 0\r\n", "\r\nEmailSupport: 0\r\n", "\r\nSMTPPort: 25\r\n",
                              "\r\nEmailAccountType: None\r\n", "\r\nVPDatFileSize: 0\r\n", "\r\nRatingAddress: \r\n",
-                             "\r\nVPSDatabaseURL: https://virtualpinballspreadsheet.github.io/vps-db/db/vpsdb.json\r\n"})
+                             "\r\nVPSDatabaseURL: https://virtualpinballspreadsheet.github.io/vps-db/db/vpsdb.json\r\n",
+                             "\r\nPinMAMELibrary: \r\nPinMAMEPath: ~/.pinmame/\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_FALSE(std::filesystem::exists(dir / "Tablecrate1.ini.new"));
 }

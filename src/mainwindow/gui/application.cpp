@@ -38,6 +38,10 @@
 #include "platform/prompts.h"
 #include "tablefiles/gui/formtableinfo.h"
 #include "vpsdb/gui/tabledatabasecommands.h"
+#include "vpinmame/controller.h"
+#include "vpinmame/gui/formvpinmame.h"
+#include "vpinmame/gui/formvpinmameinfo.h"
+#include "vpinmame/gui/vpinmamecommands.h"
 
 namespace tc {
 
@@ -67,6 +71,7 @@ Application::Application(const std::string& executableDir, const std::vector<std
     installEmailCommands(state, *formMain, *formConfig, *formTableInfo,
                          {*formConfigEmail, *formSendEmail, *formTableRating});
     installTableDatabaseCommands(*this);
+    installVPinMame(*this);
 }
 
 Application::~Application() {
@@ -104,7 +109,8 @@ std::vector<QWidget*> Application::windowsInTranslationOrder() const {
     // FormExport follows FormLinks. Those windows come with their own dialogs.
     std::vector<QWidget*> windows{formMain,      formConfig, formConfigEmail, formSendEmail, formTableRating,
                                   aboutBox,   formViewTextFile, formScreenshot,
-                                  formRules,     formShowText, formGetText, formInitialisation, formEdit, formTableInfo,
+                                  formRules,     formShowText, formGetText, formInitialisation, formEdit, formVPinMame,
+                                  formVPinMameInfo, formTableInfo,
                                   formLinks,     formStartConfiguration};
     std::erase(windows, nullptr);
     return windows;
@@ -160,6 +166,8 @@ void Application::applyFont() {
 
 void Application::updateStartMenus() {
     const bool visualPinball = !state.config.vpPath.empty();
+    // The configuration may name the library, or a simulator that carries one.
+    if (!state.controllerConnected && connectController) state.controllerConnected = connectController();
     formMain->menuItemStartVP->setVisible(visualPinball);
     formMain->menuVPinMame->menuAction()->setVisible(visualPinball && state.controllerConnected);
     formMain->menuItemStartFuturePinball->setVisible(!state.config.fpPath.empty());

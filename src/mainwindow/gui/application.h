@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ class TFormTableRating;
 class TFormViewTextFile;
 class TFormVPinMame;
 class TFormVPinMameInfo;
+class TController;
 
 class Application {
 public:
@@ -98,6 +100,8 @@ public:
 
     // Connects the VPinMAME controller; false when it is not available.
     std::function<bool()> connectController = [] { return false; };
+    // The VPinMAME controller the "VPinMame" windows share.
+    std::unique_ptr<TController> vpinMameController;
 
 private:
     void clearViews();
