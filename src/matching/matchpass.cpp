@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <unordered_set>
 
 #include "core/appstate.h"
@@ -16,6 +17,7 @@
 #include "core/text.h"
 #include "matching/crc.h"
 #include "matching/matches.h"
+#include "matching/normalisedname.h"
 #include "matching/walk.h"
 #include "platform/prompts.h"
 
@@ -70,10 +72,18 @@ TableInfoExtractor& tableInfoExtractor() {
 
 void setTableInfoExtractor(TableInfoExtractor* extractor) { installedExtractor = extractor; }
 
-Family familyOfFile(const std::string& fileName) {
-    return fileName.size() >= 3 && fileName.compare(fileName.size() - 3, 3, "fpt") == 0 ? Family::FuturePinball
-                                                                                          : Family::VisualPinball;
+namespace {
+
+// A configured directory as a path that ends with "/", with "." and ".." resolved and
+// repeated slashes joined, so that two texts of one directory compare equal.
+std::string comparableDirectory(const std::string& directory) {
+    std::string normal = std::filesystem::path(directory).lexically_normal().string();
+    if (normal.empty() || normal.back() != '/')
+        normal += '/';
+    return normal;
 }
+
+}  // namespace
 
 std::vector<std::string> selectDirectories(const std::vector<std::string>& directories, bool noRecursion) {
     std::vector<std::string> taken;
@@ -85,15 +95,17 @@ std::vector<std::string> selectDirectories(const std::vector<std::string>& direc
             taken.push_back(entry);
             continue;
         }
+        const std::string self = comparableDirectory(entry);
         bool skip = false;
         for (std::size_t j = 0; j < directories.size() && !skip; ++j) {
             const std::string& other = directories[j];
             if (j == i || other.empty())
                 continue;
-            if (other == entry)
-                skip = j < i;  // identical entries: the first is walked
-            else
-                skip = entry.find(other) != std::string::npos;
+            const std::string ancestor = comparableDirectory(other);
+            if (ancestor == self)
+                skip = j < i;  // the same directory twice: the first entry is walked
+            else  // whole path components: "/data/t/" is inside "/data/", not inside "/x/data/t/"
+                skip = self.size() > ancestor.size() && self.compare(0, ancestor.size(), ancestor) == 0;
         }
         if (!skip)
             taken.push_back(entry);
@@ -119,6 +131,7 @@ void assignRules(AppState& state, const std::string& rulesPath, Family family) {
 struct MatchPass::FamilyData {
     SearchNameTable bySearchname;
     SearchNameIndex byName;  // built when the first file needs it
+    NormalisedNameIndex byWords;  // the same, for the files no search name identifies
     bool stale = true;
     bool byNameStale = true;
 };
@@ -136,6 +149,7 @@ MatchPass::FamilyData& MatchPass::data(Family family) {
         d.bySearchname.build(database);
         d.stale = false;
         d.byNameStale = true;
+        d.byWords.markStale();
     }
     return d;
 }
@@ -271,7 +285,9 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
         d.byName.build(databaseList(state_, family));
         d.byNameStale = false;
     }
-    if (listelem* entry = d.byName.find(fileName)) {
+    listelem* entry = d.byName.find(fileName);
+    if (!entry) entry = d.byWords.find(databaseList(state_, family), fileName);
+    if (entry) {
         result.text = entry->info.searchname;
         cache.recordMatch(directory, fileName, result.text, times.dateTime, entry->info.version, entry->info.name);
         result.code = identifiedByName;
@@ -289,7 +305,7 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
     if (logFd_ >= 0)
         writeLog("matching file: " + path);
 
-    Family family = familyOfFile(fileName);
+    Family family = familyOfTableFile(fileName);
     FileTimes times;
     struct stat st;
     // Relative to the open directory: no walk down the whole path for every file.
