@@ -1,6 +1,7 @@
 #include "core/programdirlock.h"
 
 #include <fcntl.h>
+#include <cerrno>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -77,7 +78,15 @@ ProgramDirLock::ProgramDirLock(const std::string& programDir) : key_(keyOf(progr
         }
     }
     int fd = openLockFile(programDir);
-    if (fd < 0) throw fileCreateError(programDir + kProgramDirLockFile);
+    if (fd < 0) {
+        // A directory nobody may write in: no rewrite can happen there either, and the
+        // writer's own error names the file it wanted to write.
+        if (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENOENT) {
+            held[key_] = HeldLock{-1, 1, std::this_thread::get_id()};
+            return;
+        }
+        throw fileCreateError(programDir + kProgramDirLockFile);
+    }
     // Other processes: fcntl has no timed wait, so the lock is tried in short steps.
     bool told = false;
     auto step = std::chrono::milliseconds(2);
@@ -108,7 +117,7 @@ ProgramDirLock::~ProgramDirLock() {
     auto found = held.find(key_);
     if (found == held.end() || --found->second.depth > 0) return;
     // Closing the descriptor releases the lock.
-    ::close(found->second.fd);
+    if (found->second.fd >= 0) ::close(found->second.fd);
     held.erase(found);
     heldChanged.notify_all();
 }

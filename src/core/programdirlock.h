@@ -24,7 +24,9 @@ public:
 class ProgramDirLock {
 public:
     // Waits up to waitLimit() for the lock. Throws ProgramDirBusy when the wait ends
-    // without it, FileError when the lock file cannot be opened.
+    // without it, FileError when the lock file cannot be opened. In a directory where
+    // the lock file cannot be created (no write permission, read-only) nothing is locked:
+    // no rewrite can succeed there.
     explicit ProgramDirLock(const std::string& programDir);
     ~ProgramDirLock();
     ProgramDirLock(const ProgramDirLock&) = delete;
