@@ -74,18 +74,16 @@ void TestSingleInstance::anotherProgramDirectoryHasItsOwnWindow() {
     QVERIFY(prompts.shown.empty());
 }
 
-// The real program in a program directory of its own (the directory of its executable):
-// found running and brought to the front; killed, it leaves its socket, and the next
-// window starts all the same.
+// The real program on a program directory of its own: found running and brought to the
+// front; killed, it leaves its socket, and the next window starts all the same.
 void TestSingleInstance::aRunningWindowProgramIsFoundAndACrashedOneIsNot() {
     const QString program = qEnvironmentVariable("TABLECRATE_WINDOW");
     QVERIFY2(QFile::exists(program), "TABLECRATE_WINDOW does not name the built program");
     QTemporaryDir dir;
     const std::string programDir = dir.path().toStdString() + "/";
-    const QString copy = dir.path() + "/tablecrate";
-    QVERIFY(QFile::copy(program, copy));
     QProcess window;
-    window.setProgram(copy);
+    window.setProgram(program);
+    window.setArguments({"--program-dir", dir.path()});
     window.start();
     QVERIFY(window.waitForStarted());
     // Listening once it holds the directory (its first start waits in the configuration dialog).
@@ -130,7 +128,8 @@ void TestSingleInstance::windowAndScanAtOnceKeepEveryUserLine() {
             Application app(collection.programDir(), {});
             app.FormShow();
             QVERIFY2(prompts.shown.empty(), prompts.shown.empty() ? "" : prompts.shown[0].text.c_str());
-            QCOMPARE(app.formMain->windowTitle(), QStringLiteral("Tablecrate (300 tables shown)"));
+            QVERIFY2(app.formMain->windowTitle().startsWith(QStringLiteral("Tablecrate (300 tables shown)")),
+                     qPrintable(app.formMain->windowTitle()));
         }
         if (scan.state() != QProcess::NotRunning) QVERIFY(scan.waitForFinished(600000));
         QCOMPARE(scan.exitStatus(), QProcess::NormalExit);

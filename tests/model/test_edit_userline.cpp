@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/filesizelimit.h"
 #include "common/tempdir.h"
 #include "core/appstate.h"
 #include "core/fileops.h"
@@ -156,9 +157,11 @@ TEST(EditUserLine, WriteUserLineRewritesTheFile) {
 TEST(EditUserLine, WriteUserLineFailureKeepsTheOldFile) {
     TempDir dir;
     dir.write(kVpUserFile, "Old\\\\$0000000A\\y\r\n");
-    // A directory where the ".new" file would go cannot be written over.
-    std::filesystem::create_directory(dir / (std::string(kVpUserFile) + ".new"));
-    EXPECT_THROW(writeUserLine(dir.path(), "$0000000A", "New\\\\$0000000A\\n", false, true), std::exception);
+    {
+        // A write that stops after a few bytes, as on a full disk.
+        test::FileSizeLimit full(4);
+        EXPECT_THROW(writeUserLine(dir.path(), "$0000000A", "New\\\\$0000000A\\n", false, true), std::exception);
+    }
     EXPECT_EQ(dir.read(kVpUserFile), "Old\\\\$0000000A\\y\r\n");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/filesizelimit.h"
 #include "common/tempdir.h"
 #include "core/atomicfile.h"
 #include "core/errors.h"
@@ -59,10 +60,14 @@ TEST(AtomicWrite, FailureKeepsTheOldFile) {
     test::TempDir dir;
     const std::string path = dir / "f.txt";
     writeFileAtomic(path, "old");
-    // a directory in the way of the ".new" file makes the write fail
-    std::filesystem::create_directory(path + ".new");
-    EXPECT_THROW(writeFileAtomic(path, "new"), FileError);
+    {
+        // a write that stops after one byte, as on a full disk
+        test::FileSizeLimit full(1);
+        EXPECT_THROW(writeFileAtomic(path, "new"), FileError);
+    }
     EXPECT_EQ(dir.read("f.txt"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
+        << "the temporary file is gone";
 }
 
 TEST(ReadLines, MissingFileIsReported) {
