@@ -112,7 +112,9 @@ int scanCommand(const Options& options, const std::vector<std::string>& argument
 
         for (const std::string& file : result.unreadableFiles)
             printError("cannot read table file \"" + file + "\"; it is not in the list");
-        return result.unreadableFiles.empty() ? 0 : 1;
+        for (const std::string& file : result.unwrittenFiles)
+            printError("cannot write \"" + file + "\"; the table information taken over is not kept in it");
+        return result.unreadableFiles.empty() && result.unwrittenFiles.empty() ? 0 : 1;
     } catch (const FileError& e) {
         printError(e.what());
         return 1;

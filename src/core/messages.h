@@ -139,6 +139,9 @@ inline constexpr Message RSnoWebAddress{
 // The one message about table files the pass could not read.
 inline constexpr Message RSunreadableTables{
     "RSunreadableTables", "These table files could not be read and are not in the list:"};
+// The one message about files the automatic take-over of table information could not write.
+inline constexpr Message RSunwrittenFiles{
+    "RSunwrittenFiles", "The table information taken from the table files could not be saved in these files:"};
 // A typed field holds the field separator.
 inline constexpr Message RSnoBackslash{
     "RSnoBackslash", "The character \"\\\" can not be stored in the table information.\r\nPlease remove it."};

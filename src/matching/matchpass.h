@@ -21,6 +21,7 @@ namespace tc {
 
 struct AppState;
 class DirectoryTree;
+struct DirectoryListing;
 
 // How identifyFile answered.
 enum IdentifyCode : int {
@@ -34,6 +35,7 @@ struct IdentifyResult {
     int code = notIdentified;
     listelem* entry = nullptr;  // the new found-list entry (codes 0 to 2)
     std::string text;           // the entry's search name; code 3: the CRC text or the cached search name
+    std::string crcText;        // the file's CRC text when it was read for it, else empty
 };
 
 struct MatchResult {
@@ -41,6 +43,9 @@ struct MatchResult {
     std::vector<std::string> unreadableFiles;
     // Every entry the pass put into the found lists, with the code of its identification.
     std::vector<std::pair<const listelem*, int>> identified;
+    // Files the automatic take-overs could not write (rules, screenshots, user files); each
+    // keeps what it held before the pass.
+    std::vector<std::string> unwrittenFiles;
 };
 
 // Future Pinball when the file name ends in "fpt" (lower case), else Visual Pinball.
@@ -104,7 +109,8 @@ private:
     };
 
     void matchTree(const DirectoryTree& tree, std::size_t node);
-    void matchFile(const std::string& directory, const std::string& fileName, bool directoryAgain, int directoryFd);
+    void matchFile(const std::string& directory, const std::string& fileName, bool directoryAgain, int directoryFd,
+                   const DirectoryListing* listing);
     IdentifyResult identify(const std::string& directory, const std::string& fileName, Family family,
                             const FileTimes& times);
     FamilyData& data(Family family);
@@ -135,5 +141,10 @@ inline constexpr const char* kMatchLogFile = "Tablecrate.log";
 std::string unreadableFilesText(const std::vector<std::string>& files);
 // Shows that message as one error box; nothing when files is empty.
 void reportUnreadableFiles(const std::vector<std::string>& files);
+// The message about files the take-overs could not write, one file per line.
+std::string unwrittenFilesText(const std::vector<std::string>& files);
+// What went wrong in a pass, unreadable table files and unwritten files, in one error box;
+// nothing when all went well.
+void reportPassFailures(const MatchResult& result);
 
 }  // namespace tc

@@ -18,6 +18,7 @@
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "model/compound_writer.h"
+#include "platform/scriptedprompts.h"
 #include "tablefiles/tableinfo.h"
 #include "tablefiles/takeover.h"
 
@@ -175,8 +176,18 @@ TEST_F(TakeOverFiles, TheConverterDecidesWhatIsWritten) {
     EXPECT_EQ(dir.read("Screenshots/Mars1.2.jpg"), "converted");
 }
 
-TEST_F(TakeOverFiles, AMissingRulesDirectoryEndsTheTakeOver) {
+TEST_F(TakeOverFiles, MissingMediaDirectoriesAreCreated) {
     std::filesystem::remove(dir / "Rules");
+    std::filesystem::remove(dir / "Screenshots");
+    takeOverInformation(dir.path(), info, takeOverEverything, entry);
+    EXPECT_TRUE(fileExists(dir / "Rules/Mars1.2.txt"));
+    EXPECT_EQ(dir.read("Screenshots/Mars1.2.jpg"), tctest::tinyJpeg());
+    EXPECT_EQ(entry.rulesfile, dir / "Rules/Mars1.2.txt");
+}
+
+TEST_F(TakeOverFiles, ARulesDirectoryThatCannotBeMadeEndsTheTakeOver) {
+    std::filesystem::remove(dir / "Rules");
+    dir.write("Rules", "a file where the directory belongs");
     EXPECT_THROW(takeOverInformation(dir.path(), info, takeOverEverything, entry), FileError);
     EXPECT_EQ(entry.name, "Mars");  // copied before the failure
     EXPECT_EQ(entry.pictures[0], "?");
@@ -286,24 +297,52 @@ TEST_F(Extraction, SuppressionKeepsRulesAndScreenshotOut) {
     EXPECT_TRUE(std::filesystem::is_empty(dir / "Rules"));
 }
 
-TEST_F(Extraction, FilesWithoutInformationAndFailuresAreSkipped) {
+TEST_F(Extraction, FilesWithoutInformationAreSkippedAndAFailedWriteIsReportedOnce) {
     std::filesystem::create_directories(dir / "Tables");
     dir.write("Tables/plain.vpt", "no compound file");
     tctest::vpTable({{"AuthorName", "nameless"}}).write(dir / "Tables/nameless.vpt");
-    writeVpTable("mars.vpt");
-    std::filesystem::remove(dir / "Rules");  // the take-over of mars.vpt fails
-    pass();
+    std::string crc = fileCrcText(writeVpTable("mars.vpt"));
+    std::filesystem::remove(dir / "Rules");
+    dir.write("Rules", "a file where the directory belongs");  // the rules file cannot be written
+    freeLists(state);
+    loadDatabases(state);
+    NoProgress progress;
+    MatchResult result = matchTables(state, progress, &extractor);
+    EXPECT_EQ(result.unwrittenFiles, std::vector<std::string>{dir / "Rules/Mars1.2.txt"});
     EXPECT_EQ(state.vpTables.size(), 3u);
-    EXPECT_FALSE(fileExists(dir / kVpUserFile));
     for (const tabletyp& e : state.vpTables) {
-        if (fileNameOf(e.filepath) == "mars.vpt") {
-            EXPECT_EQ(e.name, "Mars");  // copied before the rules file failed, but not stored
-            EXPECT_EQ(e.pictures[0], "");
-        } else {
+        if (fileNameOf(e.filepath) == "mars.vpt")
+            EXPECT_EQ(e.name, "Mars");
+        else
             EXPECT_EQ(e.authors, "?") << e.name;  // bare entries, nothing taken over
-        }
     }
-    EXPECT_TRUE(std::filesystem::is_empty(dir / "Screenshots"));
+    // What could be written is kept: the user line and the screenshot.
+    EXPECT_EQ(dir.read(kVpUserFile),
+              "Mars\\1.2\\" + crc + "\\Jo\\2005\\Williams\\Historic\\Mars1.2.jpg\\Mars1.2\\n\r\n");
+    EXPECT_EQ(dir.read("Screenshots/Mars1.2.jpg"), tctest::tinyJpeg());
+
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    reportPassFailures(result);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].kind, PromptKind::Error);
+    EXPECT_EQ(prompts.shown[0].text, std::string(msg::RSunwrittenFiles.english) + "\r\n" + (dir / "Rules/Mars1.2.txt"));
+}
+
+TEST_F(Extraction, ANewInstallationGetsItsMediaDirectories) {
+    for (const char* sub : {"Rules", "FPRules", "Screenshots", "FPScreenshots"})
+        std::filesystem::remove(dir / sub);
+    writeVpTable("mars.vpt");
+    freeLists(state);
+    loadDatabases(state);
+    NoProgress progress;
+    MatchResult result = matchTables(state, progress, &extractor);
+    EXPECT_TRUE(result.unwrittenFiles.empty());
+    EXPECT_EQ(dir.read("Rules/Mars1.2.txt"), "Ramps.\r\n");
+    EXPECT_EQ(dir.read("Screenshots/Mars1.2.jpg"), tctest::tinyJpeg());
+    EXPECT_TRUE(fileExists(dir / kVpUserFile));
+    // The rules file written in the pass is found by the pass.
+    EXPECT_EQ(state.vpTables.first()->info.rulesfile, dir / "Rules/Mars1.2.txt");
 }
 
 TEST_F(Extraction, AFuturePinballTableByNameTakesOverItsChunks) {
