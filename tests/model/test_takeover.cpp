@@ -3,7 +3,13 @@
 // files written with libgsf.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -343,6 +349,80 @@ TEST_F(Extraction, ANewInstallationGetsItsMediaDirectories) {
     EXPECT_TRUE(fileExists(dir / kVpUserFile));
     // The rules file written in the pass is found by the pass.
     EXPECT_EQ(state.vpTables.first()->info.rulesfile, dir / "Rules/Mars1.2.txt");
+}
+
+// The names of the files of a directory that anything opened while it watched.
+class OpenedFiles {
+public:
+    explicit OpenedFiles(const std::string& directory) {
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        EXPECT_GE(::inotify_add_watch(fd_, directory.c_str(), IN_OPEN | IN_ACCESS), 0);
+    }
+    ~OpenedFiles() { ::close(fd_); }
+    std::set<std::string> names() {
+        std::set<std::string> opened;
+        alignas(inotify_event) char buffer[8192];
+        ssize_t size;
+        while ((size = ::read(fd_, buffer, sizeof buffer)) > 0)
+            for (char* at = buffer; at < buffer + size;) {
+                auto* event = reinterpret_cast<inotify_event*>(at);
+                if (event->len > 0 && !(event->mask & IN_ISDIR)) opened.insert(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        return opened;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+TEST_F(Extraction, ASecondStartOpensNoTableFile) {
+    std::filesystem::create_directories(dir / "Tables");
+    dir.write("Tables/plain.vpt", "no compound file");
+    tctest::vpTable({{"AuthorName", "nameless"}}).write(dir / "Tables/nameless.vpt");
+    writeVpTable("mars.vpt");
+    std::string known = dir / "Tables/known.vpt";
+    tctest::vpTable({{"TableName", "Known"}, {"TableRules", "Spin."}}).write(known);
+    dir.write(kVpDatabaseFile, "Red Planet\\2\\" + fileCrcText(known) + "\\Ann\\1990\\G\\Original\\?\\?\\y\r\n");
+    auto restart = [&] {
+        state.vpMatches.reset();  // written, as at the program's end
+        state.fpMatches.reset();
+        state.vpMatches = std::make_unique<TMatches>(state.programDir, 0);
+        state.fpMatches = std::make_unique<TMatches>(state.programDir, 1);
+        pass();
+    };
+    auto found = [&] {
+        std::vector<std::string> rows;
+        for (const tabletyp& e : state.vpTables) rows.push_back(fileNameOf(e.filepath) + ":" + e.name + ":" + e.authors);
+        return rows;
+    };
+    {
+        OpenedFiles opened(dir / "Tables");
+        pass();
+        EXPECT_EQ(opened.names(), (std::set<std::string>{"known.vpt", "mars.vpt", "nameless.vpt", "plain.vpt"}));
+    }
+    std::vector<std::string> first = found();
+    EXPECT_EQ(first, (std::vector<std::string>{"known.vpt:Red Planet:Ann", "mars.vpt:Mars:Jo",
+                                               "nameless.vpt:nameless:?", "plain.vpt:plain:?"}));
+    {
+        OpenedFiles opened(dir / "Tables");
+        restart();
+        EXPECT_EQ(opened.names(), std::set<std::string>{});
+        EXPECT_EQ(found(), first);
+    }
+    // A file with a new date is read again.
+    struct timespec later[2] = {{1600000000, 0}, {1600000000, 0}};
+    ::utimensat(AT_FDCWD, (dir / "Tables/nameless.vpt").c_str(), later, 0);
+    {
+        OpenedFiles opened(dir / "Tables");
+        restart();
+        EXPECT_EQ(opened.names(), std::set<std::string>{"nameless.vpt"});
+    }
+    {
+        OpenedFiles opened(dir / "Tables");
+        restart();
+        EXPECT_EQ(opened.names(), std::set<std::string>{});
+    }
 }
 
 TEST_F(Extraction, AFuturePinballTableByNameTakesOverItsChunks) {
