@@ -150,7 +150,7 @@ std::string stripRtf(std::string_view rtf) {
     return out;
 }
 
-std::string rtfToHtmlWithUnrtf(const std::string& path) {
+std::string rtfToHtmlWithUnrtf(const std::string& rtf) {
     QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
     if (unrtf.isEmpty()) return std::string();
     // unrtf writes nothing beside the file with --nopict; the scratch directory is there
@@ -159,8 +159,11 @@ std::string rtfToHtmlWithUnrtf(const std::string& path) {
     QProcess process;
     if (scratch.isValid()) process.setWorkingDirectory(scratch.path());
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(unrtf, {QStringLiteral("--nopict"), QStringLiteral("--html"), QString::fromStdString(path)});
+    // The text goes through standard input: no file name has to survive the way to unrtf.
+    process.start(unrtf, {QStringLiteral("--nopict"), QStringLiteral("--html")});
     if (!process.waitForStarted(5000)) return std::string();
+    process.write(rtf.data(), static_cast<qint64>(rtf.size()));
+    process.closeWriteChannel();
     if (!process.waitForFinished(15000)) {
         process.kill();
         process.waitForFinished(1000);
@@ -176,7 +179,7 @@ RulesText loadRulesText(const std::string& path) {
     if (!readFileBytes(path, content)) throw fileOpenError(path);
     RulesText result;
     if (isRichText(content)) {
-        std::string html = rtfToHtmlWithUnrtf(path);
+        std::string html = rtfToHtmlWithUnrtf(content);
         if (!html.empty()) {
             result.html = true;
             result.text = std::move(html);
