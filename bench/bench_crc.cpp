@@ -90,10 +90,13 @@ double timeCat(const std::string& path) {
     return t;
 }
 
-// The whole file in 1 MiB reads, the checksum computed between the reads.
-std::uint32_t plainLoopCrc(const std::string& path) {
+// The whole file in 1 MiB reads, the checksum computed between the reads; with the
+// kernel told that the file is read in order, or not.
+std::uint32_t plainLoopCrc(const std::string& path, bool sequential) {
     static std::unique_ptr<unsigned char[]> buffer = std::make_unique<unsigned char[]>(1 << 20);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (sequential)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     std::uint32_t crc = 0;
     ssize_t got;
     while ((got = ::read(fd, buffer.get(), 1 << 20)) > 0)
@@ -172,7 +175,10 @@ int main(int argc, char** argv) {
     std::printf("\nread-ahead thread against a plain loop, best of %d\n", rounds);
     for (bool cached : {true, false}) {
         compare("fileCrc (read-ahead from 8 MiB)", path, cached, rounds, gib, [](const std::string& p) { return tc::fileCrc(p); });
-        compare("plain loop of 1 MiB reads", path, cached, rounds, gib, plainLoopCrc);
+        compare("plain loop of 1 MiB reads", path, cached, rounds, gib,
+                [](const std::string& p) { return plainLoopCrc(p, false); });
+        compare("plain loop, sequential advice", path, cached, rounds, gib,
+                [](const std::string& p) { return plainLoopCrc(p, true); });
     }
     return 0;
 }
