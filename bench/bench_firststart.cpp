@@ -8,12 +8,6 @@
 // each), beside `find DIR -name '*.vpx' -printf '%T@\n'` over the same tree.
 //   bench_firststart [N...]            the collections (default 1000 10000 50000)
 //   bench_firststart --pass DIR LABEL  one scan over a generated program directory
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,15 +24,14 @@
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "matching/progress.h"
-
-extern char** environ;
+#include "processes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+using tc::bench::secondsSince;
 
 const std::string kRoot = "/tmp/tablecrate-bench/firststart/";
 constexpr int kFilesPerDirectory = 100;
@@ -47,15 +40,6 @@ std::string number(int value) {
     char text[32];
     std::snprintf(text, sizeof text, "%06d", value);
     return text;
-}
-
-void writeFile(const std::string& path, const std::string& content) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
-        std::perror(path.c_str());
-        std::exit(1);
-    }
-    ::close(fd);
 }
 
 // The table files and the database, once; later runs reuse them.
@@ -73,12 +57,12 @@ void generate(const std::string& dir, int files, bool manyDirectories, const std
                 fs::create_directories(sub);
         }
         std::string name = "bumper " + number(i);
-        writeFile(sub + name + ".vpx", table + "copy " + std::to_string(i) + "\n");
+        tc::bench::writeFileOrExit(sub + name + ".vpx", table + "copy " + std::to_string(i) + "\n");
         database += "Bumper " + std::to_string(i) + "\\\\" + name + "\\?\\?\\?\\?\\?\\?\\n\r\n";
     }
-    writeFile(dir + "Tablecrate.dat", database);
-    writeFile(dir + "Tablecrate.FPdat", "");
-    writeFile(dir + "ready", "");
+    tc::bench::writeFileOrExit(dir + "Tablecrate.dat", database);
+    tc::bench::writeFileOrExit(dir + "Tablecrate.FPdat", "");
+    tc::bench::writeFileOrExit(dir + "ready", "");
 }
 
 // Back to a program directory that never saw the collection.
@@ -103,15 +87,12 @@ int runPass(const std::string& dir, const std::string& label) {
     tc::MatchResult result = tc::matchTables(state, progress);
     state.vpMatches->write();
     state.fpMatches->write();
-    double total = seconds(start);
+    double total = secondsSince(start);
     int counts[4] = {};
     for (const auto& [entry, code] : result.identified)
         ++counts[code];
     std::size_t files = result.identified.size();
-    struct rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    double cpu = tc::bench::ownProcessorSeconds();
     std::printf("%-30s files %6zu | %7.3f s = %7.1f us/file (processor %6.3f s) | cache %d crc %d name %d new %d | "
                 "unwritten %zu\n",
                 label.c_str(), files, total, files ? total * 1e6 / static_cast<double>(files) : 0.0, cpu, counts[0],
@@ -120,33 +101,12 @@ int runPass(const std::string& dir, const std::string& label) {
     return 0;
 }
 
-void spawnAndWait(const std::vector<std::string>& arguments, bool quiet) {
-    std::fflush(stdout);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (quiet)
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> copy = arguments;
-    std::vector<char*> argv;
-    for (auto& a : copy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", argv[0]);
-        std::exit(1);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-}
-
 void timeFind(const std::string& dir) {
     double best = 1e9;
     for (int i = 0; i < 3; ++i) {
         auto start = Clock::now();
-        spawnAndWait({"find", dir + "tables", "-name", "*.vpx", "-printf", "%T@\\n"}, true);
-        best = std::min(best, seconds(start));
+        tc::bench::spawnAndWait({"find", dir + "tables", "-name", "*.vpx", "-printf", "%T@\\n"}, true);
+        best = std::min(best, secondsSince(start));
     }
     std::printf("%-30s find DIR -name '*.vpx' -printf '%%T@\\n': %7.3f s (best of 3)\n", "", best);
 }
@@ -174,9 +134,9 @@ int main(int argc, char** argv) {
             generate(dir, files, many, table);
             std::string label = std::to_string(files) + (many ? " in dirs of 100" : " in one dir");
             firstStart(dir);
-            spawnAndWait({self, "--pass", dir, "first  " + label}, false);
+            tc::bench::spawnAndWait({self, "--pass", dir, "first  " + label}, false);
             for (int round = 1; round <= 2; ++round)
-                spawnAndWait({self, "--pass", dir, "second " + label + " #" + std::to_string(round)}, false);
+                tc::bench::spawnAndWait({self, "--pass", dir, "second " + label + " #" + std::to_string(round)}, false);
             timeFind(dir);
         }
     return 0;

@@ -5,9 +5,6 @@
 // as the configuration dialog's OK makes it (everything reloaded and matched again).
 //   bench_gui_start [N...]                  (default 1000 10000 50000; directories of 100)
 //   bench_gui_start --start DIR TYPE LABEL  one start
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -24,9 +21,8 @@
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "platform/scriptedprompts.h"
+#include "processes.h"
 #include "timing.h"
-
-extern char** environ;
 
 using namespace tc;
 using namespace tc::bench;
@@ -87,22 +83,6 @@ int runStart(int argc, char** argv, const std::string& dir, int displayType, con
     std::fflush(stdout);
     app.FormClose();
     return 0;
-}
-
-void spawnAndWait(const std::vector<std::string>& arguments) {
-    std::fflush(stdout);
-    std::vector<std::string> copy = arguments;
-    std::vector<char*> argv;
-    for (auto& a : copy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", argv[0]);
-        std::exit(1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 
 namespace tc {
 
-SaveBatch::SaveBatch(std::string programDir) : programDir_(std::move(programDir)) {}
+SaveBatch::SaveBatch(std::string programDir, std::size_t keptBytes)
+    : programDir_(std::move(programDir)), keptLimit_(keptBytes) {}
 
 SaveBatch::~SaveBatch() = default;
 
@@ -64,10 +65,31 @@ void SaveBatch::putUserLine(bool isfp, const std::string& key, const std::string
 }
 
 void SaveBatch::putFile(const std::string& path, std::string content) {
-    bool added = files_.insert_or_assign(path, std::move(content)).second;
-    if (!added) return;
-    auto index = rulesIndexes_.find(directoryOf(path));
-    if (index != rulesIndexes_.end()) index->second->add(fileNameOf(path));
+    keptBytes_ += content.size();
+    auto [file, added] = files_.try_emplace(path);
+    if (!file->second.written) keptBytes_ -= file->second.content.size();
+    file->second = KeptFile{std::move(content), false};
+    if (added) {
+        auto index = rulesIndexes_.find(directoryOf(path));
+        if (index != rulesIndexes_.end()) index->second->add(fileNameOf(path));
+    }
+    if (keptBytes_ > keptLimit_) writeKeptFiles();
+}
+
+void SaveBatch::writeKeptFiles() {
+    for (auto& [path, file] : files_) {
+        if (file.written) continue;
+        try {
+            std::error_code ignored;  // a directory that cannot be made shows in the write
+            std::filesystem::create_directories(directoryOf(path), ignored);
+            writeFileAtomic(path, file.content);
+        } catch (const FileError&) {
+            failed_.push_back(path);
+        }
+        file.written = true;
+        file.content = std::string();
+    }
+    keptBytes_ = 0;
 }
 
 bool SaveBatch::empty() const {
@@ -75,16 +97,9 @@ bool SaveBatch::empty() const {
 }
 
 std::vector<std::string> SaveBatch::write() {
-    std::vector<std::string> failed;
-    for (const auto& [path, content] : files_) {
-        try {
-            std::error_code ignored;  // a directory that cannot be made shows in the write
-            std::filesystem::create_directories(directoryOf(path), ignored);
-            writeFileAtomic(path, content);
-        } catch (const FileError&) {
-            failed.push_back(path);
-        }
-    }
+    writeKeptFiles();
+    std::vector<std::string> failed = std::move(failed_);
+    failed_.clear();
     for (bool isfp : {false, true}) {
         KeyedLines& family = userLines_[isfp ? 1 : 0];
         if (family.lines.empty()) continue;

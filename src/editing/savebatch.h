@@ -20,7 +20,8 @@ struct DirectoryListing;
 
 class SaveBatch {
 public:
-    explicit SaveBatch(std::string programDir);
+    // keptBytes: how much file content is kept before files are written early.
+    explicit SaveBatch(std::string programDir, std::size_t keptBytes = kKeptBytes);
     ~SaveBatch();
     SaveBatch(const SaveBatch&) = delete;
     SaveBatch& operator=(const SaveBatch&) = delete;
@@ -36,8 +37,11 @@ public:
 
     // The family's user line with this key becomes line (writeUserLine's rules).
     void putUserLine(bool isfp, const std::string& key, const std::string& line);
-    // A media file (rules text, screenshot) to write; the last content put wins.
+    // A media file (rules text, screenshot) to write; the last content put wins. Files are
+    // written early once the contents kept pass the limit (screenshots of thousands of new
+    // tables), each still once unless it is put again afterwards.
     void putFile(const std::string& path, std::string content);
+    static constexpr std::size_t kKeptBytes = 64u << 20;
 
     bool empty() const;
     // Writes every file put, creating missing directories, and clears the batch. Returns
@@ -46,6 +50,7 @@ public:
 
 private:
     RulesFileIndex& indexOf(const std::string& directory);
+    void writeKeptFiles();
 
     std::string programDir_;
     std::string currentPath_;
@@ -57,7 +62,14 @@ private:
         std::vector<std::pair<std::string, std::string>> lines;
         std::unordered_map<std::string, std::size_t> byKey;
     } userLines_[2];
-    std::map<std::string, std::string> files_;  // path -> content
+    struct KeptFile {
+        std::string content;
+        bool written = false;
+    };
+    std::map<std::string, KeptFile> files_;  // by path: every file put in the pass
+    std::size_t keptLimit_;
+    std::size_t keptBytes_ = 0;
+    std::vector<std::string> failed_;
     std::unordered_map<std::string, std::unique_ptr<RulesFileIndex>> rulesIndexes_;  // by directory
 };
 

@@ -16,6 +16,7 @@
 #include "common/tempdir.h"
 #include "core/appstate.h"
 #include "core/tabledb.h"
+#include "editing/savebatch.h"
 #include "matching/crc.h"
 #include "matching/extraction_impl.h"
 #include "matching/matches.h"
@@ -183,6 +184,29 @@ TEST_P(BatchedPass, EndsAsTakingOverFileByFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BatchedPass, ::testing::Range(1u, 21u));
+
+// Screenshots of thousands of new tables are not all kept in memory: past the limit the
+// files put so far are written, each once, and lookups still see them.
+TEST(SaveBatchFiles, ContentPastTheLimitIsWrittenEarly) {
+    TempDir dir;
+    SaveBatch batch(dir.path(), 10);
+    batch.putFile(dir / "Rules/a.txt", "12345");
+    batch.putFile(dir / "Rules/a.txt", "123456");  // the last content wins
+    EXPECT_FALSE(fs::exists(dir / "Rules/a.txt"));
+    batch.putFile(dir / "Screenshots/b.jpg", "67890");
+    EXPECT_EQ(dir.read("Rules/a.txt"), "123456");
+    EXPECT_EQ(dir.read("Screenshots/b.jpg"), "67890");
+    batch.putFile(dir / "Rules/c.txt", "c");
+    EXPECT_FALSE(fs::exists(dir / "Rules/c.txt"));
+    tabletyp entry;
+    for (const char* name : {"a.t", "c.t"}) {
+        entry.rulesname = name;
+        EXPECT_TRUE(batch.findRulesFile(entry, dir / "Rules/"));
+        EXPECT_EQ(entry.rulesfile, dir / "Rules/" + std::string(name) + "xt");
+    }
+    EXPECT_EQ(batch.write(), std::vector<std::string>{});
+    EXPECT_EQ(dir.read("Rules/c.txt"), "c");
+}
 
 }  // namespace
 }  // namespace tc
