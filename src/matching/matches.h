@@ -40,7 +40,8 @@ struct direlem {
 class TMatches {
 public:
     // Reads the family's file (0 "Tablecrate.matches", 1 "Tablecrate.FPmatches") from
-    // programDir when it exists. Throws FileError when it exists but cannot be read.
+    // programDir when it exists. A file that exists but cannot be read is dropped with one
+    // warning (it is only a cache): the cache starts empty.
     TMatches(std::string programDir, int family);
     // Writes the file (atomically) when the cache has been loaded or changed; a failure
     // goes to the program's error box.
