@@ -7,13 +7,12 @@
 namespace tc::cli {
 
 // Prints one line per field: its name, a tab and its value (UTF-8; line breaks written as
-// \n, a lone CR as \r, tabs as \t, backslashes as \\). A file with the extension ".fpt" is
-// read as a Future Pinball table, any other as a Visual Pinball table. Returns 1 when the file holds no table
+// \n, tabs as \t, backslashes as \\). A file with the extension ".fpt" is read as a Future
+// Pinball table, any other as a Visual Pinball table. Returns 1 when the file holds no table
 // information, 2 for a wrong command line.
 int runInfoCommand(const std::vector<std::string>& args);
 
-// A value as one output field: CR LF and LF become \n, a lone CR \r, a tab \t, a
-// backslash \\.
+// A value as one output field: CR LF, LF and CR become \n, a tab \t, a backslash \\.
 std::string escapeInfoValue(const std::string& text);
 
 }  // namespace tc::cli

@@ -9,12 +9,12 @@ std::string escapeField(std::string_view text, CrLf crLf) {
         char c = text[i];
         switch (c) {
         case '\r':
-            if (crLf == CrLf::OneLineBreak && i + 1 < text.size() && text[i + 1] == '\n') {
-                out += "\\n";
-                ++i;
-            } else {
+            if (crLf == CrLf::ByteForByte) {
                 out += "\\r";
+                break;
             }
+            out += "\\n";
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
             break;
         case '\n': out += "\\n"; break;
         case '\t': out += "\\t"; break;

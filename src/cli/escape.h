@@ -7,12 +7,13 @@
 
 namespace tc::cli {
 
-// How a CR followed by LF is written: as the one line break it stands for ("\n", table
-// information texts) or byte for byte ("\r\n", names that must be read back exactly).
+// How CR is written: as the line break it stands for (CR LF, LF and a lone CR all "\n":
+// texts of table information), or byte for byte (CR "\r", LF "\n": names that must be
+// read back exactly).
 enum class CrLf { OneLineBreak, ByteForByte };
 
-// A backslash becomes \\, a tab \t, LF \n and CR \r (CR LF as crLf says); every other
-// byte stays as it is.
+// A backslash becomes \\, a tab \t, LF \n and CR as crLf says; every other byte stays as
+// it is.
 std::string escapeField(std::string_view text, CrLf crLf);
 
 }  // namespace tc::cli

@@ -34,8 +34,8 @@ const std::vector<Command>& commands() {
          "      status is then 1."},
         {"info", [](const Options&, const std::vector<std::string>& a) { return runInfoCommand(a); }, "FILE",
          "Prints the table information stored in a table file (.fpt: Future Pinball), one line\n"
-         "      per field: name, tab, value (\\n line break, \\r lone carriage return, \\t tab,\n"
-         "      \\\\ backslash). Exit status 1 when the file holds no table information."},
+         "      per field: name, tab, value (\\n line break, \\t tab, \\\\ backslash). Exit status 1\n"
+         "      when the file holds no table information."},
     };
     return table;
 }

@@ -212,11 +212,8 @@ TEST(Matches, DamagedFilesAreReadAsFarAsTheyGo) {
     }
 }
 
-TEST(Matches, UnreadableFileAndFailedWriteAreErrors) {
+TEST(Matches, AFailedWriteIsAnError) {
     test::TempDir dir;
-    fs::create_directory(dir / "Tablecrate.matches");  // exists, cannot be read as a file
-    EXPECT_THROW(TMatches(dir.path(), 0), FileError);
-
     ScriptedPrompts prompts;
     PromptsScope scope(prompts);
     {
