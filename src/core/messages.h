@@ -148,6 +148,8 @@ inline constexpr Message RSuserDatabaseUnreadable{
     "RSuserDatabaseUnreadable", "%s\r\nThe tables are shown without the information of your own user database."};
 inline constexpr Message RSconfigurationsUnreadable{
     "RSconfigurationsUnreadable", "%s\r\nThe list of configurations is left as it is."};
+// The end of a text too long for its view.
+inline constexpr Message RStextShortened{"RStextShortened", "text shortened"};
 // The configuration file and the stored e-mail password.
 inline constexpr Message RSconfigKeptAsBackup{
     "RSconfigKeptAsBackup",
