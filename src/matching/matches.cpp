@@ -191,9 +191,10 @@ std::string TMatches::content() const {
 }
 
 void TMatches::write() {
-    writeFileAtomic(fileName(), content());
+    // Tried once per change: a failure is said by the caller, and not again at the end.
     loaded_ = false;
     changed_ = false;
+    writeFileAtomic(fileName(), content());
 }
 
 void TMatches::clearMatches() {

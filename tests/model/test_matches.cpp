@@ -219,8 +219,23 @@ TEST(Matches, AFailedWriteIsAnError) {
     {
         TMatches cache(dir / "no-such-dir/", 1);
         cache.ensureDirectory("/t/");
-        EXPECT_THROW(cache.write(), FileError);
     }  // the destructor's failed write goes to the error box
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_NE(prompts.messages()[0].find("Tablecrate.FPmatches"), std::string::npos);
+
+    // a failed write of the caller's is the caller's to say: the end does not say it again,
+    // unless something changed since
+    {
+        TMatches cache(dir / "no-such-dir/", 1);
+        cache.ensureDirectory("/t/");
+        EXPECT_THROW(cache.write(), FileError);
+    }
+    EXPECT_EQ(prompts.messages().size(), 1u);
+    {
+        TMatches cache(dir / "no-such-dir/", 1);
+        cache.ensureDirectory("/t/");
+        EXPECT_THROW(cache.write(), FileError);
+        cache.ensureDirectory("/u/");
+    }
+    EXPECT_EQ(prompts.messages().size(), 2u);
 }

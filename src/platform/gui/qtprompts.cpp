@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -111,10 +112,15 @@ PromptResult QtPrompts::message(PromptKind kind, const std::string& title, const
 
 std::optional<std::string> QtPrompts::inputText(const std::string& title, const std::string& prompt,
                                                 const std::string& initial) {
-    bool ok = false;
-    QString text = QInputDialog::getText(promptParent(), titleOr(title), qu(prompt), QLineEdit::Normal, qu(initial), &ok);
-    if (!ok) return std::nullopt;
-    return text.toStdString();
+    QInputDialog dialog(promptParent());
+    dialog.setWindowTitle(titleOr(title));
+    dialog.setLabelText(qu(prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    // one line of bounded length, also when the preset text is a damaged one
+    if (auto* field = dialog.findChild<QLineEdit*>()) field->setMaxLength(kLongestOneLineText);
+    dialog.setTextValue(qu(initial).left(kLongestOneLineText));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue().toStdString();
 }
 
 std::optional<std::string> QtPrompts::openFile(const std::string& title, const std::string& filter,
