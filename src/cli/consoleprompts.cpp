@@ -5,18 +5,14 @@
 
 namespace tc::cli {
 
-PromptResult ConsolePrompts::message(PromptKind, const std::string&, const std::string& text, PromptButtons buttons) {
+PromptResult ConsolePrompts::message(PromptKind kind, const std::string& title, const std::string& text,
+                                     PromptButtons buttons) {
     // Message texts use CR LF between their lines; each becomes a line of its own.
     forEachLine(text, [](std::string_view line) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         printError(std::string(line));
     });
-    switch (buttons) {
-    case PromptButtons::Ok: return PromptResult::Ok;
-    case PromptButtons::OkCancel: return PromptResult::Cancel;
-    case PromptButtons::YesNo: return PromptResult::No;
-    }
-    return PromptResult::Cancel;
+    return QuietPrompts::message(kind, title, text, buttons);
 }
 
 }  // namespace tc::cli

@@ -7,22 +7,10 @@
 
 namespace tc::cli {
 
-class ConsolePrompts : public UserPrompts {
+class ConsolePrompts : public QuietPrompts {
 public:
     PromptResult message(PromptKind kind, const std::string& title, const std::string& text,
                          PromptButtons buttons) override;
-    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> openFile(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> saveFile(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> chooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
-    std::optional<FontSpec> chooseFont(const FontSpec&) override { return std::nullopt; }
-    void setBusy(bool) override {}
 };
 
 }  // namespace tc::cli

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "common/fifo.h"
+#include "common/scopedenv.h"
 #include "configuration/config_file.h"
 #include "configuration/gui/formstartconfiguration.h"
 #include "core/messages.h"
@@ -22,6 +23,7 @@
 #include "platform/scriptedprompts.h"
 
 using namespace tc;
+using test::ScopedEnv;
 namespace fs = std::filesystem;
 
 namespace {
@@ -45,22 +47,6 @@ struct Running {
     PromptsScope scope;
     test::ModalAnswers modal;
     Application app;
-};
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
-        else ::unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
 };
 
 }  // namespace

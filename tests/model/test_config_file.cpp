@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/tempdir.h"
+#include "common/scopedenv.h"
 #include "configuration/config_file.h"
 #include "core/appstate.h"
 #include "core/errors.h"
@@ -17,24 +18,9 @@
 #include "platform/secretstore.h"
 
 using namespace tc;
+using test::ScopedEnv;
 
 namespace {
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
-        else ::unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
 
 std::string crlf(const std::vector<std::string>& lines) { return joinLinesCrlf(lines); }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/tempdir.h"
+#include "common/scopedenv.h"
 #include "configuration/config_file.h"
 #include "core/appstate.h"
 #include "core/messages.h"
@@ -23,25 +24,10 @@
 #include "platform/secretstore.h"
 
 using namespace tc;
+using test::ScopedEnv;
 namespace fs = std::filesystem;
 
 namespace {
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
-        else ::unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
 
 ino_t inodeOf(const std::string& path) {
     struct stat st {};
