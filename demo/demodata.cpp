@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "core/atomicfile.h"
+#include "core/tablefile.h"
 #include "core/text.h"
 #include "matching/crc.h"
 
@@ -52,36 +53,36 @@ const DemoTable kVpTables[] = {
     {"Space Ranger", "1.0", Known::Crc, "", "Mark Bellows", "1981", "Williams Electronics Inc.", "VPinMame",
      "SpaceRanger.jpg/SpaceRangerFlyer1.jpg/SpaceRangerFlyer2.jpg", "SpaceRanger", false, "Space Ranger v1.0.vpt"},
     {"Space Ranger", "1.1", Known::Crc, "", "Mark Bellows", "1981", "Williams Electronics Inc.", "VPinMame",
-     "SpaceRanger.jpg/SpaceRangerFlyer1.jpg/SpaceRangerFlyer2.jpg", "SpaceRanger", false, "Space Ranger v1.1.vpt"},
+     "SpaceRanger.jpg/SpaceRangerFlyer1.jpg/SpaceRangerFlyer2.jpg", "SpaceRanger", false, "Space Ranger v1.1.vpx"},
     {"Space Ranger", "2.0", Known::Crc, "", "Mark Bellows, Tina Roth", "1981", "Williams Electronics Inc.",
      "VPinMame", "SpaceRanger2.jpg/SpaceRangerFlyer1.jpg/SpaceRangerFlyer2.jpg", "SpaceRanger", true,
-     "Space Ranger v2.0.vpt"},
+     "Space Ranger v2.0.vpx"},
     {"Lucky Horseshoe", "1.0", Known::SearchName, "Lucky Horseshoe", "Gus Farrell", "1975",
      "Bally Manufacturing Corporation", "Historic", "LuckyHorseshoe.jpg/LuckyHorseshoeFlyer.jpg", "LuckyHorseshoe",
      true, "Lucky Horseshoe 1.0.vpt"},
     {"Neon Nights", "1.2", Known::NoFile, "$5E1C0A42", "Paula Krebs", "1989", "Data East USA Inc.", "VPinMame",
      "NeonNights.jpg", "NeonNights", false, ""},
     {"Neon Nights", "1.3", Known::Crc, "", "Paula Krebs", "1989", "Data East USA Inc.", "VPinMame",
-     "NeonNights.jpg/NeonNightsFlyer.jpg", "NeonNights", true, "Neon Nights 1.3 FS.vpt"},
+     "NeonNights.jpg/NeonNightsFlyer.jpg", "NeonNights", true, "Neon Nights 1.3 FS.vpx"},
     {"Cosmic Carnival", "1.0", Known::SearchName, "Cosmic Carnival", "Oskar Lind", "2005", "-", "Original",
-     "CosmicCarnival.jpg", "CosmicCarnival", true, "Originals/Cosmic Carnival.vpt"},
+     "CosmicCarnival.jpg", "CosmicCarnival", true, "Originals/Cosmic Carnival.vpx"},
     {"Deep Sea Diver", "2.1", Known::SearchName, "Deep Sea", "Harold Quinn", "1968", "D. Gottlieb and Co.",
-     "Historic", "DeepSeaDiver.jpg/DeepSeaDiverFlyer.jpg", "DeepSea", true, "Deep Sea Diver (Gottlieb 1968).vpt"},
+     "Historic", "DeepSeaDiver.jpg/DeepSeaDiverFlyer.jpg", "DeepSea", true, "Deep Sea Diver (Gottlieb 1968).vpx"},
     {"Turbo Garage", "1.0", Known::Crc, "", "Ines Moreau", "1980", "Stern Electronics Inc.", "VPinMame",
-     "TurboGarage.jpg", "?", true, "Turbo Garage.vpt"},
+     "TurboGarage.jpg", "?", true, "Turbo Garage.vpx"},
     {"Castle Siege", "1.5", Known::SearchName, "Castle Siege", "Bram de Vries", "1978", "Atari Inc.", "Historic",
-     "CastleSiege.jpg", "CastleSiege", true, "Castle Siege 1.5.vpt"},
+     "CastleSiege.jpg", "CastleSiege", true, "Castle Siege 1.5.vpx"},
     {"Prairie Gold", "1.0", Known::NoFile, "$0B7D33E1", "?", "1979", "Game Plan Inc.", "Historic", "PrairieGold.jpg",
      "?", true, ""},
     {"Starship Academy", "1.0", Known::Crc, "", "Lena Ohara", "1993",
      "Midway Mfg. Co., a subsidiary of WMS Industries, Inc.", "VPinMame", "StarshipAcademy.jpg", "StarshipAcademy",
-     true, "Starship Academy.vpt"},
+     true, "Starship Academy.vpx"},
     {"Pixel Quest", "0.9", Known::SearchName, "Pixel Quest", "Sam Whitfield", "1992", "Epic Megagames",
-     "Computer Game Remake", "PixelQuest.jpg", "-", true, "Pixel Quest beta 0.9.vpt"},
+     "Computer Game Remake", "PixelQuest.jpg", "-", true, "Pixel Quest beta 0.9.vpx"},
     {"Block Breaker Deluxe", "1.0", Known::NoFile, "Block Breaker", "Yuki Tanabe", "1986", "Taito",
      "Non Pinball Game", "BlockBreaker.jpg", "-", true, ""},
     {"Jungle Drums", "1.1", Known::SearchName, "Jungle Drums", "Carlo Bianchi", "1955", "Genco", "Historic",
-     "JungleDrums.jpg", "?", true, "Jungle Drums.vpt"},
+     "JungleDrums.jpg", "?", true, "Jungle Drums.vpx"},
     {"Clockwork Circus", "1.0", Known::NoFile, "Clockwork Circus", "Oskar Lind", "2007", "-", "Original",
      "ClockworkCircus.jpg", "ClockworkCircus", true, ""},
     {"Alpine Rally", "1.0", Known::NoFile, "$9A0F6C15", "Jordi Puig", "1986", "Inder of Spain", "Historic", "?", "?",
@@ -89,7 +90,7 @@ const DemoTable kVpTables[] = {
     {"Midnight Express", "1.0", Known::NoFile, "$2C4E8D70", "Victor Hale", "1995", "Sega/Data East", "VPinMame",
      "MidnightExpress.jpg", "MidnightExpress", false, ""},
     {"Midnight Express", "1.1", Known::Crc, "", "Victor Hale", "1995", "Sega/Data East", "VPinMame",
-     "MidnightExpress.jpg/MidnightExpressFlyer.jpg", "MidnightExpress", true, "Midnight Express 1.1.vpt"},
+     "MidnightExpress.jpg/MidnightExpressFlyer.jpg", "MidnightExpress", true, "Midnight Express 1.1.vpx"},
     {"Wild Card", "1.0", Known::NoFile, "$7D21B9C4", "?", "1977", "Chicago Coin", "Historic", "?", "?", true, ""},
     {"Thunder Valley", "1.0", Known::NoFile, "$4F9E2A06", "Rosa Delgado", "1979", "Interflip of Spain", "Historic",
      "ThunderValley.jpg", "?", true, ""},
@@ -145,9 +146,9 @@ struct UnknownTable {
 };
 
 const UnknownTable kUnknownTables[] = {
-    {"Garage Band Blues.vpt", "Garage Band Blues", "Milo Sanders", "0.8", true},
+    {"Garage Band Blues.vpx", "Garage Band Blues", "Milo Sanders", "0.8", true},
     {"Untitled Table.vpt", "", "", "", false},
-    {"Ghost Ship.fpt", "Ghost Ship", "Hugo Brandt", "1.0", false},
+    {"Ghost Ship.FPT", "Ghost Ship", "Hugo Brandt", "1.0", false},
 };
 
 // ---- files -----------------------------------------------------------------------------
@@ -517,7 +518,7 @@ DemoSummary writeDemoCollection(const std::string& programDir, const std::string
     // Files the database does not know.
     for (const UnknownTable& table : kUnknownTables) {
         const std::string file = table.file;
-        const bool fp = file.size() > 4 && file.substr(file.size() - 3) == "fpt";
+        const bool fp = familyOfTableFile(file) == Family::FuturePinball;
         std::string bytes;
         if (fp) {
             bytes = fpTableFile(table.name, table.author, table.version);

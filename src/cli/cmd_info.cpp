@@ -13,18 +13,13 @@
 #include "core/errors.h"
 #include "core/language.h"
 #include "core/messages.h"
+#include "core/tablefile.h"
 #include "core/text.h"
 #include "tablefiles/tableinfo.h"
 
 namespace tc::cli {
 
 namespace {
-
-bool isFuturePinballFile(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    return name.size() > 4 && asciiLower(name.substr(name.size() - 4)) == ".fpt";
-}
 
 const char* reasonOf(TableInfoStatus status, bool isfp) {
     switch (status) {
@@ -70,7 +65,7 @@ int runInfoCommand(const std::vector<std::string>& args) {
             return 1;
         }
     }
-    bool isfp = isFuturePinballFile(path);
+    const bool isfp = familyOfTableFile(path) == Family::FuturePinball;
     TableInformation info;
     TableInfoStatus status = readTableInformation(path, isfp, false, info);
     if (status != TableInfoStatus::Read) {

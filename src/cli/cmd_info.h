@@ -7,7 +7,7 @@
 namespace tc::cli {
 
 // Prints one line per field: its name, a tab and its value (UTF-8; line breaks written as
-// \n, tabs as \t, backslashes as \\). A file with the extension ".fpt" is read as a Future
+// \n, tabs as \t, backslashes as \\). A file with the extension ".fpt" (any case) is read as a Future
 // Pinball table, any other as a Visual Pinball table. Returns 1 when the file holds no table
 // information, 2 for a wrong command line.
 int runInfoCommand(const std::vector<std::string>& args);

@@ -17,7 +17,8 @@ const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
         {"scan", scanCommand, "",
          "Reads configuration N from the program directory, loads the table databases and\n"
-         "      matches the configured table directories exactly as the program does (match\n"
+         "      matches the configured table directories exactly as the program does (table\n"
+         "      files: .vpt, .vpx and .fpt in any letter case; match\n"
          "      caches read and written; the log \"Tablecrate.log\" with --admin). Prints one\n"
          "      line per table found, Visual Pinball tables first, 17 fields separated by a tab:\n"
          "      family (VP or FP), how it was identified (cache, crc, name, new), name, version,\n"
@@ -33,7 +34,8 @@ const std::vector<Command>& commands() {
          "      file's name. A file that cannot be read is named on standard error; the exit\n"
          "      status is then 1."},
         {"info", [](const Options&, const std::vector<std::string>& a) { return runInfoCommand(a); }, "FILE",
-         "Prints the table information stored in a table file (.fpt: Future Pinball), one line\n"
+         "Prints the table information stored in a table file (.vpt, .vpx: Visual Pinball;\n"
+         "      .fpt: Future Pinball; the extension in any letter case), one line\n"
          "      per field: name, tab, value (\\n line break, \\t tab, \\\\ backslash). Exit status 1\n"
          "      when the file holds no table information."},
     };

@@ -3,11 +3,11 @@
 
 #include <string>
 
+#include "core/tablefile.h"
+
 namespace tc {
 
 struct AppState;
-
-enum class Family { VisualPinball = 0, FuturePinball = 1 };
 
 std::string favouritesFile(const std::string& programDir, Family family);
 std::string ratingsFile(const std::string& programDir, Family family);

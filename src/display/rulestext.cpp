@@ -153,7 +153,7 @@ std::string stripRtf(std::string_view rtf) {
     return out;
 }
 
-std::string rtfToHtmlWithUnrtf(const std::string& path) {
+std::string rtfToHtmlWithUnrtf(const std::string& rtf) {
     QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
     if (unrtf.isEmpty()) return std::string();
     // unrtf writes nothing beside the file with --nopict; the scratch directory is there
@@ -162,8 +162,11 @@ std::string rtfToHtmlWithUnrtf(const std::string& path) {
     QProcess process;
     if (scratch.isValid()) process.setWorkingDirectory(scratch.path());
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(unrtf, {QStringLiteral("--nopict"), QStringLiteral("--html"), QString::fromStdString(path)});
+    // The text goes through standard input: no file name has to survive the way to unrtf.
+    process.start(unrtf, {QStringLiteral("--nopict"), QStringLiteral("--html")});
     if (!process.waitForStarted(5000)) return std::string();
+    process.write(rtf.data(), static_cast<qint64>(rtf.size()));
+    process.closeWriteChannel();
     if (!process.waitForFinished(15000)) {
         process.kill();
         process.waitForFinished(1000);
@@ -234,7 +237,7 @@ RulesText loadRulesText(const std::string& path) {
         std::string plain = stripRtf(content);
         // HTML is shown as it comes: only when its text fits the view as it stands
         if (plain.size() <= kLongestShownText && !hasOverlongLine(plain)) {
-            std::string html = rtfToHtmlWithUnrtf(path);
+            std::string html = rtfToHtmlWithUnrtf(content);
             if (!html.empty() && html.size() <= 4 * kLongestShownText) {
                 result.html = true;
                 result.text = std::move(html);

@@ -29,7 +29,7 @@ bool isRichText(std::string_view content);
 // destinations dropped, \par as line breaks, \'hh and \u escapes decoded. UTF-8.
 std::string stripRtf(std::string_view rtf);
 
-// The HTML that unrtf makes of an RTF file; empty when unrtf is missing or fails.
-std::string rtfToHtmlWithUnrtf(const std::string& path);
+// The HTML that unrtf makes of an RTF text; empty when unrtf is missing or fails.
+std::string rtfToHtmlWithUnrtf(const std::string& rtf);
 
 }  // namespace tc

@@ -1,14 +1,19 @@
 #include "mainwindow/launcher.h"
 
-#include <QProcess>
-#include <QString>
-#include <QStringList>
-#include <cerrno>
-#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "core/tablefile.h"
 #include "core/text.h"
+
+extern char** environ;
 
 namespace tc {
 
@@ -30,8 +35,6 @@ std::string extensionUpper(const std::string& path) {
 
 }  // namespace
 
-bool isFuturePinballTable(const std::string& tablePath) { return extensionUpper(tablePath) == ".FPT"; }
-
 bool isWindowsExecutable(const std::string& executable) { return extensionUpper(executable) == ".EXE"; }
 
 std::string wineForm(const std::string& path) {
@@ -48,7 +51,7 @@ std::string directoryPart(const std::string& path) {
 LaunchCommand tableLaunchCommand(const Configuration& config, const std::string& tablePath,
                                  const std::string& wineProgram) {
     LaunchCommand command;
-    const bool futurePinball = isFuturePinballTable(tablePath);
+    const bool futurePinball = familyOfTableFile(tablePath) == Family::FuturePinball;
     const std::string& executable = futurePinball ? config.fpPath : config.vpPath;
     command.workingDirectory = directoryPart(tablePath);
     command.startCloseWatch = !futurePinball && config.killAfterPlay;
@@ -88,16 +91,45 @@ LaunchCommand simulatorCommand(const std::string& executable, const std::string&
     return command;
 }
 
-bool startDetached(const LaunchCommand& command) {
-    if (command.program.empty()) return false;
-    QStringList arguments;
-    for (const std::string& argument : command.arguments) arguments << QString::fromStdString(argument);
-    QProcess process;
-    process.setProgram(QString::fromStdString(command.program));
-    process.setArguments(arguments);
-    if (!command.workingDirectory.empty()) process.setWorkingDirectory(QString::fromStdString(command.workingDirectory));
-    process.setStandardInputFile(QProcess::nullDevice());
-    return process.startDetached();
+bool startDetached(const LaunchCommand& command, std::string* reason) {
+    if (command.program.empty()) {
+        if (reason) *reason = std::strerror(ENOENT);
+        return false;
+    }
+    // The arguments go to the program as the bytes they are: a file name in Windows-1252
+    // reaches the simulator unchanged, which a detour through QString would not allow.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(command.program.c_str()));
+    for (const std::string& argument : command.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (!command.workingDirectory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, command.workingDirectory.c_str());
+    // Its own session: the simulator outlives us and gets no signal meant for our terminal.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+
+    pid_t pid = 0;
+    const bool searchPath = command.program.find('/') == std::string::npos;
+    const int error = searchPath ? posix_spawnp(&pid, command.program.c_str(), &actions, &attributes, argv.data(), environ)
+                                 : posix_spawn(&pid, command.program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) {
+        if (reason) *reason = std::strerror(error);
+        return false;
+    }
+    // Collects the exit status whenever the simulator ends, so that no zombie is left.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 
 bool usableDirectory(const std::string& directory, std::string& reason) {

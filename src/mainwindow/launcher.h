@@ -22,9 +22,6 @@ struct LaunchCommand {
 // The file name without directory and without its extension (from the last "." on).
 std::string launchBaseName(const std::string& tablePath);
 
-// ".FPT" in any case: Future Pinball; anything else: Visual Pinball.
-bool isFuturePinballTable(const std::string& tablePath);
-
 // Whether the executable is a Windows program (ends with ".exe" in any case).
 bool isWindowsExecutable(const std::string& executable);
 
@@ -46,9 +43,9 @@ LaunchCommand tableLaunchCommand(const Configuration& config, const std::string&
 // empty.
 LaunchCommand simulatorCommand(const std::string& executable, const std::string& wineProgram = "wine");
 
-// Starts the command detached; false when nothing could be started (missing or failing
-// executable, which the caller passes over quietly).
-bool startDetached(const LaunchCommand& command);
+// Starts the command detached, with every argument passed as its exact bytes; false when
+// nothing could be started (missing or failing executable), with the reason when asked.
+bool startDetached(const LaunchCommand& command, std::string* reason = nullptr);
 
 // Whether the directory can be made the working directory of a started program; errors
 // carry the reason.

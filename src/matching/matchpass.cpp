@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <unordered_set>
 
 #include "core/appstate.h"
@@ -69,10 +70,18 @@ TableInfoExtractor& tableInfoExtractor() {
 
 void setTableInfoExtractor(TableInfoExtractor* extractor) { installedExtractor = extractor; }
 
-Family familyOfFile(const std::string& fileName) {
-    return fileName.size() >= 3 && fileName.compare(fileName.size() - 3, 3, "fpt") == 0 ? Family::FuturePinball
-                                                                                          : Family::VisualPinball;
+namespace {
+
+// A configured directory as a path that ends with "/", with "." and ".." resolved and
+// repeated slashes joined, so that two texts of one directory compare equal.
+std::string comparableDirectory(const std::string& directory) {
+    std::string normal = std::filesystem::path(directory).lexically_normal().string();
+    if (normal.empty() || normal.back() != '/')
+        normal += '/';
+    return normal;
 }
+
+}  // namespace
 
 std::vector<std::string> selectDirectories(const std::vector<std::string>& directories, bool noRecursion) {
     std::vector<std::string> taken;
@@ -84,15 +93,17 @@ std::vector<std::string> selectDirectories(const std::vector<std::string>& direc
             taken.push_back(entry);
             continue;
         }
+        const std::string self = comparableDirectory(entry);
         bool skip = false;
         for (std::size_t j = 0; j < directories.size() && !skip; ++j) {
             const std::string& other = directories[j];
             if (j == i || other.empty())
                 continue;
-            if (other == entry)
-                skip = j < i;  // identical entries: the first is walked
-            else
-                skip = entry.find(other) != std::string::npos;
+            const std::string ancestor = comparableDirectory(other);
+            if (ancestor == self)
+                skip = j < i;  // the same directory twice: the first entry is walked
+            else  // whole path components: "/data/t/" is inside "/data/", not inside "/x/data/t/"
+                skip = self.size() > ancestor.size() && self.compare(0, ancestor.size(), ancestor) == 0;
         }
         if (!skip)
             taken.push_back(entry);
@@ -288,7 +299,7 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
     if (logFd_ >= 0)
         writeLog("matching file: " + path);
 
-    Family family = familyOfFile(fileName);
+    Family family = familyOfTableFile(fileName);
     FileTimes times;
     struct stat st;
     // Relative to the open directory: no walk down the whole path for every file.

@@ -43,12 +43,10 @@ struct MatchResult {
     std::vector<std::pair<const listelem*, int>> identified;
 };
 
-// Future Pinball when the file name ends in "fpt" (lower case), else Visual Pinball.
-Family familyOfFile(const std::string& fileName);
-
 // The configured directories the pass walks, in order. Walking recursively, a directory
-// that contains the text of another entry is reached through that one and left out; of
-// identical entries the first is taken. Empty entries are no directories and left out.
+// inside another entry's directory (compared by whole path components) is reached
+// through that one and left out; of entries naming the same directory the first is taken.
+// Empty entries are no directories and left out.
 std::vector<std::string> selectDirectories(const std::vector<std::string>& directories, bool noRecursion);
 
 // A copy of entry with filepath and filedate set, appended to the family's found list.

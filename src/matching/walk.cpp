@@ -1,5 +1,7 @@
 #include "matching/walk.h"
 
+#include "core/tablefile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,7 +62,7 @@ DirectoryListing readDirectory(const std::string& directory, bool withSubdirecto
         if (name == "." || name == "..")
             continue;
         int wanted = -1;  // -1 nothing, 0 table file, 1..3 rules file
-        if (isTableFileName(name)) {
+        if (isTableFile(name)) {
             wanted = 0;
         } else {
             for (std::size_t i = 0; i < kRulesPatterns.size(); ++i)
@@ -117,13 +119,6 @@ bool fitsPattern(std::string_view name, std::string_view pattern) {
     while (p < pattern.size() && pattern[p] == '*')
         ++p;
     return p == pattern.size();
-}
-
-bool isTableFileName(std::string_view name) {
-    // The same as fitsPattern(name, "*.?pt"), without the general matcher on the hot path.
-    std::size_t n = name.size();
-    return n >= 4 && name[n - 4] == '.' && fold(static_cast<unsigned char>(name[n - 2])) == 'p' &&
-           fold(static_cast<unsigned char>(name[n - 1])) == 't';
 }
 
 DirectoryListing listDirectory(const std::string& directory, bool withSubdirectories) {

@@ -14,10 +14,6 @@ namespace tc {
 // everything else compared with the letters A to Z matched without regard to case.
 bool fitsPattern(std::string_view name, std::string_view pattern);
 
-// "*.?pt": Visual Pinball (vpt), Future Pinball (fpt) and any other such extension.
-inline constexpr std::string_view kTableFilePattern = "*.?pt";
-bool isTableFileName(std::string_view name);
-
 // Rules files in the order they are assigned: text, then pictures, then rich text.
 inline constexpr std::array<std::string_view, 3> kRulesPatterns = {"*.txt", "*.jpg", "*.rtf"};
 
@@ -26,7 +22,7 @@ inline constexpr std::array<std::string_view, 3> kRulesPatterns = {"*.txt", "*.j
 // dangling links) are left out.
 struct DirectoryListing {
     bool listed = false;                    // the directory could be opened and read
-    std::vector<std::string> tableFiles;    // regular files fitting "*.?pt"
+    std::vector<std::string> tableFiles;    // regular table files (isTableFile)
     std::array<std::vector<std::string>, 3> rulesFiles;  // regular files fitting kRulesPatterns
     std::vector<std::string> subdirectories;  // without "." and ".."; filled only when asked
 };

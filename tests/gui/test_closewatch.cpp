@@ -71,7 +71,7 @@ private:
 
 void TestCloseWatch::initTestCase() {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty()) QSKIP("Xvfb is not installed: the close watch needs a real X server to be tested");
+    if (xvfb.isEmpty()) QFAIL("Xvfb is not installed (make test installs it): the close watch needs a real X server to be tested");
     for (int number = 91; number < 140 && display_.isEmpty(); ++number) {
         if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
             std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
@@ -79,7 +79,7 @@ void TestCloseWatch::initTestCase() {
         const QString name = QStringLiteral(":%1").arg(number);
         xvfb_.start(xvfb, {name, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24"),
                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!xvfb_.waitForStarted(5000)) QSKIP("Xvfb could not be started");
+        if (!xvfb_.waitForStarted(5000)) QFAIL("Xvfb could not be started");
         for (int i = 0; i < 100; ++i) {
             if (Display* probe = XOpenDisplay(name.toLatin1().constData())) {
                 XCloseDisplay(probe);

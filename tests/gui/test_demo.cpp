@@ -17,6 +17,7 @@
 #include "core/tabledb.h"
 #include "core/text.h"
 #include "demodata.h"
+#include "core/tablefile.h"
 #include "matching/crc.h"
 
 namespace {
@@ -160,7 +161,7 @@ private slots:
     void tableFilesAreCompoundFilesWithTableInformation() {
         int withInfo = 0;
         for (const std::string& file : summary_.tableFiles) {
-            const bool fp = file.substr(file.size() - 3) == "fpt";
+            const bool fp = tc::familyOfTableFile(file) == tc::Family::FuturePinball;
             if (fp) {
                 std::optional<std::string> data = streamOf(file, "Future Pinball", "Table Data");
                 QVERIFY2(data && data->size() > 8, file.c_str());
@@ -176,11 +177,11 @@ private slots:
             }
         }
         QVERIFY(withInfo >= 10);
-        const std::string spaceRanger = programDir_ + tc::demo::kDemoTableDir + "Space Ranger v2.0.vpt";
+        const std::string spaceRanger = programDir_ + tc::demo::kDemoTableDir + "Space Ranger v2.0.vpx";
         QCOMPARE(withoutZeros(*streamOf(spaceRanger, "TableInfo", "TableName")), std::string("Space Ranger"));
         QCOMPARE(withoutZeros(*streamOf(spaceRanger, "TableInfo", "TableVersion")), std::string("2.0"));
         // the unknown table carries its screenshot, and one table has no information at all
-        const std::string garage = programDir_ + tc::demo::kDemoTableDir + "Garage Band Blues.vpt";
+        const std::string garage = programDir_ + tc::demo::kDemoTableDir + "Garage Band Blues.vpx";
         std::optional<std::string> shot = streamOf(garage, "TableInfo", "Screenshot");
         QVERIFY(shot);
         QVERIFY(!QImage::fromData(QByteArray::fromStdString(*shot), "JPG").isNull());

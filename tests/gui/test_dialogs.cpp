@@ -86,7 +86,9 @@ private slots:
         QVERIFY(viewer.RichEdit->isReadOnly());
         QCOMPARE(viewer.windowTitle(), QString("Check VP Data Base"));
         QCOMPARE(viewer.RichEdit->toPlainText(), QString("line one\nline two\n"));
-        QVERIFY(QFontInfo(viewer.RichEdit->font()).fixedPitch());
+        // A monospace font is asked for; which one the machine gives is its own affair.
+        QVERIFY(viewer.RichEdit->font().fixedPitch());
+        QCOMPARE(viewer.RichEdit->font().styleHint(), QFont::TypeWriter);
 
         viewer.showTextReport("Statistics \xe4 done", "Statistics");  // Windows-1252 text
         QVERIFY(viewer.isVisible());

@@ -197,23 +197,49 @@ TEST_F(CliScan, ScanPrintsEveryTableFoundAsTheProgramMatchesIt) {
         "FP\tname\tSpace\t2\tspace\tSam\t2005\t-\tOriginal\tsp.jpg\t?\t1\t" + t + "fp/Space Cadet.fpt\t" +
             fileDateText(t + "fp/Space Cadet.fpt") + "\t\t0\t8",
     };
-    EXPECT_EQ(first.lines(), expected);
+    // The real ".vpx" tables are found too; the database does not know them, so their
+    // own table information is taken over: name, version and author from the file.
+    struct Taken {
+        std::size_t row;
+        const char* name;
+        const char* version;
+        const char* authors;
+        const char* file;
+    };
+    const Taken taken[] = {{2, "Count Down", "1.0.0", "jpsalas", "real/jp_rubber_objects_3.2.vpx"},
+                           {3, "Visual Pinball Demo Table", "1.3", "", "real/strippedTable.vpx"},
+                           {6, "Table Name", "Version", "Table Author", "real/vpxjs_table-bumper.vpx"}};
+    std::vector<std::string> rows = first.lines();
+    ASSERT_EQ(rows.size(), expected.size() + 3) << first.out;
+    for (const Taken& k : taken) {
+        const std::vector<std::string> f = fieldsOf(rows[k.row]);
+        ASSERT_EQ(f.size(), 17u) << rows[k.row];
+        EXPECT_EQ(f[0] + "|" + f[1] + "|" + f[2] + "|" + f[3] + "|" + f[5] + "|" + f[12],
+                  std::string("VP|new|") + k.name + "|" + k.version + "|" + k.authors + "|" + t + k.file);
+    }
+    for (std::size_t i = std::size(taken); i-- > 0;)
+        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(taken[i].row));
+    EXPECT_EQ(rows, expected);
     for (const std::string& line : first.lines())
         EXPECT_EQ(fieldsOf(line).size(), 17u) << line;
 
     // The caches were written: the second scan reads no table file and answers the same.
-    TMatches cache(p.dir.path(), 0);
-    EXPECT_EQ(cache.matchCount(), 4u);
     CliRun second = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
     ASSERT_EQ(second.status, 0) << second.err;
+    ASSERT_EQ(second.lines().size(), first.lines().size()) << second.out;
     std::vector<std::string> again = expected;
     again[0].replace(3, 4, "cache");
     again[2].replace(3, 3, "cache");
     // A bare entry comes from the cache too, but stays "new": nothing in the database.
     EXPECT_EQ(second.lines()[0], again[0]);
-    EXPECT_EQ(second.lines()[2], again[2]);
+    EXPECT_EQ(second.lines()[4], again[2]);
     EXPECT_EQ(second.lines()[1], expected[1]);
-    EXPECT_EQ(second.lines()[4], "FP\tcache" + expected[4].substr(7));
+    EXPECT_EQ(second.lines()[7], "FP\tcache" + expected[4].substr(7));
+    // The taken-over tables are user entries now, known by their CRC and kept in the cache.
+    for (const Taken& k : taken) {
+        const std::vector<std::string> f = fieldsOf(second.lines()[k.row]);
+        EXPECT_EQ(f[1] + "|" + f[2] + "|" + f[4].substr(0, 1), std::string("cache|") + k.name + "|$");
+    }
     EXPECT_FALSE(fs::exists(p.dir / "Tablecrate.log"));
 }
 
@@ -254,7 +280,7 @@ TEST_F(CliScan, UnreadableTableFileIsReportedAfterTheRest) {
     fs::create_symlink("/proc/self/mem", p.tables() + "Broken.vpt");  // fails on read, even for root
     CliRun result = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.lines().size(), 5u);  // every other table is there
+    EXPECT_EQ(result.lines().size(), 8u);  // every other table is there
     EXPECT_NE(result.err.find(p.tables() + "Broken.vpt"), std::string::npos) << result.err;
     EXPECT_TRUE(fs::exists(p.dir / "Tablecrate.matches"));  // the caches were still written
 }
@@ -264,7 +290,53 @@ TEST_F(CliScan, ProgramDirectoryDefaultsToTheExecutablesDirectory) {
     fs::copy_file(cliPath(), p.dir / "tablecrate-cli");
     CliRun result = runCli(p.dir / "tablecrate-cli", {"scan"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.lines().size(), 5u);
+    EXPECT_EQ(result.lines().size(), 8u);
+}
+
+// Every kind of table file name of today's collections, each in its family, identified by
+// CRC or by a search name, and answered by the match cache the second time.
+TEST_F(CliScan, ScanFindsEveryTableFileExtensionInAnyCase) {
+    test::TempDir dir;
+    dir.write("Tablecrate.dat",
+              "Check\\1.0\\$CBF43926\\A\\1990\\M\\Original\\?\\?\\y\r\n"
+              "Big Game\\1.2\\big game\\A\\1980\\Bally\\Historic\\?\\?\\y\r\n"
+              "Old Timer\\1\\old timer\\A\\1970\\Gottlieb\\Historic\\?\\?\\y\r\n");
+    dir.write("Tablecrate.FPdat",
+              "Rocket\\2\\rocket\\B\\2005\\-\\Original\\?\\?\\y\r\n"
+              "Space\\1\\$1A2B3C4D\\B\\2006\\-\\Original\\?\\?\\y\r\n");
+    dir.write("tables/crc.vpx", "123456789");
+    dir.write("tables/BIG GAME (Bally 1980) 1.2.VPX", "big");
+    dir.write("tables/Old Timer.vpt", "old");
+    dir.write("tables/ROCKET.FPT", "rocket");
+    dir.write("tables/sub/Unknown.fpt", "unknown");
+    dir.write("tables/readme.txt", "not a table");
+    dir.write("tables/backup.vpx.bak", "not a table");
+    AppState state;
+    state.programDir = dir.path();
+    state.configId = "1";
+    state.config.tableDirs = {dir / "tables/"};
+    state.vpDatFileSize = fileSizeOf(dir / "Tablecrate.dat");
+    state.fpDatFileSize = fileSizeOf(dir / "Tablecrate.FPdat");
+    saveConfig(state);
+
+    auto summary = [](const CliRun& run) {
+        std::vector<std::string> rows;
+        for (const std::string& line : run.lines()) {
+            const std::vector<std::string> f = fieldsOf(line);
+            rows.push_back(f[0] + " " + f[1] + " " + f[2] + " " + fs::path(f[12]).filename().string());
+        }
+        return rows;
+    };
+    CliRun first = runCli(cliPath(), {"--program-dir", dir.path(), "scan"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(summary(first), (std::vector<std::string>{"VP name Big Game BIG GAME (Bally 1980) 1.2.VPX",
+                                                        "VP name Old Timer Old Timer.vpt", "VP crc Check crc.vpx",
+                                                        "FP name Rocket ROCKET.FPT", "FP new Unknown Unknown.fpt"}));
+    CliRun second = runCli(cliPath(), {"--program-dir", dir.path(), "scan"});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(summary(second), (std::vector<std::string>{"VP cache Big Game BIG GAME (Bally 1980) 1.2.VPX",
+                                                         "VP cache Old Timer Old Timer.vpt", "VP cache Check crc.vpx",
+                                                         "FP cache Rocket ROCKET.FPT", "FP new Unknown Unknown.fpt"}));
 }
 
 namespace {

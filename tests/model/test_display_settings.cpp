@@ -2,8 +2,11 @@
 // lines written for every display type; the preview file lookup; the rules text.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 
+#include "common/casename.h"
 #include "common/tempdir.h"
 #include "core/errors.h"
 #include "core/text.h"
@@ -77,6 +80,9 @@ struct WrittenCase {
     std::vector<std::string> ownLines;
 };
 
+// How gtest names the case in its messages and in ctest.
+inline void PrintTo(const WrittenCase& c, std::ostream* os) { *os << "type " << c.type; }
+
 class DisplaySettingsWrite : public ::testing::TestWithParam<WrittenCase> {};
 
 DisplaySettingsValues sampleValues() {
@@ -138,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WrittenCase{6, {"RightWidth: 486", "SortType: 3"}}, WrittenCase{8, {"RightWidth: 486"}},
                       WrittenCase{3, join(kWindowLines, kGridLines)},
                       WrittenCase{4, join(kWindowLines, {"TTWidth: 220"})},
-                      WrittenCase{7, join(kWindowLines, {"TTWidth: 220", "SortType: 3"})}));
+                      WrittenCase{7, join(kWindowLines, {"TTWidth: 220", "SortType: 3"})}),
+    [](const ::testing::TestParamInfo<WrittenCase>& info) { return "Type" + std::to_string(info.param.type); });
 
 TEST(DisplaySettingsRead, OwnKeysOfEachTypeComeBack) {
     const DisplaySettingsValues values = sampleValues();
@@ -202,6 +209,9 @@ struct OlderCase {
     std::vector<std::string> lines;
     std::vector<std::string> items;
 };
+
+// How gtest names the case in its messages and in ctest.
+inline void PrintTo(const OlderCase& c, std::ostream* os) { *os << c.what; }
 
 class DisplaySettingsOlder : public ::testing::TestWithParam<OlderCase> {};
 
@@ -271,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
         OlderCase{"a first line that is no number counts as 0: positional, cut short",
                   0,
                   {"abc", "1", "2"},
-                  {"Left=1", "Top=2"}}));
+                  {"Left=1", "Top=2"}}),
+    ::tc::test::NameByWhat());
 
 TEST(DisplaySettingsDefaults, PerType) {
     EXPECT_EQ(describe(defaultDisplaySettings(0, 1280)),
@@ -411,12 +422,25 @@ TEST(RulesText, PlainFilesAsTextRtfAsHtmlOrStripped) {
     EXPECT_FALSE(plain.html);
     EXPECT_EQ(plain.text, "Multiball: lock 3 balls\r\nJackpot \xC3\xA9");
 
-    const std::string rtfPath = dir.write("rules.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}Skill shot\\par Extra ball}");
+    // A name in Windows-1252 bytes: the text reaches unrtf whatever the name.
+    const std::string rtfPath = dir.write("r\xE8gles.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}Skill shot\\par Extra ball}");
+    // With unrtf (make test installs it): HTML.
     RulesText rich = loadRulesText(rtfPath);
-    EXPECT_NE(rich.text.find("Skill shot"), std::string::npos);
-    EXPECT_NE(rich.text.find("Extra ball"), std::string::npos);
-    EXPECT_EQ(rich.text.find("Arial"), std::string::npos);
-    if (rich.html) EXPECT_NE(rich.text.find("<"), std::string::npos);
+    EXPECT_TRUE(rich.html);
+    EXPECT_NE(rich.text.find("<"), std::string::npos);
+    // Without unrtf on the path: the text with the control words stripped.
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    ::setenv("PATH", dir.path().c_str(), 1);
+    RulesText stripped = loadRulesText(rtfPath);
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_FALSE(stripped.html);
+    EXPECT_EQ(stripped.text.find("<"), std::string::npos);
+    for (const RulesText& shown : {rich, stripped}) {
+        EXPECT_NE(shown.text.find("Skill shot"), std::string::npos) << shown.text;
+        EXPECT_NE(shown.text.find("Extra ball"), std::string::npos) << shown.text;
+        EXPECT_EQ(shown.text.find("Arial"), std::string::npos) << shown.text;
+    }
     // unrtf leaves nothing beside the file.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
 

@@ -2,10 +2,13 @@
 // them for real with a stand-in simulator.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
+#include "common/casename.h"
 #include "common/tempdir.h"
 #include "mainwindow/launcher.h"
 
@@ -17,14 +20,6 @@ TEST(Launcher, BaseNameWithoutDirectoryAndLastExtension) {
     EXPECT_EQ(launchBaseName("/t/Big Game"), "Big Game");
     EXPECT_EQ(launchBaseName("/t/a.fpt.vpt"), "a.fpt");
     EXPECT_EQ(launchBaseName("table.vpt"), "table");
-}
-
-TEST(Launcher, FamilyByExtensionInAnyCase) {
-    EXPECT_TRUE(isFuturePinballTable("/t/x.fpt"));
-    EXPECT_TRUE(isFuturePinballTable("/t/x.FpT"));
-    EXPECT_FALSE(isFuturePinballTable("/t/x.fpt.vpt"));
-    EXPECT_FALSE(isFuturePinballTable("/t/x"));
-    EXPECT_FALSE(isFuturePinballTable("/t.fpt/x"));
 }
 
 TEST(Launcher, WineFormAndDirectoryPart) {
@@ -45,6 +40,9 @@ struct CommandCase {
     bool watch;
     bool minimized;
 };
+
+// How gtest names the case in its messages and in ctest.
+inline void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.what; }
 
 class LaunchCommands : public ::testing::TestWithParam<CommandCase> {};
 
@@ -82,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"quote in the name", "/opt/vp/VPinball.exe", "", false, "/t/a\" -x \".vpt", "wine",
                     {"/opt/vp/VPinball.exe", "-play", "-Z:\\t\\a\" -x \".vpt"}, false, false},
         // Nothing configured: nothing to start, the close watch still follows the option.
-        CommandCase{"no VP configured", "", "/opt/fp/fp.exe", true, "/t/x.vpt", "", {}, true, true}));
+        CommandCase{"no VP configured", "", "/opt/fp/fp.exe", true, "/t/x.vpt", "", {}, true, true}),
+    ::tc::test::NameByWhat());
 
 TEST(Launcher, SimulatorAlone) {
     LaunchCommand windows = simulatorCommand("/opt/vp/VPinball.exe", "wine");
@@ -141,11 +140,40 @@ TEST(Launcher, WindowsExecutableRunsThroughWine) {
               cwd + "\n/opt/fp/Future Pinball.exe\n/open\n" + wineForm(dir / "Tables/Space.fpt") + "\n/play\n/exit\n");
 }
 
+// Names as collections copied from Windows hold them: UTF-8 and Windows-1252 bytes, and
+// characters a shell would act on. Each reaches the simulator as exactly the same bytes.
+TEST(Launcher, TableNamesReachTheSimulatorAsTheirBytes) {
+    const std::string names[] = {
+        "Pinball Magic \xE2\x80\x93 Special.vpx",  // UTF-8 en dash
+        "Th\xC3\xA9 Pinball.vpt",                   // UTF-8
+        "Th\xE9 Pinball.vpt",                        // Windows-1252
+        "caf\xE9 cp1252.VPX",
+        "it's \"quoted\" $(touch pwned) `id`.vpx",
+        "-dash first.vpx",
+        "back\\slash.vpx",
+    };
+    for (const std::string& name : names) {
+        test::TempDir dir;
+        const std::string simulator = writeStandIn(dir, "VPinballX_GL");
+        dir.write("Tables \xE9/" + name, "table");
+        Configuration config;
+        config.vpPath = simulator;
+        const std::string table = dir / ("Tables \xE9/" + name);
+        std::string reason;
+        ASSERT_TRUE(startDetached(tableLaunchCommand(config, table), &reason)) << name << ": " << reason;
+        const std::string cwd = std::filesystem::canonical(dir / "Tables \xE9").string();
+        EXPECT_EQ(waitForRecord(simulator + ".record"), cwd + "\n-play\n" + table + "\n") << name;
+        EXPECT_FALSE(std::filesystem::exists(dir / "Tables \xE9/pwned")) << name;
+    }
+}
+
 TEST(Launcher, MissingExecutableStartsNothing) {
     test::TempDir dir;
     Configuration config;
     config.vpPath = dir / "no-such-simulator";
-    EXPECT_FALSE(startDetached(tableLaunchCommand(config, dir / "t.vpt")));
+    std::string reason;
+    EXPECT_FALSE(startDetached(tableLaunchCommand(config, dir / "t.vpt"), &reason));
+    EXPECT_FALSE(reason.empty());
     EXPECT_FALSE(startDetached(simulatorCommand("")));
     // wine missing from the machine: the same.
     config.vpPath = "/opt/vp/VPinball.exe";

@@ -127,25 +127,26 @@ using Rows = std::vector<std::string>;
 TEST(MatchPass, IdentifiesByCrcThenLongestSearchNameElseBareEntry) {
     Collection c;
     c.table("Big Game V1.2.vpt", "big game bytes");
-    c.table("crc.vpt", "123456789");
-    c.table("Unknown Thing.vpt", "nothing known");
+    c.table("crc.vpx", "123456789");
+    c.table("Unknown Thing.VPX", "nothing known");
     c.table("space.fpt", "fp bytes");
-    c.table("TABLE.FPT", "upper-case extension");  // a Visual Pinball file
+    c.table("TABLE.FPT", "upper-case extension");  // Future Pinball in any letter case
+    c.table("notes.xpt", "no table file");
     c.vpLines = {Collection::line("Big", "1", "Big"), Collection::line("Big Game", "1.2", "big game"),
-                 Collection::line("Check", "2.0", "$CBF43926")};
-    c.fpLines = {Collection::line("Space", "1", "spa")};
+                 Collection::line("Check", "2.0", "$CBF43926"), Collection::line("Table", "9", "table")};
+    c.fpLines = {Collection::line("Space", "1", "spa"), Collection::line("Table", "1", "TAB")};
     MatchResult result = c.match();
 
     EXPECT_EQ(c.found(c.state.vpTables),
-              (Rows{"Big Game|1.2|big game|Big Game V1.2.vpt", "TABLE||TABLE|TABLE.FPT", "Unknown Thing||Unknown Thing|Unknown Thing.vpt",
-                    "Check|2.0|$CBF43926|crc.vpt"}));
+              (Rows{"Big Game|1.2|big game|Big Game V1.2.vpt", "Unknown Thing||Unknown Thing|Unknown Thing.VPX",
+                    "Check|2.0|$CBF43926|crc.vpx"}));
     // found lists are in the walk's byte order: "B" < "T" < "U" < "c"
-    EXPECT_EQ(codes(result), (Rows{"Big Game V1.2.vpt:2", "TABLE.FPT:3", "Unknown Thing.vpt:3", "crc.vpt:1",
+    EXPECT_EQ(codes(result), (Rows{"Big Game V1.2.vpt:2", "TABLE.FPT:2", "Unknown Thing.VPX:3", "crc.vpx:1",
                                    "space.fpt:2"}));
-    EXPECT_EQ(c.found(c.state.fpTables), (Rows{"Space|1|spa|space.fpt"}));
+    EXPECT_EQ(c.found(c.state.fpTables), (Rows{"Table|1|TAB|TABLE.FPT", "Space|1|spa|space.fpt"}));
     EXPECT_TRUE(result.unreadableFiles.empty());
 
-    const tabletyp& bare = c.state.vpTables.first()->next->next->info;
+    const tabletyp& bare = c.state.vpTables.first()->next->info;
     EXPECT_EQ(bare.name, "Unknown Thing");
     EXPECT_EQ(bare.searchname, "Unknown Thing");
     EXPECT_EQ(bare.version, "");
@@ -153,7 +154,7 @@ TEST(MatchPass, IdentifiesByCrcThenLongestSearchNameElseBareEntry) {
     EXPECT_EQ(bare.rulesname + bare.rulesfile + bare.pictures[0], "");
     EXPECT_EQ(bare.rating, 255);
     EXPECT_EQ(bare.isfp, 0);
-    EXPECT_EQ(bare.filepath, c.tables() + "Unknown Thing.vpt");
+    EXPECT_EQ(bare.filepath, c.tables() + "Unknown Thing.VPX");
     EXPECT_EQ(bare.filedate, fileDateText(bare.filepath));
     const tabletyp& copy = c.state.vpTables.first()->info;
     EXPECT_EQ(copy.authors, "Author");
@@ -274,6 +275,25 @@ TEST(MatchPass, DamagedCacheDoesNotStopThePass) {
     EXPECT_EQ(again.directories()[0]->matches.size(), 2u);
 }
 
+// Earlier versions took "TABLE.FPT" for a Visual Pinball table and cached it so; the file
+// is now a Future Pinball table, looked up afresh in its own family and cached there.
+TEST(MatchPass, CacheOfAnEarlierFamilyIsNoAnswer) {
+    Collection c;
+    c.table("TABLE.FPT", "upper-case extension");
+    c.vpLines = {Collection::line("Table", "9", "table")};
+    c.fpLines = {Collection::line("Table", "1", "TAB")};
+    c.dir.write("Tablecrate.matches", "302\r\n" + c.tables() + "\r\nTABLE.FPT\\Table\\9\\" + dateTimeText(kTime) +
+                                          "\\table\r\n\\\\\\\r\n");
+    MatchResult first = c.match();
+    EXPECT_EQ(codes(first), (Rows{"TABLE.FPT:2"}));
+    EXPECT_EQ(c.found(c.state.fpTables), (Rows{"Table|1|TAB|TABLE.FPT"}));
+    EXPECT_TRUE(c.state.vpTables.empty());
+    c.restart();
+    MatchResult second = c.match();
+    EXPECT_EQ(codes(second), (Rows{"TABLE.FPT:0"}));
+    EXPECT_EQ(c.found(c.state.fpTables), (Rows{"Table|1|TAB|TABLE.FPT"}));
+}
+
 TEST(MatchPass, DirectorySelection) {
     struct Case {
         const char* what;
@@ -288,7 +308,13 @@ TEST(MatchPass, DirectorySelection) {
         {"identical twice", {"/t/", "/u/", "/t/"}, false, {"/t/", "/u/"}},
         {"identical, not recursive", {"/t/", "/t/"}, true, {"/t/", "/t/"}},
         {"letter case differs", {"/T/", "/t/"}, false, {"/T/", "/t/"}},
-        {"text inside, not a parent", {"/a/b/", "/x/a/b/c/"}, false, {"/a/b/"}},
+        {"text inside, not a parent", {"/a/b/", "/x/a/b/c/"}, false, {"/a/b/", "/x/a/b/c/"}},
+        {"another tree with the same tail", {"/data/tables/", "/mnt/x/data/tables/"}, false,
+         {"/data/tables/", "/mnt/x/data/tables/"}},
+        {"a name that begins like another", {"/t/", "/tables/", "/t/old/"}, false, {"/t/", "/tables/"}},
+        {"parent typed without the closing slash", {"/t", "/t/old/", "/tables/"}, false, {"/t", "/tables/"}},
+        {"the same directory written twice", {"/t/", "/u/", "/t"}, false, {"/t/", "/u/"}},
+        {"dots and doubled slashes", {"/u/../t//", "/t/old/"}, false, {"/u/../t//"}},
         {"empty entries are no directories", {"", "/t/"}, false, {"/t/"}},
     };
     for (const Case& k : cases)
@@ -527,18 +553,30 @@ TEST(MatchPass, RealTableFilesInATree) {
     }
     c.vpLines = {Collection::line("Base Table", "16", "$383009BE", "base.jpg", "base"),
                  Collection::line("Res Table", "9", "$073255D6", "?", "?"),
-                 Collection::line("Basetable", "x", "basetable")};
+                 Collection::line("Basetable", "x", "basetable"), Collection::line("Rubber", "3.2", "rubber")};
     MatchResult first = c.match();
-    // Only the .vpt files are table files; .vpx files are not.
-    EXPECT_EQ(c.found(c.state.vpTables),
-              (Rows{"Base Table|16|$383009BE|real/vp8_basetable16.vpt", "Res Table|9|$073255D6|real/vp9_res_table.vpt",
-                    "Base Table|16|$383009BE|real/copies/vp8_basetable16.vpt",
-                    "Res Table|9|$073255D6|real/copies/vp9_res_table.vpt"}));
-    EXPECT_EQ(codes(first), (Rows{"vp8_basetable16.vpt:1", "vp9_res_table.vpt:1", "vp8_basetable16.vpt:1",
-                                  "vp9_res_table.vpt:1"}));
+    // ".vpt" and ".vpx" files are Visual Pinball tables alike.
+    const Rows found = {"Rubber|3.2|rubber|real/jp_rubber_objects_3.2.vpx",
+                        "strippedTable||strippedTable|real/strippedTable.vpx",
+                        "Base Table|16|$383009BE|real/vp8_basetable16.vpt",
+                        "Res Table|9|$073255D6|real/vp9_res_table.vpt",
+                        "vpxjs_table-bumper||vpxjs_table-bumper|real/vpxjs_table-bumper.vpx"};
+    Rows both = found;
+    for (const std::string& row : found)
+        both.push_back(std::string(row).insert(row.rfind("real/") + 5, "copies/"));
+    EXPECT_EQ(c.found(c.state.vpTables), both);
+    const Rows firstCodes = {"jp_rubber_objects_3.2.vpx:2", "strippedTable.vpx:3", "vp8_basetable16.vpt:1",
+                             "vp9_res_table.vpt:1", "vpxjs_table-bumper.vpx:3"};
+    Rows twice = firstCodes;
+    twice.insert(twice.end(), firstCodes.begin(), firstCodes.end());
+    EXPECT_EQ(codes(first), twice);
     c.restart();
     MatchResult second = c.match();
-    EXPECT_EQ(codes(second), (Rows{"vp8_basetable16.vpt:0", "vp9_res_table.vpt:0", "vp8_basetable16.vpt:0",
-                                   "vp9_res_table.vpt:0"}));
-    EXPECT_EQ(c.state.vpTables.size(), 4u);
+    // Known tables come from the cache; unknown ones too, but stay unknown (code 3).
+    const Rows secondCodes = {"jp_rubber_objects_3.2.vpx:0", "strippedTable.vpx:3", "vp8_basetable16.vpt:0",
+                              "vp9_res_table.vpt:0", "vpxjs_table-bumper.vpx:3"};
+    twice = secondCodes;
+    twice.insert(twice.end(), secondCodes.begin(), secondCodes.end());
+    EXPECT_EQ(codes(second), twice);
+    EXPECT_EQ(c.found(c.state.vpTables), both);
 }

@@ -2,6 +2,10 @@
 // (key, then place before the sort; descending the exact reverse), locking and row moves.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "common/casename.h"
+
 #include <string>
 #include <vector>
 
@@ -47,6 +51,9 @@ struct SortCase {
     bool ascending;
     std::vector<int> expected;  // fill places, top to bottom
 };
+
+// How gtest names the case in its messages and in ctest.
+inline void PrintTo(const SortCase& c, std::ostream* os) { *os << c.what; }
 
 class StringGridSort : public ::testing::TestWithParam<SortCase> {};
 
@@ -118,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {3, 2, 1}},
         SortCase{"only upper-cases a to z", Kind::Text, {"\xe9", "\xc9", "E"}, true, {3, 2, 1}}),
-    [](const ::testing::TestParamInfo<SortCase>& info) { return std::to_string(info.index); });
+    ::tc::test::NameByWhat());
 
 TEST(StringGrid, NumericWinsOverDateAndHighColumnsAreText) {
     StringGridData grid(300, 3);

@@ -26,12 +26,8 @@ TEST(Walk, PatternsMatchLikeTheTableSearch) {
         {"r.Rtf", "*.rtf", true},        {"a\xe4.vpt", "*.?pt", true},   {"anything", "*", true},
         {"", "*", true},                 {"ab", "a?", true},             {"a", "a?", false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(fitsPattern(c.name, c.pattern), c.fits) << c.name << " " << c.pattern;
-        if (std::string(c.pattern) == "*.?pt") {
-            EXPECT_EQ(isTableFileName(c.name), c.fits) << c.name;
-        }
-    }
 }
 
 TEST(Walk, ListingHasTableFilesRulesFilesAndDirectoriesSorted) {
@@ -47,7 +43,7 @@ TEST(Walk, ListingHasTableFilesRulesFilesAndDirectoriesSorted) {
 
     DirectoryListing listing = listDirectory(dir.path(), true);
     EXPECT_TRUE(listing.listed);
-    EXPECT_EQ(listing.tableFiles, (Names{".hidden.vpt", "B.VPT", "a.fpt", "b.vpt", "link.vpt"}));
+    EXPECT_EQ(listing.tableFiles, (Names{".hidden.vpt", "B.VPT", "a.fpt", "b.vpt", "link.vpt", "x.vpx"}));
     EXPECT_EQ(listing.rulesFiles[0], (Names{"notes.txt"}));
     EXPECT_EQ(listing.rulesFiles[1], (Names{"Shot.JPG"}));
     EXPECT_EQ(listing.rulesFiles[2], (Names{"rules.rtf"}));

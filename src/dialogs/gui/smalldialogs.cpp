@@ -205,10 +205,11 @@ TFormViewTextFile::TFormViewTextFile(AppState&, QWidget* parent)
     RichEdit->setLineWrapMode(QTextEdit::NoWrap);
     RichEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont fixed("Courier New");
+    // The desktop's own monospace font (fontconfig's "monospace"), so that report columns line up
+    // with whatever fonts are installed.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setStyleHint(QFont::TypeWriter);
     fixed.setFixedPitch(true);
-    if (!QFontInfo(fixed).fixedPitch()) fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     RichEdit->setFont(fixed);
     PanelBottom = new QWidget(this);
     PanelBottom->setObjectName("PanelBottom");

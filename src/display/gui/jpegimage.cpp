@@ -1,10 +1,12 @@
 #include "display/gui/jpegimage.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "core/errors.h"
+#include "core/text.h"
 
 namespace tc {
 
@@ -13,7 +15,13 @@ TJPEGImage::TJPEGImage(QWidget* parent) : QWidget(parent) {
 }
 
 void TJPEGImage::loadFromFile(const std::string& path) {
-    QImageReader reader(QString::fromStdString(path));
+    // Read as bytes by its own name: a file name in Windows-1252 would not survive QString.
+    std::string content;
+    if (!readFileBytes(path, content)) throw fileOpenError(path);
+    QByteArray bytes = QByteArray::fromStdString(content);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
     if (image.isNull())
