@@ -213,6 +213,7 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
 
 void loadDatabases(AppState& state) {
     freeLists(state);
+    state.unreadableDataFiles.clear();
     loadFamily(state, kVpDatabaseFile, kVpUserFile, state.vpDatabase, 0);
     loadFamily(state, kFpDatabaseFile, kFpUserFile, state.fpDatabase, 1);
 }
