@@ -265,18 +265,18 @@ void invalidateCache(const AppState& state, const char* cacheName, std::optional
 
 std::string flag(bool value) { return value ? "1" : "0"; }
 
-// Keeps the file as it is under programDir's "TablecrateN.ini.bak" (readable by the user
-// alone: it may hold a password an earlier version stored in the clear). The old file
-// itself becomes the copy, so no second copy of its bytes is made.
+// Keeps the file as it is under the name "TablecrateN.ini.bak": the old file itself becomes
+// the copy, so no second copy of its bytes is made (it may hold a password an earlier
+// version stored in the clear; the caller makes it readable by the user alone once the
+// file has been replaced).
 std::string keepAsBackup(const std::string& path) {
     const std::string backup = path + ".bak";
-    const std::string link = backup + ".new";
+    const std::string link = backup + "." + std::to_string(::getpid());
     ::unlink(link.c_str());
     if (::link(path.c_str(), link.c_str()) != 0 || ::rename(link.c_str(), backup.c_str()) != 0) {
         ::unlink(link.c_str());
         copyFile(path, backup);
     }
-    ::chmod(backup.c_str(), 0600);
     return backup;
 }
 
@@ -315,12 +315,14 @@ bool loadConfig(AppState& state) {
         return true;
     }
     if (text == content) return true;
+    std::string backup;
     if (reading.damaged) {
-        std::string backup = keepAsBackup(path);
+        backup = keepAsBackup(path);
         prompts().message(PromptKind::Warning, "",
                           displayText(formatText(tr(msg::RSconfigKeptAsBackup), {path, backup})), PromptButtons::Ok);
     }
     writeFileAtomic(path, text);
+    if (!backup.empty()) ::chmod(backup.c_str(), 0600);
     return true;
 }
 

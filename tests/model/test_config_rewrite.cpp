@@ -177,6 +177,7 @@ TEST_F(ConfigRewrite, ADamagedFileIsKeptAsBakAndTheCachesStay) {
         if (c.damaged) {
             EXPECT_EQ(dir.read("Tablecrate1.ini.bak"), c.content) << c.what;
             EXPECT_EQ(modeOf(dir / "Tablecrate1.ini.bak"), 0600u) << c.what;
+            EXPECT_EQ(modeOf(configPath()), 0644u) << c.what;  // the configuration keeps its mode
             ASSERT_EQ(prompts.messages().size(), 1u) << c.what;
             EXPECT_NE(prompts.messages()[0].find("Tablecrate1.ini.bak"), std::string::npos) << c.what;
         } else {
