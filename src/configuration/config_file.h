@@ -21,7 +21,9 @@ bool loadConfig(AppState& state);
 
 // Writes state.configFile() in the current format (atomically), the password only
 // protected: the stored block of state.storedPassword as it stands while the password is
-// unchanged. Throws FileError.
+// unchanged. Paths inside the program directory are written as "./" + the rest and read
+// back inside the program directory the file lies in, so that a copied program directory
+// works on its own files. Throws FileError.
 void saveConfig(const AppState& state);
 
 // The content saveConfig writes.

@@ -2,20 +2,13 @@
 // directories.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
-
-#include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/clirun.h"
 #include "common/tempdir.h"
 #include "configuration/config_file.h"
 #include "core/appstate.h"
@@ -24,67 +17,14 @@
 #include "core/favourites.h"
 #include "matching/matches.h"
 
-extern char** environ;
-
 using namespace tc;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    bool hung = false;  // still running after a minute: stopped by the test
-    std::string out;
-    std::string err;
-    std::vector<std::string> lines() const {
-        std::vector<std::string> result;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);)
-            result.push_back(line);
-        return result;
-    }
-};
-
-std::string cliPath() {
-    const char* path = std::getenv("TABLECRATE_CLI");
-    return path ? path : "";
-}
-
-CliRun runCli(const std::string& program, const std::vector<std::string>& arguments) {
-    test::TempDir io;
-    const std::string outFile = io / "out", errFile = io / "err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> all{program};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    CliRun result;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        // A run that waits for good (a FIFO opened for reading) must fail the test, not
-        // stop the suite: after a minute it is ended.
-        int status = 0;
-        for (int waited = 0; ::waitpid(pid, &status, WNOHANG) == 0; ++waited) {
-            if (waited == 6000) {
-                result.hung = true;
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                break;
-            }
-            ::usleep(10000);
-        }
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = io.read("out");
-    result.err = io.read("err");
-    return result;
-}
+using test::CliRun;
+using test::cliPath;
+using test::runCli;
 
 std::vector<std::string> fieldsOf(const std::string& line) {
     std::vector<std::string> fields;
@@ -364,10 +304,11 @@ TEST_F(CliScan, NamesWithTabsAndLineBreaksStayInTheirRow) {
         // a name made to look like a row of its own
         "x\nVP\tcrc\tForged\t1\t$00000000\tA\t1999\tB\tOriginal\t\t\t0\t/etc/passwd\t2000-01-01\t\t1\t10.vpt",
     };
+    const std::size_t tables = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"}).lines().size();
     for (const std::string& name : names) p.dir.write("tables/odd/" + name, "odd " + name);
     CliRun result = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
     ASSERT_EQ(result.status, 0) << result.err;
-    ASSERT_EQ(result.lines().size(), 5u + names.size()) << result.out;
+    ASSERT_EQ(result.lines().size(), tables + names.size()) << result.out;
     std::vector<std::string> paths;
     for (const std::string& line : result.lines()) {
         std::vector<std::string> fields = fieldsOf(line);
@@ -398,7 +339,8 @@ TEST_F(CliScan, AFifoInPlaceOfADataFileIsReportedNotWaitedFor) {
         addFavourite(p.dir.path(), "Space", Family::FuturePinball);
         p.dir.write("Tablecrate.userdat", "");
         p.dir.write("Tablecrate.FPuserdat", "");
-        ASSERT_EQ(runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"}).status, 0);  // both caches made
+        CliRun sound = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});  // both caches made
+        ASSERT_EQ(sound.status, 0);
         const std::string path = p.dir / c.file;
         fs::remove(path);
         ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);  // no writer ever comes
@@ -409,14 +351,15 @@ TEST_F(CliScan, AFifoInPlaceOfADataFileIsReportedNotWaitedFor) {
         EXPECT_NE(result.err.find(path), std::string::npos) << c.file << "\n" << result.err;
         EXPECT_NE(result.err.find("FIFO"), std::string::npos) << c.file << "\n" << result.err;
         if (c.status == 0) {
-            EXPECT_EQ(result.lines().size(), 5u) << c.file;
+            EXPECT_EQ(result.lines().size(), sound.lines().size()) << c.file;
         }
     }
 }
 
 TEST_F(CliScan, UnreadableCacheFavouritesAndRatingsAreLeftOutWithOneLineEach) {
     ProgramDir p;
-    ASSERT_EQ(runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"}).status, 0);
+    CliRun sound = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
+    ASSERT_EQ(sound.status, 0);
     // files that fail on read, even for root
     for (const char* file : {"Tablecrate.matches", "Tablecrate.favourites", "Tablecrate.FPuserratings"}) {
         fs::remove(p.dir / file);
@@ -424,9 +367,9 @@ TEST_F(CliScan, UnreadableCacheFavouritesAndRatingsAreLeftOutWithOneLineEach) {
     }
     CliRun result = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
     ASSERT_EQ(result.status, 0) << result.err;
-    ASSERT_EQ(result.lines().size(), 5u);
+    ASSERT_EQ(result.lines().size(), sound.lines().size());
     EXPECT_EQ(fieldsOf(result.lines()[0])[1], "name");  // matched afresh, not from the dropped cache
-    EXPECT_EQ(fieldsOf(result.lines()[4])[1], "cache");
+    EXPECT_EQ(fieldsOf(result.lines().back())[1], "cache");
     for (const char* file : {"Tablecrate.matches", "Tablecrate.favourites", "Tablecrate.FPuserratings"}) {
         const std::string path = p.dir / file;
         std::size_t first = result.err.find(path);
@@ -434,7 +377,7 @@ TEST_F(CliScan, UnreadableCacheFavouritesAndRatingsAreLeftOutWithOneLineEach) {
         EXPECT_EQ(result.err.find(path, first + 1), std::string::npos) << file << "\n" << result.err;
     }
     EXPECT_EQ(fieldsOf(result.lines()[0])[15], "0");  // no favourites this time
-    EXPECT_EQ(fieldsOf(result.lines()[4])[16], "");   // nor ratings
+    EXPECT_EQ(fieldsOf(result.lines().back())[16], "");  // nor ratings
     // the dropped cache was written afresh
     CliRun again = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
     EXPECT_EQ(fieldsOf(again.lines()[0])[1], "cache");
