@@ -138,8 +138,10 @@ TEST_F(ConfigRewrite, ADamagedFileIsKeptAsBakAndTheCachesStay) {
         {"VP size no number", replaced("VPDatFileSize: 100", "VPDatFileSize: junk"), true},
         {"FP size cut", replaced("FPDatFileSize: 200", "FPDatFileSize: 2x"), true},
         {"flag neither 0 nor 1", replaced("EmailSupport: 1", "EmailSupport: yes"), true},
-        // everything a file cut short still holds is in the one written again
-        {"cut in the middle", whole.substr(0, whole.size() / 2), false},
+        // everything a file cut short after a value still holds is in the one written again;
+        // one cut inside a key has a line that is no setting
+        {"cut after a value", whole.substr(0, whole.find("FontName: ") + 14), false},
+        {"cut inside a key", whole.substr(0, whole.find("FontName: ") + 5), true},
         {"VP size line gone", edited([](auto& lines) { std::erase(lines, "VPDatFileSize: 100"); }), false},
         {"both size lines gone", edited([](auto& lines) {
              std::erase(lines, "VPDatFileSize: 100");
