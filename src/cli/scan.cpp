@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "cli/cli.h"
+#include "cli/escape.h"
 #include "configuration/config_file.h"
 #include "core/appstate.h"
 #include "core/errors.h"
@@ -50,7 +51,8 @@ void appendRow(std::string& out, const char* family, const char* how, const tabl
     for (const std::string& field : fields) {
         if (!first)
             out += '\t';
-        out += field;
+        // a name with a tab or a line break must not split its row or forge another
+        out += escapeField(field, CrLf::ByteForByte);
         first = false;
     }
     out += '\n';

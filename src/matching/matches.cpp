@@ -1,12 +1,15 @@
 #include "matching/matches.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
 
 #include "core/atomicfile.h"
 #include "core/errors.h"
+#include "core/language.h"
+#include "core/messages.h"
 #include "core/text.h"
 #include "platform/prompts.h"
 
@@ -172,8 +175,17 @@ void TMatches::read() {
     if (::stat(path.c_str(), &st) != 0)
         return;  // no cache yet
     std::string content;
-    if (!readFileBytes(path, content))
-        throw fileOpenError(path);
+    if (!readFileBytes(path, content)) {
+        // Only a cache: dropped, and the pass identifies the files afresh. The file goes,
+        // so that the next write makes a sound one in its place.
+        std::string reason = fileOpenError(path).what();
+        if (!S_ISDIR(st.st_mode))
+            ::unlink(path.c_str());
+        prompts().message(PromptKind::Warning, "", displayText(formatText(tr(msg::RSmatchCacheDropped), {reason})),
+                          PromptButtons::Ok);
+        changed_ = true;
+        return;
+    }
     loaded_ = true;
 
     std::vector<std::string_view> lines = lineViews(content);
@@ -227,9 +239,10 @@ std::string TMatches::content() const {
 }
 
 void TMatches::write() {
-    writeFileAtomic(fileName(), content());
+    // Tried once per change: a failure is said by the caller, and not again at the end.
     loaded_ = false;
     changed_ = false;
+    writeFileAtomic(fileName(), content());
 }
 
 void TMatches::clearMatches() {

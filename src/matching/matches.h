@@ -47,7 +47,8 @@ struct direlem {
 class TMatches {
 public:
     // Reads the family's file (0 "Tablecrate.matches", 1 "Tablecrate.FPmatches") from
-    // programDir when it exists. Throws FileError when it exists but cannot be read.
+    // programDir when it exists. A file that exists but cannot be read is dropped with one
+    // warning (it is only a cache): the cache starts empty.
     TMatches(std::string programDir, int family);
     // Writes the file (atomically) when the cache has been loaded or changed; a failure
     // goes to the program's error box.
@@ -58,7 +59,8 @@ public:
     static const char* fileNameFor(int family);
     std::string fileName() const;  // full path of the cache file
     int family() const { return family_; }
-    // Writes the file now; the destructor then writes only when something changed since.
+    // Writes the file now; the destructor then writes only when something changed since
+    // (also when this write failed: the failure is said once, by the caller).
     void write();  // throws FileError
     // The file's content as write() puts it there.
     std::string content() const;

@@ -461,7 +461,15 @@ MatchResult MatchPass::run() {
     finishRules();
     closeLog();
     applyFavouritesAndRatings(state_);
+    reportUnreadableDataFiles();
     return std::move(result_);
+}
+
+void MatchPass::reportUnreadableDataFiles() {
+    std::vector<std::string> reports = std::move(state_.unreadableDataFiles);
+    state_.unreadableDataFiles.clear();
+    for (const std::string& report : reports)
+        prompts().message(PromptKind::Warning, "", displayText(report), PromptButtons::Ok);
 }
 
 MatchResult matchTables(AppState& state, ProgressSink& progress, TableInfoExtractor* extractor) {

@@ -82,7 +82,8 @@ public:
     MatchPass& operator=(const MatchPass&) = delete;
 
     // The whole pass. Unreadable table files are skipped and listed in the result; the
-    // pass still finishes, applies favourites and ratings and closes the progress.
+    // pass still finishes, applies favourites and ratings and closes the progress. Data
+    // files left out because they could not be read are reported here, one warning each.
     MatchResult run();
 
     // Directory ends with "/": its table files, its rules files and, unless the walk is not
@@ -112,6 +113,8 @@ private:
     IdentifyResult identify(const std::string& directory, const std::string& fileName, Family family,
                             const FileTimes& times);
     FamilyData& data(Family family);
+    // Says once what the load and the pass left out (state.unreadableDataFiles).
+    void reportUnreadableDataFiles();
     void openLog();
     void writeLog(const std::string& line);
     void closeLog();

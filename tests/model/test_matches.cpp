@@ -215,20 +215,32 @@ TEST(Matches, DamagedFilesAreReadAsFarAsTheyGo) {
     }
 }
 
-TEST(Matches, UnreadableFileAndFailedWriteAreErrors) {
+TEST(Matches, AFailedWriteIsAnError) {
     test::TempDir dir;
-    fs::create_directory(dir / "Tablecrate.matches");  // exists, cannot be read as a file
-    EXPECT_THROW(TMatches(dir.path(), 0), FileError);
-
     ScriptedPrompts prompts;
     PromptsScope scope(prompts);
     {
         TMatches cache(dir / "no-such-dir/", 1);
         cache.ensureDirectory("/t/");
-        EXPECT_THROW(cache.write(), FileError);
     }  // the destructor's failed write goes to the error box
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_NE(prompts.messages()[0].find("Tablecrate.FPmatches"), std::string::npos);
+
+    // a failed write of the caller's is the caller's to say: the end does not say it again,
+    // unless something changed since
+    {
+        TMatches cache(dir / "no-such-dir/", 1);
+        cache.ensureDirectory("/t/");
+        EXPECT_THROW(cache.write(), FileError);
+    }
+    EXPECT_EQ(prompts.messages().size(), 1u);
+    {
+        TMatches cache(dir / "no-such-dir/", 1);
+        cache.ensureDirectory("/t/");
+        EXPECT_THROW(cache.write(), FileError);
+        cache.ensureDirectory("/u/");
+    }
+    EXPECT_EQ(prompts.messages().size(), 2u);
 }
 
 namespace {
