@@ -53,7 +53,8 @@ TEST(AtomicWrite, ReplacesContentAndLeavesNoNewFile) {
     writeFileAtomic(path, "one\r\n");
     writeFileAtomic(path, "two\r\n");
     EXPECT_EQ(dir.read("f.txt"), "two\r\n");
-    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    // no temporary file stays beside it
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(AtomicWrite, FailureKeepsTheOldFile) {
