@@ -327,9 +327,12 @@ TEST_F(CliScan, AFifoInPlaceOfADataFileIsReportedNotWaitedFor) {
         const char* file;
         int status;  // the databases and the configuration are needed; the others are left out
     };
+    // An unreadable user database is left out; the tables whose information it held are
+    // taken over again, and since the file cannot be read it is not rewritten either: that
+    // failure is reported too (status 1) instead of replacing the user's lines.
     const Case cases[] = {
         {"Tablecrate.dat", 1},        {"Tablecrate.FPdat", 1},       {"Tablecrate1.ini", 1},
-        {"Tablecrate.userdat", 0},    {"Tablecrate.FPuserdat", 0},   {"Tablecrate.matches", 0},
+        {"Tablecrate.userdat", 1},    {"Tablecrate.FPuserdat", 0},   {"Tablecrate.matches", 0},
         {"Tablecrate.FPmatches", 0},  {"Tablecrate.favourites", 0},  {"Tablecrate.FPfavourites", 0},
         {"Tablecrate.userratings", 0}, {"Tablecrate.FPuserratings", 0},
     };
