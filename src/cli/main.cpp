@@ -34,6 +34,25 @@ const std::vector<Command>& commands() {
          "      .fpt: Future Pinball; the extension in any letter case), one line\n"
          "      per field: name, tab, value (\\n line break, \\t tab, \\\\ backslash). Exit status 1\n"
          "      when the file holds no table information."},
+        {"missing-files", missingFilesCommand, "",
+         "Finds the tables as scan does and prints the report \"Missing Files\": screenshots,\n"
+         "      flyers and rules files the found tables name that exist nowhere the program looks."},
+        {"newer-versions", newerVersionsCommand, "",
+         "Finds the tables as scan does and prints the report \"Newer Versions\": tables\n"
+         "      identified by checksum for which the database knows a latest version you lack."},
+        {"missing-screenshots", missingScreenshotsCommand, "[vp|fp]",
+         "Prints the database entries (default vp) whose screenshot is missing from the\n"
+         "      program's screenshot directory, or that name no screenshot."},
+        {"check-db", checkDatabaseCommand, "[vp|fp]",
+         "Checks \"Tablecrate.dat\" (vp, default) or \"Tablecrate.FPdat\" (fp): field counts,\n"
+         "      picture suffixes, duplicate neighbours and search strings that hide one another.\n"
+         "      Prints the report; exit status 1 when it names a problem or the file is missing."},
+        {"crc-list", crcListCommand, "DIR [--missing vp|fp]",
+         "Writes DIR/CRC32s.txt: one line \"$XXXXXXXX name\" per table file of DIR (.vpt,\n"
+         "      .vpx, .fpt in any letter case); with --missing only files whose checksum the\n"
+         "      Visual Pinball (vp) or Future Pinball (fp) database does not know."},
+        {"stats", statsCommand, "",
+         "Prints per database the number of unique tables and of checksum entries."},
     };
     return table;
 }
