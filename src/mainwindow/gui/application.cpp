@@ -24,6 +24,7 @@
 #include "display/gui/maindisplay.h"
 #include "display/gui/separatewindows.h"
 #include "display/gui/stringgridgv.h"
+#include "maintenance/gui/maintenancecommands.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/crc.h"
 #include "matching/gui/forminitialisation.h"
@@ -55,6 +56,22 @@ Application::Application(const std::string& executableDir, const std::vector<std
     formMain->formScreenshot = formScreenshot;
     formMain->formRules = formRules;
     installTableInformationCommands(*formMain, *formEdit, *formTableInfo);
+    installMaintenanceCommands();
+}
+
+void Application::installMaintenanceCommands() {
+    MaintenanceHost host{state, formMain->menuExtra, formMain->menuAdmin, progressSink(), {}, {}, {}, {}};
+    host.showText = [this](const std::string& text, const std::string& title) { formShowText->showText(text, title); };
+    host.showReport = [this](const std::string& text, const std::string& title) {
+        formViewTextFile->showTextReport(text, title);
+    };
+    host.beforeListsChange = [this] { clearViews(); };
+    host.afterListsChange = [this] {
+        MatchResult result = matchTables(state, progressSink());
+        if (formMain->display()) formMain->display()->fillDisplay();
+        reportUnreadableFiles(result.unreadableFiles);
+    };
+    maintenanceCommands = new MaintenanceCommands(std::move(host), formMain);
 }
 
 Application::~Application() {

@@ -33,6 +33,7 @@ class TFormTableRating;
 class TFormViewTextFile;
 class TFormVPinMame;
 class TFormVPinMameInfo;
+class MaintenanceCommands;
 
 class Application {
 public:
@@ -64,6 +65,8 @@ public:
     TFormTableRating* formTableRating = nullptr;
     TFormExport* formExport = nullptr;
     TFormStartConfiguration* formStartConfiguration = nullptr;
+    // The reports and database tools of the "Extra" and "Admin" menus.
+    MaintenanceCommands* maintenanceCommands = nullptr;
 
     // The main window's creation: command line, program directory, help file, CRC table,
     // configurations, match caches, font.
@@ -99,6 +102,7 @@ public:
 
 private:
     void clearViews();
+    void installMaintenanceCommands();
     void loadAndShowTables();
 
     bool shown_ = false;

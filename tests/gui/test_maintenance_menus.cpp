@@ -1,0 +1,167 @@
+// The report items of the "Extra" menu and the tools of the "Admin" menu, triggered as the
+// user does, on a small collection in a temporary program directory.
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "dialogs/gui/smalldialogs.h"
+#include "gui/helpers/collection.h"
+#include "mainwindow/gui/application.h"
+#include "mainwindow/gui/formmain.h"
+#include "platform/scriptedprompts.h"
+
+using namespace tc;
+
+namespace {
+
+QAction* item(Application& app, const char* name) {
+    QAction* action = app.formMain->findChild<QAction*>(QString::fromLatin1(name));
+    if (!action) qFatal("no menu item %s", name);
+    return action;
+}
+
+QStringList itemNames(const QMenu* menu) {
+    QStringList names;
+    for (const QAction* action : menu->actions()) names << action->objectName();
+    return names;
+}
+
+}  // namespace
+
+class TestMaintenanceMenus : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menusHoldTheItemsInOrder();
+    void missingFilesAndNewerVersionsShowTheirReports();
+    void databaseCheckAndStatisticsShowTheirResults();
+    void crcListIsWrittenIntoTheChosenDirectory();
+    void replaceToolAsksFirstAndShowsTheTablesAgain();
+};
+
+void TestMaintenanceMenus::menusHoldTheItemsInOrder() {
+    test::Collection collection;
+    collection.writeConfig("1", 8, {collection.tables()});
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {"-admin"});
+    app.FormShow();
+    QVERIFY(app.formMain->menuAdmin->menuAction()->isVisible());
+    const QStringList extra = itemNames(app.formMain->menuExtra);
+    QCOMPARE(extra.mid(0, 2), (QStringList{"menuItemShowMissingFilesforExistingTables",
+                                           "menuItemShowNewerVersionsofExistingTables"}));
+    QVERIFY(extra.indexOf("N4") > 1);
+    QCOMPARE(itemNames(app.formMain->menuAdmin).mid(0, 10),
+             (QStringList{"menuItemCheckTableInformationFile", "CheckFPDataBase1", "menuItemCalculateCRC32forDirectory",
+                          "menuItemCalculateMissingCRC32forDirectory", "CalculateCRC32forDirectoryMissinginFPDataBase1",
+                          "ShowMissingScreenshotsForAllTables1", "ShowMissingScreenshotsForAllFPTables1",
+                          "menuItemRepairdatfile", "menuItemReplaceunneededbyinTablecratedat",
+                          "ReplaceunneededbyinTablecrateFPdat1"}));
+    QCOMPARE(item(app, "menuItemCalculateCRC32forDirectory")->text(), QStringLiteral("Calculate CRC32 for Directory..."));
+}
+
+void TestMaintenanceMenus::missingFilesAndNewerVersionsShowTheirReports() {
+    test::Collection collection;
+    collection.writeConfig("1", 8, {collection.tables()});
+    collection.dir.write("Screenshots/bg.jpg", "x");
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    app.FormShow();
+
+    item(app, "menuItemShowMissingFilesforExistingTables")->trigger();
+    QVERIFY(app.formShowText->isVisible());
+    QCOMPARE(app.formShowText->windowTitle(), QStringLiteral("Missing Files"));
+    const QString text = app.formShowText->Memo->toPlainText();
+    QVERIFY2(text.contains("Flyer  bgf1.jpg  not found for table  Big Game!"), qPrintable(text));
+    QVERIFY2(text.contains("Screenshot  sr.jpg  not found for table  Space Race!"), qPrintable(text));
+    QVERIFY2(!text.contains("Screenshot  bg.jpg"), qPrintable(text));
+    QCOMPARE(prompts.busyDepth, 0);
+
+    item(app, "menuItemShowNewerVersionsofExistingTables")->trigger();
+    QCOMPARE(app.formShowText->windowTitle(), QStringLiteral("Newer Versions"));
+    QCOMPARE(app.formShowText->Memo->toPlainText(), QStringLiteral("No newer versions found."));
+}
+
+void TestMaintenanceMenus::databaseCheckAndStatisticsShowTheirResults() {
+    test::Collection collection;
+    collection.writeConfig("1", 8, {collection.tables()});
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {"-admin"});
+    app.FormShow();
+
+    item(app, "CheckFPDataBase1")->trigger();
+    QVERIFY(app.formViewTextFile->isVisible());
+    QCOMPARE(app.formViewTextFile->windowTitle(), QStringLiteral("Check Results"));
+    QCOMPARE(app.formViewTextFile->RichEdit->toPlainText(), QStringLiteral("No problems found."));
+    QVERIFY(app.formViewTextFile->PanelBottom->isHidden());
+
+    item(app, "menuItemCheckTableInformationFile")->trigger();
+    // The collection's VP lines have ten fields without the trailing separator.
+    QVERIFY2(app.formViewTextFile->RichEdit->toPlainText().contains(
+                 "Error: Table information for table \"Big Game 1.0\" contains 10 entries!"),
+             qPrintable(app.formViewTextFile->RichEdit->toPlainText()));
+
+    item(app, "menuItemRepairdatfile")->trigger();
+    QCOMPARE(app.formViewTextFile->windowTitle(), QStringLiteral("Statistics"));
+    QCOMPARE(app.formViewTextFile->RichEdit->toPlainText(),
+             QStringLiteral("Tablecrate.dat contains information about 3 unique tables and 0 versions.\n"
+                            "Tablecrate.FPdat contains information about 1 unique tables and 0 versions.\n"));
+
+    item(app, "ShowMissingScreenshotsForAllFPTables1")->trigger();
+    QCOMPARE(app.formShowText->windowTitle(), QStringLiteral("Missing Screenshots"));
+    QVERIFY(app.formShowText->Memo->toPlainText().contains("Screenshot sr.jpg not found for table Space Race!"));
+}
+
+void TestMaintenanceMenus::crcListIsWrittenIntoTheChosenDirectory() {
+    test::Collection collection;
+    collection.writeConfig("1", 8, {collection.tables()});
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {"-admin"});
+    app.FormShow();
+
+    prompts.texts.push_back(std::nullopt);  // cancelled: nothing written
+    item(app, "menuItemCalculateCRC32forDirectory")->trigger();
+    QVERIFY(!std::filesystem::exists(collection.tables() + "CRC32s.txt"));
+
+    prompts.texts.push_back(collection.tables());
+    item(app, "CalculateCRC32forDirectoryMissinginFPDataBase1")->trigger();
+    const std::string list = test::TempDir::readFile(collection.tables() + "CRC32s.txt");
+    QCOMPARE(std::count(list.begin(), list.end(), '\n'), 6);
+    QVERIFY(list.find(" Space Race.fpt\r\n") != std::string::npos);
+    QVERIFY(list.find("bgrules.txt") == std::string::npos);
+}
+
+void TestMaintenanceMenus::replaceToolAsksFirstAndShowsTheTablesAgain() {
+    test::Collection collection;
+    collection.writeConfig("1", 8, {collection.tables()});
+    collection.dir.write("Tablecrate.FPdat", "Space Race\\?\\space race\\?\\2006\\-\\Original\\sr.jpg\\-\\y\r\n");
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {"-admin"});
+    app.FormShow();
+    const int shownTables = app.formMain->ListBox->count();
+    QVERIFY(shownTables > 0);
+
+    prompts.answers.push_back(PromptResult::No);
+    item(app, "ReplaceunneededbyinTablecrateFPdat1")->trigger();
+    QVERIFY(!std::filesystem::exists(collection.program() + "Tablecrate.FPdat.bak"));
+
+    prompts.answers.push_back(PromptResult::Yes);
+    item(app, "ReplaceunneededbyinTablecrateFPdat1")->trigger();
+    QCOMPARE(app.formViewTextFile->windowTitle(), QStringLiteral("Results"));
+    QVERIFY(std::filesystem::exists(collection.program() + "Tablecrate.FPdat.bak"));
+    // The found table knows no more than the database: "?" becomes "-".
+    QCOMPARE(QString::fromStdString(test::TempDir::readFile(collection.program() + "Tablecrate.FPdat")),
+             QStringLiteral("Space Race\\-\\space race\\-\\2006\\-\\Original\\sr.jpg\\-\\y\r\n"));
+    QCOMPARE(app.formMain->ListBox->count(), shownTables);
+    QCOMPARE(prompts.busyDepth, 0);
+}
+
+QTEST_MAIN(TestMaintenanceMenus)
+#include "test_maintenance_menus.moc"
