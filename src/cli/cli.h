@@ -36,6 +36,7 @@ int missingScreenshotsCommand(const Options& options, const std::vector<std::str
 int checkDatabaseCommand(const Options& options, const std::vector<std::string>& arguments);
 int crcListCommand(const Options& options, const std::vector<std::string>& arguments);
 int statsCommand(const Options& options, const std::vector<std::string>& arguments);
+int exportCommand(const Options& options, const std::vector<std::string>& arguments);
 
 // Writes "tablecrate-cli: " + text and a line end to standard error.
 void printError(const std::string& text);

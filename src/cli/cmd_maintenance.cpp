@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
+#include "maintenance/csvexport.h"
 #include "maintenance/dbcheck.h"
 #include "maintenance/reports.h"
 #include "maintenance/tools.h"
@@ -192,6 +193,59 @@ int statsCommand(const Options& options, const std::vector<std::string>& argumen
         prepareState(options, state);
         loadCollection(state, false);
         printText(statisticsText(state));
+        return 0;
+    });
+}
+
+int exportCommand(const Options& options, const std::vector<std::string>& arguments) {
+    std::string fieldList, scope = "shown", output;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        if ((option == "--fields" || option == "--scope" || option == "--output") && i + 1 < arguments.size()) {
+            (option == "--fields" ? fieldList : option == "--scope" ? scope : output) = arguments[++i];
+        } else {
+            printError("export: unknown or incomplete argument " + option + " (see --help)");
+            return 2;
+        }
+    }
+    std::vector<int> fields;
+    std::size_t start = 0;
+    while (!fieldList.empty() && start <= fieldList.size()) {
+        std::size_t comma = fieldList.find(',', start);
+        if (comma == std::string::npos)
+            comma = fieldList.size();
+        const std::string name = fieldList.substr(start, comma - start);
+        std::optional<int> index = exportFieldIndex(name);
+        if (!index) {
+            printError("export: unknown field \"" + name + "\" (see --help)");
+            return 2;
+        }
+        fields.push_back(*index);
+        start = comma + 1;
+    }
+    if (fields.empty() || output.empty() || (scope != "shown" && scope != "vp" && scope != "fp")) {
+        printError("export needs --fields, --output and a scope of shown, vp or fp (see --help)");
+        return 2;
+    }
+    return guarded([&] {
+        AppState state;
+        prepareState(options, state);
+        if (!loadCollection(state, scope == "shown"))
+            return 1;
+        std::vector<const tabletyp*> tables;
+        auto take = [&](const TableList& list) {
+            for (const tabletyp& table : list)
+                tables.push_back(&table);
+        };
+        if (scope == "vp") {
+            take(state.vpDatabase);
+        } else if (scope == "fp") {
+            take(state.fpDatabase);
+        } else {
+            take(state.vpTables);
+            take(state.fpTables);
+        }
+        writeExportFile(output, fields, tables);
         return 0;
     });
 }

@@ -53,6 +53,12 @@ const std::vector<Command>& commands() {
          "      Visual Pinball (vp) or Future Pinball (fp) database does not know."},
         {"stats", statsCommand, "",
          "Prints per database the number of unique tables and of checksum entries."},
+        {"export", exportCommand, "--fields F1,F2,... [--scope shown|vp|fp] --output FILE",
+         "Writes FILE (\";\"-separated, CR LF): a header line of the fields, then one line per\n"
+         "      table. Fields: Table Name, Version, CRC32/File Name, Author, Year, Company, Type,\n"
+         "      Screenshot File Name, Flyer File Name(s), Rules File Name. Scope shown (default):\n"
+         "      the tables found as scan does, Visual Pinball first; vp or fp: the whole database.\n"
+         "      A value holding \";\", a double quote or a line break is put in double quotes."},
     };
     return table;
 }

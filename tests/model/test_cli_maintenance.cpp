@@ -110,3 +110,23 @@ TEST_F(CliMaintenance, ReportsOfTheFoundTables) {
     EXPECT_EQ(screenshots.out, "The following list shows screenshots missing in Tablecrate Screenshoot directory\n"
                                "for all tables in the data base:\n\nNo missing files found.\n");
 }
+
+TEST_F(CliMaintenance, ExportWritesTheChosenFieldsOfTheScope) {
+    dir.write("Tablecrate.dat", "Alpha\\1.0\\$CBF43926\\Ann; Bob\\1990\\Co\\Original\\a.jpg/f.jpg\\r\\n\\\\\r\n"
+                                "Beta\\2.0\\$00000002\\au\\1991\\Co\\Original\\b.jpg\\r\\y\\\\\r\n");
+    dir.write("Tablecrate.FPdat", "Fp\\1\\$00000003\\au\\1990\\Co\\Original\\f.jpg\\r\\y\r\n");
+    dir.write("tables/alpha.vpx", "123456789");
+    writeConfig();
+
+    test::CliResult shown =
+        run({"export", "--fields", "Table Name,Author,Flyer File Name(s)", "--output", dir / "shown.csv"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(dir.read("shown.csv"), "Table Name;Author;Flyer File Name(s)\r\nAlpha;\"Ann; Bob\";f.jpg\r\n");
+
+    test::CliResult fp = run({"export", "--fields", "Year,Table Name", "--scope", "fp", "--output", dir / "fp.csv"});
+    EXPECT_EQ(fp.status, 0) << fp.err;
+    EXPECT_EQ(dir.read("fp.csv"), "Year;Table Name\r\n1990;Fp\r\n");
+
+    EXPECT_EQ(run({"export", "--fields", "Name", "--output", dir / "x.csv"}).status, 2);
+    EXPECT_EQ(run({"export", "--fields", "Year", "--scope", "all", "--output", dir / "x.csv"}).status, 2);
+}
