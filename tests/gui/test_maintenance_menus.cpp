@@ -4,12 +4,15 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QtTest>
 
 #include "dialogs/gui/smalldialogs.h"
 #include "gui/helpers/collection.h"
 #include "mainwindow/gui/application.h"
+#include "maintenance/gui/formexport.h"
 #include "mainwindow/gui/formmain.h"
 #include "platform/scriptedprompts.h"
 
@@ -40,6 +43,7 @@ private slots:
     void databaseCheckAndStatisticsShowTheirResults();
     void crcListIsWrittenIntoTheChosenDirectory();
     void replaceToolAsksFirstAndShowsTheTablesAgain();
+    void exportDialogMovesFieldsAndWritesTheShownTables();
 };
 
 void TestMaintenanceMenus::menusHoldTheItemsInOrder() {
@@ -161,6 +165,96 @@ void TestMaintenanceMenus::replaceToolAsksFirstAndShowsTheTablesAgain() {
              QStringLiteral("Space Race\\-\\space race\\-\\2006\\-\\Original\\sr.jpg\\-\\y\r\n"));
     QCOMPARE(app.formMain->ListBox->count(), shownTables);
     QCOMPARE(prompts.busyDepth, 0);
+}
+
+namespace {
+
+void clickItem(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
+}
+
+QStringList texts(const QListWidget* list) {
+    QStringList result;
+    for (int row = 0; row < list->count(); ++row) result << list->item(row)->text();
+    return result;
+}
+
+}  // namespace
+
+void TestMaintenanceMenus::exportDialogMovesFieldsAndWritesTheShownTables() {
+    test::Collection collection;
+    collection.writeConfig("1", 8, {collection.tables()});
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    app.FormShow();
+    app.formMain->show();
+
+    item(app, "menuItemExportTableInformation")->trigger();
+    TFormExport* dialog = app.formExport;
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->isModal());
+    QCOMPARE(dialog->ListBoxAvailable->count(), 10);
+    QVERIFY(dialog->RadioButtonOnlyAvailable->isChecked());
+
+    QTest::mouseClick(dialog->ButtonRight, Qt::LeftButton);
+    QCOMPARE(prompts.messages().back(), std::string("You have to select an entry in the list of available fields first!"));
+    QTest::mouseClick(dialog->ButtonSave, Qt::LeftButton);
+    QCOMPARE(prompts.messages().back(), std::string("You have to put some fields in the list of fields to be exported first!"));
+    QVERIFY(dialog->isVisible());
+
+    clickItem(dialog->ListBoxAvailable, 0);
+    clickItem(dialog->ListBoxAvailable, 4, Qt::ControlModifier);
+    clickItem(dialog->ListBoxAvailable, 8, Qt::ControlModifier);
+    QTest::mouseClick(dialog->ButtonRight, Qt::LeftButton);
+    QCOMPARE(texts(dialog->ListBoxToBeExported), (QStringList{"Table Name", "Year", "Flyer File Name(s)"}));
+    QCOMPARE(dialog->ListBoxAvailable->count(), 7);
+    QVERIFY(!texts(dialog->ListBoxAvailable).contains("Year"));
+
+    // The run of Year and the flyers moves up; at the top nothing more happens.
+    clickItem(dialog->ListBoxToBeExported, 1);
+    clickItem(dialog->ListBoxToBeExported, 2, Qt::ShiftModifier);
+    QTest::mouseClick(dialog->ButtonAbove, Qt::LeftButton);
+    QCOMPARE(texts(dialog->ListBoxToBeExported), (QStringList{"Year", "Flyer File Name(s)", "Table Name"}));
+    QTest::mouseClick(dialog->ButtonAbove, Qt::LeftButton);
+    QCOMPARE(texts(dialog->ListBoxToBeExported), (QStringList{"Year", "Flyer File Name(s)", "Table Name"}));
+    QVERIFY(dialog->ListBoxToBeExported->item(0)->isSelected() && dialog->ListBoxToBeExported->item(1)->isSelected());
+    clickItem(dialog->ListBoxToBeExported, 0);
+    QTest::mouseClick(dialog->ButtonBelow, Qt::LeftButton);
+    QCOMPARE(texts(dialog->ListBoxToBeExported), (QStringList{"Flyer File Name(s)", "Year", "Table Name"}));
+    // The flyers go back to the end of the available fields.
+    clickItem(dialog->ListBoxToBeExported, 0);
+    QTest::mouseClick(dialog->ButtonLeft, Qt::LeftButton);
+    QCOMPARE(texts(dialog->ListBoxAvailable).back(), QStringLiteral("Flyer File Name(s)"));
+
+    prompts.texts.push_back(collection.dir / "export");
+    QTest::mouseClick(dialog->ButtonSave, Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    const std::string written = test::TempDir::readFile(collection.dir / "export.csv");
+    QString expected = "Year;Table Name\r\n";
+    for (int row = 0; row < app.formMain->ListBox->count(); ++row) {
+        const tabletyp* entry = nullptr;
+        for (const TableList* list : {&app.state.vpTables, &app.state.fpTables})
+            for (const tabletyp& table : *list)
+                if (QString::fromStdString(table.name + (table.version.empty() ? "" : " " + table.version)) ==
+                    app.formMain->ListBox->item(row)->text())
+                    entry = &table;
+        QVERIFY(entry);
+        expected += QString::fromStdString(entry->year + ";" + entry->name + "\r\n");
+    }
+    QCOMPARE(QString::fromStdString(written), expected);
+    QVERIFY(written.find("1980;Big Game\r\n") != std::string::npos);
+
+    // The whole Future Pinball database; a cancelled file dialog closes the dialog too.
+    item(app, "menuItemExportTableInformation")->trigger();
+    QTest::mouseClick(dialog->RadioButtonFPDataBase, Qt::LeftButton);
+    prompts.texts.push_back(collection.dir / "fp.txt");
+    QTest::mouseClick(dialog->ButtonSave, Qt::LeftButton);
+    QCOMPARE(test::TempDir::readFile(collection.dir / "fp.txt"), std::string("Year;Table Name\r\n2006;Space Race\r\n"));
+    item(app, "menuItemExportTableInformation")->trigger();
+    prompts.texts.push_back(std::nullopt);
+    QTest::mouseClick(dialog->ButtonSave, Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
 }
 
 QTEST_MAIN(TestMaintenanceMenus)

@@ -56,6 +56,9 @@ MaintenanceCommands::MaintenanceCommands(MaintenanceHost host, QObject* parent)
         makeItem(extra, beforeSeparator, "menuItemShowNewerVersionsofExistingTables",
                  "Show Newer Versions of Existing Tables"),
         &MaintenanceCommands::menuItemShowNewerVersionsofExistingTablesClick);
+    menuItemExportTableInformation =
+        connectItem(makeItem(extra, beforeSeparator, "menuItemExportTableInformation", "Export Table Information"),
+                    &MaintenanceCommands::menuItemExportTableInformationClick);
 
     QMenu* admin = host_.adminMenu;
     QAction* end = nullptr;
@@ -111,6 +114,11 @@ void MaintenanceCommands::menuItemShowNewerVersionsofExistingTablesClick() {
         }
         host_.showText(report.text, report.title);
     });
+}
+
+void MaintenanceCommands::menuItemExportTableInformationClick() {
+    if (host_.showExportDialog)
+        host_.showExportDialog();
 }
 
 void MaintenanceCommands::missingScreenshots(bool futurePinball) {

@@ -29,6 +29,8 @@ struct MaintenanceHost {
     // tables are matched and shown again.
     std::function<void()> beforeListsChange;
     std::function<void()> afterListsChange;
+    // Shows the export dialog.
+    std::function<void()> showExportDialog;
 };
 
 class MaintenanceCommands : public QObject {
@@ -38,6 +40,7 @@ public:
 
     QAction* menuItemShowMissingFilesforExistingTables = nullptr;
     QAction* menuItemShowNewerVersionsofExistingTables = nullptr;
+    QAction* menuItemExportTableInformation = nullptr;
     QAction* menuItemCheckTableInformationFile = nullptr;
     QAction* CheckFPDataBase1 = nullptr;
     QAction* menuItemCalculateCRC32forDirectory = nullptr;
@@ -52,6 +55,7 @@ public:
 public slots:
     void menuItemShowMissingFilesforExistingTablesClick();
     void menuItemShowNewerVersionsofExistingTablesClick();
+    void menuItemExportTableInformationClick();
     void menuItemCheckTableInformationFileClick() { checkDatabase(false); }
     void CheckFPDataBase1Click() { checkDatabase(true); }
     void menuItemCalculateCRC32forDirectoryClick() { crcList(nullptr); }

@@ -24,6 +24,7 @@
 #include "display/gui/maindisplay.h"
 #include "display/gui/separatewindows.h"
 #include "display/gui/stringgridgv.h"
+#include "maintenance/gui/formexport.h"
 #include "maintenance/gui/maintenancecommands.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/crc.h"
@@ -60,7 +61,14 @@ Application::Application(const std::string& executableDir, const std::vector<std
 }
 
 void Application::installMaintenanceCommands() {
-    MaintenanceHost host{state, formMain->menuExtra, formMain->menuAdmin, progressSink(), {}, {}, {}, {}};
+    formExport = new TFormExport(
+        state,
+        [this](int position) -> const tabletyp* {
+            listelem* entry = formMain->display() ? formMain->display()->entryAt(position) : nullptr;
+            return entry ? &entry->info : nullptr;
+        },
+        formMain);
+    MaintenanceHost host{state, formMain->menuExtra, formMain->menuAdmin, progressSink(), {}, {}, {}, {}, {}};
     host.showText = [this](const std::string& text, const std::string& title) { formShowText->showText(text, title); };
     host.showReport = [this](const std::string& text, const std::string& title) {
         formViewTextFile->showTextReport(text, title);
@@ -70,6 +78,11 @@ void Application::installMaintenanceCommands() {
         MatchResult result = matchTables(state, progressSink());
         if (formMain->display()) formMain->display()->fillDisplay();
         reportUnreadableFiles(result.unreadableFiles);
+    };
+    host.showExportDialog = [this] {
+        formExport->show();
+        formExport->raise();
+        formExport->activateWindow();
     };
     maintenanceCommands = new MaintenanceCommands(std::move(host), formMain);
 }
@@ -110,7 +123,7 @@ std::vector<QWidget*> Application::windowsInTranslationOrder() const {
     // FormExport follows FormLinks. Those windows come with their own dialogs.
     std::vector<QWidget*> windows{formMain,      formConfig, aboutBox,   formViewTextFile, formScreenshot,
                                   formRules,     formShowText, formGetText, formInitialisation, formEdit, formTableInfo,
-                                  formLinks,     formStartConfiguration};
+                                  formLinks,     formExport, formStartConfiguration};
     std::erase(windows, nullptr);
     return windows;
 }
