@@ -8,6 +8,7 @@
 
 #include "core/appstate.h"
 #include "core/tabledb.h"
+#include "maintenance/csvexport.h"
 #include "maintenance/dbcheck.h"
 #include "maintenance/reports.h"
 #include "matching/progress.h"
@@ -93,5 +94,10 @@ int main() {
     std::printf("  report %zu bytes\n", size);
     report("missing screenshots report (100,000 entries)",
            best(3, [&] { size = tc::missingScreenshotsReport(state, false).text.size(); }), 1000);
+    std::vector<const tc::tabletyp*> found;
+    for (const tc::tabletyp& table : state.vpTables) found.push_back(&table);
+    const std::vector<int> allFields{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    report("export of 20,000 rows, all fields (file written)",
+           best(5, [&] { tc::writeExportFile(dir + "export.csv", allFields, found); }), 500);
     return 0;
 }
