@@ -16,19 +16,19 @@ const std::vector<std::string> kRow = {"file.vpx", "2020-01-01", "Big Game", "1.
 
 }  // namespace
 
-TEST(EditSave, VisualPinballLineHasElevenSeparatorsAndPassesTheCheck) {
+TEST(EditedDatabaseSave, VisualPinballLineHasElevenSeparatorsAndPassesTheCheck) {
     const std::string line = editedDatabaseLine(kRow, false);
     EXPECT_EQ(line, "Big Game\\1.0\\$0A1B2C3D\\Joe\\1980\\Bally\\Historic\\bg.jpg/f1.jpg\\bgrules\\y\\x\\");
     EXPECT_EQ(checkDatabaseLines({line}, false), "");
 }
 
-TEST(EditSave, FuturePinballLineHasTenFieldsWithoutTheMark) {
+TEST(EditedDatabaseSave, FuturePinballLineHasTenFieldsWithoutTheMark) {
     const std::string line = editedDatabaseLine(kRow, true);
     EXPECT_EQ(line, "Big Game\\1.0\\$0A1B2C3D\\Joe\\1980\\Bally\\Historic\\bg.jpg/f1.jpg\\bgrules\\y");
     EXPECT_EQ(checkDatabaseLines({line}, true), "");
 }
 
-TEST(EditSave, PreviousFileIsKeptAsOld) {
+TEST(EditedDatabaseSave, PreviousFileIsKeptAsOld) {
     test::TempDir dir;
     dir.write("Tablecrate.FPdat", "before\r\n");
     dir.write("Tablecrate.FPdat.old", "older\r\n");
@@ -37,7 +37,7 @@ TEST(EditSave, PreviousFileIsKeptAsOld) {
     EXPECT_EQ(dir.read("Tablecrate.FPdat.old"), "before\r\n");
 }
 
-TEST(EditSave, FailedSaveLeavesTheDatabaseAsItWas) {
+TEST(EditedDatabaseSave, FailedSaveLeavesTheDatabaseAsItWas) {
     test::TempDir dir;
     dir.write("Tablecrate.dat", "before\r\n");
     std::filesystem::create_directories(dir / "Tablecrate.dat.new/x");  // the new file cannot be made
