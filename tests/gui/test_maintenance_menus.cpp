@@ -12,6 +12,8 @@
 #include "dialogs/gui/smalldialogs.h"
 #include "gui/helpers/collection.h"
 #include "mainwindow/gui/application.h"
+#include "display/gui/stringgridgv.h"
+#include "maintenance/gui/editmodecommands.h"
 #include "maintenance/gui/formexport.h"
 #include "mainwindow/gui/formmain.h"
 #include "platform/scriptedprompts.h"
@@ -44,6 +46,7 @@ private slots:
     void crcListIsWrittenIntoTheChosenDirectory();
     void replaceToolAsksFirstAndShowsTheTablesAgain();
     void exportDialogMovesFieldsAndWritesTheShownTables();
+    void editModeEditsMovesAndSavesTheDatabase();
 };
 
 void TestMaintenanceMenus::menusHoldTheItemsInOrder() {
@@ -255,6 +258,98 @@ void TestMaintenanceMenus::exportDialogMovesFieldsAndWritesTheShownTables() {
     prompts.texts.push_back(std::nullopt);
     QTest::mouseClick(dialog->ButtonSave, Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
+}
+
+namespace {
+
+void clickCell(TStringGridGV* grid, int col, int row) {
+    const QRect rect = grid->visualRect(grid->model()->index(row - 1, col));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+int rowOf(TStringGridGV* grid, const std::string& name, const std::string& version) {
+    for (int row = 1; row < grid->rowCount(); ++row)
+        if (grid->cell(2, row) == name && grid->cell(3, row) == version) return row;
+    return -1;
+}
+
+}  // namespace
+
+void TestMaintenanceMenus::editModeEditsMovesAndSavesTheDatabase() {
+    test::Collection collection;
+    collection.writeConfig("1", 8, {collection.tables()});
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {"-admin"});
+    app.FormShow();
+    app.formMain->show();
+    const std::string before = test::TempDir::readFile(collection.program() + "Tablecrate.dat");
+    TStringGridGV* grid = app.formMain->StringGrid;
+    auto popup = [&](const char* name) {
+        QAction* action = app.formMain->popupItem(name);
+        if (!action) qFatal("no popup item %s", name);
+        QVERIFY(action->isVisible());
+        action->trigger();
+    };
+
+    QVERIFY(app.formMain->ButtonSaveTablecrateDat->isHidden());
+    item(app, "menuItemTablecratedatEditMode")->trigger();
+    QVERIFY(item(app, "menuItemTablecratedatEditMode")->isChecked());
+    QVERIFY(app.formMain->ButtonSaveTablecrateDat->isVisible());
+    QVERIFY(app.state.editModeOn);
+    QCOMPARE(grid->colCount(), 14);
+    const int fantasy = rowOf(grid, "Fantasy", "1");
+    const int oldTimer = rowOf(grid, "Old Timer", "2");
+    QVERIFY(fantasy > 0 && oldTimer > 0);
+    const int rows = grid->rowCount();
+
+    // Latest, mark, copy and paste of a cell, a company from "Select...".
+    clickCell(grid, 2, fantasy);
+    popup("menuItemSetLatestToN");
+    popup("menuItemMarkDDx");
+    QCOMPARE(grid->cell(11, fantasy), std::string("n"));
+    QCOMPARE(grid->cell(12, fantasy), std::string("x"));
+    clickCell(grid, 5, oldTimer);  // Author(s): Ann
+    popup("menuItemCopyCell");
+    QCOMPARE(app.state.cellClipboard, std::string("Ann"));
+    clickCell(grid, 5, fantasy);
+    popup("menuItemPasteCell");
+    QCOMPARE(grid->cell(5, fantasy), std::string("Ann"));
+    clickCell(grid, 7, fantasy);
+    app.formMain->findChild<QAction*>("menuItemBallyManufacturingCorporation")->trigger();
+    QCOMPARE(grid->cell(7, fantasy), std::string("Bally Manufacturing Corporation"));
+
+    // A new row below, then deleted again.
+    clickCell(grid, 2, fantasy);
+    popup("menuItemAddEntryBelowSelected");
+    QCOMPARE(grid->rowCount(), rows + 1);
+    QCOMPARE(grid->cell(2, fantasy + 1), std::string());
+    clickCell(grid, 2, fantasy + 1);
+    popup("menuItemDeleteEntry");
+    QCOMPARE(grid->rowCount(), rows);
+
+    // Fantasy moves above the first row.
+    clickCell(grid, 2, fantasy);
+    popup("menuItemCopyEntryselectnewposition");
+    QCOMPARE(app.editModeCommands->copiedLine(), fantasy);
+    clickCell(grid, 2, 1);
+    const std::string first = grid->cell(2, 1);
+    popup("menuItemMoveCopiedEntryAboveSelected");
+    QCOMPARE(grid->cell(2, 1), std::string("Fantasy"));
+    QCOMPARE(grid->cell(2, 2), first);
+    QCOMPARE(grid->rowCount(), rows);
+    QCOMPARE(app.editModeCommands->copiedLine(), -1);
+
+    QTest::mouseClick(app.formMain->ButtonSaveTablecrateDat, Qt::LeftButton);
+    QCOMPARE(test::TempDir::readFile(collection.program() + "Tablecrate.dat.old"), before);
+    const std::string saved = test::TempDir::readFile(collection.program() + "Tablecrate.dat");
+    QVERIFY2(saved.rfind("Fantasy\\1\\fantasy\\Ann\\2005\\Bally Manufacturing Corporation\\Original\\-\\-\\n\\x\\\r\n", 0) == 0,
+             saved.c_str());
+
+    item(app, "menuItemTablecratedatEditMode")->trigger();
+    QVERIFY(!app.state.editModeOn);
+    QVERIFY(app.formMain->ButtonSaveTablecrateDat->isHidden());
+    QVERIFY(app.formMain->ListBox->count() > 0);
 }
 
 QTEST_MAIN(TestMaintenanceMenus)

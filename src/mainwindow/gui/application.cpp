@@ -24,6 +24,9 @@
 #include "display/gui/maindisplay.h"
 #include "display/gui/separatewindows.h"
 #include "display/gui/stringgridgv.h"
+#include "core/favourites.h"
+#include "display/gui/griddisplays.h"
+#include "maintenance/gui/editmodecommands.h"
 #include "maintenance/gui/formexport.h"
 #include "maintenance/gui/maintenancecommands.h"
 #include "mainwindow/gui/formmain.h"
@@ -85,6 +88,29 @@ void Application::installMaintenanceCommands() {
         formExport->activateWindow();
     };
     maintenanceCommands = new MaintenanceCommands(std::move(host), formMain);
+
+    EditModeHost edit{state, formMain->menuAdmin, formMain->PopupMenu, formMain->StringGrid,
+                      formMain->ButtonSaveTablecrateDat, {}, {}, {}};
+    edit.showEditMode = [this](bool futurePinball) {
+        BusyCursor busy;
+        clearViews();
+        formMain->setDisplay(nullptr);
+        state.editModeOn = true;
+        formMain->setDisplay(std::make_unique<TMainDisplayGridMultiWindow>(
+            state, *formMain, futurePinball ? GridEditMode::FuturePinball : GridEditMode::VisualPinball));
+        loadDatabases(state);
+        applyFavouritesAndRatings(state);
+        formMain->display()->fillDisplay();
+    };
+    edit.showNormalDisplay = [this] {
+        state.editModeOn = false;
+        createDisplay(state.displayType);
+        applyFont();
+        formMain->display()->loadSettings();
+        loadAndShowTables();
+    };
+    edit.gridClicked = [this] { formMain->StringGridClick(); };
+    editModeCommands = new EditModeCommands(std::move(edit), formMain);
 }
 
 Application::~Application() {

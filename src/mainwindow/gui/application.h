@@ -34,6 +34,7 @@ class TFormViewTextFile;
 class TFormVPinMame;
 class TFormVPinMameInfo;
 class MaintenanceCommands;
+class EditModeCommands;
 
 class Application {
 public:
@@ -67,6 +68,8 @@ public:
     TFormStartConfiguration* formStartConfiguration = nullptr;
     // The reports and database tools of the "Extra" and "Admin" menus.
     MaintenanceCommands* maintenanceCommands = nullptr;
+    // The administrator's database edit modes and the grid commands that come with them.
+    EditModeCommands* editModeCommands = nullptr;
 
     // The main window's creation: command line, program directory, help file, CRC table,
     // configurations, match caches, font.
