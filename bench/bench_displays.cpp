@@ -1,12 +1,14 @@
-// Timed run of the collection views with 20,000 found tables, offscreen: filling the
-// compact grid, sorting by a column, filling the tree grouped by company, the first
-// selection's preview, and the memory each shown table costs.
+// Timed run of the collection views with 20,000 found tables (or the number given as the
+// first argument), offscreen: filling the compact grid, sorting by a column, filling the
+// compact tree and the tree grouped by company, the first selection's preview, and the
+// memory the grid and the compact tree take.
 #include <unistd.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +34,7 @@ using namespace tc::bench;
 
 namespace {
 
-constexpr int kTables = 20000;
+constexpr int kDefaultTables = 20000;
 
 // Resident memory in bytes.
 long long residentBytes() {
@@ -47,6 +49,7 @@ long long residentBytes() {
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication qt(argc, argv);
+    const int kTables = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultTables;
     ScriptedPrompts prompts;
     PromptsScope scope(prompts);
 
@@ -138,30 +141,49 @@ int main(int argc, char** argv) {
         const double preview = best(3, select);
         if (form.JPEGImageScreenshot->isEmpty()) std::printf("the preview shows no screenshot\n");
 
+        // Compact tree without groups: the memory of its first fill, then the time of a refill.
+        app.createDisplay(kCompactTree);
+        for (const tabletyp& info : state.vpTables) form.display()->addTableType(info.tabletype);
+        qt.processEvents();
+        const long long beforeCompactTree = residentBytes();
+        const auto compactStart = Clock::now();
+        form.display()->fillDisplay();
+        qt.processEvents();
+        const double firstFillCompactTree = millisecondsSince(compactStart);
+        const long long afterCompactTree = residentBytes();
+        const double fillCompactTree = best(3, [&] {
+            form.display()->fillDisplay();
+            qt.processEvents();
+        });
+
         // Tree grouped by company.
         app.createDisplay(kSimpleTree);
         for (const tabletyp& info : state.vpTables) form.display()->addTableType(info.tabletype);
-        const long long beforeTree = residentBytes();
         auto* tree = static_cast<TMainDisplaySimpleTree*>(form.display());
         tree->sortType = 3;
         double fillTree = best(3, [&] {
             tree->fillDisplay();
             qt.processEvents();
         });
-        const long long afterTree = residentBytes();
 
         std::printf("%d found tables, offscreen\n", kTables);
         report("fill compact grid", fillGrid, 300);
         report("sort by a text column (Author(s))", sortText, 100);
         report("sort by the numeric column (R.)", sortNumber, 100);
         report("sort by the date column", sortDate, 100);
+        report("first fill of the compact tree", firstFillCompactTree, 500);
+        report("fill compact tree", fillCompactTree, 500);
         report("fill tree grouped by company", fillTree, 500);
         report("first selection's preview (compact grid)", firstPreview, 50);
         report("a later selection's preview", preview, 50);
         std::printf("%-44s %8.0f bytes\n", "memory per shown table, grid",
                     static_cast<double>(afterGrid - before) / kTables);
-        std::printf("%-44s %8.0f bytes\n", "memory per shown table, tree (with lines)",
-                    static_cast<double>(afterTree - beforeTree) / kTables);
+        std::printf("%-44s %8.1f MB\n", "memory of the filled grid",
+                    static_cast<double>(afterGrid - before) / 1e6);
+        std::printf("%-44s %8.1f MB\n", "memory of the filled compact tree",
+                    static_cast<double>(afterCompactTree - beforeCompactTree) / 1e6);
+        std::printf("%-44s %8.0f bytes\n", "memory per shown table, compact tree",
+                    static_cast<double>(afterCompactTree - beforeCompactTree) / kTables);
     }
     std::filesystem::remove_all(programDir);
     return 0;

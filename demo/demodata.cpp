@@ -421,11 +421,14 @@ std::string databaseLine(const DemoTable& table, const std::string& searchname, 
 
 std::vector<std::string> demoConfigurationLines(const std::string& programDir, const std::string& playerPath,
                                                 long long vpDatSize, long long fpDatSize) {
+    // Paths inside the program directory are written as "./" + the rest: a copy of the
+    // directory plays and scans its own files.
+    const bool playerInside = playerPath.compare(0, programDir.size(), programDir) == 0;
     return {"302",
-            "VPPath: " + playerPath,
+            "VPPath: " + (playerInside ? "./" + playerPath.substr(programDir.size()) : playerPath),
             "FPPath: ",
             "TableDirs:",
-            programDir + kDemoTableDir,
+            std::string("./") + kDemoTableDir,
             "###",
             "DisplayType: 2",
             "KillPPAfterPlay: 1",

@@ -23,7 +23,8 @@ inline constexpr const char* kDemoTableDir = "DemoTables/";
 // the same are left alone, so their dates stay. The configuration "Tablecrate1.ini" and
 // the list "TablecrateConfigs.ini" are written only when there is no configuration list
 // yet (a user's own configurations are never touched); the configuration names playerPath
-// as the Visual Pinball executable. Needs a QGuiApplication (pictures with text).
+// as the Visual Pinball executable, and names paths inside programDir by "./" + the rest,
+// so that a copied program directory works on its own files. Needs a QGuiApplication (pictures with text).
 // Throws std::runtime_error when a file cannot be written.
 DemoSummary writeDemoCollection(const std::string& programDir, const std::string& playerPath);
 

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/cmd_importvps.h"
 #include "cli/cmd_info.h"
 #include "core/fileops.h"
+#include "core/programdir.h"
 
 namespace tc::cli {
 
@@ -34,6 +36,17 @@ const std::vector<Command>& commands() {
          "      .fpt: Future Pinball; the extension in any letter case), one line\n"
          "      per field: name, tab, value (\\n line break, \\t tab, \\\\ backslash). Exit status 1\n"
          "      when the file holds no table information."},
+        {"import-vps", importVpsCommand, "FILE [--output-dir DIR]",
+         "Imports the community's table database (\"vpsdb.json\"): each VPX and VP9 table file\n"
+         "      becomes a line of \"Tablecrate.dat\", each FP table file one of \"Tablecrate.FPdat\"\n"
+         "      in DIR (default: the program directory); the previous files are kept as \".bak\",\n"
+         "      the user's own files are not touched. A damaged file is named with the place of\n"
+         "      the damage, writes nothing and gives exit status 1."},
+        {"update-vps", updateVpsCommand, "[--url URL] [--output-dir DIR]",
+         "Downloads the community's table database from URL (default:\n"
+         "      https://virtualpinballspreadsheet.github.io/vps-db/db/vpsdb.json) and imports it\n"
+         "      as import-vps does, unless the \"lastUpdated.json\" beside it equals the one of the\n"
+         "      last download. A failed download writes nothing and gives exit status 1."},
         {"missing-files", missingFilesCommand, "",
          "Finds the tables as scan does and prints the report \"Missing Files\": screenshots,\n"
          "      flyers and rules files the found tables name that exist nowhere the program looks."},
@@ -70,14 +83,6 @@ void printError(const std::string& text) {
 
 namespace {
 
-std::string executableDirectory() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return withTrailingSlash(std::filesystem::current_path(ec).string());
-    return withTrailingSlash(exe.parent_path().string());
-}
-
 void printHelp() {
     std::string text =
         "Usage: tablecrate-cli [--program-dir DIR] [--config N] [--admin] COMMAND [ARGUMENTS]\n"
@@ -85,7 +90,9 @@ void printHelp() {
         "\n"
         "Options:\n"
         "  --program-dir DIR  the program directory with the database, configuration and\n"
-        "                     cache files (default: the directory of this program)\n"
+        "                     cache files (default: the directory of this program when it\n"
+        "                     holds such files or a file \"portable\", else\n"
+        "                     $XDG_DATA_HOME/tablecrate/, i.e. ~/.local/share/tablecrate/)\n"
         "  --config N         configuration number N, file \"TablecrateN.ini\" (default 1)\n"
         "  --admin            administrator mode (as the program's -admin)\n"
         "\n"
@@ -124,7 +131,9 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (a == "--version") {
-            std::printf("tablecrate-cli %s\n", TABLECRATE_VERSION);
+            // The program directory as it stands at this point of the command line.
+            const tc::ProgramDirChoice choice = tc::chooseProgramDir(options.programDir, tc::executableDirectory());
+            std::printf("tablecrate-cli %s\n%s\n", TABLECRATE_VERSION, tc::describeProgramDir(choice).c_str());
             return 0;
         }
         if (a == "--admin") {
@@ -156,8 +165,14 @@ int main(int argc, char** argv) {
         printError("no command given (see --help)");
         return 2;
     }
-    if (options.programDir.empty())
-        options.programDir = executableDirectory();
+    if (options.programDir.empty()) {
+        const tc::ProgramDirChoice choice = tc::chooseProgramDir("", tc::executableDirectory());
+        if (!choice.error.empty()) {
+            printError(choice.error);
+            return 1;
+        }
+        options.programDir = choice.directory;
+    }
     const std::string& name = args[i];
     for (const Command& command : commands())
         if (name == command.name) {

@@ -39,7 +39,8 @@ constexpr std::string_view kKeys[] = {
     "FontSize",        "FontColor",       "FontName",          "FontIsBold",
     "FontIsItalic",    "FontIsUnderline", "FontIsStrikeOut",   "EmailSupport",
     "EmailAddress",    "SMTPServer",      "SMTPPort",          "EmailAccountType",
-    "EmailAccount",    "EmailPassword",
+    "EmailAccount",    "EmailPassword",   "RatingAddress",     "VPSDatabaseURL",
+    "PinMAMELibrary",  "PinMAMEPath",
 };
 
 bool isKnownKey(std::string_view key) {
@@ -117,11 +118,15 @@ void applyKey(AppState& state, const std::string& key, const std::string& value,
     else if (key == "SMTPPort") config.smtpPort = value;
     else if (key == "EmailAccountType") config.accountType = value == kAccountTypeNone ? 0 : 1;
     else if (key == "EmailAccount") config.account = value;
+    else if (key == "RatingAddress") config.ratingAddress = value;
+    else if (key == "VPSDatabaseURL") config.vpsDatabaseUrl = value;
     else if (key == "EmailPassword") {
         bool ok = true;
         config.password = unprotectSecret(value, ok);
         reading.passwordUnreadable = !ok;
     }
+    else if (key == "PinMAMELibrary") config.pinmameLibrary = value;
+    else if (key == "PinMAMEPath") config.pinmamePath = value;
 }
 
 // The current format: key lines in any order; "TableDirs:" is followed by the directories
@@ -216,6 +221,29 @@ void invalidateCache(const AppState& state, const char* cacheName, long long rem
 
 std::string flag(bool value) { return value ? "1" : "0"; }
 
+// Paths inside the program directory are kept in the file as "./" + the rest, so that a
+// copied program directory (the portable folder, the demo) uses its own files.
+constexpr std::string_view kInProgramDir = "./";
+
+std::string storedPath(const AppState& state, const std::string& path) {
+    const std::string& programDir = state.programDir;
+    if (programDir.empty() || path.size() < programDir.size() || path.compare(0, programDir.size(), programDir) != 0)
+        return path;
+    return std::string(kInProgramDir) + path.substr(programDir.size());
+}
+
+std::string resolvedPath(const AppState& state, const std::string& path) {
+    if (state.programDir.empty() || path.compare(0, kInProgramDir.size(), kInProgramDir) != 0) return path;
+    return state.programDir + path.substr(kInProgramDir.size());
+}
+
+void resolvePaths(AppState& state) {
+    Configuration& config = state.config;
+    for (std::string* path : {&config.vpPath, &config.fpPath, &config.flyersDir, &config.rulesDir})
+        *path = resolvedPath(state, *path);
+    for (std::string& directory : config.tableDirs) directory = resolvedPath(state, directory);
+}
+
 }  // namespace
 
 bool loadConfig(AppState& state) {
@@ -229,6 +257,7 @@ bool loadConfig(AppState& state) {
     if (!lines.empty()) {
         if (isCurrentFormat(lines)) readCurrentFormat(lines, state, reading);
         else readOlderFormat(lines, state, reading);
+        resolvePaths(state);
     }
     if (reading.passwordUnreadable)
         std::cerr << "Tablecrate: the e-mail password stored in " << path
@@ -249,19 +278,19 @@ std::string configFileText(const AppState& state) {
     std::vector<std::string> lines;
     lines.reserve(32 + config.tableDirs.size());
     lines.push_back(kFormatVersion);
-    lines.push_back("VPPath: " + oneLine(config.vpPath));
-    lines.push_back("FPPath: " + oneLine(config.fpPath));
+    lines.push_back("VPPath: " + oneLine(storedPath(state, config.vpPath)));
+    lines.push_back("FPPath: " + oneLine(storedPath(state, config.fpPath)));
     lines.push_back("TableDirs:");
     for (const std::string& directory : config.tableDirs) {
-        std::string line = oneLine(directory);
+        std::string line = oneLine(storedPath(state, directory));
         if (!line.empty() && line != kEndOfDirectories) lines.push_back(line);
     }
     lines.push_back(kEndOfDirectories);
     lines.push_back("DisplayType: " + std::to_string(state.displayType));
     lines.push_back("KillPPAfterPlay: " + flag(config.killAfterPlay));
     lines.push_back("SearchDirsRecursively: " + flag(config.noRecursion));
-    lines.push_back("AdditionalFlyersDir: " + oneLine(config.flyersDir));
-    lines.push_back("AdditionalRulesDir: " + oneLine(config.rulesDir));
+    lines.push_back("AdditionalFlyersDir: " + oneLine(storedPath(state, config.flyersDir)));
+    lines.push_back("AdditionalRulesDir: " + oneLine(storedPath(state, config.rulesDir)));
     lines.push_back("ShowFilePath: " + flag(config.showFilePath));
     lines.push_back("SuppressAutoExtraction: " + flag(config.suppressExtraction));
     lines.push_back("VPDatFileSize: " + std::to_string(state.vpDatFileSize));
@@ -280,6 +309,10 @@ std::string configFileText(const AppState& state) {
     lines.push_back(std::string("EmailAccountType: ") + (config.accountType == 0 ? kAccountTypeNone : kAccountTypeLogin));
     lines.push_back("EmailAccount: " + oneLine(config.account));
     lines.push_back("EmailPassword: " + protectSecret(config.password));
+    lines.push_back("RatingAddress: " + oneLine(config.ratingAddress));
+    lines.push_back("VPSDatabaseURL: " + oneLine(config.vpsDatabaseUrl));
+    lines.push_back("PinMAMELibrary: " + oneLine(config.pinmameLibrary));
+    lines.push_back("PinMAMEPath: " + oneLine(config.pinmamePath));
     return joinLinesCrlf(lines);
 }
 

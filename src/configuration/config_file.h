@@ -16,7 +16,9 @@ struct AppState;
 bool loadConfig(AppState& state);
 
 // Writes state.configFile() in the current format (atomically), the password only
-// protected. Throws FileError.
+// protected. Paths inside the program directory are written as "./" + the rest and read
+// back inside the program directory the file lies in, so that a copied program directory
+// works on its own files. Throws FileError.
 void saveConfig(const AppState& state);
 
 // The content saveConfig writes.

@@ -19,6 +19,9 @@ struct FontSpec {
     bool operator==(const FontSpec&) const = default;
 };
 
+// Where "Update Table Database" fetches the community's table database.
+inline constexpr const char* kDefaultVpsDatabaseUrl = "https://virtualpinballspreadsheet.github.io/vps-db/db/vpsdb.json";
+
 struct Configuration {
     std::string vpPath;                  // Visual Pinball executable
     std::string fpPath;                  // Future Pinball executable
@@ -37,6 +40,11 @@ struct Configuration {
     int accountType = 0;                 // 0 "None", 1 "Simple Login"
     std::string account;
     std::string password;                // in memory only; stored protected
+    std::string ratingAddress;           // where ratings are sent; empty: never sent
+    std::string vpsDatabaseUrl = kDefaultVpsDatabaseUrl;  // empty: the default
+    // VPinMAME (libpinmame)
+    std::string pinmameLibrary;          // the library file or its directory; empty: searched
+    std::string pinmamePath = "~/.pinmame/";  // the library's directory of roms/, nvram/, cfg/
 
     bool operator==(const Configuration&) const = default;
 };

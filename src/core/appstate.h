@@ -23,6 +23,8 @@ struct AppState {
     bool adminMode = false;
     std::string language = "English";
     std::string helpFile;
+    // Which program directory is used and why, for the About box ("Program directory: ...").
+    std::string programDirDescription;
     std::string configId = "1";
     int displayType = 2;
 

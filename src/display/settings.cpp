@@ -325,8 +325,7 @@ std::vector<SettingItem> defaultDisplaySettings(int displayType, int screenWidth
     auto grid = [&] {
         SettingItem widths;
         widths.key = SettingKey::ColWidths;
-        const int defaults[8] = {140, 16, 140, 30, 56, 64, 58, 300};
-        for (std::size_t c = 0; c < 8; ++c) widths.widths[c] = defaults[c];
+        for (std::size_t c = 0; c < 8; ++c) widths.widths[c] = kDefaultColumnWidths[c];
         items.push_back(std::move(widths));
         items.push_back(SettingItem::value(SettingKey::SelectedColumn, 0));
         items.push_back(SettingItem::value(SettingKey::SmallestFirst, 1));

@@ -84,6 +84,10 @@ std::vector<SettingItem> parseDisplaySettings(const std::vector<std::string>& li
 // it exists but cannot be read.
 std::optional<std::vector<SettingItem>> readDisplaySettings(const std::string& path, int displayType);
 
+// The grid's column widths 0..7 when a type has no file yet, in pixels of the 8-point
+// font the layout was designed for.
+inline constexpr std::array<int, 8> kDefaultColumnWidths{140, 16, 140, 30, 56, 64, 58, 300};
+
 // What applies when a type has no file yet. screenWidth matters for the compact grid only.
 std::vector<SettingItem> defaultDisplaySettings(int displayType, int screenWidth);
 

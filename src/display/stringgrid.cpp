@@ -224,11 +224,12 @@ bool StringGridData::isDateColumn(int col) const {
            dates_.test(static_cast<std::size_t>(col));
 }
 
-bool StringGridData::sortByColumn(int column, bool ascending) {
+bool StringGridData::sortByColumn(int column, bool ascending, std::vector<std::uint32_t>* priorRows) {
+    if (priorRows) priorRows->clear();
     if (locked_) return false;
     sortColumn_ = column;
     ascending_ = ascending;
-    if (column >= 0) sortRows(column, ascending);
+    if (column >= 0) sortRows(column, ascending, priorRows);
     return true;
 }
 
@@ -257,7 +258,7 @@ void orderByKeys(std::vector<std::uint32_t>& order, const std::vector<Key>& keys
 
 }  // namespace
 
-void StringGridData::sortRows(int column, bool ascending) {
+void StringGridData::sortRows(int column, bool ascending, std::vector<std::uint32_t>* priorRows) {
     const int dataRows = rowCount() - 1;
     if (dataRows < 2 || column >= colCount_) return;
     const auto n = static_cast<std::size_t>(dataRows);
@@ -311,6 +312,7 @@ void StringGridData::sortRows(int column, bool ascending) {
     sorted.push_back(std::move(rows_[0]));
     for (std::uint32_t i : order) sorted.push_back(std::move(rows_[i + 1]));
     rows_.swap(sorted);
+    if (priorRows) priorRows->swap(order);
 }
 
 }  // namespace tc

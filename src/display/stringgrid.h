@@ -72,8 +72,10 @@ public:
     bool isDateColumn(int col) const;  // and not numeric
 
     // Remembers column and direction and, for a column of 0 or more, puts the data rows in
-    // order. False (and nothing changes) while sorting is locked.
-    bool sortByColumn(int column, bool ascending);
+    // order. False (and nothing changes) while sorting is locked. When priorRows is given
+    // and the rows were sorted, it receives for each data row (0-based, heading not
+    // counted) the data row it came from; otherwise it is left empty.
+    bool sortByColumn(int column, bool ascending, std::vector<std::uint32_t>* priorRows = nullptr);
     bool resort() { return sortByColumn(sortColumn_, ascending_); }
     // A click on the heading of column: the same column again inverts the direction, any
     // other column sorts ascending.
@@ -92,7 +94,7 @@ private:
     Row newRow() const;
     bool valid(int col, int row) const { return row >= 0 && row < rowCount() && col >= 0 && col < colCount_; }
     void setColumns(std::bitset<kMaxTypedColumn + 1>& set, const int* first, const int* last);
-    void sortRows(int column, bool ascending);
+    void sortRows(int column, bool ascending, std::vector<std::uint32_t>* priorRows);
 
     int colCount_;
     std::vector<Row> rows_;

@@ -15,11 +15,12 @@ namespace tc {
 
 namespace {
 
-// A directory in the form used for comparing: normalised, ending with "/", a to z folded.
+// A directory in the form used for comparing: "." and ".." resolved, ending with "/".
+// Letter case counts: "Screenshots/" and "screenshots/" are two directories.
 std::string comparable(const std::string& directory) {
     if (directory.empty()) return {};
     std::string normal = std::filesystem::path(directory).lexically_normal().string();
-    return asciiLower(withTrailingSlash(normal));
+    return withTrailingSlash(normal);
 }
 
 Message titleOf(MediaKind kind, int flyerNumber) {
@@ -105,7 +106,7 @@ bool isAcceptedDirectory(const AppState& state, MediaKind kind, bool isfp, const
 bool pickMediaFile(const AppState& state, MediaPickers& pickers, MediaKind kind, int flyerNumber,
                    const tabletyp& entry, bool isfp, std::string& field) {
     PickerDialog dialog = pickerDialog(pickers, kind, flyerNumber, entry);
-    std::optional<std::string> chosen = prompts().openFile(dialog.title, dialog.filter, dialog.startDirectory);
+    std::optional<std::string> chosen = prompts().openFile(dialog.title, dialog.filter, dialog.startDirectory, dialog.filterShownFirst);
     if (!chosen || chosen->empty()) return false;
 
     std::string directory = directoryOf(*chosen);

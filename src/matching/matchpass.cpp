@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "matching/crc.h"
 #include "matching/matches.h"
+#include "matching/normalisedname.h"
 #include "matching/walk.h"
 #include "platform/prompts.h"
 
@@ -129,6 +130,7 @@ void assignRules(AppState& state, const std::string& rulesPath, Family family) {
 struct MatchPass::FamilyData {
     SearchNameTable bySearchname;
     SearchNameIndex byName;  // built when the first file needs it
+    NormalisedNameIndex byWords;  // the same, for the files no search name identifies
     bool stale = true;
     bool byNameStale = true;
 };
@@ -146,6 +148,7 @@ MatchPass::FamilyData& MatchPass::data(Family family) {
         d.bySearchname.build(database);
         d.stale = false;
         d.byNameStale = true;
+        d.byWords.markStale();
     }
     return d;
 }
@@ -281,7 +284,9 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
         d.byName.build(databaseList(state_, family));
         d.byNameStale = false;
     }
-    if (listelem* entry = d.byName.find(fileName)) {
+    listelem* entry = d.byName.find(fileName);
+    if (!entry) entry = d.byWords.find(databaseList(state_, family), fileName);
+    if (entry) {
         result.text = entry->info.searchname;
         cache.recordMatch(directory, fileName, result.text, times.dateTime, entry->info.version, entry->info.name);
         result.code = identifiedByName;

@@ -19,7 +19,7 @@ public:
     std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
     }
-    std::optional<std::string> openFile(const std::string&, const std::string&, const std::string&) override {
+    std::optional<std::string> openFile(const std::string&, const std::string&, const std::string&, int) override {
         return std::nullopt;
     }
     std::optional<std::string> saveFile(const std::string&, const std::string&, const std::string&) override {

@@ -9,6 +9,10 @@
 
 namespace tc {
 
+// The file pattern of a filter that shows the programs: files with the right to be run,
+// and Windows programs (".exe", run through wine).
+inline constexpr const char* kExecutableFiles = "<executable files>";
+
 enum class PromptKind { Error, Information, Question, Warning };
 enum class PromptButtons { Ok, OkCancel, YesNo };
 enum class PromptResult { Ok, Cancel, Yes, No };
@@ -22,9 +26,11 @@ public:
     // One-line input box; none when cancelled.
     virtual std::optional<std::string> inputText(const std::string& title, const std::string& prompt,
                                                  const std::string& initial) = 0;
-    // filter: description|pattern pairs separated by "|" as the message texts give them.
+    // filter: description|pattern pairs separated by "|" as the message texts give them;
+    // the pattern kExecutableFiles stands for programs (files that may be run, and
+    // ".exe"). filterShownFirst: the pair the dialog starts with, counted from 1.
     virtual std::optional<std::string> openFile(const std::string& title, const std::string& filter,
-                                                const std::string& initialDir) = 0;
+                                                const std::string& initialDir, int filterShownFirst = 1) = 0;
     virtual std::optional<std::string> saveFile(const std::string& title, const std::string& filter,
                                                 const std::string& initialPath) = 0;
     virtual std::optional<std::string> chooseFolder(const std::string& title, const std::string& initialDir) = 0;

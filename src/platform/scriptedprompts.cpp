@@ -35,8 +35,11 @@ std::optional<std::string> ScriptedPrompts::inputText(const std::string& title, 
 }
 
 std::optional<std::string> ScriptedPrompts::openFile(const std::string& title, const std::string& filter,
-                                                     const std::string&) {
-    return nextText("open", title, filter);
+                                                     const std::string& initialDir, int filterShownFirst) {
+    std::optional<std::string> answer = nextText("open", title, filter);
+    shown.back().initial = initialDir;
+    shown.back().filterShownFirst = filterShownFirst;
+    return answer;
 }
 
 std::optional<std::string> ScriptedPrompts::saveFile(const std::string& title, const std::string& filter,

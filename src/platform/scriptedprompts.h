@@ -18,7 +18,8 @@ public:
         PromptKind kind = PromptKind::Information;
         std::string title;
         std::string text;
-        std::string initial;  // the preset text of an input box
+        std::string initial;  // the preset text of an input box, the start directory of a file dialog
+        int filterShownFirst = 0;  // file dialogs: the filter shown first, counted from 1
     };
 
     std::vector<Shown> shown;
@@ -32,7 +33,7 @@ public:
     std::optional<std::string> inputText(const std::string& title, const std::string& prompt,
                                          const std::string& initial) override;
     std::optional<std::string> openFile(const std::string& title, const std::string& filter,
-                                        const std::string& initialDir) override;
+                                        const std::string& initialDir, int filterShownFirst = 1) override;
     std::optional<std::string> saveFile(const std::string& title, const std::string& filter,
                                         const std::string& initialPath) override;
     std::optional<std::string> chooseFolder(const std::string& title, const std::string& initialDir) override;

@@ -1,5 +1,4 @@
-// Runs tablecrate-cli (its path in the environment variable TABLECRATE_CLI) as a process
-// and collects its exit status and output.
+// tablecrate-cli run as a process for the tests: its exit status and what it printed.
 #pragma once
 
 #include <fcntl.h>
@@ -7,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,20 +16,27 @@ extern char** environ;
 
 namespace tc::test {
 
-struct CliResult {
-    int status = -1;
+struct CliRun {
+    int status = -1;  // -1: not started or not ended normally
     std::string out;
     std::string err;
+    std::vector<std::string> lines() const {
+        std::vector<std::string> result;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            result.push_back(line);
+        return result;
+    }
 };
 
-inline std::string cliProgram() {
+// The program the build made, as ctest names it in TABLECRATE_CLI; empty when not set.
+inline std::string cliPath() {
     const char* path = std::getenv("TABLECRATE_CLI");
     return path ? path : "";
 }
 
-inline CliResult runCliProgram(const std::vector<std::string>& arguments) {
+inline CliRun runCli(const std::string& program, const std::vector<std::string>& arguments) {
     TempDir io;
-    const std::string program = cliProgram();
     const std::string outFile = io / "out", errFile = io / "err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -38,10 +45,11 @@ inline CliResult runCliProgram(const std::vector<std::string>& arguments) {
     std::vector<std::string> all{program};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (auto& argument : all) argv.push_back(argument.data());
+    for (auto& a : all)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    CliResult result;
+    CliRun result;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
         ::waitpid(pid, &status, 0);

@@ -271,7 +271,13 @@ private slots:
         QCOMPARE(form.EditFlyersDir->text(), QString("/media/flyers"));
         QCOMPARE(state_->config.rulesDir, std::string("/media/rules"));
         QCOMPARE(prompts_->shown[0].title, std::string("Select Visual Pinball Executable"));
-        QVERIFY(prompts_->shown[0].text.rfind("Executables (*.exe)|*.exe", 0) == 0);
+        // Programs first (native ones and ".exe"), from the directory of the path in the field.
+        QVERIFY(prompts_->shown[0].text.rfind(std::string("Programs, native and Windows (*)|") + tc::kExecutableFiles +
+                                                  "|Executables (*.exe)|*.exe|",
+                                              0) == 0);
+        QCOMPARE(prompts_->shown[0].filterShownFirst, 1);
+        QCOMPARE(prompts_->shown[0].initial, std::string());
+        QCOMPARE(prompts_->shown[1].initial, std::string("/opt/vp/"));
         QCOMPARE(prompts_->shown[2].title, std::string("Select Future Pinball Executable"));
         QCOMPARE(prompts_->shown[3].what, std::string("folder"));
     }

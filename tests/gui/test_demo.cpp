@@ -18,7 +18,10 @@
 #include "core/text.h"
 #include "demodata.h"
 #include "core/tablefile.h"
+#include "mainwindow/gui/application.h"
+#include "mainwindow/gui/formmain.h"
 #include "matching/crc.h"
+#include "platform/scriptedprompts.h"
 
 namespace {
 
@@ -231,6 +234,30 @@ private slots:
         QCOMPARE(state.displayType, 2);  // the compact grid
         QVERIFY(state.config.killAfterPlay);
         QVERIFY(!state.config.noRecursion);
+    }
+
+    void aCopiedProgramDirectoryPlaysItsOwnFiles() {
+        // The configuration names the program directory's own files relatively: a copy of
+        // the directory scans and plays its own tables, not the original's.
+        std::string content;
+        QVERIFY(tc::readFileBytes(programDir_ + "Tablecrate1.ini", content));
+        QVERIFY(content.find(programDir_) == std::string::npos);
+        QTemporaryDir copyDir;
+        const std::string copy = copyDir.path().toStdString() + "/";
+        std::filesystem::copy(programDir_, copy, std::filesystem::copy_options::recursive);
+        tc::ScriptedPrompts prompts;
+        tc::PromptsScope scope(prompts);
+        tc::Application app(copy, {});
+        app.formMain->show();
+        QTRY_VERIFY(app.formMain->windowTitle().contains("tables shown"));
+        QCOMPARE(app.state.config.vpPath, copy + "demo-player");
+        QCOMPARE(app.state.config.tableDirs, std::vector<std::string>{copy + tc::demo::kDemoTableDir});
+        QVERIFY(!app.state.vpTables.empty());
+        for (const tc::tabletyp& table : app.state.vpTables)
+            QVERIFY2(table.filepath.rfind(copy, 0) == 0, table.filepath.c_str());
+        app.formMain->close();
+        QVERIFY(tc::readFileBytes(copy + "Tablecrate1.ini", content));
+        QVERIFY(content.find("\r\nVPPath: ./demo-player\r\n") != std::string::npos);
     }
 
     void aSecondRunChangesNothingAndKeepsTheUsersConfiguration() {

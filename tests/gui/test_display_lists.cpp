@@ -14,6 +14,7 @@
 #include "display/gui/listdisplays.h"
 #include "display/gui/separatewindows.h"
 #include "gui/helpers/collection.h"
+#include "platform/gui/windowplace.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "platform/scriptedprompts.h"
@@ -182,6 +183,7 @@ void TestDisplayLists::settingsFilesOfEachListTypeRoundTrip_data() {
 
 void TestDisplayLists::settingsFilesOfEachListTypeRoundTrip() {
     QFETCH(int, type);
+    QRect mainOuter, screenshotOuter, rulesOuter;
     QFETCH(QString, file);
     test::Collection collection;
     collection.writeConfig("1", type, {collection.tables()});
@@ -189,10 +191,11 @@ void TestDisplayLists::settingsFilesOfEachListTypeRoundTrip() {
         Running run(collection);
         TFormMain& form = run.form();
         QCOMPARE(form.display()->typeNumber(), type);
-        // Defaults of a type without a file.
-        QCOMPARE(form.width(), type == 8 ? 800 : 300);
+        // Defaults of a type without a file (the outer frame's width).
+        QCOMPARE(form.frameGeometry().width(), type == 8 ? 800 : 300);
         form.move(33, 44);
         form.resize(520, 410);
+        mainOuter = form.frameGeometry();  // the settings keep the outer frame
         form.ButtonMoreClick();
         QCOMPARE(form.ButtonMore->text(), QStringLiteral("Less <<"));
         selectRows(form.ListBoxShow, {"Original"});
@@ -204,21 +207,24 @@ void TestDisplayLists::settingsFilesOfEachListTypeRoundTrip() {
             run.app.formScreenshot->resize(320, 240);
             run.app.formRules->move(5, 500);
             run.app.formRules->resize(400, 150);
+            screenshotOuter = outerPlace(run.app.formScreenshot);
+            rulesOuter = outerPlace(run.app.formRules);
         }
         form.saveDisplaySettings();
     }
     const std::string written = collection.dir.read(file.toStdString());
-    QVERIFY2(written.rfind("302\r\nLeft: 33\r\nTop: 44\r\nWidth: 520\r\nHeight: 410\r\nShowTT: 1\r\nHiddenTypes:\r\n"
-                           "Original\r\n###\r\nLastSelectedTable: Old Timer/2/Historic\r\n",
+    QCOMPARE(mainOuter.topLeft(), QPoint(33, 44));
+    QVERIFY2(written.rfind("302\r\nLeft: 33\r\nTop: 44\r\nWidth: " + std::to_string(mainOuter.width()) +
+                               "\r\nHeight: " + std::to_string(mainOuter.height()) +
+                               "\r\nShowTT: 1\r\nHiddenTypes:\r\n"
+                               "Original\r\n###\r\nLastSelectedTable: Old Timer/2/Historic\r\n",
                            0) == 0,
              written.c_str());
 
     Running run(collection);
     TFormMain& form = run.form();
-    QCOMPARE(form.x(), 33);
-    QCOMPARE(form.y(), 44);
-    QCOMPARE(form.width(), 520);
-    QCOMPARE(form.height(), 410);
+    QCOMPARE(form.frameGeometry(), mainOuter);
+    QCOMPARE(form.size(), QSize(520, 410));
     QCOMPARE(form.ButtonMore->text(), QStringLiteral("Less <<"));
     QVERIFY(!form.GroupBoxTypes->isHidden());
     QCOMPARE(rows(form.ListBoxHide), QStringList{"Original"});
@@ -226,10 +232,10 @@ void TestDisplayLists::settingsFilesOfEachListTypeRoundTrip() {
     QCOMPARE(form.ListBox->currentItem()->text(), QStringLiteral("Old Timer 2"));
     if (type == 8) QCOMPARE(form.rightWidth(), 250);
     if (type == 4) {
-        QCOMPARE(run.app.formScreenshot->pos(), QPoint(600, 10));
-        QCOMPARE(run.app.formScreenshot->size(), QSize(320, 240));
-        QCOMPARE(run.app.formRules->pos(), QPoint(5, 500));
-        QCOMPARE(run.app.formRules->size(), QSize(400, 150));
+        QCOMPARE(screenshotOuter.topLeft(), QPoint(600, 10));
+        QCOMPARE(outerPlace(run.app.formScreenshot), screenshotOuter);
+        QCOMPARE(rulesOuter.topLeft(), QPoint(5, 500));
+        QCOMPARE(outerPlace(run.app.formRules), rulesOuter);
     }
     // Each type reads only its own file.
     QCOMPARE(std::filesystem::exists(collection.dir / "Tablecrate1D1.ini"), type == 0);
@@ -242,15 +248,16 @@ void TestDisplayLists::typeListsWidenTheSimpleListOnly() {
         Running run(collection);
         TFormMain& form = run.form();
         auto* list = static_cast<TMainDisplaySimpleList*>(form.display());
+        // Widths of the outer frame, as the settings keep them.
         QCOMPARE(list->savedWidth, 220);
-        QCOMPARE(form.width(), 300);
+        QCOMPARE(form.frameGeometry().width(), 300);
         form.ButtonMoreClick();
-        QCOMPARE(form.width(), 392);
+        QCOMPARE(form.frameGeometry().width(), 392);
         QCOMPARE(list->savedWidth, 300);
         QCOMPARE(form.PanelBottom->height(), 206);
         QCOMPARE(form.menuItemShowTableTypeLists->text(), QStringLiteral("Hide Table Type Lists"));
         form.menuItemShowTableTypeListsClick();
-        QCOMPARE(form.width(), 300);
+        QCOMPARE(form.frameGeometry().width(), 300);
         QCOMPARE(form.PanelBottom->height(), 28);
         QCOMPARE(form.ButtonMore->text(), QStringLiteral("More >>"));
         QCOMPARE(form.menuItemShowTableTypeLists->text(), QStringLiteral("Show Table Type Lists"));
@@ -261,7 +268,7 @@ void TestDisplayLists::typeListsWidenTheSimpleListOnly() {
     {
         Running run(collection);
         auto* list = static_cast<TMainDisplaySimpleList*>(run.form().display());
-        QCOMPARE(run.form().width(), 392);
+        QCOMPARE(run.form().frameGeometry().width(), 392);
         QCOMPARE(list->savedWidth, 111);
     }
     // The compact list never changes the width.

@@ -288,6 +288,32 @@ private slots:
         QCOMPARE(edit_->EditFlyer1->text(), QStringLiteral("kept"));
     }
 
+    void pickersShowTheirFilterFirst() {
+        // The pictures' picker starts on the JPEG filter, the rules' picker on all files
+        // (".txt" and ".rtf" rules must be seen).
+        edit_->openEditDialog(entry_, true);
+        prompts_->texts = {std::nullopt, std::nullopt};
+        QTest::mouseClick(edit_->ButtonScreenshot, Qt::LeftButton);
+        QTest::mouseClick(edit_->ButtonRules, Qt::LeftButton);
+        QCOMPARE(prompts_->shown.size(), std::size_t(2));
+        QCOMPARE(prompts_->shown[0].filterShownFirst, 1);
+        QCOMPARE(prompts_->shown[1].title, std::string("Select Rules File"));
+        QCOMPARE(prompts_->shown[1].filterShownFirst, 4);
+        QVERIFY(prompts_->shown[1].text.find("All files (*.*)|*.*") != std::string::npos);
+    }
+
+    void aPictureFromADirectoryOfAnotherCaseIsCopied() {
+        // "screenshots/" is not "Screenshots/" on Linux: the file is copied where the
+        // preview looks for it.
+        dir_->write("screenshots/lower.jpg", "picture");
+        edit_->openEditDialog(entry_, true);
+        prompts_->texts.push_back(*dir_ / "screenshots/lower.jpg");
+        prompts_->answers.push_back(PromptResult::Yes);
+        QTest::mouseClick(edit_->ButtonScreenshot, Qt::LeftButton);
+        QCOMPARE(edit_->EditScreenshot->text(), QStringLiteral("lower.jpg"));
+        QCOMPARE(dir_->read("Screenshots/lower.jpg"), std::string("picture"));
+    }
+
     void clipboardPictureIsSavedAsJpegAtQuality90() {
         const QImage picture = gradient();
         QGuiApplication::clipboard()->setImage(picture);

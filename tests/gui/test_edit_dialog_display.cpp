@@ -191,6 +191,7 @@ private slots:
         for (QTreeWidgetItem* item : tree->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
             if (treeItemEntry(item) == entry) node = item;
         QVERIFY(node);
+        node->setExpanded(true);  // the information lines come with opening the table
         QVERIFY(node->childCount() > 0);
         QTreeWidgetItem* groupAbove = node->parent();
         const QString groupText = groupAbove ? groupAbove->text(0) : QString();

@@ -138,10 +138,10 @@ private slots:
         listelem* fpTable = f.add({.name = "Eight Ball", .fp = true});
         f.show(kSimpleGrid);
         TStringGridGV* grid = f.form().StringGrid;
-        grid->selectRow(1);
-        f.form().StringGridClick();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+        QCOMPARE(grid->selectedRow(), 1);
         QCOMPARE(f.form().ButtonFavourites->text(), QString("Add to Favourites"));
-        f.form().ButtonFavouritesClick();
+        f.form().ButtonFavourites->click();
         QCOMPARE(f.form().ButtonFavourites->text(), QString("Delete from Favourites"));
         QVERIFY(fpTable->info.favourite == 1);
         // row 1 is the Future Pinball table (no version sorts first): its family's file
@@ -227,10 +227,10 @@ private slots:
         QCOMPARE(form.JPEGImageFlyer->fileName(), flyer2);
         f.display()->flyerClicked();
         QCOMPARE(form.JPEGImageFlyer->fileName(), flyer1);
-        // the fill ends with the count caption; a selection adds the file name
-        QCOMPARE(form.windowTitle(), QString("Tablecrate (1 tables shown)"));
-        form.StringGridClick();
-        form.StringGridClick();
+        // the fill writes the count caption and selects row 1, which adds its file name;
+        // each selection replaces the file name
+        QCOMPARE(form.windowTitle(), QString("Tablecrate (1 tables shown) (Selected: Pin.vpt)"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
         QCOMPARE(form.windowTitle(), QString("Tablecrate (1 tables shown) (Selected: Pin.vpt)"));
     }
 
@@ -295,8 +295,10 @@ private slots:
         f.show(type, false);
         f.display()->loadSettings();  // no file yet: the defaults
         TStringGridGV* grid = f.form().StringGrid;
+        // The design widths at the grid's font; rating, year and date wide enough for their texts.
         const int defaults[7] = {140, 16, 140, 30, 56, 64, 58};
-        for (int c = 0; c < 7; ++c) QCOMPARE(grid->colWidth(c), defaults[c]);
+        for (int c : {0, 2, 4, 5}) QCOMPARE(grid->colWidth(c), grid->scaledWidth(defaults[c]));
+        for (int c : {1, 3, 6}) QVERIFY(grid->colWidth(c) >= grid->scaledWidth(defaults[c]));
         QCOMPARE(grid->sortColumn(), 0);
         QVERIFY(grid->sortAscending());
         f.display()->fillDisplay();
@@ -307,8 +309,9 @@ private slots:
         f.display()->saveSettings();
         const std::string file = displaySettingsFile(f.state().programDir, "1", type);
         const std::string text = tc::test::TempDir::readFile(file);
-        QVERIFY(text.find("SelectedColumn: 3\r\nSmallestFirst: 0\r\nColWidths:\r\n140\r\n16\r\n77\r\n") !=
-                std::string::npos);
+        const std::string widths = "ColWidths:\r\n" + std::to_string(grid->colWidth(0)) + "\r\n" +
+                                   std::to_string(grid->colWidth(1)) + "\r\n77\r\n";
+        QVERIFY(text.find("SelectedColumn: 3\r\nSmallestFirst: 0\r\n" + widths) != std::string::npos);
         QVERIFY(text.find("LastSelectedTable: B//?\r\n") != std::string::npos);
 
         f.show(kSimpleList, false);  // another type in between

@@ -58,9 +58,14 @@ void TestMaintenanceMenus::menusHoldTheItemsInOrder() {
     app.FormShow();
     QVERIFY(app.formMain->menuAdmin->menuAction()->isVisible());
     const QStringList extra = itemNames(app.formMain->menuExtra);
-    QCOMPARE(extra.mid(0, 2), (QStringList{"menuItemShowMissingFilesforExistingTables",
-                                           "menuItemShowNewerVersionsofExistingTables"}));
-    QVERIFY(extra.indexOf("N4") > 1);
+    QCOMPARE(extra.mid(0, 3), (QStringList{"menuItemShowMissingFilesforExistingTables",
+                                           "menuItemShowNewerVersionsofExistingTables",
+                                           "menuItemExportTableInformation"}));
+    QVERIFY(extra.indexOf("N4") > 2);
+    const QStringList popup = itemNames(app.formMain->PopupMenu);
+    QVERIFY(popup.indexOf("menuItemMarkDDclear") < popup.indexOf("menuItemStartTable"));
+    QVERIFY(popup.indexOf("menuItemStartTable") < popup.indexOf("menuItemCopyCell"));
+    QCOMPARE(popup.mid(popup.indexOf("menuItemCopyCell")), (QStringList{"menuItemCopyCell", "menuItemPasteCell", "menuItemSelect"}));
     QCOMPARE(itemNames(app.formMain->menuAdmin).mid(0, 10),
              (QStringList{"menuItemCheckTableInformationFile", "CheckFPDataBase1", "menuItemCalculateCRC32forDirectory",
                           "menuItemCalculateMissingCRC32forDirectory", "CalculateCRC32forDirectoryMissinginFPDataBase1",

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 #include <chrono>
 #include <thread>
@@ -54,8 +56,14 @@ private slots:
     void missingDatabaseIsReportedAndTheDisplayStaysEmpty();
     void twoConfigurationsAreChosenAtStartAndSwitched();
     void commandLineAndLanguageFile();
+    void languageSectionNamesOnlyItsWindowsControls();
     void closingKeepsSettingsAndCaches();
     void doubleClickAndEnterLaunchTheTable();
+    void launchProblemsAreNamed_data();
+    void launchProblemsAreNamed();
+    void startingAMissingSimulatorAloneSaysSo();
+    void helpWithoutWebBrowserSaysSo();
+    void helpNamesOnlyCommandsThatExist();
     void playRandomTableLaunchesAShownTable();
     void startMenusFollowTheConfiguredSimulators();
 };
@@ -194,6 +202,35 @@ void TestMainWindow::twoConfigurationsAreChosenAtStartAndSwitched() {
     QVERIFY(prompts.shown.empty());
 }
 
+void TestMainWindow::languageSectionNamesOnlyItsWindowsControls() {
+    // The configuration dialog is a child of the main window; the main window's section
+    // must not reach its controls, and its own section still does.
+    test::Collection collection;
+    collection.writeConfig("1", 0, {collection.tables()});
+    collection.dir.write("German.ini",
+                         "[FormMain]\r\n"
+                         "FormMain.ButtonAdd.Caption=Leaked\r\n"
+                         "FormMain.ButtonDelete.Hint=Leaked\r\n"
+                         "FormMain.PopupMenu.Caption=Popup\r\n"
+                         "FormMain.menuItemEdit.Caption=Bearbeiten...\r\n"
+                         "FormMain.menuItemExit.Caption=Beenden\r\n"
+                         "[FormConfig]\r\n"
+                         "FormConfig.ButtonDelete.Caption=Entfernen\r\n");
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    test::ModalAnswers modal;
+    Application app(collection.program(), {"-lGerman"});
+    app.formMain->show();
+    QTRY_COMPARE(app.formMain->windowTitle(), QStringLiteral("Tablecrate (6 tables shown)"));
+    QCOMPARE(app.formConfig->ButtonAdd->text(), QStringLiteral("Add..."));
+    QVERIFY(app.formConfig->ButtonDelete->toolTip() != QStringLiteral("Leaked"));
+    QCOMPARE(app.formConfig->ButtonDelete->text(), QStringLiteral("Entfernen"));
+    // The main window's own menus and popup items (menus pop up as windows of their own).
+    QCOMPARE(app.formMain->menuItemExit->text(), QStringLiteral("Beenden"));
+    QCOMPARE(app.formMain->menuItemEdit->text(), QStringLiteral("Bearbeiten..."));
+    app.formMain->close();
+}
+
 void TestMainWindow::commandLineAndLanguageFile() {
     test::Collection collection;
     collection.writeConfig("1", 0, {collection.tables()});
@@ -232,6 +269,7 @@ void TestMainWindow::commandLineAndLanguageFile() {
 void TestMainWindow::closingKeepsSettingsAndCaches() {
     test::Collection collection;
     collection.writeConfig("1", 8, {collection.tables()});
+    int outerWidth = 0;  // the settings keep the outer frame's size
     {
         ScriptedPrompts prompts;
         PromptsScope scope(prompts);
@@ -239,6 +277,7 @@ void TestMainWindow::closingKeepsSettingsAndCaches() {
         app.FormShow();
         app.formMain->ListBox->setCurrentRow(4);  // Old Timer 2
         app.formMain->resize(640, 480);
+        outerWidth = app.formMain->frameGeometry().width();
         app.formMain->close();
         QVERIFY(app.state.vpTables.empty());
         QVERIFY(!app.state.configurations);
@@ -246,7 +285,7 @@ void TestMainWindow::closingKeepsSettingsAndCaches() {
     }
     const std::string settings = collection.dir.read("Tablecrate1D9.ini");
     QVERIFY(settings.find("LastSelectedTable: Old Timer/2/Historic\r\n") != std::string::npos);
-    QVERIFY(settings.find("Width: 640\r\n") != std::string::npos);
+    QVERIFY2(settings.find("Width: " + std::to_string(outerWidth) + "\r\n") != std::string::npos, settings.c_str());
     QVERIFY(std::filesystem::exists(collection.dir / "Tablecrate.matches"));
     QVERIFY(std::filesystem::exists(collection.dir / "Tablecrate.FPmatches"));
     QVERIFY(std::filesystem::exists(collection.dir / "TablecrateConfigs.ini"));
@@ -297,11 +336,131 @@ void TestMainWindow::doubleClickAndEnterLaunchTheTable() {
     QVERIFY(prompts.shown[0].text.find("gone") != std::string::npos);
     QVERIFY(!form.closeWatch.isActive());
 
-    // A missing simulator starts nothing and says nothing; the watch still starts.
-    app.state.config.vpPath = collection.dir / "no-such-simulator";
-    form.ListBoxDblClick();
-    QCOMPARE(prompts.shown.size(), std::size_t(1));
-    QVERIFY(form.closeWatch.isActive());
+}
+
+void TestMainWindow::launchProblemsAreNamed_data() {
+    QTest::addColumn<QString>("table");
+    // "STANDIN": a working stand-in; "PLAIN": a file that may not be run; "EXE": a Windows program
+    QTest::addColumn<QString>("vpPath");
+    QTest::addColumn<QString>("fpPath");
+    QTest::addColumn<QString>("expected");  // what the message holds; empty: no message, the table starts
+    QTest::newRow("no Visual Pinball path") << "Old Timer 2" << "" << "" << "No path of Visual Pinball is set";
+    QTest::newRow("Visual Pinball missing") << "Old Timer 2" << "/nonexistent/VPinballX_GL" << ""
+                                            << "\"/nonexistent/VPinballX_GL\" does not exist";
+    QTest::newRow("Visual Pinball not runnable") << "Old Timer 2" << "PLAIN" << "" << "may not be run";
+    QTest::newRow("path of a directory") << "Old Timer 2" << "/tmp" << "" << "is a directory, not a program";
+    QTest::newRow("Windows program, wine missing") << "Old Timer 2" << "EXE" << ""
+                                                   << "Windows programs run through \"/nonexistent/wine\"";
+    QTest::newRow("no Future Pinball path") << "Space Race 1" << "STANDIN" << "" << "No path of Future Pinball is set";
+    QTest::newRow("Visual Pinball starts") << "Old Timer 2" << "STANDIN" << "" << "";
+}
+
+void TestMainWindow::launchProblemsAreNamed() {
+    QFETCH(QString, table);
+    QFETCH(QString, vpPath);
+    QFETCH(QString, fpPath);
+    QFETCH(QString, expected);
+    test::Collection collection;
+    const std::string standIn = collection.standInSimulator("VPinballX_GL");
+    const std::string plain = collection.dir.write("NotAProgram", "#!/bin/sh\n");
+    const std::string windows = collection.dir.write("VPinballX.exe", "MZ");
+    auto path = [&](const QString& text) {
+        return text == "STANDIN" ? standIn : text == "PLAIN" ? plain : text == "EXE" ? windows : text.toStdString();
+    };
+    collection.writeConfig("1", 0, {collection.tables()}, path(vpPath), path(fpPath), false);
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    TFormMain& form = *app.formMain;
+    form.wineProgram = "/nonexistent/wine";
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(form.ListBox->count() > 0);
+    const QList<QListWidgetItem*> found = form.ListBox->findItems(table, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    const QRect place = form.ListBox->visualItemRect(found.first());
+    QTest::mouseClick(form.ListBox->viewport(), Qt::LeftButton, {}, place.center());
+    QTest::mouseDClick(form.ListBox->viewport(), Qt::LeftButton, {}, place.center());
+    if (expected.isEmpty()) {
+        QVERIFY(waitForFile(standIn + ".record").find("Old Timer.vpt") != std::string::npos);
+        QVERIFY(prompts.messages().empty());
+    } else {
+        QCOMPARE(prompts.messages().size(), std::size_t(1));
+        const std::string text = prompts.messages().front();
+        QVERIFY2(text.find(expected.toStdString()) != std::string::npos, text.c_str());
+        QVERIFY2(text.find("System > Configuration") != std::string::npos, text.c_str());
+        QVERIFY(!std::filesystem::exists(standIn + ".record"));
+    }
+    form.close();
+}
+
+void TestMainWindow::helpNamesOnlyCommandsThatExist() {
+    // Every command the help page names in bold ("System &gt; Configuration...") is a menu,
+    // menu item or button of the running program.
+    const std::string help = test::TempDir::readFile(std::string(TABLECRATE_TESTDATA) + "/../../docs/help/TABLECRATE.html");
+    QVERIFY(!help.empty());
+    test::Collection collection;
+    collection.writeConfig("1", 1, {collection.tables()});
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    app.formMain->show();
+    QTRY_COMPARE(app.formMain->windowTitle(), QStringLiteral("Tablecrate (6 tables shown)"));
+    QSet<QString> commands;
+    for (QAction* action : app.formMain->findChildren<QAction*>()) commands << action->text().remove('&');
+    for (QMenu* menu : app.formMain->findChildren<QMenu*>()) commands << menu->title().remove('&');
+    for (QAbstractButton* button : app.formMain->findChildren<QAbstractButton*>()) commands << button->text().remove('&');
+    std::size_t at = 0;
+    int named = 0;
+    while ((at = help.find("<b>", at)) != std::string::npos) {
+        const std::size_t end = help.find("</b>", at);
+        QVERIFY(end != std::string::npos);
+        QString text = QString::fromStdString(help.substr(at + 3, end - at - 3)).replace("&gt;", ">");
+        text.replace(QRegularExpression("\\s+"), " ");
+        for (const QString& part : text.split(" > ")) {
+            QVERIFY2(commands.contains(part.trimmed()), qPrintable("the help names \"" + part + "\""));
+            ++named;
+        }
+        at = end;
+    }
+    QVERIFY(named > 10);
+    app.formMain->close();
+}
+
+void TestMainWindow::startingAMissingSimulatorAloneSaysSo() {
+    test::Collection collection;
+    collection.writeConfig("1", 0, {collection.tables()}, "/nonexistent/VPinballX_GL", "/nonexistent/Future Pinball.exe");
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    app.formMain->show();
+    QTRY_COMPARE(app.formMain->windowTitle(), QStringLiteral("Tablecrate (6 tables shown)"));
+    app.formMain->findChild<QAction*>("menuItemStartVP")->trigger();
+    app.formMain->findChild<QAction*>("menuItemStartFuturePinball")->trigger();
+    QCOMPARE(prompts.messages(),
+             (std::vector<std::string>{"The Visual Pinball program \"/nonexistent/VPinballX_GL\" does not exist.\r\n"
+                                       "Set the path of Visual Pinball in System > Configuration.",
+                                       "The Future Pinball program \"/nonexistent/Future Pinball.exe\" does not exist.\r\n"
+                                       "Set the path of Future Pinball in System > Configuration."}));
+    app.formMain->close();
+}
+
+void TestMainWindow::helpWithoutWebBrowserSaysSo() {
+    // The offscreen platform has no desktop services: no program opens the help page.
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    test::Collection collection;
+    collection.writeConfig("1", 0, {collection.tables()});
+    collection.dir.write("TABLECRATE.html", "<html><body><a name=\"introduction\">Help</a></body></html>");
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    app.formMain->show();
+    QTRY_COMPARE(app.formMain->windowTitle(), QStringLiteral("Tablecrate (6 tables shown)"));
+    app.formMain->findChild<QAction*>("menuItemHelp")->trigger();
+    QCOMPARE(prompts.messages().size(), std::size_t(1));
+    QVERIFY(prompts.messages().front().find("No web browser") != std::string::npos);
+    QVERIFY(prompts.messages().front().find(collection.program() + "TABLECRATE.html") != std::string::npos);
+    app.formMain->close();
 }
 
 void TestMainWindow::playRandomTableLaunchesAShownTable() {

@@ -168,11 +168,15 @@ private slots:
         QCOMPARE(grid->selectedRow(), -1);
     }
 
-    void selectionStaysOnItsRowWhenSorting() {
+    void selectionFollowsItsRowWhenSorting() {
         grid->selectRow(1);           // "one"
         grid->sortByColumn(0, true);  // four, one, three, two
-        QCOMPARE(grid->selectionTop(), 1);
-        QCOMPARE(grid->cell(0, grid->selectionTop()), std::string("four"));
+        QCOMPARE(grid->selectionTop(), 2);
+        QCOMPARE(grid->cell(0, grid->selectionTop()), std::string("one"));
+        QCOMPARE(grid->currentIndex().row(), 1);  // view row of grid row 2
+        grid->sortByColumn(0, false);  // two, three, one, four
+        QCOMPARE(grid->selectionTop(), 3);
+        QCOMPARE(grid->cell(0, grid->selectionTop()), std::string("one"));
     }
 
     void clickOnACellSelectsItsRowAndReports() {
@@ -206,7 +210,7 @@ private slots:
 
     void columnWidthsSurviveAFill() {
         grid->setColWidth(0, 140);
-        grid->setColWidth(3, 0);
+        grid->setColWidth(2, 0);
         grid->beginUpdate();
         grid->setRowCount(2);
         for (int r = 1; r < 1000; ++r) {
@@ -217,7 +221,7 @@ private slots:
         QCOMPARE(grid->model()->rowCount(), 999);
         QCOMPARE(grid->horizontalHeader()->sectionSize(0), 140);
         QCOMPARE(grid->colWidth(0), 140);
-        QCOMPARE(grid->horizontalHeader()->sectionSize(3), 0);
+        QCOMPARE(grid->horizontalHeader()->sectionSize(2), 0);
         grid->horizontalHeader()->resizeSection(1, 33);  // the user drags a border
         QCOMPARE(grid->colWidth(1), 33);
         QCOMPARE(grid->colWidth(9), grid->defaultColWidth());

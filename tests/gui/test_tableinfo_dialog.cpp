@@ -137,6 +137,46 @@ private slots:
         QCOMPARE(entry_->info.name, std::string("old name"));
     }
 
+    void nothingOverlapsAtALargeFontAndGrowingGivesTheTextsRoom() {
+        const QFont before = QApplication::font();
+        QFont large = before;
+        large.setPointSize(16);
+        QApplication::setFont(large);
+        marsTable(tctest::tinyJpeg()).write(entry_->info.filepath);
+        TFormTableInfo dialog(*state_, *edit_);
+        auto controlsApart = [&dialog] {
+            std::vector<QWidget*> controls;
+            for (QWidget* child : dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (child->isVisible() && !child->objectName().isEmpty()) controls.push_back(child);
+            for (QWidget* control : controls) {
+                if (!dialog.rect().contains(control->geometry()))
+                    return control->objectName() + QStringLiteral(" runs outside the window");
+                for (QWidget* other : controls)
+                    if (other != control && control->geometry().intersects(other->geometry()))
+                        return control->objectName() + QStringLiteral(" lies over ") + other->objectName();
+            }
+            return QString();
+        };
+        bool checked = false;
+        whenShown(dialog, [&] {
+            checked = true;
+            QCOMPARE(controlsApart(), QString());
+            const int rules = dialog.RichEditRules->height();
+            const int description = dialog.RichEditDescription->height();
+            const int preview = dialog.JPEGImageScreenshot->height();
+            const int nameWidth = dialog.EditName->width();
+            dialog.resize(dialog.width() + 300, dialog.height() + 300);
+            QTRY_VERIFY(dialog.RichEditRules->height() > rules);
+            QVERIFY(dialog.RichEditDescription->height() > description);
+            QVERIFY(dialog.JPEGImageScreenshot->height() > preview);
+            QVERIFY(dialog.EditName->width() > nameWidth);
+            QCOMPARE(controlsApart(), QString());
+        });
+        QVERIFY(dialog.readTableInformation(entry_, false));
+        QApplication::setFont(before);
+        QVERIFY(checked);
+    }
+
     void takeOverButtonStoresTheEntryAndWritesAPngScreenshotAsJpeg() {
         marsTable(tctest::tinyPng()).write(entry_->info.filepath);
         const std::string crc = fileCrcText(entry_->info.filepath);

@@ -21,7 +21,9 @@ using tc::test::TableSpec;
 
 namespace {
 
+// The information lines of a table node, which it gets when it is opened.
 QStringList childTexts(QTreeWidgetItem* node) {
+    node->setExpanded(true);
     QStringList out;
     for (int i = 0; i < node->childCount(); ++i) out << node->child(i)->text(0);
     return out;
@@ -189,42 +191,55 @@ private slots:
         QTreeWidget* tree = f.form().TreeView;
         QTreeWidgetItem* group = findNode(tree, "Williams");
         QTreeWidgetItem* gorgar1 = findNode(tree, "Gorgar 1");
+        QPushButton* favourites = f.form().ButtonFavourites;
         // nothing selected: the message
-        f.form().ButtonFavouritesClick();
+        favourites->click();
         QCOMPARE(f.messages(), std::vector<std::string>{"No table selected!"});
         // a group node: nothing
-        tree->setCurrentItem(group);
-        f.form().ButtonFavouritesClick();
+        QTest::keyClick(tree, Qt::Key_Home);
+        QCOMPARE(tree->currentItem(), group);
+        favourites->click();
         QCOMPARE(image(gorgar1), 0);
         // an information line stands for its table
-        tree->setCurrentItem(gorgar1->child(0));
-        f.form().ButtonFavouritesClick();
+        QTest::keyClick(tree, Qt::Key_Right);  // opens the group
+        QTest::keyClick(tree, Qt::Key_Down);   // Gorgar 1
+        QTest::keyClick(tree, Qt::Key_Right);  // opens it: its lines are made
+        QTest::keyClick(tree, Qt::Key_Down);   // its first line
+        QCOMPARE(tree->currentItem(), gorgar1->child(0));
+        favourites->click();
         QCOMPARE(image(gorgar1), 1);
         QCOMPARE(image(findNode(tree, "Gorgar 2")), 1);
         QCOMPARE(image(findNode(tree, "Other")), 0);
         QCOMPARE(image(group), 0);
         QCOMPARE(f.form().ButtonFavourites->text(), QString("Delete from Favourites"));
         QVERIFY(f.dir.read("Tablecrate.favourites").find("Gorgar") != std::string::npos);
-        tree->setCurrentItem(findNode(tree, "Gorgar 2"));
-        f.form().ButtonFavouritesClick();
+        for (int line = 0; line < 8 && tree->currentItem() != findNode(tree, "Gorgar 2"); ++line)
+            QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(tree->currentItem(), findNode(tree, "Gorgar 2"));
+        favourites->click();
         QCOMPARE(image(gorgar1), 0);
         QVERIFY(treeItemEntry(gorgar1)->info.favourite == 0);
     }
 
     void ratingLineAddedOrChanged() {
         DisplayFixture f;
-        f.add({.name = "Comet", .authors = "Zed", .tabletype = "SS"});
-        f.add({.name = "Comet", .version = "2", .tabletype = "SS", .rating = 4});
+        listelem* comet = f.add({.name = "Comet", .authors = "Zed", .tabletype = "SS"});
+        listelem* comet2 = f.add({.name = "Comet", .version = "2", .tabletype = "SS", .rating = 4});
         f.add({.name = "Comet", .version = "3", .tabletype = "EM"});
         f.show(kSimpleTree);
-        f.display()->updateRating("Comet", "SS", 8);
         QTreeWidget* tree = f.form().TreeView;
+        // Comet 2 opened with its old rating, Comet not opened yet; the rating is stored in
+        // the entries first, as rating a table does.
+        QVERIFY(childTexts(findNode(tree, "Comet 2")).contains("Rating: 4"));
+        comet->info.rating = 8;
+        comet2->info.rating = 8;
+        f.display()->updateRating("Comet", "SS", 8);
         QCOMPARE(childTexts(findNode(tree, "Comet")),
                  QStringList({"Author(s):  Zed", "Company:  ?", "File Date:  2020-01-01", "Rating: 8",
                               "Type:  SS", "Year:  ?"}));
         QVERIFY(childTexts(findNode(tree, "Comet 2")).contains("Rating: 8"));
         QVERIFY(!childTexts(findNode(tree, "Comet 2")).contains("Rating: 4"));
-        QCOMPARE(findNode(tree, "Comet 3")->childCount(), 5);
+        QCOMPARE(childTexts(findNode(tree, "Comet 3")).size(), 5);
     }
 
     void reselectionInsideAGroupAndEntryOrder() {
@@ -281,7 +296,8 @@ private slots:
         f.form().RadioButtonScreenshot->setChecked(true);
         f.show(kCompactTree);
         QTreeWidget* tree = f.form().TreeView;
-        tree->setCurrentItem(findNode(tree, "Pin"));
+        QTest::keyClick(tree, Qt::Key_Home);  // the first node: Pin
+        QCOMPARE(tree->currentItem(), findNode(tree, "Pin"));
         TFormMain& form = f.form();
         QCOMPARE(form.JPEGImageScreenshot->fileName(), shot);
         QCOMPARE(form.RadioButtonFlyer->text(), QString("Flyer"));
@@ -295,7 +311,9 @@ private slots:
         QTest::keyClick(tree, Qt::Key_Comma);
         QVERIFY(form.RadioButtonScreenshot->isChecked());
         // an information line does not change the preview
-        tree->setCurrentItem(findNode(tree, "Pin")->child(0));
+        QTest::keyClick(tree, Qt::Key_Right);  // opens Pin
+        QTest::keyClick(tree, Qt::Key_Down);   // its first line
+        QCOMPARE(tree->currentItem(), findNode(tree, "Pin")->child(0));
         QCOMPARE(form.JPEGImageScreenshot->fileName(), shot);
     }
 
@@ -307,13 +325,14 @@ private slots:
         f.picture("tables/pin1.jpg");
         f.picture("tables/pin2.jpg");
         f.show(kTreeMultiWindow);
-        f.form().TreeView->setCurrentItem(findNode(f.form().TreeView, "Pin"));
+        QTest::keyClick(f.form().TreeView, Qt::Key_Home);  // Pin
         QVERIFY(f.form().formScreenshot->isVisible());
         QCOMPARE(f.form().formScreenshot->windowTitle(), QString("Pin  Screenshot  and  Flyers"));
         QVERIFY(!f.form().formRules->isVisible());
         // a group node gives no entry: the click does nothing
         f.display()->sortBy(3);
-        f.form().TreeView->setCurrentItem(f.form().TreeView->topLevelItem(0));
+        QTest::keyClick(f.form().TreeView, Qt::Key_Home);  // the group node
+        QCOMPARE(f.form().TreeView->currentItem(), f.form().TreeView->topLevelItem(0));
         const std::string before = f.form().JPEGImageScreenshot->fileName();
         f.display()->screenshotClicked();
         QCOMPARE(f.form().JPEGImageScreenshot->fileName(), before);

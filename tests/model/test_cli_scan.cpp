@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/clirun.h"
 #include "common/tempdir.h"
 #include "configuration/config_file.h"
 #include "core/appstate.h"
@@ -28,49 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-    std::vector<std::string> lines() const {
-        std::vector<std::string> result;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);)
-            result.push_back(line);
-        return result;
-    }
-};
-
-std::string cliPath() {
-    const char* path = std::getenv("TABLECRATE_CLI");
-    return path ? path : "";
-}
-
-CliRun runCli(const std::string& program, const std::vector<std::string>& arguments) {
-    test::TempDir io;
-    const std::string outFile = io / "out", errFile = io / "err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> all{program};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    CliRun result;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = io.read("out");
-    result.err = io.read("err");
-    return result;
-}
+using test::CliRun;
+using test::cliPath;
+using test::runCli;
 
 std::vector<std::string> fieldsOf(const std::string& line) {
     std::vector<std::string> fields;

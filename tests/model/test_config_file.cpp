@@ -56,6 +56,10 @@ void fillEveryField(AppState& state) {
     c.accountType = 1;
     c.account = "me";
     c.password = "pa:ss word\\1";
+    c.ratingAddress = "ratings@example.org";
+    c.vpsDatabaseUrl = "http://127.0.0.1:8000/db/vpsdb.json";
+    c.pinmameLibrary = "/opt/vpx/libpinmame.so.3.6";
+    c.pinmamePath = "/games/pinmame/";
     state.displayType = 6;
     state.mainFont = FontSpec{"Liberation Serif", 13, -16777201, true, true, true, true};
     state.vpDatFileSize = 123456;
@@ -119,7 +123,11 @@ TEST_F(ConfigFile, SavedInTheCurrentFormatLineForLine) {
                             "SMTPPort: 587x",
                             "EmailAccountType: Simple Login",
                             "EmailAccount: me",
-                            "EmailPassword: "}));
+                            "EmailPassword: ",
+                            "RatingAddress: ratings@example.org",
+                            "VPSDatabaseURL: http://127.0.0.1:8000/db/vpsdb.json",
+                            "PinMAMELibrary: /opt/vpx/libpinmame.so.3.6",
+                            "PinMAMEPath: /games/pinmame/"}));
 
     // the initial values
     AppState defaults;
@@ -128,7 +136,9 @@ TEST_F(ConfigFile, SavedInTheCurrentFormatLineForLine) {
     std::string text = file();
     for (const char* line : {"\r\nTableDirs:\r\n###\r\nDisplayType: 2\r\n", "\r\nKillPPAfterPlay: 1\r\n",
                              "\r\nSearchDirsRecursively: 0\r\n", "\r\nEmailSupport: 0\r\n", "\r\nSMTPPort: 25\r\n",
-                             "\r\nEmailAccountType: None\r\n", "\r\nVPDatFileSize: 0\r\n"})
+                             "\r\nEmailAccountType: None\r\n", "\r\nVPDatFileSize: 0\r\n", "\r\nRatingAddress: \r\n",
+                             "\r\nVPSDatabaseURL: https://virtualpinballspreadsheet.github.io/vps-db/db/vpsdb.json\r\n",
+                             "\r\nPinMAMELibrary: \r\nPinMAMEPath: ~/.pinmame/\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_FALSE(std::filesystem::exists(dir / "Tablecrate1.ini.new"));
 }
@@ -221,6 +231,33 @@ TEST_F(ConfigFile, KeysMissingFromTheFileKeepTheirValues) {
     EXPECT_EQ(state.displayType, 6);
     // and the file is rewritten complete
     EXPECT_NE(file().find("\r\nTableDirs:\r\n/tables/vp/\r\n"), std::string::npos);
+}
+
+TEST_F(ConfigFile, PathsInsideTheProgramDirectoryMoveWithIt) {
+    // Written as "./" + the rest; read back inside the directory the file lies in, so a
+    // copied program directory works on its own files. Other paths stay as they are.
+    state.config.vpPath = dir.path() + "bin/VPinballX_GL";
+    state.config.fpPath = "/opt/fp/Future Pinball.exe";
+    state.config.tableDirs = {dir.path() + "DemoTables/", "/tables/vp/", dir.path()};
+    state.config.flyersDir = dir.path() + "more/flyers";
+    state.config.rulesDir = "rules/relative";
+    saveConfig(state);
+    const std::string text = file();
+    EXPECT_NE(text.find("\r\nVPPath: ./bin/VPinballX_GL\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nTableDirs:\r\n./DemoTables/\r\n/tables/vp/\r\n./\r\n###\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nAdditionalFlyersDir: ./more/flyers\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nAdditionalRulesDir: rules/relative\r\n"), std::string::npos) << text;
+
+    tc::test::TempDir copy;
+    std::filesystem::copy_file(dir.path() + "Tablecrate1.ini", copy.path() + "Tablecrate1.ini");
+    AppState read;
+    read.programDir = copy.path();
+    ASSERT_TRUE(loadConfig(read));
+    EXPECT_EQ(read.config.vpPath, copy.path() + "bin/VPinballX_GL");
+    EXPECT_EQ(read.config.fpPath, "/opt/fp/Future Pinball.exe");
+    EXPECT_EQ(read.config.tableDirs, (std::vector<std::string>{copy.path() + "DemoTables/", "/tables/vp/", copy.path()}));
+    EXPECT_EQ(read.config.flyersDir, copy.path() + "more/flyers");
+    EXPECT_EQ(read.config.rulesDir, "rules/relative");
 }
 
 TEST_F(ConfigFile, TableDirectoriesAreKeptAsStored) {
@@ -350,7 +387,7 @@ TEST_F(ConfigFile, ThePasswordIsNeverStoredInTheClear) {
     EXPECT_EQ(text.find("hunter2"), std::string::npos);
     std::size_t at = text.find("EmailPassword: ");
     ASSERT_NE(at, std::string::npos);
-    std::string block = text.substr(at + 15, text.size() - at - 17);
+    std::string block = text.substr(at + 15, text.find("\r\n", at) - at - 15);
     EXPECT_TRUE(isProtectedBlock(block)) << block;
     EXPECT_EQ(std::filesystem::status(secretKeyPath()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -376,7 +413,7 @@ TEST_F(ConfigFile, ADamagedPasswordBlockIsClearedWithANotice) {
     saveConfig(state);
     std::string text = file();
     std::size_t at = text.find("EmailPassword: SBX1:") + 20;
-    std::string hex = text.substr(at, text.size() - at - 2);
+    std::string hex = text.substr(at, text.find("\r\n", at) - at);
     std::string damaged = text;
     damaged[at + 4] = damaged[at + 4] == 'a' ? 'b' : 'a';
     writeFile(damaged);

@@ -96,7 +96,9 @@ TEST_F(Pickers, AcceptedDirectories) {
     const std::vector<Case> cases = {
         {MediaKind::Screenshot, false, dir / "Screenshots/", true},
         {MediaKind::Screenshot, false, dir / "Screenshots", true},
-        {MediaKind::Screenshot, false, dir / "SCREENSHOTS/", true},  // letter case does not count
+        {MediaKind::Screenshot, false, dir / "SCREENSHOTS/", false},  // another directory on Linux
+        {MediaKind::Screenshot, false, dir / "screenshots/", false},
+        {MediaKind::Screenshot, false, dir / "./Screenshots/.", true},
         {MediaKind::Screenshot, false, dir / "Tables/", true},
         {MediaKind::Screenshot, false, dir / "Other/../Tables/", true},
         {MediaKind::Screenshot, false, dir / "Other/", false},
@@ -149,7 +151,7 @@ TEST_F(Pickers, AcceptedDirectoriesAskNothing) {
     dir.write("Screenshots/s.jpg", "x");
     dir.write("MoreFlyers/f.jpg", "x");
     EXPECT_EQ(pick(MediaKind::Screenshot, dir / "Tables/t.jpg", {}), "t.jpg");
-    EXPECT_EQ(pick(MediaKind::Screenshot, dir / "SCREENSHOTS/s.jpg", {}), "s.jpg");
+    EXPECT_EQ(pick(MediaKind::Screenshot, dir / "./Screenshots/s.jpg", {}), "s.jpg");
     EXPECT_EQ(pick(MediaKind::Flyer, dir / "MoreFlyers/f.jpg", {}), "f.jpg");
     EXPECT_TRUE(questions().empty());
     EXPECT_EQ(pickers.flyersDir, dir / "MoreFlyers/");

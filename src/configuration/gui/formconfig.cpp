@@ -304,18 +304,20 @@ void TFormConfig::ButtonCancelClick() {
 }
 
 std::optional<std::string> TFormConfig::browseExecutable(const std::string& title, const std::string& current) {
-    // Native Linux builds of the simulators have no ".exe": all files can be chosen too.
-    std::string filter = tc::tr(msg::RSexeSuffix) + "|All files (*)|*";
-    return prompts().openFile(displayText(title), displayText(filter), directoryOf(current));
+    // Native Linux builds of the simulators have no ".exe": the programs come first, both
+    // native ones and Windows ones; the start is the directory of the path in the field.
+    const std::string filter =
+        std::string("Programs, native and Windows (*)|") + kExecutableFiles + "|" + tc::tr(msg::RSexeSuffix) + "|All files (*)|*";
+    return prompts().openFile(displayText(title), displayText(filter), directoryOf(current), 1);
 }
 
 void TFormConfig::ButtonBrowseVPClick() {
-    if (std::optional<std::string> file = browseExecutable(tc::tr(msg::RSselectVPExe), state_.config.vpPath))
+    if (std::optional<std::string> file = browseExecutable(tc::tr(msg::RSselectVPExe), pathBytes(EditVPPath->text())))
         EditVPPath->setText(pathText(*file));
 }
 
 void TFormConfig::ButtonBrowseFPClick() {
-    if (std::optional<std::string> file = browseExecutable(tc::tr(msg::RSselectFPExe), state_.config.fpPath))
+    if (std::optional<std::string> file = browseExecutable(tc::tr(msg::RSselectFPExe), pathBytes(EditFPPath->text())))
         EditFPPath->setText(pathText(*file));
 }
 

@@ -56,10 +56,10 @@ void centreOnScreen(QWidget* window) {
 
 // ---- About box -------------------------------------------------------------------------
 
-TAboutBox::TAboutBox(AppState&, QWidget* parent)
+TAboutBox::TAboutBox(AppState& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      opener_(openUrl) {
+      opener_(openUrl), state_(state) {
     setObjectName("AboutBox");
     setWindowTitle("About");
     auto* layout = new QVBoxLayout(this);
@@ -68,6 +68,10 @@ TAboutBox::TAboutBox(AppState&, QWidget* parent)
     Image->setAlignment(Qt::AlignCenter);
     Label8 = makeLabel(this, "Label8", kVersionText);
     Label8->setAlignment(Qt::AlignCenter);
+    // Where this program keeps its data (a portable folder or the user's data directory).
+    LabelProgramDir = makeLabel(this, "LabelProgramDir", "");
+    LabelProgramDir->setAlignment(Qt::AlignCenter);
+    LabelProgramDir->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* site = new QHBoxLayout;
     LabelH2 = makeLabel(this, "LabelH2", "Tablecrate Homepage:");
     ButtonSite = makeButton(this, "ButtonSite", "Go To Site");
@@ -78,6 +82,7 @@ TAboutBox::TAboutBox(AppState&, QWidget* parent)
     OKButton->setDefault(true);
     layout->addWidget(Image);
     layout->addWidget(Label8);
+    layout->addWidget(LabelProgramDir);
     layout->addLayout(site);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -93,7 +98,11 @@ void TAboutBox::showEvent(QShowEvent* event) {
     centreOnScreen(this);
 }
 
-void TAboutBox::FormShow() { Label8->setText(kVersionText); }
+void TAboutBox::FormShow() {
+    Label8->setText(kVersionText);
+    LabelProgramDir->setText(qs(state_.programDirDescription));
+    LabelProgramDir->setVisible(!state_.programDirDescription.empty());
+}
 
 void TAboutBox::ButtonSiteClick() {
     if (opener_) opener_(weblinks::kTablecrateHome);

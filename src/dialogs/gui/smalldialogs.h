@@ -29,6 +29,7 @@ public:
 
     QLabel* Image = nullptr;
     QLabel* Label8 = nullptr;
+    QLabel* LabelProgramDir = nullptr;
     QLabel* LabelH2 = nullptr;
     QPushButton* ButtonSite = nullptr;
     QPushButton* OKButton = nullptr;
@@ -42,6 +43,7 @@ protected:
 
 private:
     UrlOpener opener_;
+    AppState& state_;
 };
 
 class TFormLinks : public QDialog {

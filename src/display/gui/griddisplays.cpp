@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -58,7 +59,7 @@ TMainDisplayGrid::TMainDisplayGrid(AppState& state, TFormMain& form, int typeNum
             "Rules S.Name", "L.?",  "DD",      "R"};
         static const int widths[13] = {140, 58, 140, 56, 70, 100, 30, 56, 64, 120, 80, 20, 20};
         for (int c = 0; c < 14; ++c) grid.setCell(c, 0, headings[c]);
-        for (int c = 0; c < 13; ++c) grid.setColWidth(c, widths[c]);
+        for (int c = 0; c < 13; ++c) grid.setColWidth(c, fittingWidth(c, widths[c]));
         grid.setColWidth(13, grid.defaultColWidth());
         grid.setDateColumns({EdDate});
         grid.setSortingLocked(true);
@@ -256,13 +257,13 @@ void TMainDisplayGrid::fillDisplay() {
     } else {
         grid.selectRow(1);
     }
-    selectionChanged();
-    grid.show();
-
+    // The count first: the selection change adds the selected table's file name to it.
     int shown = 0;
     for (int row = 1; row < grid.rowCount(); ++row)
         if (grid.object(0, row)) ++shown;
     form.showTableCount(shown);
+    selectionChanged();
+    grid.show();
 }
 
 void TMainDisplayGrid::editModePasses(TableList& database, TableList& found) {
@@ -369,8 +370,11 @@ void TMainDisplayGrid::applySetting(const SettingItem& item) {
             smallestFirst = item.number == 1 ? 1 : 0;
             break;
         case SettingKey::ColWidths:
-            for (std::size_t c = 0; c < columnWidths.size(); ++c)
-                if (item.widths[c]) columnWidths[c] = *item.widths[c];
+            for (std::size_t c = 0; c < columnWidths.size(); ++c) {
+                if (!item.widths[c]) continue;
+                columnWidths[c] = *item.widths[c];
+                if (readingSavedFile_) savedWidths_[c] = true;
+            }
             break;
         default:
             TMainDisplay::applySetting(item);
@@ -378,8 +382,35 @@ void TMainDisplayGrid::applySetting(const SettingItem& item) {
     }
 }
 
+int TMainDisplayGrid::fittingWidth(int column, int designWidth) const {
+    const bool edit = editMode_ != GridEditMode::None;
+    // The widest text a column of fixed form holds.
+    QString widest;
+    if (edit ? column == EdYear : column == ColYear)
+        widest = QStringLiteral("0000");
+    else if (edit ? column == EdDate : column == ColDate)
+        widest = QStringLiteral("0000-00-00");
+    else if (!edit && column == ColRating)
+        widest = QStringLiteral("10");
+    const int scaled = grid.scaledWidth(designWidth);
+    return widest.isEmpty() ? scaled : std::max(scaled, grid.cellWidthFor(widest));
+}
+
 void TMainDisplayGrid::loadGridSettings() {
-    readSettingsFile();
+    // Widths from the file are the user's and stay as saved; the defaults are laid out for
+    // the design font and are scaled to the font in use.
+    const bool savedFile = std::filesystem::exists(settingsFileName());
+    savedWidths_.fill(false);
+    readingSavedFile_ = savedFile;
+    try {
+        readSettingsFile();
+    } catch (...) {
+        readingSavedFile_ = false;
+        throw;
+    }
+    readingSavedFile_ = false;
+    for (std::size_t c = 0; c < columnWidths.size(); ++c)
+        if (!savedWidths_[c]) columnWidths[c] = fittingWidth(static_cast<int>(c), kDefaultColumnWidths[c]);
     for (int c = 0; c < 8 && c < grid.colCount(); ++c)
         grid.setColWidth(c, columnWidths[static_cast<std::size_t>(c)]);
     grid.sortByColumn(selectedColumn, smallestFirst != 0);

@@ -87,6 +87,9 @@ protected:
     bool tableCommandsAvailable(bool adminException);
     // The entry of the selected row; null when no row is selected or it carries none.
     listelem* selectedRowEntry() const;
+    // The default width of a column: its design width scaled to the grid's font, and wide
+    // enough for a year, a date or a rating.
+    int fittingWidth(int column, int designWidth) const;
     bool gridIsEmpty() const;
 
     TStringGridGV& grid;
@@ -98,6 +101,9 @@ private:
 
     GridEditMode editMode_;
     int rowCounter_ = 1;
+    // Which of columnWidths the settings file gave (while it is read: whether it is a file).
+    std::array<bool, 8> savedWidths_{};
+    bool readingSavedFile_ = false;
 };
 
 class TMainDisplaySimpleGrid : public TMainDisplayGrid {

@@ -22,6 +22,7 @@
 #include "display/gui/stringgridgv.h"
 #include "mainwindow/gui/formmain.h"
 #include "platform/gui/qtext.h"
+#include "platform/gui/windowplace.h"
 
 namespace tc {
 
@@ -93,22 +94,19 @@ bool TMainDisplay::isEntryShown(const listelem* entry) const {
 }
 
 void TMainDisplay::writeSettings(const std::string& fileName, DisplaySettingsValues values) {
-    values.mainWindow = {form.x(), form.y(), form.width(), form.height()};
+    auto placeOf = [](const QWidget* window) {
+        const QRect outer = outerPlace(window);
+        return WindowPlace{outer.x(), outer.y(), outer.width(), outer.height()};
+    };
+    values.mainWindow = placeOf(&form);
     values.showTypeLists = form.ButtonMore->text() == qu(tr(msg::RSless));
     values.hiddenTypes.clear();
     for (int row = 0; row < form.ListBoxHide->count(); ++row)
         values.hiddenTypes.push_back(stored(form.ListBoxHide->item(row)->text()));
     values.lastSelectedTable = entryKey(selectedEntry());
     if (isMultiWindowDisplay(typeNumber_)) {
-        if (form.formScreenshot) {
-            QRect place = form.formScreenshot->geometry();
-            values.screenshotWindow = {form.formScreenshot->x(), form.formScreenshot->y(), place.width(),
-                                       place.height()};
-        }
-        if (form.formRules) {
-            QRect place = form.formRules->geometry();
-            values.rulesWindow = {form.formRules->x(), form.formRules->y(), place.width(), place.height()};
-        }
+        if (form.formScreenshot) values.screenshotWindow = placeOf(form.formScreenshot);
+        if (form.formRules) values.rulesWindow = placeOf(form.formRules);
     }
     writeDisplaySettings(fileName, typeNumber_, values);
 }
@@ -120,35 +118,40 @@ void TMainDisplay::readSettingsFile() {
         if (QScreen* screen = QGuiApplication::primaryScreen()) screenWidth = screen->geometry().width();
         items = defaultDisplaySettings(typeNumber_, screenWidth);
     }
-    // A window that exists on the screen but is hidden may report its place without its
-    // frame; the places are taken once and then changed one value at a time.
+    // The places are taken once and then changed one value at a time; each change is
+    // applied at once (the type lists look at the window's width), and at the end every
+    // window is put where its title bar is on a screen.
     places_.clear();
+    readingSettings_ = true;
     for (const SettingItem& item : *items) applySetting(item);
+    readingSettings_ = false;
+    for (const auto& [window, place] : places_) setOuterPlace(window, placeOnScreen(place));
     places_.clear();
 }
 
-void TMainDisplay::moveWindow(QWidget* window, std::optional<int> left, std::optional<int> top) {
+void TMainDisplay::changePlace(QWidget* window, std::optional<int> left, std::optional<int> top,
+                               std::optional<int> width, std::optional<int> height) {
     if (!window) return;
     auto known = places_.find(window);
-    QPoint place = known != places_.end() ? known->second : window->pos();
-    if (left) place.setX(*left);
-    if (top) place.setY(*top);
-    places_[window] = place;
-    window->move(place);
+    QRect place = known != places_.end() ? known->second : outerPlace(window);
+    if (left) place.moveLeft(*left);
+    if (top) place.moveTop(*top);
+    if (width) place.setWidth(*width);
+    if (height) place.setHeight(*height);
+    if (readingSettings_) places_[window] = place;
+    setOuterPlace(window, place);
 }
 
 void TMainDisplay::applySetting(const SettingItem& item) {
     const int value = static_cast<int>(item.number);
-    auto resizeWindow = [](QWidget* window, std::optional<int> width, std::optional<int> height) {
-        if (window) window->resize(width.value_or(window->width()), height.value_or(window->height()));
-    };
+    const std::nullopt_t same = std::nullopt;
     QWidget* screenshot = form.formScreenshot;
     QWidget* rules = form.formRules;
     switch (item.key) {
-    case SettingKey::Left: moveWindow(&form, value, std::nullopt); break;
-    case SettingKey::Top: moveWindow(&form, std::nullopt, value); break;
-    case SettingKey::Width: resizeWindow(&form, value, std::nullopt); break;
-    case SettingKey::Height: resizeWindow(&form, std::nullopt, value); break;
+    case SettingKey::Left: changePlace(&form, value, same, same, same); break;
+    case SettingKey::Top: changePlace(&form, same, value, same, same); break;
+    case SettingKey::Width: changePlace(&form, same, same, value, same); break;
+    case SettingKey::Height: changePlace(&form, same, same, same, value); break;
     case SettingKey::ShowTT:
         if (item.number == 1) toggleTableTypeLists();
         break;
@@ -159,14 +162,14 @@ void TMainDisplay::applySetting(const SettingItem& item) {
         break;
     case SettingKey::LastSelectedTable: lastSelectedTable = item.text; break;
     case SettingKey::RightWidth: form.setRightWidth(value); break;
-    case SettingKey::ScreenshotLeft: moveWindow(screenshot, value, std::nullopt); break;
-    case SettingKey::ScreenshotTop: moveWindow(screenshot, std::nullopt, value); break;
-    case SettingKey::ScreenshotWidth: resizeWindow(screenshot, value, std::nullopt); break;
-    case SettingKey::ScreenshotHeight: resizeWindow(screenshot, std::nullopt, value); break;
-    case SettingKey::RulesLeft: moveWindow(rules, value, std::nullopt); break;
-    case SettingKey::RulesTop: moveWindow(rules, std::nullopt, value); break;
-    case SettingKey::RulesWidth: resizeWindow(rules, value, std::nullopt); break;
-    case SettingKey::RulesHeight: resizeWindow(rules, std::nullopt, value); break;
+    case SettingKey::ScreenshotLeft: changePlace(screenshot, value, same, same, same); break;
+    case SettingKey::ScreenshotTop: changePlace(screenshot, same, value, same, same); break;
+    case SettingKey::ScreenshotWidth: changePlace(screenshot, same, same, value, same); break;
+    case SettingKey::ScreenshotHeight: changePlace(screenshot, same, same, same, value); break;
+    case SettingKey::RulesLeft: changePlace(rules, value, same, same, same); break;
+    case SettingKey::RulesTop: changePlace(rules, same, value, same, same); break;
+    case SettingKey::RulesWidth: changePlace(rules, same, same, value, same); break;
+    case SettingKey::RulesHeight: changePlace(rules, same, same, same, value); break;
     default: break;  // the type's own values
     }
 }
@@ -178,15 +181,16 @@ void TMainDisplay::toggleTypeLists(bool widen, int& savedWidth) {
         form.PanelBottom->setFixedHeight(206);
         form.ButtonMore->setText(qu(tr(msg::RSless)));
         form.menuItemShowTableTypeLists->setText(qu(tr(msg::RShideTableType)));
-        if (widen && form.width() < 392) {
-            savedWidth = form.width();
-            form.resize(392, form.height());
+        const int width = outerPlace(&form).width();
+        if (widen && width < 392) {
+            savedWidth = width;
+            changePlace(&form, std::nullopt, std::nullopt, 392, std::nullopt);
         }
     } else {
         form.PanelBottom->setFixedHeight(28);
         form.ButtonMore->setText(qu(tr(msg::RSmore)));
         form.menuItemShowTableTypeLists->setText(qu(tr(msg::RSshowTableType)));
-        if (widen) form.resize(savedWidth, form.height());
+        if (widen) changePlace(&form, std::nullopt, std::nullopt, savedWidth, std::nullopt);
     }
 }
 

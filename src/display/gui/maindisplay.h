@@ -4,7 +4,7 @@
 // re-selection of the last selected table.
 #pragma once
 
-#include <QPoint>
+#include <QRect>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -105,15 +105,19 @@ protected:
     void movePreviewToSeparateWindows();
     void hideSeparateWindows();
 
-    // Moves a window to a new left edge or top edge, keeping the other.
-    void moveWindow(QWidget* window, std::optional<int> left, std::optional<int> top);
+    // Changes the given values of a window's outer place (the numbers of the settings
+    // file), keeping the others.
+    void changePlace(QWidget* window, std::optional<int> left, std::optional<int> top, std::optional<int> width,
+                     std::optional<int> height);
 
     AppState& state;
     TFormMain& form;
 
 private:
     int typeNumber_;
-    std::map<QWidget*, QPoint> places_;
+    // The places given while the settings file is read.
+    std::map<QWidget*, QRect> places_;
+    bool readingSettings_ = false;
 };
 
 // The administrator edit mode's popup items, hidden outside that mode.

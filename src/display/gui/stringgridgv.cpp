@@ -1,9 +1,12 @@
 #include "display/gui/stringgridgv.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <cmath>
 #include <algorithm>
 
 #include "platform/gui/qtext.h"
@@ -193,11 +196,29 @@ void StringGridModel::sorted() {
 
 bool StringGridModel::sortByColumn(int column, bool ascending) {
     if (grid_.sortingLocked()) return false;
-    // Rows change places but the selection stays where it is, as in the base grid:
-    // persistent indexes are left untouched.
-    if (!updating()) emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    grid_.sortByColumn(column, ascending);
-    if (!updating()) emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (updating()) {
+        grid_.sortByColumn(column, ascending);
+        return true;
+    }
+    // The selection and the current cell follow their rows, so that the selected table
+    // stays the one every command acts on.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::uint32_t> priorRows;
+    grid_.sortByColumn(column, ascending, before.isEmpty() ? nullptr : &priorRows);
+    if (!priorRows.empty()) {
+        std::vector<int> newRowOf(priorRows.size());
+        for (std::size_t row = 0; row < priorRows.size(); ++row)
+            newRowOf[priorRows[row]] = static_cast<int>(row);
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex& old : before) {
+            const auto row = static_cast<std::size_t>(old.row());
+            after.push_back(row < newRowOf.size() ? index(newRowOf[row], old.column()) : old);
+        }
+        changePersistentIndexList(before, after);
+    }
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     sorted();
     return true;
 }
@@ -258,7 +279,9 @@ TStringGridGV::TStringGridGV(QWidget* parent) : QTableView(parent) {
     header_->setSectionsClickable(false);
     header_->setHighlightSections(false);
     header_->setSectionResizeMode(QHeaderView::Interactive);
-    header_->setStretchLastSection(false);
+    // The last column takes what room is left, so that no empty area opens right of it;
+    // its own width (set or saved) stays what the grid reports and keeps.
+    header_->setStretchLastSection(true);
     header_->setDefaultSectionSize(defaultColWidth_);
     header_->setMinimumSectionSize(0);
     header_->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -280,6 +303,7 @@ TStringGridGV::TStringGridGV(QWidget* parent) : QTableView(parent) {
     connect(model_, &QAbstractItemModel::columnsInserted, this, [this] { applyColumnWidths(); });
     connect(header_, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
         if (applyingWidths_ || col < 0) return;
+        if (header_->stretchLastSection() && col == header_->count() - 1) return;
         if (static_cast<std::size_t>(col) >= widths_.size())
             widths_.resize(static_cast<std::size_t>(col) + 1, defaultColWidth_);
         widths_[static_cast<std::size_t>(col)] = size;
@@ -325,6 +349,22 @@ void TStringGridGV::setColWidth(int col, int width) {
     }
 }
 
+int TStringGridGV::scaledWidth(int designWidth) const {
+    // The average width of the letters, as dialog units measure it: 6 pixels for the
+    // design font.
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    constexpr double kDesignLetterWidth = 6.0;
+    const double letterWidth = fontMetrics().horizontalAdvance(letters) / double(letters.size());
+    return std::max(1, static_cast<int>(std::lround(designWidth * letterWidth / kDesignLetterWidth)));
+}
+
+int TStringGridGV::cellWidthFor(const QString& text) const {
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    // The view lays text out at fractional widths: rounded up, and a pixel to spare.
+    const int textWidth = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text))) + 1;
+    return textWidth + 2 * margin + (showGrid() ? 1 : 0);
+}
+
 void TStringGridGV::sortByColumn(int column, bool ascending) {
     if (!model_->sortByColumn(column, ascending)) return;
     header_->viewport()->update();
@@ -335,6 +375,8 @@ void TStringGridGV::headingClick(int column) {
     if (!model_->headingClicked(column)) return;
     header_->viewport()->update();
     viewport()->update();
+    // The selected row, wherever the sort put it, stays in sight.
+    if (currentIndex().isValid() && selectionModel()->isSelected(currentIndex())) scrollTo(currentIndex());
 }
 
 bool TStringGridGV::eventFilter(QObject* watched, QEvent* event) {
@@ -437,7 +479,10 @@ void TStringGridGV::keyPressEvent(QKeyEvent* event) {
 
 void TStringGridGV::mousePressEvent(QMouseEvent* event) {
     QTableView::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) emit gridClick();
+    // A right press selects the row under the mouse as a left one does (the popup menu
+    // then acts on it), so the owner hears of it the same way.
+    const bool selectingButton = event->button() == Qt::LeftButton || event->button() == Qt::RightButton;
+    if (selectingButton && indexAt(event->position().toPoint()).isValid()) emit gridClick();
 }
 
 void TStringGridGV::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -140,6 +140,10 @@ public:
     int colWidth(int col) const;
     void setColWidth(int col, int width);
     int defaultColWidth() const { return defaultColWidth_; }
+    // A width laid out in pixels for the 8-point design font, at the grid's own font.
+    int scaledWidth(int designWidth) const;
+    // The width a cell needs to show the text whole, margins and grid line included.
+    int cellWidthFor(const QString& text) const;
 
     // Options of the base grid.
     void setRowSelect(bool wholeRows);

@@ -127,10 +127,14 @@ std::string dashAsQuestionMark(const std::string& text) { return text == "-" ? s
 // The rating read as a signed byte: 255 (not rated) counts as below zero.
 int signedRating(std::uint8_t rating) { return static_cast<int>(static_cast<std::int8_t>(rating)); }
 
-// Sorts detached nodes by text.
+// Sorts detached nodes by text, as TTreeNode's order does; each text is read once.
 void sortNodes(QList<QTreeWidgetItem*>& nodes) {
-    std::stable_sort(nodes.begin(), nodes.end(),
-                     [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) { return *a < *b; });
+    std::vector<std::pair<QString, QTreeWidgetItem*>> keyed;
+    keyed.reserve(static_cast<std::size_t>(nodes.size()));
+    for (QTreeWidgetItem* node : nodes) keyed.emplace_back(node->text(0), node);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return TTreeNode::textLess(a.first, b.first); });
+    for (qsizetype i = 0; i < nodes.size(); ++i) nodes[i] = keyed[static_cast<std::size_t>(i)].second;
 }
 
 }  // namespace
@@ -141,6 +145,8 @@ TMainDisplaySimpleTree::TMainDisplaySimpleTree(AppState& state, TFormMain& form)
 TMainDisplaySimpleTree::TMainDisplaySimpleTree(AppState& state, TFormMain& form, int typeNumber,
                                                bool widensWindow)
     : TMainDisplay(state, form, typeNumber), widensWindow_(widensWindow) {
+    linesOnExpand_ = QObject::connect(form.TreeView, &QTreeWidget::itemExpanded, form.TreeView,
+                                      [this](QTreeWidgetItem* node) { addInformationLines(node); });
     showView(form.TreeView);
     form.PanelRight->hide();
     if (form.Splitter) form.Splitter->hide();
@@ -159,6 +165,8 @@ TMainDisplaySimpleTree::TMainDisplaySimpleTree(AppState& state, TFormMain& form,
     form.menuItemEdit->setVisible(!form.ButtonEdit->isHidden());
     toggleTypeLists(widensWindow_, savedWidth);
 }
+
+TMainDisplaySimpleTree::~TMainDisplaySimpleTree() { QObject::disconnect(linesOnExpand_); }
 
 std::string TMainDisplaySimpleTree::nodeText(const tabletyp& info) {
     if (unknownOrNone(info.version)) return info.name;
@@ -243,10 +251,8 @@ void TMainDisplaySimpleTree::fillDisplay() {
             const tabletyp& info = node->info;
             auto* table = new TTreeNode(qs(nodeText(info)), info.favourite != 0 ? 1 : 0);
             setTreeItemEntry(table, node);
-            QList<QTreeWidgetItem*> lines;
-            for (const QString& text : informationLines(info)) lines.push_back(new TTreeNode(text, 2));
-            sortNodes(lines);
-            table->addChildren(lines);
+            // The information lines are made when the table is opened.
+            table->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
             if (grouped)
                 members[groups.value(qs(groupName(info, sortType)).toCaseFolded())].push_back(table);
             else
@@ -280,6 +286,51 @@ void TMainDisplaySimpleTree::fillDisplay() {
             form.TreeViewChange();
         }
     }
+}
+
+void TMainDisplaySimpleTree::addInformationLines(QTreeWidgetItem* node) const {
+    listelem* entry = treeItemEntry(node);
+    if (!entry || node->childCount() > 0) return;
+    QList<QTreeWidgetItem*> lines;
+    for (const QString& text : informationLines(entry->info)) lines.push_back(new TTreeNode(text, 2));
+    sortNodes(lines);
+    node->addChildren(lines);
+}
+
+void TMainDisplaySimpleTree::tableNodeChanged(QTreeWidgetItem* node) {
+    QTreeWidget* tree = form.TreeView;
+    if (!node || node->treeWidget() != tree) return;
+    const bool wasSelected = node->isSelected();
+    const bool wasCurrent = tree->currentItem() == node;
+    const bool wasExpanded = node->isExpanded();
+    QTreeWidgetItem* parent = node->parent();
+    {
+        // The node moves to its place among its siblings; it stays the selected one.
+        const QSignalBlocker block(tree);
+        const QSignalBlocker blockSelection(tree->selectionModel());
+        if (parent)
+            parent->removeChild(node);
+        else
+            tree->takeTopLevelItem(tree->indexOfTopLevelItem(node));
+        const int siblings = parent ? parent->childCount() : tree->topLevelItemCount();
+        int place = 0;
+        while (place < siblings) {
+            const QTreeWidgetItem* sibling = parent ? parent->child(place) : tree->topLevelItem(place);
+            if (*node < *sibling) break;
+            ++place;
+        }
+        if (parent)
+            parent->insertChild(place, node);
+        else
+            tree->insertTopLevelItem(place, node);
+        node->setExpanded(wasExpanded);
+        if (wasCurrent) tree->setCurrentItem(node);
+        node->setSelected(wasSelected);
+    }
+    node->sortChildren(0, Qt::AscendingOrder);
+    orderValid_ = false;
+    tree->viewport()->update();
+    if (wasSelected) tree->scrollToItem(node);
 }
 
 void TMainDisplaySimpleTree::forEachTableNode(const std::function<bool(TTreeNode*)>& action) const {
@@ -366,6 +417,8 @@ void TMainDisplaySimpleTree::updateRating(const std::string& name, const std::st
     forEachTableNode([&](TTreeNode* node) {
         const tabletyp& info = node->entry()->info;
         if (info.name != name || info.tabletype != tabletype) return true;
+        // Lines not made yet are made from the entry, which holds the new rating already.
+        if (node->childCount() == 0) return true;
         QTreeWidgetItem* line = nullptr;
         for (int child = 0; child < node->childCount() && !line; ++child)
             if (node->child(child)->text(0).contains(label)) line = node->child(child);

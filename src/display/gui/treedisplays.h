@@ -3,6 +3,7 @@
 // compact tree with the preview panel (type 6) and the tree multi window (type 7).
 #pragma once
 
+#include <QObject>
 #include <QTreeWidgetItem>
 #include <functional>
 #include <string>
@@ -42,6 +43,7 @@ private:
 class TMainDisplaySimpleTree : public TMainDisplay {
 public:
     TMainDisplaySimpleTree(AppState& state, TFormMain& form);
+    ~TMainDisplaySimpleTree() override;
 
     void fillDisplay() override;
     void toggleTableTypeLists() override;
@@ -67,6 +69,11 @@ public:
     static std::string nodeText(const tabletyp& info);
     // The information lines under a table node.
     std::vector<QString> informationLines(const tabletyp& info) const;
+    // Makes the information lines of a table node that has none yet (when it is opened).
+    void addInformationLines(QTreeWidgetItem* node) const;
+    // A table node whose text changed: moved to its sorted place among its siblings, its
+    // lines sorted again; its selection and expansion are kept.
+    void tableNodeChanged(QTreeWidgetItem* node);
 
 protected:
     TMainDisplaySimpleTree(AppState& state, TFormMain& form, int typeNumber, bool widensWindow);
@@ -80,6 +87,7 @@ protected:
     bool widensWindow_;
 
 private:
+    QMetaObject::Connection linesOnExpand_;
     std::vector<listelem*> order_;  // the entries of the table nodes in tree order
     bool orderValid_ = false;
 };

@@ -18,6 +18,7 @@
 #include "core/messages.h"
 #include "display/gui/maindisplay.h"
 #include "display/gui/stringgridgv.h"
+#include "display/gui/treedisplays.h"
 #include "display/settings.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/matches.h"
@@ -309,7 +310,8 @@ void TFormEdit::updateShownTable(const EditFields& typed) {
     } else if (isTreeDisplay(type)) {
         // The table's node: the selected one, or the table above a selected detail line
         // (never a group node above the table).
-        QTreeWidgetItem* node = main_->TreeView->currentItem();
+        const QList<QTreeWidgetItem*> selected = main_->TreeView->selectedItems();
+        QTreeWidgetItem* node = selected.isEmpty() ? nullptr : selected.first();
         if (node && treeItemEntry(node) != entry) node = node->parent();
         if (!node || treeItemEntry(node) != entry) return;
         node->setText(0, qs(nameWithVersion(f)));
@@ -326,11 +328,16 @@ void TFormEdit::updateShownTable(const EditFields& typed) {
                 }
             }
         }
+        // A changed text takes its sorted place.
+        if (auto* tree = dynamic_cast<TMainDisplaySimpleTree*>(main_->display())) tree->tableNodeChanged(node);
     } else {
         const QList<QListWidgetItem*> selected = main_->ListBox->selectedItems();
         if (selected.isEmpty()) return;
         if (itemEntry(selected.first()) != entry) return;
         selected.first()->setText(qs(nameWithVersion(f)));
+        // The list keeps its rows sorted; the selection moves with the row.
+        main_->ListBox->sortItems();
+        main_->ListBox->scrollToItem(selected.first());
     }
 }
 

@@ -29,11 +29,21 @@ const std::pair<const char*, const char*> kSelectValues[] = {
     {"menuItemMidwayMfgCoasubsidiaryofWMSIndustriesInc", "Midway Mfg. Co., a subsidiary of WMS Industries, Inc."},
 };
 
-QAction* addAction(QMenu* menu, const char* name, const char* caption) {
+QAction* addAction(QMenu* menu, const char* name, const char* caption, QAction* before = nullptr) {
     auto* action = new QAction(QString::fromUtf8(caption), menu);
     action->setObjectName(QString::fromLatin1(name));
-    menu->addAction(action);
+    menu->insertAction(before, action);
     return action;
+}
+
+// The popup item the line commands go before: "Rate Table..." or "Start Table"; none: the end.
+QAction* lineCommandsPlace(QMenu* popup) {
+    const QList<QAction*> items = popup->actions();
+    for (const char* name : {"menuItemRateTable", "menuItemStartTable"})
+        for (QAction* item : items)
+            if (item->objectName() == QLatin1String(name))
+                return item;
+    return nullptr;
 }
 
 }  // namespace
@@ -71,8 +81,11 @@ EditModeCommands::EditModeCommands(EditModeHost host, QObject* parent) : QObject
                               "Copy Selected Line Number", "Move Copied Line Above Selected",
                               "Set Latest to Y", "Set Latest To N", "Mark DD x", "Mark DD clear",
                               "Copy Cell", "Paste Cell"};
+    QAction* linesBefore = lineCommandsPlace(popup);
     for (std::size_t i = 0; i < std::size(rowItems); ++i) {
-        QAction* item = addAction(popup, rowItems[i].first, captions[i]);
+        // Copy Cell and Paste Cell follow "Start Table" at the end.
+        const bool cellCommand = i >= std::size(rowItems) - 2;
+        QAction* item = addAction(popup, rowItems[i].first, captions[i], cellCommand ? nullptr : linesBefore);
         item->setVisible(false);  // shown by the edit-mode grid
         connect(item, &QAction::triggered, this, rowItems[i].second);
     }

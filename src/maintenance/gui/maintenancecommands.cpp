@@ -21,13 +21,6 @@ QAction* makeItem(QMenu* menu, QAction* before, const char* name, const char* ca
     return action;
 }
 
-QAction* firstSeparator(QMenu* menu) {
-    for (QAction* action : menu->actions())
-        if (action->isSeparator())
-            return action;
-    return nullptr;
-}
-
 // Runs a tool; a failure reaches the error box.
 template <typename Work>
 void reportingFailures(Work&& work) {
@@ -43,7 +36,8 @@ void reportingFailures(Work&& work) {
 MaintenanceCommands::MaintenanceCommands(MaintenanceHost host, QObject* parent)
     : QObject(parent), host_(std::move(host)) {
     QMenu* extra = host_.extraMenu;
-    QAction* beforeSeparator = firstSeparator(extra);
+    // The report and export items head the menu.
+    QAction* beforeSeparator = extra->actions().isEmpty() ? nullptr : extra->actions().first();
     auto connectItem = [this](QAction* action, void (MaintenanceCommands::*handler)()) {
         connect(action, &QAction::triggered, this, handler);
         return action;

@@ -19,7 +19,7 @@ class TableList;
 // What the tools need of the main window and the application.
 struct MaintenanceHost {
     AppState& state;
-    QMenu* extraMenu;  // the report items go before its first separator
+    QMenu* extraMenu;  // the report items go at its top
     QMenu* adminMenu;
     ProgressSink& progress;
     // The plain text viewer (reports) and the text report viewer (tool results).

@@ -19,6 +19,10 @@
 #include "core/text.h"
 #include "dialogs/gui/smalldialogs.h"
 #include "editing/gui/formedit.h"
+#include "email/gui/emailcommands.h"
+#include "email/gui/formconfigemail.h"
+#include "email/gui/formsendemail.h"
+#include "email/gui/formtablerating.h"
 #include "editing/gui/tablecommands.h"
 #include "display/gui/displayfactory.h"
 #include "display/gui/maindisplay.h"
@@ -38,6 +42,11 @@
 #include "platform/gui/translate.h"
 #include "platform/prompts.h"
 #include "tablefiles/gui/formtableinfo.h"
+#include "vpsdb/gui/tabledatabasecommands.h"
+#include "vpinmame/controller.h"
+#include "vpinmame/gui/formvpinmame.h"
+#include "vpinmame/gui/formvpinmameinfo.h"
+#include "vpinmame/gui/vpinmamecommands.h"
 
 namespace tc {
 
@@ -46,6 +55,10 @@ Application::Application(const std::string& executableDir, const std::vector<std
     FormCreate(executableDir, arguments);
     formMain = new TFormMain(state, *this);
     formConfig = new TFormConfig(state, formMain, formMain);
+    formSendEmail = new TFormSendEmail(state.config, formMain);
+    // A child of the configuration dialog, so that it answers also while that is modal.
+    formConfigEmail = new TFormConfigEmail(state.config, *formSendEmail, formConfig);
+    formTableRating = new TFormTableRating(state.config, *formSendEmail, formMain);
     aboutBox = new TAboutBox(state, formMain);
     formViewTextFile = new TFormViewTextFile(state, formMain);
     formScreenshot = new TFormScreenshot(state);
@@ -60,6 +73,10 @@ Application::Application(const std::string& executableDir, const std::vector<std
     formMain->formScreenshot = formScreenshot;
     formMain->formRules = formRules;
     installTableInformationCommands(*formMain, *formEdit, *formTableInfo);
+    installEmailCommands(state, *formMain, *formConfig, *formTableInfo,
+                         {*formConfigEmail, *formSendEmail, *formTableRating});
+    installTableDatabaseCommands(*this);
+    installVPinMame(*this);
     installMaintenanceCommands();
 }
 
@@ -144,11 +161,12 @@ void Application::FormCreate(const std::string& executableDir, const std::vector
 }
 
 std::vector<QWidget*> Application::windowsInTranslationOrder() const {
-    // FormConfigEmail, FormSendEmail and FormTableRating follow FormConfig; FormEdit,
-    // FormVPinMame, FormVPinMameInfo and FormTableInfo follow FormInitialisation;
+    // FormEdit, FormVPinMame, FormVPinMameInfo and FormTableInfo follow FormInitialisation;
     // FormExport follows FormLinks. Those windows come with their own dialogs.
-    std::vector<QWidget*> windows{formMain,      formConfig, aboutBox,   formViewTextFile, formScreenshot,
-                                  formRules,     formShowText, formGetText, formInitialisation, formEdit, formTableInfo,
+    std::vector<QWidget*> windows{formMain,      formConfig, formConfigEmail, formSendEmail, formTableRating,
+                                  aboutBox,   formViewTextFile, formScreenshot,
+                                  formRules,     formShowText, formGetText, formInitialisation, formEdit, formVPinMame,
+                                  formVPinMameInfo, formTableInfo,
                                   formLinks,     formExport, formStartConfiguration};
     std::erase(windows, nullptr);
     return windows;
@@ -166,6 +184,7 @@ void Application::FormShow() {
     state.controllerConnected = connectController && connectController();
     if (!state.controllerConnected) formMain->menuVPinMame->menuAction()->setVisible(false);
     startUp();
+    if (afterStartUp) afterStartUp();
 }
 
 void Application::clearViews() {
@@ -203,6 +222,8 @@ void Application::applyFont() {
 
 void Application::updateStartMenus() {
     const bool visualPinball = !state.config.vpPath.empty();
+    // The configuration may name the library, or a simulator that carries one.
+    if (!state.controllerConnected && connectController) state.controllerConnected = connectController();
     formMain->menuItemStartVP->setVisible(visualPinball);
     formMain->menuVPinMame->menuAction()->setVisible(visualPinball && state.controllerConnected);
     formMain->menuItemStartFuturePinball->setVisible(!state.config.fpPath.empty());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ class TFormVPinMame;
 class TFormVPinMameInfo;
 class MaintenanceCommands;
 class EditModeCommands;
+class TController;
 
 class Application {
 public:
@@ -77,6 +79,8 @@ public:
     // The main window's first showing: language file, administrator menu, controller,
     // start-up sequence. Runs once.
     void FormShow();
+    // Runs once the first start-up (configuration, matching pass, display) is done.
+    std::function<void()> afterStartUp;
     // Chooses the configuration, reads it, makes the display and loads, matches and shows
     // the tables (or, on a first run, shows the configuration dialog).
     void startUp();
@@ -102,6 +106,8 @@ public:
 
     // Connects the VPinMAME controller; false when it is not available.
     std::function<bool()> connectController = [] { return false; };
+    // The VPinMAME controller the "VPinMame" windows share.
+    std::unique_ptr<TController> vpinMameController;
 
 private:
     void clearViews();

@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTextEdit>
 #include <QTimer>
@@ -27,12 +29,15 @@
 #include "display/gui/maindisplay.h"
 #include "display/gui/separatewindows.h"
 #include "display/gui/stringgridgv.h"
+#include "display/gui/treedisplays.h"
 #include "display/preview.h"
 #include "display/rulestext.h"
 #include "core/text.h"
 #include "display/settings.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/launcher.h"
+#include "mainwindow/launchproblem.h"
+#include "core/tablefile.h"
 #include "platform/gui/openurl.h"
 #include "platform/gui/qtext.h"
 #include "platform/prompts.h"
@@ -142,6 +147,12 @@ void TFormMain::buildViews() {
     StringGrid->hide();
 
     connect(ListBox, &QListWidget::itemClicked, this, [this] { ListBoxClick(); });
+    // A right press selects the row under the mouse for the popup menu: the selection
+    // handler hears of it as of a click.
+    ListBox->viewport()->installEventFilter(this);
+    connect(ListBox, &QListWidget::itemPressed, this, [this] {
+        if (listPressedByRightButton_) ListBoxClick();
+    });
     connect(ListBox, &QListWidget::itemDoubleClicked, this, [this] { ListBoxDblClick(); });
     ListBox->installEventFilter(this);
     connect(StringGrid, &TStringGridGV::gridClick, this, &TFormMain::StringGridClick);
@@ -153,7 +164,9 @@ void TFormMain::buildViews() {
         }
     });
     connect(StringGrid, &TStringGridGV::gridKeyPress, this, &TFormMain::StringGridKeyPress);
-    connect(TreeView, &QTreeWidget::currentItemChanged, this, [this] { TreeViewChange(); });
+    // The selection, not the current item: a click makes the item current before it
+    // selects it, and the display reads the selection.
+    connect(TreeView, &QTreeWidget::itemSelectionChanged, this, [this] { TreeViewChange(); });
     connect(TreeView, &QTreeWidget::itemDoubleClicked, this, [this] { TreeViewDblClick(); });
     connect(TreeView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { TreeView->setCurrentItem(item); });
     connect(TreeView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { TreeView->setCurrentItem(item); });
@@ -469,6 +482,8 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListBox->viewport() && event->type() == QEvent::MouseButtonPress)
+        listPressedByRightButton_ = static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
     if (event->type() == QEvent::KeyPress && (watched == ListBox || watched == TreeView)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int code = key->key();
@@ -626,16 +641,25 @@ void TFormMain::StringGridKeyPress(QChar character) {
     }
 }
 
+QTreeWidgetItem* TFormMain::selectedTreeNode() const {
+    const QList<QTreeWidgetItem*> selected = TreeView->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+bool treeItemHasChildren(const QTreeWidgetItem* item) {
+    // A table's information lines are made when it is opened; it has them all along.
+    return item && (item->childCount() > 0 || item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator);
+}
+
 void TFormMain::TreeViewChange() {
-    QTreeWidgetItem* item = TreeView->currentItem();
-    if (!item || item->childCount() == 0) return;
+    if (!treeItemHasChildren(selectedTreeNode())) return;
     reportFailures([this] {
         if (display_) display_->selectionChanged();
     });
 }
 
 void TFormMain::TreeViewDblClick() {
-    QTreeWidgetItem* item = TreeView->currentItem();
+    QTreeWidgetItem* item = selectedTreeNode();
     listelem* entry = treeItemEntry(item);
     if (!entry) return;
     std::vector<QTreeWidgetItem*> pending{item};
@@ -698,10 +722,8 @@ void TFormMain::ButtonEditClick() {
         if (row < 1) return warn();
         entry = static_cast<listelem*>(StringGrid->object(0, row));
     } else if (isTreeDisplay(type)) {
-        QTreeWidgetItem* item = TreeView->currentItem();
-        if (!item) return warn();
-        if (!treeItemEntry(item) && item->parent()) item = item->parent();
-        entry = treeItemEntry(item);
+        if (!selectedTreeNode()) return warn();
+        entry = display_->selectedEntry();
     } else {
         if (ListBox->selectedItems().isEmpty()) return warn();
         entry = selectedListEntry();
@@ -759,23 +781,37 @@ void TFormMain::launchTable(const std::string& tablePath) {
                           PromptButtons::Ok);
         return;
     }
+    // A simulator that is not set, missing or fails to start is named in a message.
+    if (const std::string problem = tableLaunchProblem(state_.config, tablePath); !problem.empty()) {
+        prompts().error(problem);
+        return;
+    }
     closeWatch.setBaseName(launchBaseName(tablePath));
     const LaunchCommand command = tableLaunchCommand(state_.config, tablePath, wineProgram);
-    // A missing or failing executable starts nothing; that is not reported.
-    startDetached(command);
+    if (std::string reason; !startDetached(command, &reason)) {
+        const bool futurePinball = familyOfTableFile(tablePath) == Family::FuturePinball;
+        prompts().error(startFailureText(simulatorName(tablePath),
+                                         futurePinball ? state_.config.fpPath : state_.config.vpPath, command, reason));
+        return;
+    }
     if (command.startCloseWatch) closeWatch.start();
 }
 
 void TFormMain::StartTimerTimer() { closeWatch.tick(); }
 
-void TFormMain::startSimulatorAlone(const std::string& executable) {
-    if (executable.empty()) return;
-    startDetached(simulatorCommand(executable, wineProgram));
+void TFormMain::startSimulatorAlone(const std::string& name, const std::string& executable) {
+    if (const std::string problem = simulatorProblem(name, executable); !problem.empty()) {
+        prompts().error(problem);
+        return;
+    }
+    const LaunchCommand command = simulatorCommand(executable, wineProgram);
+    if (std::string reason; !startDetached(command, &reason))
+        prompts().error(startFailureText(name, executable, command, reason));
 }
 
-void TFormMain::menuItemStartVPClick() { startSimulatorAlone(state_.config.vpPath); }
+void TFormMain::menuItemStartVPClick() { startSimulatorAlone("Visual Pinball", state_.config.vpPath); }
 
-void TFormMain::menuItemStartFuturePinballClick() { startSimulatorAlone(state_.config.fpPath); }
+void TFormMain::menuItemStartFuturePinballClick() { startSimulatorAlone("Future Pinball", state_.config.fpPath); }
 
 void TFormMain::menuItemPlayRandomTableClick() {
     if (!display_) return;
@@ -792,18 +828,34 @@ void TFormMain::menuItemPlayRandomTableClick() {
         StringGridClick();
         StringGridDblClick();
     } else if (isTreeDisplay(type)) {
-        std::vector<QTreeWidgetItem*> nodes;
+        // Every node is a candidate, also the information lines of a table not opened yet
+        // (a line: the node and the line's place under it; the node itself: -1).
+        auto* tree = dynamic_cast<TMainDisplaySimpleTree*>(display_.get());
+        std::vector<std::pair<QTreeWidgetItem*, int>> nodes;
         std::vector<QTreeWidgetItem*> pending;
         for (int top = 0; top < TreeView->topLevelItemCount(); ++top) pending.push_back(TreeView->topLevelItem(top));
         while (!pending.empty()) {
             QTreeWidgetItem* node = pending.back();
             pending.pop_back();
-            nodes.push_back(node);
+            nodes.emplace_back(node, -1);
+            const listelem* entry = treeItemEntry(node);
+            if (tree && entry && node->childCount() == 0) {
+                const int lines = static_cast<int>(tree->informationLines(entry->info).size());
+                for (int line = 0; line < lines; ++line) nodes.emplace_back(node, line);
+            }
             for (int child = 0; child < node->childCount(); ++child) pending.push_back(node->child(child));
         }
         if (nodes.empty()) return;
         std::uniform_int_distribution<std::size_t> pick(0, nodes.size() - 1);
-        TreeView->setCurrentItem(nodes[pick(random)]);
+        auto [picked, line] = nodes[pick(random)];
+        if (line >= 0) {
+            tree->addInformationLines(picked);
+            picked = picked->child(std::min(line, picked->childCount() - 1));
+        }
+        {
+            const QSignalBlocker once(TreeView);  // the change handler runs once, below
+            TreeView->setCurrentItem(picked);
+        }
         TreeViewChange();
         TreeViewDblClick();
     } else {

@@ -49,6 +49,8 @@ listelem* itemEntry(const QListWidgetItem* item);
 void setItemEntry(QListWidgetItem* item, listelem* entry);
 listelem* treeItemEntry(const QTreeWidgetItem* item);
 void setTreeItemEntry(QTreeWidgetItem* item, listelem* entry);
+// Whether a node of TreeView has children, also those made only when it is opened.
+bool treeItemHasChildren(const QTreeWidgetItem* item);
 
 class TFormMain : public QMainWindow, public MainHost {
     Q_OBJECT
@@ -229,9 +231,10 @@ private:
     void buildMenus();
     void moveTypes(QListWidget* from, QListWidget* to);
     void showListMultiWindowPreview(listelem* entry);
-    void startSimulatorAlone(const std::string& executable);
+    void startSimulatorAlone(const std::string& name, const std::string& executable);
     void launchEntry(const listelem* entry);
     listelem* selectedListEntry() const;
+    QTreeWidgetItem* selectedTreeNode() const;
     void sortBy(int kind);
     void popupAt(QWidget* view, const QPoint& position);
 
@@ -241,6 +244,7 @@ private:
     std::function<void(listelem*)> editHandler_;
     int rightWidth_ = 296;
     bool firstShown_ = false;
+    bool listPressedByRightButton_ = false;
     bool closing_ = false;
 };
 

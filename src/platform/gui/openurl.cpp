@@ -46,7 +46,11 @@ bool openHelp(const std::string& helpFile, const std::string& topic) {
     }
     QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path)));
     if (!topic.empty()) url.setFragment(qu(topic));
-    return QDesktopServices::openUrl(url);
+    if (QDesktopServices::openUrl(url)) return true;
+    prompts().error("No web browser could be started to show the help page \"" + displayText(path) + "\".\r\n"
+                    "Open that file in a web browser, or install a browser and make it the desktop's default "
+                    "(xdg-settings set default-web-browser).");
+    return false;
 }
 
 }  // namespace tc

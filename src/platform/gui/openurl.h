@@ -17,7 +17,8 @@ bool openMail(const std::string& address, const std::string& subject = "");
 std::string helpHtmlPath(const std::string& helpFile);
 
 // Opens the help file's HTML form at the topic (an anchor, e.g. "introduction"); a missing
-// file is reported in an error box naming it.
+// file, and a desktop without a web browser to show it, are reported in an error box
+// naming the file.
 bool openHelp(const std::string& helpFile, const std::string& topic = "introduction");
 
 }  // namespace tc

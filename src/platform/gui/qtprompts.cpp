@@ -3,10 +3,19 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
+#include <cstdlib>
+#include <limits>
 
 #include "platform/gui/qtext.h"
 
@@ -49,7 +58,8 @@ QString qtFileFilter(const std::string& filter) {
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString description = parts[i].trimmed();
         QStringList patterns;
-        for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) patterns << widenPattern(p.trimmed());
+        for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts))
+            patterns << (p.trimmed() == QLatin1String(kExecutableFiles) ? QStringLiteral("*") : widenPattern(p.trimmed()));
         QString joined = patterns.join(' ');
         // Qt takes the patterns from the last brackets of an entry: the description's own
         // "(*.jpg)" would hide the case-widened patterns, so they replace it.
@@ -61,6 +71,48 @@ QString qtFileFilter(const std::string& filter) {
         entries << parts.last().trimmed();
     return entries.join(";;");
 }
+
+bool isProgramFile(const QFileInfo& file) {
+    if (file.isDir()) return true;
+    if (file.suffix().compare(QLatin1String("exe"), Qt::CaseInsensitive) == 0) return true;
+    return file.isFile() && file.isExecutable();
+}
+
+namespace {
+
+// The position (from 0) of the filter pair whose pattern is kExecutableFiles; -1 for none.
+int programsFilterIndex(const std::string& filter) {
+    const QStringList parts = qu(filter).split('|');
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        for (const QString& pattern : parts[i + 1].split(';', Qt::SkipEmptyParts))
+            if (pattern.trimmed() == QLatin1String(kExecutableFiles)) return i / 2;
+    return -1;
+}
+
+// The file dialog's files narrowed to the programs (and the directories) while the
+// programs filter is chosen.
+class ProgramFilesFilter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void setProgramsOnly(bool programsOnly) {
+        if (programsOnly_ == programsOnly) return;
+        programsOnly_ = programsOnly;
+        invalidateRowsFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        if (!programsOnly_) return true;
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files) return true;
+        return isProgramFile(files->fileInfo(files->index(row, 0, parent)));
+    }
+
+private:
+    bool programsOnly_ = false;
+};
+
+}  // namespace
 
 QWidget* promptParent() { return QApplication::activeWindow(); }
 
@@ -109,19 +161,54 @@ PromptResult QtPrompts::message(PromptKind kind, const std::string& title, const
                                              : PromptResult::Cancel;
 }
 
+int widthForTitle(const QWidget& window) {
+    // The window manager shows the title beside its buttons (about six lines high); the
+    // title bar's font is the desktop's, taken as the window's own with room to spare.
+    const QFontMetrics metrics(window.font());
+    return metrics.horizontalAdvance(window.windowTitle()) * 5 / 4 + metrics.height() * 6;
+}
+
 std::optional<std::string> QtPrompts::inputText(const std::string& title, const std::string& prompt,
                                                 const std::string& initial) {
-    bool ok = false;
-    QString text = QInputDialog::getText(promptParent(), titleOr(title), qu(prompt), QLineEdit::Normal, qu(initial), &ok);
-    if (!ok) return std::nullopt;
-    return text.toStdString();
+    QInputDialog dialog(promptParent());
+    dialog.setObjectName(QStringLiteral("InputBox"));
+    dialog.setWindowTitle(titleOr(title));
+    dialog.setLabelText(qu(prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(qu(initial));
+    // The dialog takes its width from its controls: the text field makes room for the title.
+    if (auto* field = dialog.findChild<QLineEdit*>()) field->setMinimumWidth(widthForTitle(dialog));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue().toStdString();
 }
 
 std::optional<std::string> QtPrompts::openFile(const std::string& title, const std::string& filter,
-                                               const std::string& initialDir) {
-    QString file = QFileDialog::getOpenFileName(promptParent(), titleOr(title), dirOf(initialDir), qtFileFilter(filter));
-    if (file.isEmpty()) return std::nullopt;
-    return QFile::encodeName(file).toStdString();
+                                               const std::string& initialDir, int filterShownFirst) {
+    QFileDialog dialog(promptParent(), titleOr(title), dirOf(initialDir));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    const QStringList filters = qtFileFilter(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    dialog.setNameFilters(filters);
+    const int programs = programsFilterIndex(filter);
+    ProgramFilesFilter* programFiles = nullptr;
+    if (programs >= 0 && programs < filters.size()) {
+        // Only the dialog of Qt's own takes a filter model.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        programFiles = new ProgramFilesFilter(&dialog);
+        dialog.setProxyModel(programFiles);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, programFiles,
+                         [programFiles, programsFilter = filters[programs]](const QString& chosen) {
+                             programFiles->setProgramsOnly(chosen == programsFilter);
+                         });
+    }
+    if (filterShownFirst >= 1 && filterShownFirst <= filters.size()) {
+        dialog.selectNameFilter(filters[filterShownFirst - 1]);
+        if (programFiles) programFiles->setProgramsOnly(filterShownFirst - 1 == programs);
+    }
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+    return QFile::encodeName(chosen.first()).toStdString();
 }
 
 std::optional<std::string> QtPrompts::saveFile(const std::string& title, const std::string& filter,
@@ -169,11 +256,38 @@ FontSpec fromQFont(const QFont& font, long long color) {
     return fontSpec;
 }
 
+QFont fontDialogStart(const FontSpec& current) {
+    QFont font = toQFont(current);
+    // The face in use: the family (a configured name may be replaced by another installed
+    // font) and its style. Left to itself the dialog may start on another style of the
+    // family, an oblique one for example.
+    const QFontInfo used(font);
+    const QString family = used.family();
+    const QStringList styles = QFontDatabase::styles(family);
+    QString bestStyle = styles.contains(used.styleName()) ? used.styleName() : QString();
+    if (bestStyle.isEmpty()) {
+        // The family's style of the same slant and the nearest weight.
+        int bestDistance = std::numeric_limits<int>::max();
+        for (const QString& style : styles) {
+            const QFont face = QFontDatabase::font(family, style, std::max(1, font.pointSize()));
+            if ((face.style() != QFont::StyleNormal) != font.italic()) continue;
+            const int distance = std::abs(face.weight() - font.weight());
+            if (distance < bestDistance) {
+                bestStyle = style;
+                bestDistance = distance;
+            }
+        }
+    }
+    font.setFamily(family);
+    if (!bestStyle.isEmpty()) font.setStyleName(bestStyle);
+    return font;
+}
+
 std::optional<FontSpec> QtPrompts::chooseFont(const FontSpec& current) {
-    bool ok = false;
-    QFont font = QFontDialog::getFont(&ok, toQFont(current), promptParent());
-    if (!ok) return std::nullopt;
-    return fromQFont(font, current.color);
+    QFontDialog dialog(promptParent());
+    dialog.setCurrentFont(fontDialogStart(current));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return fromQFont(dialog.selectedFont(), current.color);
 }
 
 void QtPrompts::setBusy(bool busy) {

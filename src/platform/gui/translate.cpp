@@ -79,6 +79,16 @@ void translateItems(QObject* object, const std::string& window, const std::strin
     }
 }
 
+// The window a component belongs to: the nearest window among the component and its
+// parents. Menus pop up as windows of their own but belong to the window that holds them.
+const QWidget* owningWindow(const QObject* component) {
+    for (const QObject* object = component; object; object = object->parent()) {
+        const auto* widget = qobject_cast<const QWidget*>(object);
+        if (widget && widget->isWindow() && widget->windowType() != Qt::Popup) return widget;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void translateWindows(const std::vector<QWidget*>& windows, const LanguageFile& file) {
@@ -91,8 +101,10 @@ void translateWindows(const std::vector<QWidget*>& windows, const LanguageFile& 
         // Replacing a text field's lines rebuilds the field's inner objects: hold every
         // component weakly so that one removed meanwhile is passed over.
         QList<QPointer<QObject>> components;
+        // A window's section names its own controls only, not those of the windows it
+        // holds (the dialogs are children of the main window).
         for (QObject* object : windowWidget->findChildren<QObject*>())
-            if (!object->objectName().isEmpty()) components.append(object);
+            if (!object->objectName().isEmpty() && owningWindow(object) == windowWidget) components.append(object);
         for (const QPointer<QObject>& object : components) {
             if (!object) continue;
             const QString name = object->objectName();

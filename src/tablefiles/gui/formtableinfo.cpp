@@ -20,6 +20,7 @@
 #include "platform/gui/qtext.h"
 #include "platform/prompts.h"
 #include "tablefiles/gui/imageconvert_qt.h"
+#include "vpsdb/gui/vpslinkspanel.h"
 
 namespace tc {
 
@@ -87,9 +88,16 @@ void TFormTableInfo::buildControls() {
     JPEGImageScreenshot->setScaledContents(true);
     JPEGImageScreenshot->setMinimumSize(160, 120);
     JPEGImageScreenshot->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    JPEGImageScreenshot->setFrameShape(QFrame::StyledPanel);
     ButtonTakeOver = button("ButtonTakeOver", "Take Information Over");
     ButtonClose = button("ButtonClose", "Close");
 
+    // Left: the one-line fields, the blurb, the description and the custom fields; right:
+    // the rules and the screenshot preview. The text fields and the preview share what a
+    // larger window gives; the one-line fields keep room for a few words at any font.
+    const int fieldWidth = fontMetrics().averageCharWidth() * 18;
+    for (QLineEdit* field : {EditName, EditAuthor, EditVersion, EditReleaseDate, EditEmail, EditWebSite})
+        field->setMinimumWidth(fieldWidth);
     auto* left = new QGridLayout;
     int row = 0;
     auto addLine = [&](QLabel* l, QWidget* field, QPushButton* extra = nullptr) {
@@ -105,20 +113,27 @@ void TFormTableInfo::buildControls() {
     addLine(LabelReleaseDate, EditReleaseDate);
     addLine(LabelEmail, EditEmail, ButtonEmail);
     addLine(LabelWebSite, EditWebSite, ButtonSite);
+    PanelVPSLinks = new VpsLinksPanel([this](const std::string& address) { urlOpener ? urlOpener(address) : openUrl(address); }, this);
+    left->addWidget(PanelVPSLinks, row++, 0, 1, 3);
     left->addWidget(Label7, row++, 0, 1, 3);
+    left->setRowStretch(row, 1);
     left->addWidget(RichEditBlurb, row++, 0, 1, 3);
     left->addWidget(LabelDescription, row++, 0, 1, 3);
+    left->setRowStretch(row, 2);
     left->addWidget(RichEditDescription, row++, 0, 1, 3);
     left->addWidget(Label10, row, 0);
     left->addWidget(ComboBoxCustom, row++, 1, 1, 2);
+    left->setRowStretch(row, 1);
     left->addWidget(RichEditCustom, row++, 0, 1, 3);
-    left->addWidget(LabelScreenshot, row++, 0, 1, 3);
-    left->addWidget(JPEGImageScreenshot, row++, 0, 1, 3);
     left->setColumnStretch(1, 1);
+    for (QTextEdit* text : {RichEditBlurb, RichEditDescription, RichEditCustom, RichEditRules})
+        text->setMinimumHeight(fontMetrics().lineSpacing() * 3 + 8);
 
     auto* right = new QVBoxLayout;
     right->addWidget(LabelRules);
-    right->addWidget(RichEditRules, 1);
+    right->addWidget(RichEditRules, 3);
+    right->addWidget(LabelScreenshot);
+    right->addWidget(JPEGImageScreenshot, 2);
 
     auto* halves = new QHBoxLayout;
     halves->addLayout(left, 1);
@@ -132,7 +147,9 @@ void TFormTableInfo::buildControls() {
     auto* main = new QVBoxLayout(this);
     main->addLayout(halves, 1);
     main->addLayout(buttons);
-    resize(760, 560);
+    // Never smaller than the controls need, so that nothing overlaps.
+    main->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    resize(std::max(760, minimumSizeHint().width()), std::max(560, minimumSizeHint().height()));
 
     connect(ButtonTakeOver, &QPushButton::clicked, this, [this] { ButtonTakeOverClick(true); });
     connect(ButtonClose, &QPushButton::clicked, this, &TFormTableInfo::ButtonCloseClick);
@@ -165,6 +182,7 @@ bool TFormTableInfo::readTableInformation(listelem* entry, bool quiet) {
     }
     showInformation();
     if (quiet) return true;
+    PanelVPSLinks->showLinksFor(state_.programDir, entry->info);
     const bool vp = !info_.isfp;
     for (QWidget* control : std::initializer_list<QWidget*>{Label10, ComboBoxCustom, RichEditCustom, Label7,
                                                             RichEditBlurb, LabelScreenshot})

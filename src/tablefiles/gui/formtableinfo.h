@@ -21,6 +21,7 @@ namespace tc {
 
 struct AppState;
 class TFormEdit;
+class VpsLinksPanel;
 
 class TFormTableInfo : public QDialog {
     Q_OBJECT
@@ -66,6 +67,7 @@ public:
     QLabel* LabelWebSite = nullptr;
     QLineEdit* EditWebSite = nullptr;
     QPushButton* ButtonSite = nullptr;
+    VpsLinksPanel* PanelVPSLinks = nullptr;  // the table's pages known to the table database
     QLabel* Label7 = nullptr;
     QTextEdit* RichEditBlurb = nullptr;
     QLabel* LabelDescription = nullptr;

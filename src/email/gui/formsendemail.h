@@ -1,0 +1,48 @@
+// The send-e-mail dialog "Send Email": recipient, subject and text that the user may change
+// before sending. It owns the sending operation that the other e-mail windows use.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "email/mailer.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tc {
+
+struct Configuration;
+
+class TFormSendEmail : public QDialog {
+    Q_OBJECT
+public:
+    TFormSendEmail(const Configuration& config, QWidget* parent = nullptr);
+
+    // Shows the dialog modally with the three texts (UTF-8). Returns kEmailSent when the
+    // message went out, kEmailNotSent when e-mail support is off or the user cancelled.
+    int openSendEmail(const std::string& recipient, const std::string& subject, const std::string& body);
+
+    // The sending of every e-mail window; it delivers on a worker thread.
+    Mailer mailer;
+
+    QLabel* LabelTo = nullptr;
+    QLineEdit* EditTo = nullptr;
+    QLabel* LabelSubject = nullptr;
+    QLineEdit* EditSubject = nullptr;
+    QLabel* LabelText = nullptr;
+    QPlainTextEdit* MemoBody = nullptr;
+    QPushButton* ButtonSend = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+
+public slots:
+    void ButtonSendClick();
+    void ButtonCancelClick();
+
+private:
+    const Configuration& config_;
+};
+
+}  // namespace tc

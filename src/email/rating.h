@@ -1,0 +1,26 @@
+// Rating a table: the rating e-mail's subject and body, and a new rating taken into the
+// found tables and the family's ratings file.
+#pragma once
+
+#include <string>
+
+namespace tc {
+
+struct AppState;
+struct tabletyp;
+struct listelem;
+
+// "Visual Pinball Table Rating" or "Future Pinball Table Rating".
+std::string ratingEmailSubject(const tabletyp& table);
+
+// One line: "Tablecrate302" \ name \ version \ type \ rating \ sender, as UTF-8.
+std::string ratingEmailBody(const tabletyp& table, int rating, const std::string& sender);
+
+// Gives the entry the rating, and every found version of that table (same name and type,
+// same family) too, as the next start would.
+void setRatingOfTable(AppState& state, listelem& entry, int rating);
+
+// saveRating of the entry's table into its family's ratings file. Throws FileError.
+void saveRatingOfTable(const AppState& state, const listelem& entry, int rating);
+
+}  // namespace tc

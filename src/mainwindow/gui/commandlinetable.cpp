@@ -1,0 +1,51 @@
+#include "mainwindow/gui/commandlinetable.h"
+
+#include <sys/stat.h>
+
+#include "core/appstate.h"
+#include "display/gui/maindisplay.h"
+#include "mainwindow/gui/application.h"
+#include "mainwindow/gui/formmain.h"
+#include "platform/prompts.h"
+
+namespace tc {
+
+namespace {
+
+// The same file, also when reached through another path (a link, "..").
+bool sameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+listelem* foundEntry(AppState& state, const std::string& tablePath) {
+    for (TableList* list : {&state.vpTables, &state.fpTables})
+        for (listelem* node = list->first(); node; node = node->next)
+            if (sameFile(node->info.filepath, tablePath)) return node;
+    return nullptr;
+}
+
+}  // namespace
+
+void openCommandLineTable(Application& application, const std::string& tablePath, bool play) {
+    TFormMain& form = *application.formMain;
+    if (play) {
+        form.launchTable(tablePath);
+        return;
+    }
+    listelem* entry = foundEntry(application.state, tablePath);
+    TMainDisplay* display = form.display();
+    if (!entry || !display) {
+        prompts().message(PromptKind::Information, "",
+                          "The table file " + tablePath +
+                              " is not in the table directories of this configuration. Add its directory in "
+                              "System > Configuration to see it here.",
+                          PromptButtons::Ok);
+        return;
+    }
+    display->lastSelectedTable = TMainDisplay::entryKey(entry);
+    display->fillDisplay();
+}
+
+}  // namespace tc

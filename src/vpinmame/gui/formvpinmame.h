@@ -1,0 +1,73 @@
+// The ROM browser: every game whose ROMs the emulator finds, in a sortable grid whose rows
+// carry their game's index; checks of the ROMs of one or all games, the game's options,
+// and a start of the game in the emulation window.
+#pragma once
+
+#include <QWidget>
+#include <deque>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace tc {
+
+struct AppState;
+class ProgressSink;
+class TController;
+class TFormEmulation;
+class TStringGridGV;
+
+class TFormVPinMame : public QWidget {
+    Q_OBJECT
+public:
+    TFormVPinMame(AppState& state, TController& controller, ProgressSink& progress, QWidget* parent = nullptr);
+
+    TStringGridGV* StringGrid = nullptr;
+    QWidget* PanelBottom = nullptr;
+    QPushButton* ButtonAuditAll = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPushButton* ButtonClose = nullptr;
+    QMenu* PopupMenu = nullptr;
+    QAction* menuItemCheckRoms = nullptr;
+    QAction* menuItemShowOptions = nullptr;
+    QAction* menuItemStart = nullptr;
+    TFormEmulation* FormEmulation = nullptr;
+
+    // The game index a grid row carries; -1 for none.
+    int gameIndexOfRow(int row) const;
+
+    // Column widths in pixels.
+    static constexpr int kColumnWidths[6] = {292, 34, 58, 54, 54, 70};
+
+public slots:
+    void FormShow();
+    void ButtonAuditAllClick();
+    void menuItemCheckRomsClick();
+    void menuItemShowOptionsClick();
+    void menuItemStartClick();
+    void ButtonCloseClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void writeHeadings();
+    void releaseRows();
+    // The selected row's game index after the checks of the popup commands; -1 to stop.
+    int selectedGame();
+    void onSelectedGame(const std::function<void(int gameIndex)>& command);
+    void bringToFront();
+
+    AppState& state_;
+    TController& controller_;
+    ProgressSink& progress_;
+    // The game indices the rows carry, owned here until the next filling.
+    std::deque<int> gameIndices_;
+    bool placed_ = false;
+};
+
+}  // namespace tc

@@ -1,0 +1,169 @@
+#include "vpsdb/gui/tabledatabasecommands.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <atomic>
+#include <exception>
+#include <thread>
+
+#include "core/appstate.h"
+#include "core/errors.h"
+#include "core/language.h"
+#include "core/text.h"
+#include "mainwindow/gui/application.h"
+#include "mainwindow/gui/formmain.h"
+#include "matching/progress.h"
+#include "platform/gui/qtext.h"
+#include "platform/prompts.h"
+#include "vpsdb/vpsdownload.h"
+#include "vpsdb/vpsimport.h"
+#include "vpsdb/vpsmessages.h"
+#include "vpsdb/vpsrenew.h"
+
+namespace tc {
+
+namespace {
+
+// The import's four steps in the progress window.
+class ImportProgress : public ProgressSink {
+public:
+    explicit ImportProgress(ProgressSink& window) : window_(window) {
+        window_.startProgress(4, tr(msg::RSimportingTableDatabase));
+    }
+    ~ImportProgress() override { window_.closeProgress(); }
+    void startProgress(int, const std::string&) override {}
+    void stepProgress() override { window_.stepProgress(); }
+    void closeProgress() override {}
+
+private:
+    ProgressSink& window_;
+};
+
+// Imports, then shows the collection with the new database and says what was imported.
+void importAndShow(Application& app, const std::string& bytes, const std::string& sourceName,
+                   const std::string& stamp) {
+    VpsImportCounts counts;
+    try {
+        BusyCursor busy;
+        ImportProgress progress(app.progressSink());
+        counts = importVpsDatabase(bytes, sourceName, app.state.programDir, stamp, progress);
+        renewMatchCaches(app.state);
+    } catch (const std::exception& failure) {
+        prompts().error(displayText(failure.what()));
+        return;
+    }
+    app.applyConfiguration();
+    prompts().information(importSummaryText(counts));
+}
+
+// The download on a worker thread while a progress dialog with "Cancel" shows how far it
+// got. Throws what the download threw.
+FetchedDatabase fetchWithProgress(Application& app, const std::string& url) {
+    std::atomic<bool> done{false};
+    std::atomic<bool> cancel{false};
+    std::atomic<std::int64_t> received{0};
+    std::atomic<std::int64_t> total{0};
+    FetchedDatabase fetched;
+    std::exception_ptr failure;
+    const std::string programDir = app.state.programDir;
+    std::thread worker([&] {
+        try {
+            fetched = fetchVpsDatabase(url, programDir, DownloadLimits{}, [&](std::int64_t got, std::int64_t size) {
+                received = got;
+                total = size;
+                return !cancel.load();
+            });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+    });
+
+    QProgressDialog dialog(app.formMain);
+    dialog.setObjectName(QStringLiteral("FormDownload"));
+    dialog.setWindowTitle(QStringLiteral("Update Table Database"));
+    dialog.setLabelText(qs(tr(msg::RSdownloadingTableDatabase)));
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumDuration(0);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setRange(0, 0);
+    QObject::connect(&dialog, &QProgressDialog::canceled, [&] { cancel = true; });
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done) {
+            loop.quit();
+            return;
+        }
+        const std::int64_t size = total.load();
+        const std::int64_t got = received.load();
+        if (size > 0) {
+            dialog.setRange(0, 1000);
+            dialog.setValue(static_cast<int>(std::min<std::int64_t>(1000, got * 1000 / size)));
+        }
+        if (got > 0)
+            dialog.setLabelText(qs(formatText(tr(msg::RSdownloadedBytes),
+                                              {std::to_string(got / 1024), size > 0 ? std::to_string(size / 1024) : "?"})));
+    });
+    poll.start();
+    dialog.show();
+    if (!done) loop.exec();
+    worker.join();
+    dialog.hide();
+    if (failure) std::rethrow_exception(failure);
+    return fetched;
+}
+
+}  // namespace
+
+void importTableDatabase(Application& app) {
+    std::optional<std::string> path =
+        prompts().openFile(tr(msg::RSimportTableDatabase), tr(msg::RStableDatabaseFilter), app.state.programDir);
+    if (!path || path->empty()) return;
+    std::string bytes;
+    if (!readFileBytes(*path, bytes)) {
+        prompts().error(displayText(fileOpenError(*path).what()));
+        return;
+    }
+    importAndShow(app, bytes, path->substr(path->find_last_of('/') + 1), "");
+}
+
+void updateTableDatabase(Application& app) {
+    const std::string& configured = app.state.config.vpsDatabaseUrl;
+    const std::string url = configured.empty() ? std::string(kDefaultVpsDatabaseUrl) : configured;
+    FetchedDatabase fetched;
+    try {
+        fetched = fetchWithProgress(app, url);
+    } catch (const DownloadError& failure) {
+        if (!failure.cancelled()) prompts().error(displayText(failure.what()));
+        return;
+    } catch (const std::exception& failure) {
+        prompts().error(displayText(failure.what()));
+        return;
+    }
+    if (fetched.upToDate) {
+        prompts().information(tr(msg::RStableDatabaseUpToDate));
+        return;
+    }
+    importAndShow(app, fetched.body, fetched.sourceName, fetched.stamp);
+}
+
+void installTableDatabaseCommands(Application& app) {
+    TFormMain& main = *app.formMain;
+    auto add = [&](const char* name, const char* caption, void (*command)(Application&)) {
+        auto* action = new QAction(QString::fromUtf8(caption), main.menuSystem);
+        action->setObjectName(QString::fromLatin1(name));
+        main.menuSystem->insertAction(main.N1, action);
+        QObject::connect(action, &QAction::triggered, &main, [&app, command] { command(app); });
+    };
+    add("menuItemImportTableDatabase", "Import Table Database...", importTableDatabase);
+    add("menuItemUpdateTableDatabase", "Update Table Database", updateTableDatabase);
+}
+
+}  // namespace tc
