@@ -255,10 +255,13 @@ void TestMaintenanceMenus::exportDialogMovesFieldsAndWritesTheShownTables() {
 
     // The whole Future Pinball database; a cancelled file dialog closes the dialog too.
     item(app, "menuItemExportTableInformation")->trigger();
-    QTest::mouseClick(dialog->RadioButtonFPDataBase, Qt::LeftButton);
+    // On the indicator: the button answers clicks on its indicator and caption only.
+    QTest::mouseClick(dialog->RadioButtonFPDataBase, Qt::LeftButton, {},
+                      QPoint(6, dialog->RadioButtonFPDataBase->height() / 2));
+    QVERIFY(dialog->RadioButtonFPDataBase->isChecked());
     prompts.texts.push_back(collection.dir / "fp.txt");
     QTest::mouseClick(dialog->ButtonSave, Qt::LeftButton);
-    QCOMPARE(test::TempDir::readFile(collection.dir / "fp.txt"), std::string("Year;Table Name\r\n2006;Space Race\r\n"));
+    QCOMPARE(QString::fromStdString(test::TempDir::readFile(collection.dir / "fp.txt")), QStringLiteral("Year;Table Name\r\n2006;Space Race\r\n"));
     item(app, "menuItemExportTableInformation")->trigger();
     prompts.texts.push_back(std::nullopt);
     QTest::mouseClick(dialog->ButtonSave, Qt::LeftButton);

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "core/appstate.h"
@@ -118,6 +119,13 @@ TFormExport::TFormExport(AppState& state, std::function<const tabletyp*(int)> sh
     buttons->addWidget(ButtonSave);
     buttons->addWidget(ButtonCancel);
     layout->addLayout(buttons, 3, 0, 1, 4);
+    // Both lists show the longest field name whole and share the width.
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(2, 1);
+    layout->setRowStretch(1, 1);
+    for (QListWidget* list : {ListBoxAvailable, ListBoxToBeExported})
+        list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QStringLiteral("Screenshot File Name")) +
+                              list->verticalScrollBar()->sizeHint().width() + 16);
     for (QPushButton* small : {ButtonRight, ButtonLeft, ButtonBelow, ButtonAbove})
         small->setFixedWidth(small->fontMetrics().horizontalAdvance("WWW") + 12);
 
