@@ -1,5 +1,7 @@
 // fileCrcText on a 1 GiB file in the page cache against `cat FILE > /dev/null` on the same
-// file: the CRC should run at the speed of reading the file.
+// file: the CRC should run at the speed of reading the file. Then fileCrc (a read-ahead
+// thread from 8 MiB on) against a plain loop of 1 MiB reads in this thread, on the file in
+// the page cache and dropped from it (posix_fadvise DONTNEED) before each run.
 //   bench_crc [SIZE_MIB]   (default 1024; the file is kept under /tmp/tablecrate-bench)
 #include <fcntl.h>
 #include <spawn.h>
@@ -14,6 +16,10 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <libdeflate.h>
+
+#include <memory>
 
 #include "matching/crc.h"
 
@@ -84,6 +90,52 @@ double timeCat(const std::string& path) {
     return t;
 }
 
+// The whole file in 1 MiB reads, the checksum computed between the reads; with the
+// kernel told that the file is read in order, or not.
+std::uint32_t plainLoopCrc(const std::string& path, bool sequential) {
+    static std::unique_ptr<unsigned char[]> buffer = std::make_unique<unsigned char[]>(1 << 20);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (sequential)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    std::uint32_t crc = 0;
+    ssize_t got;
+    while ((got = ::read(fd, buffer.get(), 1 << 20)) > 0)
+        crc = libdeflate_crc32(crc, buffer.get(), static_cast<std::size_t>(got));
+    ::close(fd);
+    return crc;
+}
+
+void dropFromPageCache(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+// Best wall time of rounds runs with its processor time; the file dropped from the page
+// cache before each run, or read once before them so that it is in it.
+template <typename Crc>
+void compare(const char* what, const std::string& path, bool cached, int rounds, double gib, Crc crc) {
+    double best = 1e9, cpuOfBest = 0;
+    std::uint32_t value = 0;
+    if (cached)
+        crc(path);
+    for (int i = 0; i < rounds; ++i) {
+        if (!cached)
+            dropFromPageCache(path);
+        double cpu = ownProcessorSeconds();
+        auto start = Clock::now();
+        value = crc(path);
+        double t = seconds(start);
+        if (t < best) {
+            best = t;
+            cpuOfBest = ownProcessorSeconds() - cpu;
+        }
+    }
+    std::printf("%-34s %-9s: %8.3f s  %6.2f GiB/s  (processor %.3f s)  %s\n", what, cached ? "cached" : "uncached",
+                best, gib / best, cpuOfBest, tc::crcText(value).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,5 +171,14 @@ int main(int argc, char** argv) {
     std::printf("fileCrcText          : %8.3f s  %6.2f GiB/s  (processor %.3f s, two threads)  %s\n", bestCrc,
                 gib / bestCrc, crcCpu, text.c_str());
     std::printf("CRC throughput / cat throughput: %.2f (goal: at least 0.80)\n", bestCat / bestCrc);
+
+    std::printf("\nread-ahead thread against a plain loop, best of %d\n", rounds);
+    for (bool cached : {true, false}) {
+        compare("fileCrc (read-ahead from 8 MiB)", path, cached, rounds, gib, [](const std::string& p) { return tc::fileCrc(p); });
+        compare("plain loop of 1 MiB reads", path, cached, rounds, gib,
+                [](const std::string& p) { return plainLoopCrc(p, false); });
+        compare("plain loop, sequential advice", path, cached, rounds, gib,
+                [](const std::string& p) { return plainLoopCrc(p, true); });
+    }
     return 0;
 }

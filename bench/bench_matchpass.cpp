@@ -28,8 +28,7 @@
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "matching/progress.h"
-
-extern char** environ;
+#include "processes.h"
 
 namespace fs = std::filesystem;
 
@@ -41,15 +40,6 @@ double seconds(Clock::time_point from) { return std::chrono::duration<double>(Cl
 const std::string kRoot = "/tmp/tablecrate-bench/";
 constexpr int kDirectories = 100;
 constexpr int kEntries = 20000;
-
-void writeFile(const std::string& path, const std::string& content) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
-        std::perror(path.c_str());
-        std::exit(1);
-    }
-    ::close(fd);
-}
 
 std::string number(int value, int width) {
     char text[32];
@@ -86,7 +76,7 @@ void generate(const std::string& dir, int files, bool byName) {
         } else {
             name = "Game " + number(i % (kEntries / 2), 5) + "z (mod) " + std::to_string(i) + ".vpt";
         }
-        writeFile(sub + name, content);
+        tc::bench::writeFileOrExit(sub + name, content);
         if (!byName && i % 2 == 0 && i / 2 < kEntries / 2)
             database += line("Table " + std::to_string(i), tc::crcText(tc::fileCrc(sub + name)));
     }
@@ -100,16 +90,9 @@ void generate(const std::string& dir, int files, bool byName) {
         for (int k = 0; k < kEntries / 2; ++k)
             database += line("Game " + std::to_string(k), "Game " + number(k, 5) + "z");
     }
-    writeFile(dir + "Tablecrate.dat", database);
-    writeFile(dir + "Tablecrate.FPdat", "");
-    writeFile(dir + "ready", "");
-}
-
-double cpuSeconds() {
-    struct rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    tc::bench::writeFileOrExit(dir + "Tablecrate.dat", database);
+    tc::bench::writeFileOrExit(dir + "Tablecrate.FPdat", "");
+    tc::bench::writeFileOrExit(dir + "ready", "");
 }
 
 long peakMemoryKib() {
@@ -131,11 +114,11 @@ int runPass(const std::string& dir, const std::string& label) {
     tc::loadDatabases(state);
     double databases = seconds(t1);
     auto t2 = Clock::now();
-    double cpu0 = cpuSeconds();
+    double cpu0 = tc::bench::ownProcessorSeconds();
     tc::NoProgress progress;
     tc::MatchResult result = tc::matchTables(state, progress);
     double pass = seconds(t2);
-    double passCpu = cpuSeconds() - cpu0;
+    double passCpu = tc::bench::ownProcessorSeconds() - cpu0;
     auto t3 = Clock::now();
     state.vpMatches->write();
     state.fpMatches->write();
@@ -153,38 +136,15 @@ int runPass(const std::string& dir, const std::string& label) {
     return 0;
 }
 
-int spawnAndWait(const std::vector<std::string>& arguments, bool quiet) {
-    std::fflush(stdout);  // our lines before the child's
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (quiet)
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> copy = arguments;
-    std::vector<char*> argv;
-    for (auto& a : copy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        std::fprintf(stderr, "cannot start %s\n", argv[0]);
-        std::exit(1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
-}
-
 void pass(const std::string& self, const std::string& dir, const std::string& label) {
-    spawnAndWait({self, "--pass", dir, label}, false);
+    tc::bench::spawnAndWait({self, "--pass", dir, label}, false);
 }
 
 void timeFind(const std::string& dir) {
     double best = 1e9;
     for (int i = 0; i < 3; ++i) {
         auto start = Clock::now();
-        spawnAndWait({"find", dir + "tables", "-iname", "*.?pt"}, true);
+        tc::bench::spawnAndWait({"find", dir + "tables", "-iname", "*.?pt"}, true);
         best = std::min(best, seconds(start));
     }
     std::printf("%-22s find DIR -iname '*.?pt': %7.3f s (best of 3)\n", "", best);

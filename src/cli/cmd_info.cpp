@@ -1,11 +1,16 @@
 #include "cli/cmd_info.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "cli/cli.h"
+#include "cli/escape.h"
+#include "core/errors.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/tablefile.h"
@@ -36,26 +41,7 @@ void printField(std::string& out, const std::string& name, const std::string& ut
 
 }  // namespace
 
-std::string escapeInfoValue(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            out += "\\n";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+std::string escapeInfoValue(const std::string& text) { return escapeField(text, CrLf::OneLineBreak); }
 
 int runInfoCommand(const std::vector<std::string>& args) {
     if (args.size() != 1 || args[0].empty()) {
@@ -64,9 +50,18 @@ int runInfoCommand(const std::vector<std::string>& args) {
     }
     const std::string& path = args[0];
     {
-        std::ifstream probe(path, std::ios::binary);
-        if (!probe) {
+        // Looked at without waiting: a FIFO given as the file would block the reader.
+        int probe = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (probe < 0) {
             printError(path + ": " + std::strerror(errno));
+            return 1;
+        }
+        struct stat st {};
+        bool regular = ::fstat(probe, &st) == 0 && S_ISREG(st.st_mode);
+        ::close(probe);
+        if (!regular) {
+            errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            printError(fileOpenError(path).what());
             return 1;
         }
     }

@@ -9,6 +9,7 @@
 #include "cli/cli.h"
 #include "cli/cmd_importvps.h"
 #include "cli/cmd_info.h"
+#include "cli/consoleprompts.h"
 #include "core/fileops.h"
 #include "core/programdir.h"
 
@@ -25,8 +26,11 @@ const std::vector<Command>& commands() {
          "      family (VP or FP), how it was identified (cache, crc, name, new), name, version,\n"
          "      searchname, authors, year, company, tabletype, pictures (joined by \"/\"),\n"
          "      rulesname, latest (0 or 1), filepath, filedate, rulesfile, favourite (0 or 1),\n"
-         "      rating (empty when not rated). Table files that cannot be read are named on\n"
-         "      standard error and give exit status 1."},
+         "      rating (empty when not rated). In a field a backslash is written as \\\\, a tab\n"
+         "      as \\t, a line feed as \\n and a carriage return as \\r. Table files that cannot\n"
+         "      be read are named on standard error and give exit status 1. A match cache,\n"
+         "      favourites or ratings file that cannot be read is named on standard error and\n"
+         "      left out; the scan goes on without it."},
         {"crc", crcCommand, "FILE...",
          "Prints the CRC-32 text (\"$\" and 8 hexadecimal digits) of each file, a tab and the\n"
          "      file's name. A file that cannot be read is named on standard error; the exit\n"
@@ -174,11 +178,14 @@ int main(int argc, char** argv) {
         options.programDir = choice.directory;
     }
     const std::string& name = args[i];
+    ConsolePrompts consolePrompts;
+    tc::setPrompts(&consolePrompts);
     for (const Command& command : commands())
         if (name == command.name) {
             int status = command.run(options, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1,
                                                                        args.end()));
             std::fflush(stdout);
+            tc::setPrompts(nullptr);
             return status;
         }
     printError("unknown command \"" + name + "\" (see --help)");

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "cli/cli.h"
+#include "cli/escape.h"
 #include "configuration/config_file.h"
 #include "core/appstate.h"
 #include "core/errors.h"
@@ -50,7 +51,8 @@ void appendRow(std::string& out, const char* family, const char* how, const tabl
     for (const std::string& field : fields) {
         if (!first)
             out += '\t';
-        out += field;
+        // a name with a tab or a line break must not split its row or forge another
+        out += escapeField(field, CrLf::ByteForByte);
         first = false;
     }
     out += '\n';
@@ -112,7 +114,9 @@ int scanCommand(const Options& options, const std::vector<std::string>& argument
 
         for (const std::string& file : result.unreadableFiles)
             printError("cannot read table file \"" + file + "\"; it is not in the list");
-        return result.unreadableFiles.empty() ? 0 : 1;
+        for (const std::string& file : result.unwrittenFiles)
+            printError("cannot write \"" + file + "\"; the table information taken over is not kept in it");
+        return result.unreadableFiles.empty() && result.unwrittenFiles.empty() ? 0 : 1;
     } catch (const FileError& e) {
         printError(e.what());
         return 1;

@@ -4,7 +4,9 @@
 #include <iterator>
 #include <climits>
 #include <filesystem>
-#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -12,8 +14,11 @@
 #include "core/atomicfile.h"
 #include "core/errors.h"
 #include "core/fileops.h"
+#include "core/language.h"
+#include "core/messages.h"
 #include "core/text.h"
 #include "matching/matches.h"
+#include "platform/prompts.h"
 #include "platform/secretstore.h"
 
 namespace tc {
@@ -86,10 +91,47 @@ std::string oneLine(const std::string& value) {
 }
 
 struct FileReading {
-    long long rememberedVpSize = 0;
-    long long rememberedFpSize = 0;
+    // The database sizes the file remembers; none when the file holds no clean number.
+    std::optional<long long> rememberedVpSize;
+    std::optional<long long> rememberedFpSize;
     bool passwordUnreadable = false;
+    // Something in the file was not understood and would be lost by writing it again.
+    bool damaged = false;
 };
+
+// Keys whose values are numbers, flags ("0" or "1") or one of the account types.
+bool isNumberKey(std::string_view key) {
+    return key == "DisplayType" || key == "VPDatFileSize" || key == "FPDatFileSize" || key == "FontSize" ||
+           key == "FontColor";
+}
+bool isFlagKey(std::string_view key) {
+    return key == "KillPPAfterPlay" || key == "SearchDirsRecursively" || key == "ShowFilePath" ||
+           key == "SuppressAutoExtraction" || key == "FontIsBold" || key == "FontIsItalic" ||
+           key == "FontIsUnderline" || key == "FontIsStrikeOut" || key == "EmailSupport";
+}
+
+// Whether a value is one the writer could have written for the key.
+bool isCleanValue(std::string_view key, const std::string& value) {
+    long long number = 0;
+    if (isNumberKey(key)) return isNumberLine(value, number);
+    if (isFlagKey(key)) return value == "0" || value == "1";
+    if (key == "EmailAccountType") return value == kAccountTypeNone || value == kAccountTypeLogin;
+    return true;
+}
+
+// A remembered size: the number when the value is a clean one, none otherwise.
+std::optional<long long> rememberedSize(const std::string& value) {
+    long long number = 0;
+    if (!isNumberLine(value, number)) return std::nullopt;
+    return number;
+}
+
+void takeStoredPassword(AppState& state, const std::string& stored, FileReading& reading) {
+    bool ok = true;
+    state.config.password = unprotectSecret(stored, ok);
+    state.storedPassword = StoredPassword{stored, state.config.password};
+    reading.passwordUnreadable = !ok;
+}
 
 void applyKey(AppState& state, const std::string& key, const std::string& value, FileReading& reading) {
     Configuration& config = state.config;
@@ -103,8 +145,8 @@ void applyKey(AppState& state, const std::string& key, const std::string& value,
     else if (key == "AdditionalRulesDir") config.rulesDir = value;
     else if (key == "ShowFilePath") config.showFilePath = value == "1";
     else if (key == "SuppressAutoExtraction") config.suppressExtraction = value == "1";
-    else if (key == "VPDatFileSize") reading.rememberedVpSize = leadingNumber(value);
-    else if (key == "FPDatFileSize") reading.rememberedFpSize = leadingNumber(value);
+    else if (key == "VPDatFileSize") reading.rememberedVpSize = rememberedSize(value);
+    else if (key == "FPDatFileSize") reading.rememberedFpSize = rememberedSize(value);
     else if (key == "FontSize") font.size = toInt(leadingNumber(value));
     else if (key == "FontColor") font.color = leadingNumber(value);
     else if (key == "FontName") font.name = value;
@@ -120,11 +162,7 @@ void applyKey(AppState& state, const std::string& key, const std::string& value,
     else if (key == "EmailAccount") config.account = value;
     else if (key == "RatingAddress") config.ratingAddress = value;
     else if (key == "VPSDatabaseURL") config.vpsDatabaseUrl = value;
-    else if (key == "EmailPassword") {
-        bool ok = true;
-        config.password = unprotectSecret(value, ok);
-        reading.passwordUnreadable = !ok;
-    }
+    else if (key == "EmailPassword") takeStoredPassword(state, value, reading);
     else if (key == "PinMAMELibrary") config.pinmameLibrary = value;
     else if (key == "PinMAMEPath") config.pinmamePath = value;
 }
@@ -133,24 +171,34 @@ void applyKey(AppState& state, const std::string& key, const std::string& value,
 // up to "###". A file that lost its "###" still keeps its settings: a key line ends the
 // directory list, and a last directory at the end of the file is kept.
 void readCurrentFormat(const std::vector<std::string>& lines, AppState& state, FileReading& reading) {
+    long long version = 0;
+    if (!isNumberLine(lines[0], version) || version < kFirstCurrentVersion) reading.damaged = true;
     std::string key;
     std::string value;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!splitKeyLine(lines[i], key, value)) continue;
+        if (i == 0 && !reading.damaged) continue;
+        if (!splitKeyLine(lines[i], key, value) || !isKnownKey(key)) {
+            if (!lines[i].empty()) reading.damaged = true;
+            continue;
+        }
         if (key == "TableDirs") {
             state.config.tableDirs.clear();
+            bool ended = false;
             while (i + 1 < lines.size()) {
                 const std::string& line = lines[i + 1];
                 if (line == kEndOfDirectories) {
                     ++i;
+                    ended = true;
                     break;
                 }
                 if (isKeyLine(line)) break;
                 if (!line.empty()) state.config.tableDirs.push_back(line);
                 ++i;
             }
+            if (!ended) reading.damaged = true;
             continue;
         }
+        if (!isCleanValue(key, value)) reading.damaged = true;
         applyKey(state, key, value, reading);
     }
 }
@@ -187,17 +235,17 @@ void readOlderFormat(const std::vector<std::string>& lines, AppState& state, Fil
     if (next(line)) config.flyersDir = line;
     if (next(line)) config.rulesDir = line;
     if (next(line)) config.showFilePath = line == "1";
-    if (next(line)) reading.rememberedVpSize = leadingNumber(line);
+    if (next(line)) reading.rememberedVpSize = rememberedSize(line);
     if (next(line)) config.emailSupport = line != "0";
     if (next(line)) config.emailAddress = line;
     if (next(line)) config.smtpServer = line;
     if (next(line)) config.smtpPort = line;
     if (next(line)) config.accountType = line == kAccountTypeNone ? 0 : 1;
     if (next(line)) config.account = line;
-    if (next(line)) config.password = line;  // kept in the clear by those versions
+    if (next(line)) takeStoredPassword(state, line, reading);  // kept in the clear by those versions
     next(line);                               // a line no longer used
     if (next(line)) config.suppressExtraction = line == "1";
-    if (next(line)) reading.rememberedFpSize = leadingNumber(line);
+    if (next(line)) reading.rememberedFpSize = rememberedSize(line);
     state.mainFont.size = next(line) ? toInt(leadingNumber(line)) : kOlderDefaultFontSize;
 }
 
@@ -210,16 +258,32 @@ bool isCurrentFormat(const std::vector<std::string>& lines) {
 
 // A match cache remembers identifications against one database; when that database
 // changed size since the configuration was written, the cache is dropped.
-void invalidateCache(const AppState& state, const char* cacheName, long long remembered, long long current,
-                     TMatches* matches) {
+void invalidateCache(const AppState& state, const char* cacheName, std::optional<long long> remembered,
+                     long long current, TMatches* matches) {
     std::string path = state.path(cacheName);
     std::error_code error;
-    if (remembered == current || !std::filesystem::exists(path, error)) return;
+    // A size the file does not hold cleanly says nothing about the database: the cache stays.
+    if (!remembered || *remembered == current || !std::filesystem::exists(path, error)) return;
     std::filesystem::remove(path, error);
     if (matches) matches->clearMatches();
 }
 
 std::string flag(bool value) { return value ? "1" : "0"; }
+
+// Keeps the file as it is under the name "TablecrateN.ini.bak": the old file itself becomes
+// the copy, so no second copy of its bytes is made (it may hold a password an earlier
+// version stored in the clear; the caller makes it readable by the user alone once the
+// file has been replaced).
+std::string keepAsBackup(const std::string& path) {
+    const std::string backup = path + ".bak";
+    const std::string link = backup + "." + std::to_string(::getpid());
+    ::unlink(link.c_str());
+    if (::link(path.c_str(), link.c_str()) != 0 || ::rename(link.c_str(), backup.c_str()) != 0) {
+        ::unlink(link.c_str());
+        copyFile(path, backup);
+    }
+    return backup;
+}
 
 // Paths inside the program directory are kept in the file as "./" + the rest, so that a
 // copied program directory (the portable folder, the demo) uses its own files.
@@ -250,25 +314,44 @@ bool loadConfig(AppState& state) {
     const std::string path = state.configFile();
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return false;
-    std::vector<std::string> lines;
-    if (!readLines(path, lines)) throw fileOpenError(path);
+    std::string content;
+    if (!readFileBytes(path, content)) throw fileOpenError(path);
+    std::vector<std::string> lines = splitLines(content);
 
     FileReading reading;
+    state.storedPassword = StoredPassword{};
     if (!lines.empty()) {
         if (isCurrentFormat(lines)) readCurrentFormat(lines, state, reading);
         else readOlderFormat(lines, state, reading);
         resolvePaths(state);
     }
     if (reading.passwordUnreadable)
-        std::cerr << "Tablecrate: the e-mail password stored in " << path
-                  << " cannot be opened with this user's key; it has been cleared and has to be entered again."
-                  << std::endl;
+        prompts().message(PromptKind::Warning, "", tr(msg::RSpasswordUnreadable), PromptButtons::Ok);
 
     invalidateCache(state, "Tablecrate.matches", reading.rememberedVpSize, state.vpDatFileSize, state.vpMatches.get());
     invalidateCache(state, "Tablecrate.FPmatches", reading.rememberedFpSize, state.fpDatFileSize,
                     state.fpMatches.get());
 
-    saveConfig(state);
+    std::string text;
+    try {
+        text = configFileText(state);
+    } catch (const FileError& failure) {
+        // Only a password stored in the clear by an earlier version needs protecting
+        // here; without a usable key the file stays as it is and the settings are used.
+        prompts().message(PromptKind::Warning, "",
+                          displayText(formatText(tr(msg::RSpasswordNotProtected), {failure.what()})),
+                          PromptButtons::Ok);
+        return true;
+    }
+    if (text == content) return true;
+    std::string backup;
+    if (reading.damaged) {
+        backup = keepAsBackup(path);
+        prompts().message(PromptKind::Warning, "",
+                          displayText(formatText(tr(msg::RSconfigKeptAsBackup), {path, backup})), PromptButtons::Ok);
+    }
+    writeFileAtomic(path, text);
+    if (!backup.empty()) ::chmod(backup.c_str(), 0600);
     return true;
 }
 
@@ -308,7 +391,11 @@ std::string configFileText(const AppState& state) {
     lines.push_back("SMTPPort: " + oneLine(config.smtpPort));
     lines.push_back(std::string("EmailAccountType: ") + (config.accountType == 0 ? kAccountTypeNone : kAccountTypeLogin));
     lines.push_back("EmailAccount: " + oneLine(config.account));
-    lines.push_back("EmailPassword: " + protectSecret(config.password));
+    // The stored block is written back as it stands while the password it holds is
+    // unchanged, and also while it cannot be opened here (nothing typed in its place).
+    const StoredPassword& stored = state.storedPassword;
+    const bool keepStored = isProtectedBlock(stored.stored) && config.password == stored.password;
+    lines.push_back("EmailPassword: " + (keepStored ? stored.stored : protectSecret(config.password)));
     lines.push_back("RatingAddress: " + oneLine(config.ratingAddress));
     lines.push_back("VPSDatabaseURL: " + oneLine(config.vpsDatabaseUrl));
     lines.push_back("PinMAMELibrary: " + oneLine(config.pinmameLibrary));

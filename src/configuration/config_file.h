@@ -9,14 +9,19 @@ namespace tc {
 struct AppState;
 
 // Reads state.configFile() into state.config, state.displayType and state.mainFont (the
-// current format, or the older one), clears a match cache whose database changed size
-// since the file was written, and rewrites the file. False when the file does not exist:
-// then nothing changes. Throws FileError when the file exists but cannot be read, or
-// cannot be rewritten.
+// current format, or the older one) and clears a match cache whose database changed size
+// since the file was written (a size the file does not hold cleanly clears nothing). The
+// file is rewritten only when its content changes; one that was not read cleanly is kept
+// as "TablecrateN.ini.bak" first, and the user is told. A stored password that cannot be
+// opened is said once and kept as stored; a password in the clear that cannot be
+// protected leaves the file as it is (said too). False when the file does not exist: then
+// nothing changes. Throws FileError when the file exists but cannot be read, or cannot be
+// rewritten.
 bool loadConfig(AppState& state);
 
 // Writes state.configFile() in the current format (atomically), the password only
-// protected. Paths inside the program directory are written as "./" + the rest and read
+// protected: the stored block of state.storedPassword as it stands while the password is
+// unchanged. Paths inside the program directory are written as "./" + the rest and read
 // back inside the program directory the file lies in, so that a copied program directory
 // works on its own files. Throws FileError.
 void saveConfig(const AppState& state);

@@ -8,7 +8,11 @@
 #include <utility>
 
 #include "core/atomicfile.h"
+#include "core/errors.h"
+#include "core/language.h"
+#include "core/messages.h"
 #include "core/text.h"
+#include "platform/prompts.h"
 
 namespace tc {
 
@@ -40,9 +44,11 @@ TConfigurations::TConfigurations(std::string programDir) : programDir_(std::move
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return;
     if (!readLines(path, names_)) {
+        std::string reason = fileOpenError(path).what();
         names_.clear();
         unreadable_ = true;
-        std::cerr << "Tablecrate: the configurations list " << path << " cannot be read." << std::endl;
+        prompts().message(PromptKind::Warning, "",
+                          displayText(formatText(tr(msg::RSconfigurationsUnreadable), {reason})), PromptButtons::Ok);
     }
 }
 

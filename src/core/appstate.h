@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "configuration/configuration.h"
 #include "core/language.h"
@@ -12,6 +13,14 @@ namespace tc {
 
 class TConfigurations;
 class TMatches;
+
+// The e-mail password as the configuration file held it: the stored value (a protected
+// block, or a text an earlier version stored in the clear) and the password it stands for
+// (empty when the block cannot be opened with this user's key).
+struct StoredPassword {
+    std::string stored;
+    std::string password;
+};
 
 struct AppState {
     AppState();
@@ -36,6 +45,7 @@ struct AppState {
 
     Configuration config;
     FontSpec mainFont;
+    StoredPassword storedPassword;
 
     std::unique_ptr<TConfigurations> configurations;
     std::unique_ptr<TMatches> vpMatches;
@@ -45,6 +55,10 @@ struct AppState {
     TableList fpDatabase;
     TableList vpTables;
     TableList fpTables;
+
+    // Data files left out of the last load because they could not be read: the texts
+    // that say so, shown once when the matching pass ends.
+    std::vector<std::string> unreadableDataFiles;
 
     long long vpDatFileSize = 0;
     long long fpDatFileSize = 0;

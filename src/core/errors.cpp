@@ -1,17 +1,35 @@
 #include "core/errors.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
 namespace tc {
 
 namespace {
+
 std::string reason() {
     return errno == ENOENT ? "File not found" : std::strerror(errno);
 }
+
+// The kind of a file that exists but is no regular file or directory; empty otherwise.
+std::string specialFileKind(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    if (S_ISFIFO(st.st_mode)) return "a FIFO (named pipe)";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return {};
+}
+
 }  // namespace
 
 FileError fileOpenError(const std::string& path) {
+    int saved = errno;
+    std::string kind = specialFileKind(path);
+    errno = saved;
+    if (!kind.empty()) return FileError("Cannot open file \"" + path + "\". It is " + kind + ", not a regular file.");
     return FileError("Cannot open file \"" + path + "\". " + reason() + ".");
 }
 

@@ -1,5 +1,7 @@
 #include "core/favourites.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -9,9 +11,15 @@
 #include "core/errors.h"
 #include "core/fields.h"
 #include "core/fileops.h"
+#include "core/language.h"
+#include "core/messages.h"
 #include "core/text.h"
 
 namespace tc {
+
+namespace {
+constexpr const char* kFavouritesHeader = "302";
+}  // namespace
 
 std::string favouritesFile(const std::string& programDir, Family family) {
     return programDir + (family == Family::FuturePinball ? "Tablecrate.FPfavourites" : "Tablecrate.favourites");
@@ -23,8 +31,10 @@ std::string ratingsFile(const std::string& programDir, Family family) {
 
 void addFavourite(const std::string& programDir, const std::string& name, Family family) {
     const std::string path = favouritesFile(programDir, family);
-    if (!fileExists(path)) {
-        writeFileAtomic(path, "302\r\n" + name + "\r\n");
+    // The first line is the format's header: a new or empty file gets it before the name.
+    const long long size = fileSizeOf(path);
+    if (size <= 0) {
+        writeFileAtomic(path, std::string(kFavouritesHeader) + "\r\n" + name + "\r\n");
         return;
     }
     appendToFile(path, name + "\r\n");
@@ -60,11 +70,20 @@ void saveRating(const std::string& programDir, const std::string& name, const st
 
 namespace {
 
+// Reads a favourites or ratings file; one that exists but cannot be read is left out
+// (false) and noted for the report of the pass, which goes on without it.
+bool readUserListFile(AppState& state, const std::string& path, std::vector<std::string>& lines) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    if (readLines(path, lines)) return true;
+    state.unreadableDataFiles.push_back(formatText(tr(msg::RSfavouritesUnreadable), {fileOpenError(path).what()}));
+    return false;
+}
+
 void applyFamily(AppState& state, Family family, TableList& found, TableList& database) {
     std::vector<std::string> lines;
     const std::string favourites = favouritesFile(state.programDir, family);
-    if (fileExists(favourites)) {
-        if (!readLines(favourites, lines)) throw fileOpenError(favourites);
+    if (readUserListFile(state, favourites, lines)) {
         if (state.typeLists) state.typeLists->addTableType("Favourite");
         // names are few, tables many: one pass over the tables with a set of names
         std::vector<std::string> names(lines.begin() + (lines.empty() ? 0 : 1), lines.end());
@@ -73,8 +92,7 @@ void applyFamily(AppState& state, Family family, TableList& found, TableList& da
             if (std::binary_search(names.begin(), names.end(), t.name)) t.favourite = 1;
     }
     const std::string ratings = ratingsFile(state.programDir, family);
-    if (fileExists(ratings)) {
-        if (!readLines(ratings, lines)) throw fileOpenError(ratings);
+    if (readUserListFile(state, ratings, lines)) {
         // later lines win, as applying them in file order does
         std::map<std::pair<std::string, std::string>, std::uint8_t> byTable;
         for (const auto& line : lines)

@@ -19,6 +19,8 @@ void saveRating(const std::string& programDir, const std::string& name, const st
 
 // Marks favourites and ratings on the found lists (and, in the administrator mode, the
 // ratings on the database lists); adds the type "Favourite" when a favourites file exists.
+// A favourites or ratings file that cannot be read is left out and noted in
+// state.unreadableDataFiles.
 void applyFavouritesAndRatings(AppState& state);
 
 }  // namespace tc

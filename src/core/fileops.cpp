@@ -49,12 +49,14 @@ void copyFile(const std::string& source, const std::string& destination) {
     std::string target = absolute(destination);
     if (directoryExists(target)) target = withTrailingSlash(target) + fileNameOf(source);
 
-    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, and copied only when it is a regular file: a FIFO would
+    // block the copy for good.
+    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) throw fileOpenError(source);
     struct stat st {};
-    if (::fstat(in, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(in);
-        errno = EISDIR;
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         throw fileOpenError(source);
     }
     // Others may read the source but not write it while it is copied.

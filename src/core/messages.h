@@ -139,6 +139,34 @@ inline constexpr Message RSnoWebAddress{
 // The one message about table files the pass could not read.
 inline constexpr Message RSunreadableTables{
     "RSunreadableTables", "These table files could not be read and are not in the list:"};
+// The one message about files the automatic take-over of table information could not write.
+inline constexpr Message RSunwrittenFiles{
+    "RSunwrittenFiles", "The table information taken from the table files could not be saved in these files:"};
+// Data files that could not be read: said once, and the work goes on without them.
+inline constexpr Message RSmatchCacheDropped{
+    "RSmatchCacheDropped", "%s\r\nThe match cache has been dropped; the tables are matched afresh."};
+inline constexpr Message RSfavouritesUnreadable{
+    "RSfavouritesUnreadable", "%s\r\nThe tables are shown without these favourites or ratings."};
+inline constexpr Message RSuserDatabaseUnreadable{
+    "RSuserDatabaseUnreadable", "%s\r\nThe tables are shown without the information of your own user database."};
+inline constexpr Message RSconfigurationsUnreadable{
+    "RSconfigurationsUnreadable", "%s\r\nThe list of configurations is left as it is."};
+// The end of a text too long for its view.
+inline constexpr Message RStextShortened{"RStextShortened", "text shortened"};
+// The configuration file and the stored e-mail password.
+inline constexpr Message RSconfigKeptAsBackup{
+    "RSconfigKeptAsBackup",
+    "The configuration file \"%s\" could not be read completely. It has been kept as \"%s\" before being written again."};
+inline constexpr Message RSpasswordUnreadable{
+    "RSpasswordUnreadable", "the e-mail password cannot be read on this account; enter it again in the e-mail settings"};
+inline constexpr Message RSpasswordNotProtected{
+    "RSpasswordNotProtected",
+    "The e-mail password could not be protected: %s\r\nThe configuration file is left as it is, with the password as "
+    "an earlier version stored it."};
+inline constexpr Message RSsecretKeyOpened{
+    "RSsecretKeyOpened",
+    "\"%s\" could be read by other users. It is now readable by you alone; if others may have read it, change your "
+    "e-mail password."};
 // A typed field holds the field separator.
 inline constexpr Message RSnoBackslash{
     "RSnoBackslash", "The character \"\\\" can not be stored in the table information.\r\nPlease remove it."};

@@ -1,11 +1,14 @@
 #include "core/tabledb.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <unordered_map>
 #include <vector>
 
 #include "core/appstate.h"
 #include "core/errors.h"
+#include "core/language.h"
+#include "core/messages.h"
 #include "core/text.h"
 
 namespace tc {
@@ -172,7 +175,13 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
 
     if (state.adminMode && state.editModeOn) return;
     std::string userContent;
-    if (!readFileBytes(state.path(userFile), userContent)) return;
+    const std::string userPath = state.path(userFile);
+    if (!readFileBytes(userPath, userContent)) {
+        if (errno != ENOENT)
+            state.unreadableDataFiles.push_back(
+                formatText(tr(msg::RSuserDatabaseUnreadable), {fileOpenError(userPath).what()}));
+        return;
+    }
     forEachLine(userContent, [&](std::string_view line) {
         listelem* user = parseDatabaseLine(line, state.typeLists);
         user->info.isfp = isfp;
@@ -204,6 +213,7 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
 
 void loadDatabases(AppState& state) {
     freeLists(state);
+    state.unreadableDataFiles.clear();
     loadFamily(state, kVpDatabaseFile, kVpUserFile, state.vpDatabase, 0);
     loadFamily(state, kFpDatabaseFile, kFpUserFile, state.fpDatabase, 1);
 }

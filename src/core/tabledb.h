@@ -92,7 +92,8 @@ void freeLists(AppState& state);
 
 // Loads "Tablecrate.dat" and "Tablecrate.FPdat" with the user files merged in. Throws
 // FileError naming a database file that is missing or unreadable (entries read until
-// then stay in the lists).
+// then stay in the lists). A user file that exists but cannot be read is left out and
+// noted in state.unreadableDataFiles.
 void loadDatabases(AppState& state);
 
 // The database file names in the program directory.

@@ -15,12 +15,21 @@ std::vector<std::string> splitLines(std::string_view content) {
 
 bool readFileBytes(const std::string& path, std::string& content) {
     content.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a FIFO or a device in place of a data file would otherwise
+    // block the open (or the first read) for good. Only a regular file is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        int saved = errno;
         ::close(fd);
-        errno = EISDIR;
+        errno = saved;
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        // fileOpenError names the kind of file found instead of this number
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return false;
     }
     if (st.st_size > 0) content.reserve(static_cast<std::size_t>(st.st_size));

@@ -4,10 +4,13 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
 #include "core/errors.h"
+#include "core/language.h"
+#include "core/messages.h"
 #include "core/text.h"
 
 namespace tc {
@@ -174,21 +177,77 @@ std::string rtfToHtmlWithUnrtf(const std::string& rtf) {
     return displayText(std::string_view(html.constData(), static_cast<std::size_t>(html.size())));
 }
 
+namespace {
+
+// Longer lines are broken, and longer texts shortened, for the view: a text view lays out
+// one very long paragraph in time that grows with the square of its length.
+constexpr std::size_t kLongestShownLine = 1000;         // bytes of UTF-8
+constexpr std::size_t kLongestShownText = 512 * 1024;  // bytes of UTF-8
+
+bool isUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// Whether some line of the text is longer than the view takes in one piece.
+bool hasOverlongLine(std::string_view text) {
+    bool overlong = false;
+    forEachLine(text, [&](std::string_view line) { overlong = overlong || line.size() > kLongestShownLine; });
+    return overlong;
+}
+
+}  // namespace
+
+std::string boundedForView(std::string_view utf8) {
+    std::string out;
+    bool shortened = utf8.size() > kLongestShownText;
+    std::size_t end = std::min(utf8.size(), kLongestShownText);
+    while (end > 0 && end < utf8.size() && isUtf8Continuation(utf8[end])) --end;
+    out.reserve(end + end / kLongestShownLine + 64);
+    std::size_t lineStart = 0;  // in out
+    std::size_t lastBlank = std::string::npos;
+    for (std::size_t i = 0; i < end; ++i) {
+        char c = utf8[i];
+        if (c == '\n') {
+            out += c;
+            lineStart = out.size();
+            lastBlank = std::string::npos;
+            continue;
+        }
+        if (out.size() - lineStart >= kLongestShownLine && !isUtf8Continuation(c)) {
+            // broken after the last blank of the line when there is one in its second half
+            if (lastBlank != std::string::npos && lastBlank > lineStart + kLongestShownLine / 2) {
+                out[lastBlank] = '\n';
+                lineStart = lastBlank + 1;
+            } else {
+                out += '\n';
+                lineStart = out.size();
+            }
+            lastBlank = std::string::npos;
+        }
+        if (c == ' ' || c == '\t') lastBlank = out.size();
+        out += c;
+    }
+    if (shortened) out += "\n\n" + tr(msg::RStextShortened);
+    return out;
+}
+
 RulesText loadRulesText(const std::string& path) {
     std::string content;
     if (!readFileBytes(path, content)) throw fileOpenError(path);
     RulesText result;
     if (isRichText(content)) {
-        std::string html = rtfToHtmlWithUnrtf(content);
-        if (!html.empty()) {
-            result.html = true;
-            result.text = std::move(html);
-            return result;
+        std::string plain = stripRtf(content);
+        // HTML is shown as it comes: only when its text fits the view as it stands
+        if (plain.size() <= kLongestShownText && !hasOverlongLine(plain)) {
+            std::string html = rtfToHtmlWithUnrtf(content);
+            if (!html.empty() && html.size() <= 4 * kLongestShownText) {
+                result.html = true;
+                result.text = std::move(html);
+                return result;
+            }
         }
-        result.text = stripRtf(content);
+        result.text = boundedForView(plain);
         return result;
     }
-    result.text = displayText(content);
+    result.text = boundedForView(displayText(content));
     return result;
 }
 

@@ -13,8 +13,14 @@ struct RulesText {
     std::string text;  // UTF-8
 };
 
-// Throws FileError when the file cannot be read.
+// Throws FileError when the file cannot be read. The text is bounded for the view
+// (boundedForView); rich text whose text would need that is shown as plain text.
 RulesText loadRulesText(const std::string& path);
+
+// A UTF-8 text as the rules view shows it: lines longer than 1000 bytes broken (after a
+// blank near the end when there is one), and a text beyond 512 kB cut there, with the
+// line "text shortened" at its end.
+std::string boundedForView(std::string_view utf8);
 
 // Whether the content is rich text ("{\rtf" at its start).
 bool isRichText(std::string_view content);

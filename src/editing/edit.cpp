@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/appstate.h"
@@ -15,6 +16,7 @@
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "matching/walk.h"
+#include "editing/savebatch.h"
 
 namespace tc {
 
@@ -195,19 +197,41 @@ void writeUserLine(const std::string& programDir, const std::string& key, const 
     }
     std::string content;
     if (!readFileBytes(path, content)) throw fileOpenError(path);
+    if (write) {
+        writeFileAtomic(path, userFileWithLines(content, {{key, line}}));
+        return;
+    }
     std::string out;
-    out.reserve(content.size() + line.size() + 2);
-    bool found = false;
+    out.reserve(content.size());
     forEachLine(content, [&](std::string_view current) {
-        if (getField(current, 3, '\\') == key) {
-            if (write && !found) out.append(line).append("\r\n");
-            found = true;
-            return;
-        }
-        out.append(current).append("\r\n");
+        if (getField(current, 3, '\\') != key) out.append(current).append("\r\n");
     });
-    if (!found && write) out.append(line).append("\r\n");
     writeFileAtomic(path, out);
+}
+
+std::string userFileWithLines(std::string_view content,
+                              const std::vector<std::pair<std::string, std::string>>& keyedLines) {
+    std::unordered_map<std::string_view, std::size_t> byKey;
+    std::size_t size = content.size() + 2;
+    for (std::size_t i = 0; i < keyedLines.size(); ++i) {
+        byKey.emplace(keyedLines[i].first, i);
+        size += keyedLines[i].second.size() + 2;
+    }
+    std::vector<bool> placed(keyedLines.size(), false);
+    std::string out;
+    out.reserve(size);
+    forEachLine(content, [&](std::string_view current) {
+        auto found = byKey.find(getField(current, 3, '\\'));
+        if (found == byKey.end()) {
+            out.append(current).append("\r\n");
+        } else if (!placed[found->second]) {
+            out.append(keyedLines[found->second].second).append("\r\n");
+            placed[found->second] = true;
+        }
+    });
+    for (std::size_t i = 0; i < keyedLines.size(); ++i)
+        if (!placed[i]) out.append(keyedLines[i].second).append("\r\n");
+    return out;
 }
 
 bool findRulesFile(tabletyp& entry, const std::string& directory) {
@@ -228,7 +252,7 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFields& typed) {
+std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFields& typed, SaveBatch* batch) {
     if (!edit.editedEntry) return {};
     tabletyp& entry = edit.editedEntry->info;
     EditFields fields = typed;
@@ -237,9 +261,12 @@ std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFi
                               &fields.rules})
         *text = lineSafeText(*text);
 
-    std::string key = userLineKey(entry);
+    std::string key = batch ? batch->userLineKey(entry) : userLineKey(entry);
     std::string line = buildUserLine(fields, key, edit.latest == 1);
-    writeUserLine(state.programDir, key, line, edit.isfp != 0, true);
+    if (batch)
+        batch->putUserLine(edit.isfp != 0, key, line);
+    else
+        writeUserLine(state.programDir, key, line, edit.isfp != 0, true);
 
     if (!fields.tabletype.empty() && state.typeLists) state.typeLists->addTableType(fields.tabletype);
 
@@ -251,8 +278,12 @@ std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFi
     entry.company = fields.company;
     entry.tabletype = fields.tabletype.empty() ? std::string("?") : fields.tabletype;
     entry.rulesname = fields.rules;
-    if (!fields.rules.empty() && !findRulesFile(entry, directoryOf(entry.filepath)))
-        findRulesFile(entry, state.programDir + (edit.isfp ? "FPRules/" : "Rules/"));
+    if (!fields.rules.empty()) {
+        auto find = [&](const std::string& directory) {
+            return batch ? batch->findRulesFile(entry, directory) : findRulesFile(entry, directory);
+        };
+        if (!find(directoryOf(entry.filepath))) find(state.programDir + (edit.isfp ? "FPRules/" : "Rules/"));
+    }
     entry.pictures = {fields.screenshot, fields.flyer1, fields.flyer2, fields.flyer3};
 
     std::string directory = directoryOf(entry.filepath);

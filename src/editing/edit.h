@@ -18,6 +18,7 @@
 namespace tc {
 
 struct AppState;
+class SaveBatch;
 
 // The texts of the edit dialog (stored bytes).
 struct EditFields {
@@ -97,6 +98,12 @@ std::string userFilePath(const std::string& programDir, bool isfp);
 void writeUserLine(const std::string& programDir, const std::string& key, const std::string& line, bool isfp,
                    bool write);
 
+// A user file's content with lines put in as writeUserLine puts them one after the other:
+// each (key, line) replaces the first line with its key and drops the later ones, or is
+// appended in order when no line has its key. Every line ends with CR LF. Each key once.
+std::string userFileWithLines(std::string_view content,
+                              const std::vector<std::pair<std::string, std::string>>& keyedLines);
+
 // Looks in directory for "*.txt", then "*.jpg", then "*.rtf" files; the first whose full
 // path contains the entry's rules search name (without regard to case) becomes its rules
 // file. False (and rulesfile unchanged) when none does.
@@ -109,7 +116,10 @@ std::string directoryOf(const std::string& path);
 // type added to the shown types (state.typeLists) when neither list holds it, the entry
 // updated, its rules file looked up, and the match cache told the new key. Returns the key.
 // Throws FileError (CRC of the table file, user file) before anything is changed.
-std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFields& fields);
+// With a batch (a matching pass), the user line and the rules file lookups go through it
+// and the user file is written when the batch is.
+std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFields& fields,
+                            SaveBatch* batch = nullptr);
 
 // The delete of the dialog (an empty table name, confirmed): the user line with the
 // entry's key removed, the match removed from the family's cache and the cache written and

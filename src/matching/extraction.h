@@ -3,11 +3,26 @@
 // readers install the working extractor; until then nothing is extracted.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/tabledb.h"
 
 namespace tc {
 
 struct AppState;
+struct DirectoryListing;
+
+// What the pass already knows of the table file it hands to the extraction.
+struct TableFileFacts {
+    std::string crcText;                             // empty when the pass did not read the file
+    const DirectoryListing* directoryListing = nullptr;  // the file's directory as the pass listed it
+};
+
+struct ExtractionResult {
+    bool listsChanged = false;       // as extract() returns it
+    bool nothingToTakeOver = false;  // the file holds no table information to take over
+};
 
 class TableInfoExtractor {
 public:
@@ -21,6 +36,21 @@ public:
         (void)entry;
         (void)code;
         return false;
+    }
+
+    // The matching pass's form of extract(), with what the pass knows of the file. The
+    // default calls extract() and knows nothing of what the file held.
+    virtual ExtractionResult extractInPass(AppState& state, listelem* entry, int code, const TableFileFacts& facts) {
+        (void)facts;
+        return ExtractionResult{extract(state, entry, code), false};
+    }
+
+    // The start and the end of a pass. An extractor that keeps what it writes until the
+    // end writes it in finishPass and returns the files it could not write.
+    virtual void startPass(AppState& state) { (void)state; }
+    virtual std::vector<std::string> finishPass(AppState& state) {
+        (void)state;
+        return {};
     }
 };
 

@@ -1,20 +1,43 @@
 #include "matching/extraction_impl.h"
 
 #include "core/appstate.h"
+#include "editing/savebatch.h"
 #include "tablefiles/tableinfo.h"
 #include "tablefiles/takeover.h"
 
 namespace tc {
 
-bool TableFileExtractor::extract(AppState& state, listelem* entry, int code) {
-    if (!entry || code < 1 || code > 3) return false;
+TableFileExtractor::TableFileExtractor(const ImageConverter* converter) : converter_(converter) {}
+
+TableFileExtractor::~TableFileExtractor() = default;
+
+ExtractionResult TableFileExtractor::extractWith(AppState& state, listelem* entry, int code, SaveBatch* batch) {
+    if (!entry || code < 1 || code > 3) return {};
     TableInformation info;
-    if (readTableInformation(entry->info, true, state.config.suppressExtraction, info) != TableInfoStatus::Read)
-        return false;
-    if (info.tableName.empty()) return false;
+    if (readTableInformation(entry->info, true, state.config.suppressExtraction, info) != TableInfoStatus::Read ||
+        info.tableName.empty())
+        return ExtractionResult{false, true};
     int mode = code == 1 ? takeOverRulesAndScreenshot : takeOverEverything;
-    takeOver(state, entry, info, mode, converter_ ? *converter_ : imageConverter());
-    return false;
+    takeOver(state, entry, info, mode, converter_ ? *converter_ : imageConverter(), batch);
+    return {};
+}
+
+bool TableFileExtractor::extract(AppState& state, listelem* entry, int code) {
+    return extractWith(state, entry, code, nullptr).listsChanged;
+}
+
+ExtractionResult TableFileExtractor::extractInPass(AppState& state, listelem* entry, int code,
+                                                   const TableFileFacts& facts) {
+    if (batch_ && entry) batch_->atTableFile(entry->info.filepath, facts.crcText, facts.directoryListing);
+    return extractWith(state, entry, code, batch_.get());
+}
+
+void TableFileExtractor::startPass(AppState& state) { batch_ = std::make_unique<SaveBatch>(state.programDir); }
+
+std::vector<std::string> TableFileExtractor::finishPass(AppState&) {
+    if (!batch_) return {};
+    std::unique_ptr<SaveBatch> batch = std::move(batch_);
+    return batch->write();
 }
 
 void installTableFileExtractor() {

@@ -4,23 +4,36 @@
 // suppresses automatic extraction.
 #pragma once
 
+#include <memory>
+
 #include "matching/extraction.h"
 #include "tablefiles/imageconvert.h"
 
 namespace tc {
 
+class SaveBatch;
+
 class TableFileExtractor : public TableInfoExtractor {
 public:
     // converter: how screenshots become JPEG files; null uses the installed one when
     // extracting.
-    explicit TableFileExtractor(const ImageConverter* converter = nullptr) : converter_(converter) {}
+    explicit TableFileExtractor(const ImageConverter* converter = nullptr);
+    ~TableFileExtractor() override;
 
     // Never changes the database lists (the user line reaches them with the next load), so
     // always false. Failures of the read or the take-over are thrown to the pass.
     bool extract(AppState& state, listelem* entry, int code) override;
+    // Within a pass the take-overs' files and user lines are kept until finishPass, which
+    // writes each file once.
+    ExtractionResult extractInPass(AppState& state, listelem* entry, int code, const TableFileFacts& facts) override;
+    void startPass(AppState& state) override;
+    std::vector<std::string> finishPass(AppState& state) override;
 
 private:
+    ExtractionResult extractWith(AppState& state, listelem* entry, int code, SaveBatch* batch);
+
     const ImageConverter* converter_;
+    std::unique_ptr<SaveBatch> batch_;
 };
 
 // Installs one TableFileExtractor for every pass that is given no extractor (the program

@@ -1,12 +1,15 @@
 #include "matching/matches.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
 
 #include "core/atomicfile.h"
 #include "core/errors.h"
+#include "core/language.h"
+#include "core/messages.h"
 #include "core/text.h"
 #include "platform/prompts.h"
 
@@ -19,11 +22,12 @@ namespace {
 bool storable(std::string_view text) { return text.find_first_of("\\\r\n") == std::string_view::npos; }
 bool storableDirectory(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
 
-// Field n of a match line, as getField takes it.
+// The fields of a match line, as getField takes them: five, and the mark of a file with
+// nothing to take over in a sixth.
 matchtype parseMatchLine(std::string_view line) {
-    std::string_view fields[5];
+    std::string_view fields[6];
     std::size_t start = 0;
-    for (int n = 0; n < 5; ++n) {
+    for (int n = 0; n < 6; ++n) {
         std::size_t end = line.find('\\', start);
         if (end == std::string_view::npos) {
             fields[n] = line.substr(start);
@@ -33,7 +37,7 @@ matchtype parseMatchLine(std::string_view line) {
         start = end + 1;
     }
     return matchtype{std::string(fields[0]), std::string(fields[3]), std::string(fields[1]),
-                     std::string(fields[2]), std::string(fields[4])};
+                     std::string(fields[2]), std::string(fields[4]), fields[5] == kNothingToTakeOverField};
 }
 
 // Lines of the content as the data files are read: LF ends a line, one CR before it is
@@ -71,24 +75,68 @@ std::string formatTime(long long seconds, bool withTime) {
 
 void direlem::append(matchtype match) {
     std::size_t index = matches.size();
+    std::size_t previous = npos;
     auto found = byFile.find(match.filename);
     if (found == byFile.end()) {
         byFile.emplace(match.filename, FileChain{index, index});
     } else {
-        nextSameFile[found->second.last] = index;
+        previous = found->second.last;
+        nextSameFile[previous] = index;
         found->second.last = index;
     }
     matches.push_back(std::move(match));
     nextSameFile.push_back(npos);
+    previousSameFile.push_back(previous);
+}
+
+void direlem::erase(std::size_t index) {
+    auto chain = byFile.find(matches[index].filename);
+    std::size_t previous = previousSameFile[index];
+    std::size_t next = nextSameFile[index];
+    if (previous != npos)
+        nextSameFile[previous] = next;
+    else
+        chain->second.first = next;
+    if (next != npos)
+        previousSameFile[next] = previous;
+    else
+        chain->second.last = previous;
+    if (chain->second.first == npos)
+        byFile.erase(chain);
+    auto at = static_cast<std::ptrdiff_t>(index);
+    matches.erase(matches.begin() + at);
+    nextSameFile.erase(nextSameFile.begin() + at);
+    previousSameFile.erase(previousSameFile.begin() + at);
+    // Every match after index moved down by one: its own links, the link to it from a
+    // match before index and the ends of its chain follow. Links only point forwards
+    // through nextSameFile, so the matches before index need no other change.
+    for (std::size_t moved = index; moved < matches.size(); ++moved) {
+        if (nextSameFile[moved] != npos)
+            --nextSameFile[moved];
+        std::size_t& before = previousSameFile[moved];
+        if (before != npos) {
+            if (before > index)
+                --before;
+            else
+                nextSameFile[before] = moved;
+        }
+        FileChain& ends = byFile.find(matches[moved].filename)->second;
+        if (ends.first == moved + 1)
+            ends.first = moved;
+        if (ends.last == moved + 1)
+            ends.last = moved;
+    }
 }
 
 void direlem::reindex() {
     byFile.clear();
     nextSameFile.assign(matches.size(), npos);
+    previousSameFile.assign(matches.size(), npos);
     for (std::size_t i = 0; i < matches.size(); ++i) {
         auto [found, inserted] = byFile.try_emplace(matches[i].filename, FileChain{i, i});
         if (!inserted) {
             nextSameFile[found->second.last] = i;
+            previousSameFile[i] = found->second.last;
             found->second.last = i;
         }
     }
@@ -127,8 +175,17 @@ void TMatches::read() {
     if (::stat(path.c_str(), &st) != 0)
         return;  // no cache yet
     std::string content;
-    if (!readFileBytes(path, content))
-        throw fileOpenError(path);
+    if (!readFileBytes(path, content)) {
+        // Only a cache: dropped, and the pass identifies the files afresh. The file goes,
+        // so that the next write makes a sound one in its place.
+        std::string reason = fileOpenError(path).what();
+        if (!S_ISDIR(st.st_mode))
+            ::unlink(path.c_str());
+        prompts().message(PromptKind::Warning, "", displayText(formatText(tr(msg::RSmatchCacheDropped), {reason})),
+                          PromptButtons::Ok);
+        changed_ = true;
+        return;
+    }
     loaded_ = true;
 
     std::vector<std::string_view> lines = lineViews(content);
@@ -171,7 +228,10 @@ std::string TMatches::content() const {
             text.append(m.name).push_back('\\');
             text.append(m.version).push_back('\\');
             text.append(m.filedatetime).push_back('\\');
-            text.append(m.searchname).append("\r\n");
+            text.append(m.searchname);
+            if (m.nothingToTakeOver)
+                text.append("\\").append(kNothingToTakeOverField);
+            text.append("\r\n");
         }
         text.append(kMatchesEndLine).append("\r\n");
     }
@@ -179,9 +239,10 @@ std::string TMatches::content() const {
 }
 
 void TMatches::write() {
-    writeFileAtomic(fileName(), content());
+    // Tried once per change: a failure is said by the caller, and not again at the end.
     loaded_ = false;
     changed_ = false;
+    writeFileAtomic(fileName(), content());
 }
 
 void TMatches::clearMatches() {
@@ -239,13 +300,14 @@ void TMatches::recordMatch(const std::string& directory, const std::string& file
             if (m.name == name && m.version == version && m.searchname == searchname) {
                 if (m.filedatetime != datetime) {
                     m.filedatetime = datetime;
+                    m.nothingToTakeOver = false;
                     changed_ = true;
                 }
                 return;
             }
         }
     }
-    node->append(matchtype{fileName, datetime, name, version, searchname});
+    node->append(matchtype{fileName, datetime, name, version, searchname, false});
     changed_ = true;
 }
 
@@ -258,11 +320,25 @@ void TMatches::removeMatch(const std::string& directory, const std::string& file
         return;
     for (std::size_t i = chain->second.first; i != direlem::npos; i = node->nextSameFile[i]) {
         if (node->matches[i].searchname == searchname) {
-            node->matches.erase(node->matches.begin() + static_cast<std::ptrdiff_t>(i));
-            node->reindex();
+            node->erase(i);
             changed_ = true;
             return;
         }
+    }
+}
+
+void TMatches::markNothingToTakeOver(const std::string& directory, const std::string& fileName,
+                                     const std::string& currentDateTime) {
+    direlem* node = findDirectory(directory);
+    if (!node || currentDateTime.empty())
+        return;
+    auto chain = node->byFile.find(fileName);
+    if (chain == node->byFile.end())
+        return;
+    matchtype& match = node->matches[chain->second.first];
+    if (match.filedatetime == currentDateTime && !match.nothingToTakeOver) {
+        match.nothingToTakeOver = true;
+        changed_ = true;
     }
 }
 

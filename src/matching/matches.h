@@ -17,22 +17,29 @@ struct matchtype {
     std::string name;
     std::string version;
     std::string searchname;
+    // The file held no table information to take over when it had this date: the pass
+    // does not open it again until its date changes. Kept as a sixth field of the match
+    // line, which readers of five fields pass over.
+    bool nothingToTakeOver = false;
 };
 
 struct direlem {
     std::string dirname;  // exactly as the matching pass passes it, ends with "/"
     std::vector<matchtype> matches;  // in the order added
-    // Per file name the first and the last of its matches; nextSameFile chains the
-    // matches of one file name in order (npos ends the chain).
+    // Per file name the first and the last of its matches; nextSameFile and
+    // previousSameFile chain the matches of one file name in order (npos ends the chain).
     struct FileChain {
         std::size_t first;
         std::size_t last;
     };
     std::unordered_map<std::string, FileChain> byFile;
     std::vector<std::size_t> nextSameFile;
+    std::vector<std::size_t> previousSameFile;
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     void append(matchtype match);
+    // Removes matches[index]; the index follows the matches after it, touching only those.
+    void erase(std::size_t index);
     void reindex();
     const matchtype* firstMatch(const std::string& fileName) const;
 };
@@ -40,7 +47,8 @@ struct direlem {
 class TMatches {
 public:
     // Reads the family's file (0 "Tablecrate.matches", 1 "Tablecrate.FPmatches") from
-    // programDir when it exists. Throws FileError when it exists but cannot be read.
+    // programDir when it exists. A file that exists but cannot be read is dropped with one
+    // warning (it is only a cache): the cache starts empty.
     TMatches(std::string programDir, int family);
     // Writes the file (atomically) when the cache has been loaded or changed; a failure
     // goes to the program's error box.
@@ -51,7 +59,8 @@ public:
     static const char* fileNameFor(int family);
     std::string fileName() const;  // full path of the cache file
     int family() const { return family_; }
-    // Writes the file now; the destructor then writes only when something changed since.
+    // Writes the file now; the destructor then writes only when something changed since
+    // (also when this write failed: the failure is said once, by the caller).
     void write();  // throws FileError
     // The file's content as write() puts it there.
     std::string content() const;
@@ -66,6 +75,10 @@ public:
     void recordMatch(const std::string& directory, const std::string& fileName, const std::string& searchname,
                      const std::string& datetime, const std::string& version, const std::string& name);
     void removeMatch(const std::string& directory, const std::string& fileName, const std::string& searchname);
+    // Marks the match lookupMatch gives for this date: the file holds nothing to take over.
+    // Recording the match again (a new date) clears the mark.
+    void markNothingToTakeOver(const std::string& directory, const std::string& fileName,
+                               const std::string& currentDateTime);
 
     const std::vector<std::unique_ptr<direlem>>& directories() const { return dirs_; }
     std::size_t matchCount() const;
@@ -85,6 +98,8 @@ private:
 // The cache file format's lines: the first line and the end of a directory block.
 inline constexpr std::string_view kMatchesVersionLine = "302";
 inline constexpr std::string_view kMatchesEndLine = "\\\\\\";
+// The sixth field of a match line whose file held nothing to take over.
+inline constexpr std::string_view kNothingToTakeOverField = "-";
 
 // The text form of a file's modification time kept in the cache: "YYYY-MM-DD HH:MM:SS" in
 // local time, the same in every locale. Empty when the file has no readable time.

@@ -273,6 +273,7 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
     }
 
     result.text = fileCrcText(path);
+    result.crcText = result.text;
     if (listelem* entry = d.bySearchname.find(result.text)) {
         cache.recordMatch(directory, fileName, result.text, times.dateTime, entry->info.version, entry->info.name);
         result.code = identifiedByCrc;
@@ -298,7 +299,7 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
 }
 
 void MatchPass::matchFile(const std::string& directory, const std::string& fileName, bool directoryAgain,
-                          int directoryFd) {
+                          int directoryFd, const DirectoryListing* listing) {
     progress_.stepProgress();
     std::string path = directory + fileName;
     if (logFd_ >= 0)
@@ -354,11 +355,21 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
         if (hasScreenshot && !isMarker(info.rulesname))
             return;
     }
+    TMatches& cache = cacheOf(state_, family);
+    if (id.code == notIdentified) {
+        // Opened before at this date and found holding nothing to take over.
+        const matchtype* cached = cache.lookupMatch(directory, fileName, times.dateTime);
+        if (cached && cached->nothingToTakeOver)
+            return;
+    }
     try {
-        if (extractor_.extract(state_, entry, id.code)) {
+        ExtractionResult extraction = extractor_.extractInPass(state_, entry, id.code, TableFileFacts{id.crcText, listing});
+        if (extraction.listsChanged) {
             vp_->stale = true;
             fp_->stale = true;
         }
+        if (extraction.nothingToTakeOver && id.code == notIdentified)
+            cache.markNothingToTakeOver(directory, fileName, times.dateTime);
     } catch (...) {
         // A table file the reader cannot make sense of keeps what it has.
     }
@@ -374,7 +385,7 @@ void MatchPass::matchTree(const DirectoryTree& tree, std::size_t index) {
         int fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         try {
             for (const std::string& fileName : node.listing.tableFiles)
-                matchFile(directory, fileName, again, fd);
+                matchFile(directory, fileName, again, fd, &node.listing);
         } catch (...) {
             if (fd >= 0)
                 ::close(fd);
@@ -411,22 +422,37 @@ MatchResult MatchPass::run() {
     ProgressGuard closeAtEnd(progress_);
     progress_.startProgress(static_cast<int>(total), "");
 
-    for (const DirectoryTree& tree : trees)
-        matchTree(tree, 0);
+    extractor_.startPass(state_);
+    try {
+        for (const DirectoryTree& tree : trees)
+            matchTree(tree, 0);
+    } catch (...) {
+        // What was taken over until then is kept all the same.
+        try {
+            extractor_.finishPass(state_);
+        } catch (...) {
+        }
+        throw;
+    }
+    // Written before the program's own rules directories are listed: the rules files taken
+    // over are among them.
+    result_.unwrittenFiles = extractor_.finishPass(state_);
 
     // The program's own rules directories reach every table found.
     const std::pair<const char*, Family> ownRules[] = {{"Rules/", Family::VisualPinball},
                                                        {"FPRules/", Family::FuturePinball}};
     for (const auto& [subdirectory, family] : ownRules) {
         std::string directory = state_.programDir + subdirectory;
-        for (std::string_view pattern : kRulesPatterns)
-            for (const std::string& fileName : findFiles(directory, pattern))
+        DirectoryListing listing = listDirectory(directory, false);
+        for (const auto& files : listing.rulesFiles)
+            for (const std::string& fileName : files)
                 assignRules(directory + fileName, family);
     }
     if (!state_.config.rulesDir.empty()) {
         std::string directory = withTrailingSlash(state_.config.rulesDir);
-        for (std::string_view pattern : kRulesPatterns)
-            for (const std::string& fileName : findFiles(directory, pattern)) {
+        DirectoryListing listing = listDirectory(directory, false);
+        for (const auto& files : listing.rulesFiles)
+            for (const std::string& fileName : files) {
                 assignRules(directory + fileName, Family::FuturePinball);
                 assignRules(directory + fileName, Family::VisualPinball);
             }
@@ -435,7 +461,15 @@ MatchResult MatchPass::run() {
     finishRules();
     closeLog();
     applyFavouritesAndRatings(state_);
+    reportUnreadableDataFiles();
     return std::move(result_);
+}
+
+void MatchPass::reportUnreadableDataFiles() {
+    std::vector<std::string> reports = std::move(state_.unreadableDataFiles);
+    state_.unreadableDataFiles.clear();
+    for (const std::string& report : reports)
+        prompts().message(PromptKind::Warning, "", displayText(report), PromptButtons::Ok);
 }
 
 MatchResult matchTables(AppState& state, ProgressSink& progress, TableInfoExtractor* extractor) {
@@ -453,6 +487,23 @@ std::string unreadableFilesText(const std::vector<std::string>& files) {
 void reportUnreadableFiles(const std::vector<std::string>& files) {
     if (!files.empty())
         prompts().error(unreadableFilesText(files));
+}
+
+std::string unwrittenFilesText(const std::vector<std::string>& files) {
+    std::string text = tr(msg::RSunwrittenFiles);
+    for (const std::string& file : files)
+        text += "\r\n" + displayText(file);
+    return text;
+}
+
+void reportPassFailures(const MatchResult& result) {
+    std::string text;
+    if (!result.unreadableFiles.empty())
+        text = unreadableFilesText(result.unreadableFiles);
+    if (!result.unwrittenFiles.empty())
+        text += (text.empty() ? "" : "\r\n\r\n") + unwrittenFilesText(result.unwrittenFiles);
+    if (!text.empty())
+        prompts().error(text);
 }
 
 }  // namespace tc

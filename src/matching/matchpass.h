@@ -21,6 +21,7 @@ namespace tc {
 
 struct AppState;
 class DirectoryTree;
+struct DirectoryListing;
 
 // How identifyFile answered.
 enum IdentifyCode : int {
@@ -34,6 +35,7 @@ struct IdentifyResult {
     int code = notIdentified;
     listelem* entry = nullptr;  // the new found-list entry (codes 0 to 2)
     std::string text;           // the entry's search name; code 3: the CRC text or the cached search name
+    std::string crcText;        // the file's CRC text when it was read for it, else empty
 };
 
 struct MatchResult {
@@ -41,6 +43,9 @@ struct MatchResult {
     std::vector<std::string> unreadableFiles;
     // Every entry the pass put into the found lists, with the code of its identification.
     std::vector<std::pair<const listelem*, int>> identified;
+    // Files the automatic take-overs could not write (rules, screenshots, user files); each
+    // keeps what it held before the pass.
+    std::vector<std::string> unwrittenFiles;
 };
 
 // The configured directories the pass walks, in order. Walking recursively, a directory
@@ -77,7 +82,8 @@ public:
     MatchPass& operator=(const MatchPass&) = delete;
 
     // The whole pass. Unreadable table files are skipped and listed in the result; the
-    // pass still finishes, applies favourites and ratings and closes the progress.
+    // pass still finishes, applies favourites and ratings and closes the progress. Data
+    // files left out because they could not be read are reported here, one warning each.
     MatchResult run();
 
     // Directory ends with "/": its table files, its rules files and, unless the walk is not
@@ -102,10 +108,13 @@ private:
     };
 
     void matchTree(const DirectoryTree& tree, std::size_t node);
-    void matchFile(const std::string& directory, const std::string& fileName, bool directoryAgain, int directoryFd);
+    void matchFile(const std::string& directory, const std::string& fileName, bool directoryAgain, int directoryFd,
+                   const DirectoryListing* listing);
     IdentifyResult identify(const std::string& directory, const std::string& fileName, Family family,
                             const FileTimes& times);
     FamilyData& data(Family family);
+    // Says once what the load and the pass left out (state.unreadableDataFiles).
+    void reportUnreadableDataFiles();
     void openLog();
     void writeLog(const std::string& line);
     void closeLog();
@@ -133,5 +142,10 @@ inline constexpr const char* kMatchLogFile = "Tablecrate.log";
 std::string unreadableFilesText(const std::vector<std::string>& files);
 // Shows that message as one error box; nothing when files is empty.
 void reportUnreadableFiles(const std::vector<std::string>& files);
+// The message about files the take-overs could not write, one file per line.
+std::string unwrittenFilesText(const std::vector<std::string>& files);
+// What went wrong in a pass, unreadable table files and unwritten files, in one error box;
+// nothing when all went well.
+void reportPassFailures(const MatchResult& result);
 
 }  // namespace tc

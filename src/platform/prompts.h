@@ -46,8 +46,28 @@ public:
     }
 };
 
-// The prompts of the running program; a quiet stand-in (answers Cancel/No, records
-// nothing) until one is installed. Not owned.
+// Answers every prompt with Cancel / No / none, so that code running without a user
+// (command line, tests that install nothing) never waits.
+class QuietPrompts : public UserPrompts {
+public:
+    PromptResult message(PromptKind kind, const std::string& title, const std::string& text,
+                         PromptButtons buttons) override;
+    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> openFile(const std::string&, const std::string&, const std::string&, int) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> saveFile(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> chooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<FontSpec> chooseFont(const FontSpec&) override { return std::nullopt; }
+    void setBusy(bool) override {}
+};
+
+// The prompts of the running program; a QuietPrompts (records nothing) until one is
+// installed. Not owned.
 UserPrompts& prompts();
 void setPrompts(UserPrompts* prompts);
 

@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/language.h"
+#include "core/messages.h"
+#include "core/text.h"
+#include "platform/prompts.h"
 
 namespace tc {
 
@@ -66,8 +70,26 @@ bool writeAll(int fd, const unsigned char* buffer, std::size_t size) {
     return true;
 }
 
+std::string directoryOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+mode_t directoryMode(const std::string& path) {
+    struct stat info {};
+    return ::stat(directoryOf(path).c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+// A key file or its directory that others may read or enter is made the user's alone, and
+// the user is told once (the next start finds it private). False when that fails.
+template <typename MakePrivate>
+bool keptPrivate(const std::string& path, mode_t mode, MakePrivate makePrivate) {
+    if ((mode & 077) == 0) return true;
+    if (!makePrivate()) return false;
+    prompts().message(PromptKind::Warning, "", displayText(formatText(tr(msg::RSsecretKeyOpened), {path})),
+                      PromptButtons::Ok);
+    return true;
+}
+
 KeyState readKey(const std::string& path, SecretKey& key, std::string& why) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return KeyState::Missing;
         why = std::strerror(errno);
@@ -77,6 +99,15 @@ KeyState readKey(const std::string& path, SecretKey& key, std::string& why) {
     KeyState state = KeyState::Ok;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != static_cast<off_t>(kKeyBytes)) {
         why = "not a key file of this program";
+        state = KeyState::Unusable;
+    } else if (info.st_uid != ::geteuid()) {
+        why = "it belongs to another user";
+        state = KeyState::Unusable;
+    } else if (!keptPrivate(path, info.st_mode, [fd] { return ::fchmod(fd, 0600) == 0; }) ||
+               !keptPrivate(directoryOf(path), directoryMode(path), [&path] {
+                   return ::chmod(directoryOf(path).c_str(), 0700) == 0;
+               })) {
+        why = "others can read it, and that cannot be changed";
         state = KeyState::Unusable;
     } else if (!readAll(fd, key.bytes, kKeyBytes)) {
         why = "cannot be read";

@@ -1,7 +1,9 @@
 // Per-user protection of stored secrets (the e-mail password): libsodium secretbox with a
 // random key kept in a 0600 file in the user's configuration directory. The protected
 // form is a marked hex block, "SBX1:" + hex(nonce + ciphertext), that only this user's
-// key opens.
+// key opens. A key file (or its directory) that others could read is made private (0600,
+// 0700) before use, with one warning; a key that cannot be made private, belongs to
+// another user or is a symbolic link is not used.
 #pragma once
 
 #include <string>

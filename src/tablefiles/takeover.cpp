@@ -4,12 +4,27 @@
 #include "core/atomicfile.h"
 #include "core/text.h"
 #include "editing/edit.h"
+#include "editing/savebatch.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace tc {
 
 namespace {
 
 bool isUtf8Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// A new installation has no media directories yet: they are made on the first write.
+void writeMediaFile(const std::string& path, std::string content, SaveBatch* batch) {
+    if (batch) {
+        batch->putFile(path, std::move(content));
+        return;
+    }
+    std::error_code ignored;  // a directory that cannot be made shows in the write
+    std::filesystem::create_directories(directoryOf(path), ignored);
+    writeFileAtomic(path, content);
+}
 
 }  // namespace
 
@@ -93,7 +108,7 @@ std::string webSiteAddress(std::string_view text) {
 }
 
 TakeOverStatus takeOverInformation(const std::string& programDir, const TableInformation& info, int mode,
-                                   tabletyp& entry, const ImageConverter& converter) {
+                                   tabletyp& entry, const ImageConverter& converter, SaveBatch* batch) {
     bool everything = mode == takeOverEverything;
     if (everything) {
         if (info.tableName.empty()) return TakeOverStatus::NoTableName;
@@ -109,7 +124,7 @@ TakeOverStatus takeOverInformation(const std::string& programDir, const TableInf
     std::string base = takeOverBaseName(info.tableName, info.tableVersion);
     if (!info.tableRules.empty()) {
         std::string path = programDir + (info.isfp ? "FPRules/" : "Rules/") + base + ".txt";
-        writeFileAtomic(path, rulesFileContent(info.tableRules));
+        writeMediaFile(path, rulesFileContent(info.tableRules), batch);
         entry.rulesfile = path;
         entry.rulesname = base;
     }
@@ -117,7 +132,8 @@ TakeOverStatus takeOverInformation(const std::string& programDir, const TableInf
     if (info.screenshotRead) {
         JpegResult jpeg = converter.toJpeg(info.screenshot);
         if (jpeg.status == JpegResult::Ok)
-            writeFileAtomic(programDir + (info.isfp ? "FPScreenshots/" : "Screenshots/") + base + ".jpg", jpeg.data);
+            writeMediaFile(programDir + (info.isfp ? "FPScreenshots/" : "Screenshots/") + base + ".jpg",
+                           std::move(jpeg.data), batch);
         if (jpeg.status != JpegResult::CannotConvert) entry.pictures[0] = base + ".jpg";
     }
 
@@ -141,12 +157,12 @@ TakeOverStatus takeOverInformation(const std::string& programDir, const TableInf
 }
 
 TakeOverStatus takeOver(AppState& state, listelem* entry, const TableInformation& info, int mode,
-                        const ImageConverter& converter) {
+                        const ImageConverter& converter, SaveBatch* batch) {
     if (!entry) return TakeOverStatus::NoTableName;
-    TakeOverStatus status = takeOverInformation(state.programDir, info, mode, entry->info, converter);
+    TakeOverStatus status = takeOverInformation(state.programDir, info, mode, entry->info, converter, batch);
     if (status != TakeOverStatus::Done) return status;
     EditState edit{entry, entry->info.latest, entry->info.isfp};
-    saveEditedEntry(state, edit, editFieldsFrom(entry->info));
+    saveEditedEntry(state, edit, editFieldsFrom(entry->info), batch);
     return status;
 }
 

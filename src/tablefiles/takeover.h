@@ -17,6 +17,7 @@
 namespace tc {
 
 struct AppState;
+class SaveBatch;
 
 enum TakeOverMode : int {
     takeOverEverything = 0,
@@ -46,15 +47,17 @@ std::string rulesFileContent(std::string_view rules);
 // modes the rules into programDir + "Rules/" (or "FPRules/") + base name + ".txt" and the
 // screenshot into "Screenshots/" (or "FPScreenshots/") + base name + ".jpg" as JPEG data.
 // A screenshot that is no picture is not written but still named; one the converter
-// cannot turn into JPEG is neither written nor named. Throws FileError when a file cannot
-// be written; the entry then keeps what was copied until then.
+// cannot turn into JPEG is neither written nor named. A missing media directory is created.
+// Throws FileError when a file cannot be written; the entry then keeps what was copied
+// until then. With a batch (a matching pass) the files are put into it instead.
 TakeOverStatus takeOverInformation(const std::string& programDir, const TableInformation& info, int mode,
-                                   tabletyp& entry, const ImageConverter& converter = imageConverter());
+                                   tabletyp& entry, const ImageConverter& converter = imageConverter(),
+                                   SaveBatch* batch = nullptr);
 
 // The whole take-over without a window: takeOverInformation, then the entry saved as the
 // edit dialog saves it (user line, type lists, rules file, match cache).
 TakeOverStatus takeOver(AppState& state, listelem* entry, const TableInformation& info, int mode,
-                        const ImageConverter& converter = imageConverter());
+                        const ImageConverter& converter = imageConverter(), SaveBatch* batch = nullptr);
 
 // The address "Go To Site" opens for the web site text of a table file: an http or https
 // address as it is, a host name without a scheme ("www.example.org/tables") with "http://"

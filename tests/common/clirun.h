@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <sstream>
@@ -18,6 +21,7 @@ namespace tc::test {
 
 struct CliRun {
     int status = -1;  // -1: not started or not ended normally
+    bool hung = false;  // still running after a minute: ended by the runner
     std::string out;
     std::string err;
     std::vector<std::string> lines() const {
@@ -51,8 +55,18 @@ inline CliRun runCli(const std::string& program, const std::vector<std::string>&
     pid_t pid = 0;
     CliRun result;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        // A run that waits for good (a FIFO opened for reading) must fail its test, not
+        // stop the suite: after a minute it is ended.
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        for (int waited = 0; ::waitpid(pid, &status, WNOHANG) == 0; ++waited) {
+            if (waited == 6000) {
+                result.hung = true;
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                break;
+            }
+            ::usleep(10000);
+        }
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);

@@ -95,7 +95,10 @@ QTreeWidgetItem* selectTreeNode(TFormMain& form, const std::string& name) {
     QTreeWidgetItemIterator it(form.TreeView);
     for (; *it; ++it) {
         const listelem* entry = treeItemEntry(*it);
-        if (entry && entry->info.name == name && (*it)->childCount() > 0) {
+        // The table's own node, not one of its information lines (made when it is opened).
+        const QTreeWidgetItem* parent = (*it)->parent();
+        if (entry && entry->info.name == name && !(parent && treeItemEntry(parent) == entry)) {
+            (*it)->setExpanded(true);
             form.TreeView->setCurrentItem(*it);
             return *it;
         }

@@ -4,10 +4,21 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QtTest>
+#include <memory>
 
 #include "core/appstate.h"
 #include "core/language.h"
 #include "matching/gui/forminitialisation.h"
+
+namespace {
+
+// A clock that moves on by the repaint interval whenever it is read: every step shows.
+void everyStepShows(tc::TFormInitialisation& form) {
+    auto now = std::make_shared<qint64>(0);
+    form.setClock([now] { return *now += tc::TFormInitialisation::kRepaintIntervalMs; });
+}
+
+}  // namespace
 
 class TestProgress : public QObject {
     Q_OBJECT
@@ -46,6 +57,7 @@ private slots:
         QFETCH(QString, label);
         tc::AppState state;
         tc::TFormInitialisation form(state);
+        everyStepShows(form);
         form.startProgress(3, "");
         for (int i = 0; i < steps; ++i) form.stepProgress();
         QCOMPARE(form.LabelMessage->text(), label);
@@ -55,6 +67,7 @@ private slots:
     void aMessageIsTheCaptionAndStaysOnSteps() {
         tc::AppState state;
         tc::TFormInitialisation form(state);
+        everyStepShows(form);
         form.startProgress(10, "Checking data base, please wait...");
         QCOMPARE(form.windowTitle(), QString("Checking data base, please wait..."));
         QCOMPARE(form.LabelMessage->text(), QString("Checking data base, please wait..."));
@@ -84,6 +97,7 @@ private slots:
         tc::setCurrentLanguageFile(&file);
         tc::AppState state;
         tc::TFormInitialisation form(state);
+        everyStepShows(form);
         form.startProgress(4, "");
         QCOMPARE(form.LabelMessage->text(), QString("Tische werden gesucht"));
         form.stepProgress();
@@ -96,6 +110,29 @@ private slots:
         form.startProgress(50000, "");
         for (int i = 0; i < 50000; ++i) form.stepProgress();
         QCOMPARE(form.ProgressBar->value(), 50000);
+        QCOMPARE(form.LabelMessage->text(), QString("Matching tables, please wait (0 tables to go)       "));
+    }
+
+    // Between two repaints the steps are only counted; the bar and the label follow with
+    // the next repaint, and the last step always shows.
+    void theBarIsSetWithTheRepaintsOnly() {
+        tc::AppState state;
+        tc::TFormInitialisation form(state);
+        qint64 now = 1000;
+        form.setClock([&now] { return now; });
+        form.startProgress(100, "");
+        for (int i = 0; i < 10; ++i) form.stepProgress();
+        QCOMPARE(form.ProgressBar->value(), 0);
+        QCOMPARE(form.LabelMessage->text(), QString("Matching tables, please wait"));
+        now += tc::TFormInitialisation::kRepaintIntervalMs - 1;
+        form.stepProgress();
+        QCOMPARE(form.ProgressBar->value(), 0);
+        now += 1;
+        form.stepProgress();
+        QCOMPARE(form.ProgressBar->value(), 12);
+        QCOMPARE(form.LabelMessage->text(), QString("Matching tables, please wait (88 tables to go)       "));
+        for (int i = 0; i < 88; ++i) form.stepProgress();
+        QCOMPARE(form.ProgressBar->value(), 100);
         QCOMPARE(form.LabelMessage->text(), QString("Matching tables, please wait (0 tables to go)       "));
     }
 

@@ -379,7 +379,9 @@ private slots:
 
     void aFailedTakeOverReportsAndDoesNotStore() {
         marsTable(tctest::tinyJpeg()).write(entry_->info.filepath);
+        // A missing directory is made; one that cannot be made fails the write.
         std::filesystem::remove(*dir_ / "Rules");
+        dir_->write("Rules", "a file where the directory belongs");
         bool stillOpen = false;
         whenShown(*info_, [&] {
             QTest::mouseClick(info_->ButtonTakeOver, Qt::LeftButton);

@@ -2,14 +2,9 @@
 // directories.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,8 +16,6 @@
 #include "core/fileops.h"
 #include "core/favourites.h"
 #include "matching/matches.h"
-
-extern char** environ;
 
 using namespace tc;
 namespace fs = std::filesystem;
@@ -284,4 +277,121 @@ TEST_F(CliScan, ScanFindsEveryTableFileExtensionInAnyCase) {
     EXPECT_EQ(summary(second), (std::vector<std::string>{"VP cache Big Game BIG GAME (Bally 1980) 1.2.VPX",
                                                          "VP cache Old Timer Old Timer.vpt", "VP cache Check crc.vpx",
                                                          "FP cache Rocket ROCKET.FPT", "FP new Unknown Unknown.fpt"}));
+}
+
+namespace {
+
+// A field of the scan's output as the bytes it stands for.
+std::string unescaped(const std::string& field) {
+    std::string text;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\' || i + 1 == field.size()) {
+            text += field[i];
+            continue;
+        }
+        char next = field[++i];
+        text += next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_F(CliScan, NamesWithTabsAndLineBreaksStayInTheirRow) {
+    ProgramDir p;
+    const std::vector<std::string> names = {
+        "tab\there.vpt",  "line\nbreak.vpt", "carriage\rreturn.vpt", "back\\slash.vpt", "cr\r\nlf.vpt",
+        // a name made to look like a row of its own
+        "x\nVP\tcrc\tForged\t1\t$00000000\tA\t1999\tB\tOriginal\t\t\t0\t/etc/passwd\t2000-01-01\t\t1\t10.vpt",
+    };
+    const std::size_t tables = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"}).lines().size();
+    for (const std::string& name : names) p.dir.write("tables/odd/" + name, "odd " + name);
+    CliRun result = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(result.lines().size(), tables + names.size()) << result.out;
+    std::vector<std::string> paths;
+    for (const std::string& line : result.lines()) {
+        std::vector<std::string> fields = fieldsOf(line);
+        ASSERT_EQ(fields.size(), 17u) << line;
+        paths.push_back(unescaped(fields[12]));
+    }
+    for (const std::string& name : names) {
+        const std::string path = p.tables() + "odd/" + name;
+        EXPECT_NE(std::find(paths.begin(), paths.end(), path), paths.end()) << path;
+        EXPECT_TRUE(fs::exists(path));
+    }
+}
+
+TEST_F(CliScan, AFifoInPlaceOfADataFileIsReportedNotWaitedFor) {
+    struct Case {
+        const char* file;
+        int status;  // the databases and the configuration are needed; the others are left out
+    };
+    const Case cases[] = {
+        {"Tablecrate.dat", 1},        {"Tablecrate.FPdat", 1},       {"Tablecrate1.ini", 1},
+        {"Tablecrate.userdat", 0},    {"Tablecrate.FPuserdat", 0},   {"Tablecrate.matches", 0},
+        {"Tablecrate.FPmatches", 0},  {"Tablecrate.favourites", 0},  {"Tablecrate.FPfavourites", 0},
+        {"Tablecrate.userratings", 0}, {"Tablecrate.FPuserratings", 0},
+    };
+    for (const Case& c : cases) {
+        ProgramDir p;
+        saveRating(p.dir.path(), "Big Game", "Historic", 5, Family::VisualPinball);
+        addFavourite(p.dir.path(), "Space", Family::FuturePinball);
+        p.dir.write("Tablecrate.userdat", "");
+        p.dir.write("Tablecrate.FPuserdat", "");
+        CliRun sound = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});  // both caches made
+        ASSERT_EQ(sound.status, 0);
+        const std::string path = p.dir / c.file;
+        fs::remove(path);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);  // no writer ever comes
+
+        CliRun result = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
+        ASSERT_FALSE(result.hung) << c.file;
+        EXPECT_EQ(result.status, c.status) << c.file << "\n" << result.err;
+        EXPECT_NE(result.err.find(path), std::string::npos) << c.file << "\n" << result.err;
+        EXPECT_NE(result.err.find("FIFO"), std::string::npos) << c.file << "\n" << result.err;
+        if (c.status == 0) {
+            EXPECT_EQ(result.lines().size(), sound.lines().size()) << c.file;
+        }
+    }
+}
+
+TEST_F(CliScan, UnreadableCacheFavouritesAndRatingsAreLeftOutWithOneLineEach) {
+    ProgramDir p;
+    CliRun sound = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
+    ASSERT_EQ(sound.status, 0);
+    // files that fail on read, even for root
+    for (const char* file : {"Tablecrate.matches", "Tablecrate.favourites", "Tablecrate.FPuserratings"}) {
+        fs::remove(p.dir / file);
+        fs::create_symlink("/proc/self/mem", p.dir / file);
+    }
+    CliRun result = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(result.lines().size(), sound.lines().size());
+    EXPECT_EQ(fieldsOf(result.lines()[0])[1], "name");  // matched afresh, not from the dropped cache
+    EXPECT_EQ(fieldsOf(result.lines().back())[1], "cache");
+    for (const char* file : {"Tablecrate.matches", "Tablecrate.favourites", "Tablecrate.FPuserratings"}) {
+        const std::string path = p.dir / file;
+        std::size_t first = result.err.find(path);
+        EXPECT_NE(first, std::string::npos) << file << "\n" << result.err;
+        EXPECT_EQ(result.err.find(path, first + 1), std::string::npos) << file << "\n" << result.err;
+    }
+    EXPECT_EQ(fieldsOf(result.lines()[0])[15], "0");  // no favourites this time
+    EXPECT_EQ(fieldsOf(result.lines().back())[16], "");  // nor ratings
+    // the dropped cache was written afresh
+    CliRun again = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
+    EXPECT_EQ(fieldsOf(again.lines()[0])[1], "cache");
+    EXPECT_EQ(again.err.find("Tablecrate.matches"), std::string::npos) << again.err;
+}
+
+TEST_F(CliScan, AnUnchangedConfigurationIsNotWrittenAgain) {
+    ProgramDir p;
+    struct stat before {};
+    ASSERT_EQ(::stat((p.dir / "Tablecrate1.ini").c_str(), &before), 0);
+    const std::string content = p.dir.read("Tablecrate1.ini");
+    ASSERT_EQ(runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"}).status, 0);
+    struct stat after {};
+    ASSERT_EQ(::stat((p.dir / "Tablecrate1.ini").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(p.dir.read("Tablecrate1.ini"), content);
 }

@@ -8,32 +8,19 @@
 #include <vector>
 
 #include "common/tempdir.h"
+#include "common/scopedenv.h"
 #include "configuration/config_file.h"
 #include "core/appstate.h"
 #include "core/errors.h"
 #include "core/text.h"
 #include "matching/matches.h"
+#include "platform/scriptedprompts.h"
 #include "platform/secretstore.h"
 
 using namespace tc;
+using test::ScopedEnv;
 
 namespace {
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
-        else ::unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
 
 std::string crlf(const std::vector<std::string>& lines) { return joinLinesCrlf(lines); }
 
@@ -408,7 +395,7 @@ TEST_F(ConfigFile, ThePasswordIsNeverStoredInTheClear) {
     EXPECT_EQ(read->config.password, "plain old");
 }
 
-TEST_F(ConfigFile, ADamagedPasswordBlockIsClearedWithANotice) {
+TEST_F(ConfigFile, ADamagedPasswordBlockIsKeptWithANotice) {
     state.config.password = "hunter2-secret";
     saveConfig(state);
     std::string text = file();
@@ -418,26 +405,30 @@ TEST_F(ConfigFile, ADamagedPasswordBlockIsClearedWithANotice) {
     damaged[at + 4] = damaged[at + 4] == 'a' ? 'b' : 'a';
     writeFile(damaged);
 
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
     auto read = freshState();
     read->config.password = "typed before";
     testing::internal::CaptureStderr();
     ASSERT_TRUE(loadConfig(*read));
-    std::string notice = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(read->config.password, "");
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    const std::string notice = prompts.messages()[0];
     EXPECT_NE(notice.find("password"), std::string::npos) << notice;
-    EXPECT_NE(notice.find("Tablecrate1.ini"), std::string::npos) << notice;
     EXPECT_EQ(notice.find("hunter2"), std::string::npos) << notice;
     EXPECT_EQ(notice.find(hex.substr(8, 16)), std::string::npos) << notice;
     EXPECT_EQ(notice.find("typed before"), std::string::npos) << notice;
-    // every other setting was read
+    // every other setting was read, and the block stays as it was stored
     EXPECT_EQ(read->config.smtpPort, "25");
+    EXPECT_EQ(file(), damaged);
 
     // a readable block gives no notice
     state.config.password = "x";
     saveConfig(state);
-    testing::internal::CaptureStderr();
+    prompts.shown.clear();
     ASSERT_TRUE(loadConfig(*freshState()));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 namespace {
@@ -500,10 +491,17 @@ TEST_F(ConfigFile, OnlyTheCacheOfAChangedDatabaseIsDropped) {
 TEST_F(ConfigFile, InvalidationWithoutCachesInMemory) {
     // the start-up of the command line reads configurations without caches created yet
     dir.write("Tablecrate.matches", "");
-    writeFile(crlf({"302"}));  // no remembered sizes: 0
+    writeFile(crlf({"302", "VPDatFileSize: 0"}));
     state.vpDatFileSize = 10;
     ASSERT_TRUE(loadConfig(state));
     EXPECT_FALSE(std::filesystem::exists(dir / "Tablecrate.matches"));
+
+    // a file that remembers no size says nothing about the database: the cache stays
+    dir.write("Tablecrate.matches", "");
+    writeFile(crlf({"302"}));
+    ASSERT_TRUE(loadConfig(state));
+    EXPECT_TRUE(std::filesystem::exists(dir / "Tablecrate.matches"));
+    std::filesystem::remove(dir / "Tablecrate.matches");
 
     // no cache file: nothing to drop, a cache in memory stays
     writeFile(crlf({"302", "VPDatFileSize: 5"}));
@@ -596,12 +594,16 @@ TEST_F(ConfigFile, FileErrorsEndTheOperationAndKeepTheFile) {
     EXPECT_THROW(loadConfig(state), FileError);
     std::filesystem::remove(dir / "Tablecrate1.ini");
 
-    // a key that cannot be made: the file is not rewritten, and the password is not written
+    // a key that cannot be made: the file is not rewritten, and the password is not
+    // written; saving a password then fails and names the key file
     test::TempDir other;
     other.write("blocked", "file");
     writeFile(crlf({"302", "EmailPassword: plain old", "DisplayType: 3"}));
     ScopedEnv blocked("XDG_CONFIG_HOME", other.path() + "blocked");
-    EXPECT_THROW(loadConfig(state), FileError);
+    EXPECT_TRUE(loadConfig(state));
     EXPECT_EQ(file(), crlf({"302", "EmailPassword: plain old", "DisplayType: 3"}));
     EXPECT_EQ(state.displayType, 3);
+    state.config.password = "typed";
+    EXPECT_THROW(saveConfig(state), FileError);
+    EXPECT_EQ(file(), crlf({"302", "EmailPassword: plain old", "DisplayType: 3"}));
 }

@@ -8,6 +8,7 @@
 
 #include "common/tempdir.h"
 #include "configuration/configurations.h"
+#include "platform/scriptedprompts.h"
 
 using namespace tc;
 
@@ -194,16 +195,19 @@ TEST(Configurations, WriteErrorsAtTheEndArePrintedNotThrown) {
     std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find("TablecrateConfigs.ini"), std::string::npos) << printed;
 
-    // a list file that cannot be read is not replaced by an empty one
+    // a list file that cannot be read is said once and not replaced by an empty one
     std::filesystem::create_directories(dir / "unreadable/TablecrateConfigs.ini");
     dir.write("unreadable/TablecrateConfigs.ini/keep", "x");
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
     testing::internal::CaptureStderr();
     {
         TConfigurations configurations(dir.path() + "unreadable/");
         EXPECT_EQ(configurations.configurationCount(), 0);
     }
     printed = testing::internal::GetCapturedStderr();
-    EXPECT_NE(printed.find("cannot be read"), std::string::npos) << printed;
-    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;  // no attempt to write it
+    EXPECT_EQ(printed, "");  // no attempt to write it
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_NE(prompts.messages()[0].find("TablecrateConfigs.ini"), std::string::npos) << prompts.messages()[0];
     EXPECT_TRUE(std::filesystem::exists(dir / "unreadable/TablecrateConfigs.ini/keep"));
 }

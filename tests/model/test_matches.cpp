@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <random>
 #include <regex>
 #include <string>
 
 #include "common/tempdir.h"
 #include "core/errors.h"
+#include "core/fields.h"
 #include "matching/matches.h"
 #include "platform/scriptedprompts.h"
 
@@ -212,18 +215,93 @@ TEST(Matches, DamagedFilesAreReadAsFarAsTheyGo) {
     }
 }
 
-TEST(Matches, UnreadableFileAndFailedWriteAreErrors) {
+TEST(Matches, AFailedWriteIsAnError) {
     test::TempDir dir;
-    fs::create_directory(dir / "Tablecrate.matches");  // exists, cannot be read as a file
-    EXPECT_THROW(TMatches(dir.path(), 0), FileError);
-
     ScriptedPrompts prompts;
     PromptsScope scope(prompts);
     {
         TMatches cache(dir / "no-such-dir/", 1);
         cache.ensureDirectory("/t/");
-        EXPECT_THROW(cache.write(), FileError);
     }  // the destructor's failed write goes to the error box
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_NE(prompts.messages()[0].find("Tablecrate.FPmatches"), std::string::npos);
+
+    // a failed write of the caller's is the caller's to say: the end does not say it again,
+    // unless something changed since
+    {
+        TMatches cache(dir / "no-such-dir/", 1);
+        cache.ensureDirectory("/t/");
+        EXPECT_THROW(cache.write(), FileError);
+    }
+    EXPECT_EQ(prompts.messages().size(), 1u);
+    {
+        TMatches cache(dir / "no-such-dir/", 1);
+        cache.ensureDirectory("/t/");
+        EXPECT_THROW(cache.write(), FileError);
+        cache.ensureDirectory("/u/");
+    }
+    EXPECT_EQ(prompts.messages().size(), 2u);
+}
+
+namespace {
+
+// The chains of a directory as reindex() builds them from scratch.
+std::string chainsOf(const direlem& directory) {
+    std::string text;
+    for (const auto& [file, ends] : std::map<std::string, direlem::FileChain>(directory.byFile.begin(), directory.byFile.end())) {
+        text += file + ":";
+        for (std::size_t i = ends.first; i != direlem::npos; i = directory.nextSameFile[i]) {
+            text += std::to_string(i) + ",";
+            if (directory.nextSameFile[i] == direlem::npos) EXPECT_EQ(i, ends.last) << file;
+            else EXPECT_EQ(directory.previousSameFile[directory.nextSameFile[i]], i) << file;
+        }
+        text += ";";
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(MatchIndex, RemovingAMatchKeepsTheIndexAsAFullRebuildMakesIt) {
+    std::mt19937 random(7);
+    direlem directory;
+    for (int step = 0; step < 2000; ++step) {
+        if (directory.matches.empty() || random() % 3) {
+            directory.append(matchtype{"f" + std::to_string(random() % 12), "t", "n", "", "s", false});
+        } else {
+            directory.erase(random() % directory.matches.size());
+        }
+        direlem rebuilt;
+        rebuilt.matches = directory.matches;
+        rebuilt.reindex();
+        ASSERT_EQ(chainsOf(directory), chainsOf(rebuilt)) << "step " << step;
+    }
+}
+
+TEST(MatchCache, NothingToTakeOverIsASixthFieldThatFiveFieldReadersPassOver) {
+    test::TempDir dir;
+    std::string tables = dir / "tables/";
+    {
+        TMatches cache(dir.path(), 0);
+        cache.ensureDirectory(tables);
+        cache.recordMatch(tables, "a.vpt", "$0000000A", "2020-01-01 10:00:00", "", "a");
+        cache.recordMatch(tables, "b.vpt", "$0000000B", "2020-01-01 10:00:00", "", "b");
+        cache.markNothingToTakeOver(tables, "a.vpt", "2020-01-01 10:00:00");
+        cache.markNothingToTakeOver(tables, "b.vpt", "2021-06-01 10:00:00");  // another date: not marked
+    }
+    std::string content = dir.read("Tablecrate.matches");
+    EXPECT_EQ(content, "302\r\n" + tables + "\r\na.vpt\\a\\\\2020-01-01 10:00:00\\$0000000A\\-\r\n" +
+                           "b.vpt\\b\\\\2020-01-01 10:00:00\\$0000000B\r\n\\\\\\\r\n");
+    EXPECT_EQ(getField("a.vpt\\a\\\\2020-01-01 10:00:00\\$0000000A\\-", 5, '\\'), "$0000000A");
+
+    TMatches again(dir.path(), 0);
+    const matchtype* a = again.lookupMatch(tables, "a.vpt", "2020-01-01 10:00:00");
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->nothingToTakeOver);
+    EXPECT_EQ(a->searchname, "$0000000A");
+    // Recorded again at the same date it keeps the mark; at a new date the file is read again.
+    again.recordMatch(tables, "a.vpt", "$0000000A", "2020-01-01 10:00:00", "", "a");
+    EXPECT_TRUE(again.lookupMatch(tables, "a.vpt", "2020-01-01 10:00:00")->nothingToTakeOver);
+    again.recordMatch(tables, "a.vpt", "$0000000A", "2022-02-02 10:00:00", "", "a");
+    EXPECT_FALSE(again.lookupMatch(tables, "a.vpt", "2022-02-02 10:00:00")->nothingToTakeOver);
 }

@@ -482,10 +482,10 @@ TEST(MatchPass, UnreadableFilesAreSkippedAndTheRestIsFound) {
 TEST(MatchPass, ProgressIsClosedWhenThePassFails) {
     Collection c;
     c.table("a.vpt", "1");
-    // The favourites file exists but cannot be read: the pass fails at its end.
+    // The favourites file exists but cannot be read: the pass goes on without it.
     fs::create_symlink("/proc/self/mem", c.dir / "Tablecrate.favourites");
     RecordingProgress progress;
-    EXPECT_THROW(c.match(&progress), FileError);
+    EXPECT_NO_THROW(c.match(&progress));
     EXPECT_EQ(progress.starts, 1);
     EXPECT_EQ(progress.closes, 1);
 

@@ -3,7 +3,13 @@
 // files written with libgsf.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +24,7 @@
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "model/compound_writer.h"
+#include "platform/scriptedprompts.h"
 #include "tablefiles/tableinfo.h"
 #include "tablefiles/takeover.h"
 
@@ -175,8 +182,18 @@ TEST_F(TakeOverFiles, TheConverterDecidesWhatIsWritten) {
     EXPECT_EQ(dir.read("Screenshots/Mars1.2.jpg"), "converted");
 }
 
-TEST_F(TakeOverFiles, AMissingRulesDirectoryEndsTheTakeOver) {
+TEST_F(TakeOverFiles, MissingMediaDirectoriesAreCreated) {
     std::filesystem::remove(dir / "Rules");
+    std::filesystem::remove(dir / "Screenshots");
+    takeOverInformation(dir.path(), info, takeOverEverything, entry);
+    EXPECT_TRUE(fileExists(dir / "Rules/Mars1.2.txt"));
+    EXPECT_EQ(dir.read("Screenshots/Mars1.2.jpg"), tctest::tinyJpeg());
+    EXPECT_EQ(entry.rulesfile, dir / "Rules/Mars1.2.txt");
+}
+
+TEST_F(TakeOverFiles, ARulesDirectoryThatCannotBeMadeEndsTheTakeOver) {
+    std::filesystem::remove(dir / "Rules");
+    dir.write("Rules", "a file where the directory belongs");
     EXPECT_THROW(takeOverInformation(dir.path(), info, takeOverEverything, entry), FileError);
     EXPECT_EQ(entry.name, "Mars");  // copied before the failure
     EXPECT_EQ(entry.pictures[0], "?");
@@ -286,24 +303,126 @@ TEST_F(Extraction, SuppressionKeepsRulesAndScreenshotOut) {
     EXPECT_TRUE(std::filesystem::is_empty(dir / "Rules"));
 }
 
-TEST_F(Extraction, FilesWithoutInformationAndFailuresAreSkipped) {
+TEST_F(Extraction, FilesWithoutInformationAreSkippedAndAFailedWriteIsReportedOnce) {
+    std::filesystem::create_directories(dir / "Tables");
+    dir.write("Tables/plain.vpt", "no compound file");
+    tctest::vpTable({{"AuthorName", "nameless"}}).write(dir / "Tables/nameless.vpt");
+    std::string crc = fileCrcText(writeVpTable("mars.vpt"));
+    std::filesystem::remove(dir / "Rules");
+    dir.write("Rules", "a file where the directory belongs");  // the rules file cannot be written
+    freeLists(state);
+    loadDatabases(state);
+    NoProgress progress;
+    MatchResult result = matchTables(state, progress, &extractor);
+    EXPECT_EQ(result.unwrittenFiles, std::vector<std::string>{dir / "Rules/Mars1.2.txt"});
+    EXPECT_EQ(state.vpTables.size(), 3u);
+    for (const tabletyp& e : state.vpTables) {
+        if (fileNameOf(e.filepath) == "mars.vpt")
+            EXPECT_EQ(e.name, "Mars");
+        else
+            EXPECT_EQ(e.authors, "?") << e.name;  // bare entries, nothing taken over
+    }
+    // What could be written is kept: the user line and the screenshot.
+    EXPECT_EQ(dir.read(kVpUserFile),
+              "Mars\\1.2\\" + crc + "\\Jo\\2005\\Williams\\Historic\\Mars1.2.jpg\\Mars1.2\\n\r\n");
+    EXPECT_EQ(dir.read("Screenshots/Mars1.2.jpg"), tctest::tinyJpeg());
+
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    reportPassFailures(result);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].kind, PromptKind::Error);
+    EXPECT_EQ(prompts.shown[0].text, std::string(msg::RSunwrittenFiles.english) + "\r\n" + (dir / "Rules/Mars1.2.txt"));
+}
+
+TEST_F(Extraction, ANewInstallationGetsItsMediaDirectories) {
+    for (const char* sub : {"Rules", "FPRules", "Screenshots", "FPScreenshots"})
+        std::filesystem::remove(dir / sub);
+    writeVpTable("mars.vpt");
+    freeLists(state);
+    loadDatabases(state);
+    NoProgress progress;
+    MatchResult result = matchTables(state, progress, &extractor);
+    EXPECT_TRUE(result.unwrittenFiles.empty());
+    EXPECT_EQ(dir.read("Rules/Mars1.2.txt"), "Ramps.\r\n");
+    EXPECT_EQ(dir.read("Screenshots/Mars1.2.jpg"), tctest::tinyJpeg());
+    EXPECT_TRUE(fileExists(dir / kVpUserFile));
+    // The rules file written in the pass is found by the pass.
+    EXPECT_EQ(state.vpTables.first()->info.rulesfile, dir / "Rules/Mars1.2.txt");
+}
+
+// The names of the files of a directory that anything opened while it watched.
+class OpenedFiles {
+public:
+    explicit OpenedFiles(const std::string& directory) {
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        EXPECT_GE(::inotify_add_watch(fd_, directory.c_str(), IN_OPEN | IN_ACCESS), 0);
+    }
+    ~OpenedFiles() { ::close(fd_); }
+    std::set<std::string> names() {
+        std::set<std::string> opened;
+        alignas(inotify_event) char buffer[8192];
+        ssize_t size;
+        while ((size = ::read(fd_, buffer, sizeof buffer)) > 0)
+            for (char* at = buffer; at < buffer + size;) {
+                auto* event = reinterpret_cast<inotify_event*>(at);
+                if (event->len > 0 && !(event->mask & IN_ISDIR)) opened.insert(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        return opened;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+TEST_F(Extraction, ASecondStartOpensNoTableFile) {
     std::filesystem::create_directories(dir / "Tables");
     dir.write("Tables/plain.vpt", "no compound file");
     tctest::vpTable({{"AuthorName", "nameless"}}).write(dir / "Tables/nameless.vpt");
     writeVpTable("mars.vpt");
-    std::filesystem::remove(dir / "Rules");  // the take-over of mars.vpt fails
-    pass();
-    EXPECT_EQ(state.vpTables.size(), 3u);
-    EXPECT_FALSE(fileExists(dir / kVpUserFile));
-    for (const tabletyp& e : state.vpTables) {
-        if (fileNameOf(e.filepath) == "mars.vpt") {
-            EXPECT_EQ(e.name, "Mars");  // copied before the rules file failed, but not stored
-            EXPECT_EQ(e.pictures[0], "");
-        } else {
-            EXPECT_EQ(e.authors, "?") << e.name;  // bare entries, nothing taken over
-        }
+    std::string known = dir / "Tables/known.vpt";
+    tctest::vpTable({{"TableName", "Known"}, {"TableRules", "Spin."}}).write(known);
+    dir.write(kVpDatabaseFile, "Red Planet\\2\\" + fileCrcText(known) + "\\Ann\\1990\\G\\Original\\?\\?\\y\r\n");
+    auto restart = [&] {
+        state.vpMatches.reset();  // written, as at the program's end
+        state.fpMatches.reset();
+        state.vpMatches = std::make_unique<TMatches>(state.programDir, 0);
+        state.fpMatches = std::make_unique<TMatches>(state.programDir, 1);
+        pass();
+    };
+    auto found = [&] {
+        std::vector<std::string> rows;
+        for (const tabletyp& e : state.vpTables) rows.push_back(fileNameOf(e.filepath) + ":" + e.name + ":" + e.authors);
+        return rows;
+    };
+    {
+        OpenedFiles opened(dir / "Tables");
+        pass();
+        EXPECT_EQ(opened.names(), (std::set<std::string>{"known.vpt", "mars.vpt", "nameless.vpt", "plain.vpt"}));
     }
-    EXPECT_TRUE(std::filesystem::is_empty(dir / "Screenshots"));
+    std::vector<std::string> first = found();
+    EXPECT_EQ(first, (std::vector<std::string>{"known.vpt:Red Planet:Ann", "mars.vpt:Mars:Jo",
+                                               "nameless.vpt:nameless:?", "plain.vpt:plain:?"}));
+    {
+        OpenedFiles opened(dir / "Tables");
+        restart();
+        EXPECT_EQ(opened.names(), std::set<std::string>{});
+        EXPECT_EQ(found(), first);
+    }
+    // A file with a new date is read again.
+    struct timespec later[2] = {{1600000000, 0}, {1600000000, 0}};
+    ::utimensat(AT_FDCWD, (dir / "Tables/nameless.vpt").c_str(), later, 0);
+    {
+        OpenedFiles opened(dir / "Tables");
+        restart();
+        EXPECT_EQ(opened.names(), std::set<std::string>{"nameless.vpt"});
+    }
+    {
+        OpenedFiles opened(dir / "Tables");
+        restart();
+        EXPECT_EQ(opened.names(), std::set<std::string>{});
+    }
 }
 
 TEST_F(Extraction, AFuturePinballTableByNameTakesOverItsChunks) {

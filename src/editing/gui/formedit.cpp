@@ -372,7 +372,7 @@ void TFormEdit::reloadCollection() {
         NoProgress silent;
         MatchResult result = matchTables(state_, main_ ? main_->progress() : static_cast<ProgressSink&>(silent));
         if (main_ && main_->display()) main_->display()->fillDisplay();
-        reportUnreadableFiles(result.unreadableFiles);
+        reportPassFailures(result);
     } catch (const std::exception& failure) {
         if (isVisible()) accept();
         showError(failure);

@@ -235,7 +235,7 @@ void Application::loadAndShowTables() {
         loadDatabases(state);
         MatchResult result = matchTables(state, progressSink());
         formMain->display()->fillDisplay();
-        reportUnreadableFiles(result.unreadableFiles);
+        reportPassFailures(result);
     }
     updateStartMenus();
     if (state.firstRun) {

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "core/appstate.h"
 #include "core/language.h"
@@ -23,6 +24,9 @@ const char* kVersionText = "V3.02";
 
 TFormInitialisation::TFormInitialisation(AppState& state, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), state_(state) {
+    auto monotonic = std::make_shared<QElapsedTimer>();
+    monotonic->start();
+    clock_ = [monotonic] { return monotonic->elapsed(); };
     setObjectName("FormInitialisation");
     setWindowTitle("Initialising, please wait");
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -60,7 +64,9 @@ void TFormInitialisation::showEvent(QShowEvent* event) {
 }
 
 void TFormInitialisation::startProgress(int total, const std::string& message) {
-    ProgressBar->setRange(0, total > 0 ? total : 0);
+    maximum_ = total > 0 ? total : 0;
+    position_ = 0;
+    ProgressBar->setRange(0, maximum_);
     ProgressBar->setValue(0);
     setWindowTitle(qs(message));
     LabelMessage->setText(qs(message.empty() ? tc::tr(msg::RSmatchingTables) : message));
@@ -70,17 +76,19 @@ void TFormInitialisation::startProgress(int total, const std::string& message) {
 }
 
 void TFormInitialisation::stepProgress() {
-    const int position = ProgressBar->value() + 1;
-    if (position <= ProgressBar->maximum()) ProgressBar->setValue(position);
-    if (windowTitle().isEmpty()) {
-        const int toGo = ProgressBar->maximum() - ProgressBar->value();
-        LabelMessage->setText(qs(formatText(tc::tr(msg::RStablesToGo), {std::to_string(toGo)}) + "  "));
-    }
-    // Thousands of steps come in quick succession: paint often enough to look alive, but
-    // not at every step.
-    if (!sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= kRepaintIntervalMs ||
-        ProgressBar->value() == ProgressBar->maximum())
+    if (position_ < maximum_) ++position_;
+    // Thousands of steps come in quick succession: set the bar and the label and paint
+    // often enough to look alive, but not at every step.
+    if (clock_() - lastRepaint_ >= kRepaintIntervalMs || position_ == maximum_) {
+        showPosition();
         repaintNow();
+    }
+}
+
+void TFormInitialisation::showPosition() {
+    ProgressBar->setValue(position_);
+    if (windowTitle().isEmpty())
+        LabelMessage->setText(qs(formatText(tc::tr(msg::RStablesToGo), {std::to_string(maximum_ - position_)}) + "  "));
 }
 
 void TFormInitialisation::closeProgress() { hide(); }
@@ -88,7 +96,7 @@ void TFormInitialisation::closeProgress() { hide(); }
 void TFormInitialisation::repaintNow() {
     if (isVisible()) repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    sinceRepaint_.start();
+    lastRepaint_ = clock_();
 }
 
 }  // namespace tc

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <functional>
 
 #include "matching/progress.h"
 
@@ -28,8 +29,12 @@ public:
     QLabel* LabelMessage = nullptr;
     QProgressBar* ProgressBar = nullptr;
 
-    // The shortest time between two repaints while steps run.
+    // The shortest time between two repaints while steps run; the bar and the count of
+    // tables to go are set with the repaint, and always on the last step.
     static constexpr int kRepaintIntervalMs = 30;
+
+    // The clock of the repaints, in milliseconds (a monotonic clock unless replaced).
+    void setClock(std::function<qint64()> milliseconds) { clock_ = std::move(milliseconds); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -37,9 +42,13 @@ protected:
 private:
     // Paints the window now and lets the window system catch up, without taking user input.
     void repaintNow();
+    void showPosition();
 
     AppState& state_;
-    QElapsedTimer sinceRepaint_;
+    std::function<qint64()> clock_;
+    qint64 lastRepaint_ = 0;
+    int position_ = 0;
+    int maximum_ = 0;
 };
 
 }  // namespace tc

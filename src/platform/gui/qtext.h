@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,18 @@ inline QString qs(std::string_view bytes) { return QString::fromStdString(displa
 
 // Typed text as stored bytes (Windows-1252 when every character fits, else UTF-8).
 inline std::string stored(const QString& text) { return storageText(text.toStdString()); }
+
+// The most characters a one-line field or list item shows or takes: a name longer than
+// that is damage, and laying it out would hold the window up.
+inline constexpr int kLongestOneLineText = 1024;
+
+// Stored bytes as one line of a list: beyond kLongestOneLineText characters cut, with "…".
+inline QString qsOneLine(std::string_view bytes) {
+    QString text = qs(bytes.substr(0, std::min<std::size_t>(bytes.size(), 4 * kLongestOneLineText)));
+    if (text.size() > kLongestOneLineText || bytes.size() > 4 * kLongestOneLineText)
+        text = text.left(kLongestOneLineText) + QChar(0x2026);
+    return text;
+}
 
 // A UTF-8 text (messages, translated captions) as a QString.
 inline QString qu(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())); }

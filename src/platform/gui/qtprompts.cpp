@@ -175,7 +175,9 @@ std::optional<std::string> QtPrompts::inputText(const std::string& title, const 
     dialog.setWindowTitle(titleOr(title));
     dialog.setLabelText(qu(prompt));
     dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setTextValue(qu(initial));
+    // one line of bounded length, also when the preset text is a damaged one
+    if (auto* field = dialog.findChild<QLineEdit*>()) field->setMaxLength(kLongestOneLineText);
+    dialog.setTextValue(qu(initial).left(kLongestOneLineText));
     // The dialog takes its width from its controls: the text field makes room for the title.
     if (auto* field = dialog.findChild<QLineEdit*>()) field->setMinimumWidth(widthForTitle(dialog));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -1,0 +1,16 @@
+// The prompts of the command line: every message goes to standard error as one
+// "tablecrate-cli: " line per text line; questions are answered No (Cancel), and dialogs
+// asking for a file, folder, text or font are answered with none, so a run never waits.
+#pragma once
+
+#include "platform/prompts.h"
+
+namespace tc::cli {
+
+class ConsolePrompts : public QuietPrompts {
+public:
+    PromptResult message(PromptKind kind, const std::string& title, const std::string& text,
+                         PromptButtons buttons) override;
+};
+
+}  // namespace tc::cli
