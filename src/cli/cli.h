@@ -29,6 +29,14 @@ const std::vector<Command>& commands();
 
 int scanCommand(const Options& options, const std::vector<std::string>& arguments);
 int crcCommand(const Options& options, const std::vector<std::string>& arguments);
+// Reports and database tools (cmd_maintenance.cpp).
+int missingFilesCommand(const Options& options, const std::vector<std::string>& arguments);
+int newerVersionsCommand(const Options& options, const std::vector<std::string>& arguments);
+int missingScreenshotsCommand(const Options& options, const std::vector<std::string>& arguments);
+int checkDatabaseCommand(const Options& options, const std::vector<std::string>& arguments);
+int crcListCommand(const Options& options, const std::vector<std::string>& arguments);
+int statsCommand(const Options& options, const std::vector<std::string>& arguments);
+int exportCommand(const Options& options, const std::vector<std::string>& arguments);
 
 // Writes "tablecrate-cli: " + text and a line end to standard error.
 void printError(const std::string& text);

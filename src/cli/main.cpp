@@ -53,6 +53,31 @@ const std::vector<Command>& commands() {
          "      https://virtualpinballspreadsheet.github.io/vps-db/db/vpsdb.json) and imports it\n"
          "      as import-vps does, unless the \"lastUpdated.json\" beside it equals the one of the\n"
          "      last download. A failed download writes nothing and gives exit status 1."},
+        {"missing-files", missingFilesCommand, "",
+         "Finds the tables as scan does and prints the report \"Missing Files\": screenshots,\n"
+         "      flyers and rules files the found tables name that exist nowhere the program looks."},
+        {"newer-versions", newerVersionsCommand, "",
+         "Finds the tables as scan does and prints the report \"Newer Versions\": tables\n"
+         "      identified by checksum for which the database knows a latest version you lack."},
+        {"missing-screenshots", missingScreenshotsCommand, "[vp|fp]",
+         "Prints the database entries (default vp) whose screenshot is missing from the\n"
+         "      program's screenshot directory, or that name no screenshot."},
+        {"check-db", checkDatabaseCommand, "[vp|fp]",
+         "Checks \"Tablecrate.dat\" (vp, default) or \"Tablecrate.FPdat\" (fp): field counts,\n"
+         "      picture suffixes, duplicate neighbours and search strings that hide one another.\n"
+         "      Prints the report; exit status 1 when it names a problem or the file is missing."},
+        {"crc-list", crcListCommand, "DIR [--missing vp|fp]",
+         "Writes DIR/CRC32s.txt: one line \"$XXXXXXXX name\" per table file of DIR (.vpt,\n"
+         "      .vpx, .fpt in any letter case); with --missing only files whose checksum the\n"
+         "      Visual Pinball (vp) or Future Pinball (fp) database does not know."},
+        {"stats", statsCommand, "",
+         "Prints per database the number of unique tables and of checksum entries."},
+        {"export", exportCommand, "--fields F1,F2,... [--scope shown|vp|fp] --output FILE",
+         "Writes FILE (\";\"-separated, CR LF): a header line of the fields, then one line per\n"
+         "      table. Fields: Table Name, Version, CRC32/File Name, Author, Year, Company, Type,\n"
+         "      Screenshot File Name, Flyer File Name(s), Rules File Name. Scope shown (default):\n"
+         "      the tables found as scan does, Visual Pinball first; vp or fp: the whole database.\n"
+         "      A value holding \";\", a double quote or a line break is put in double quotes."},
     };
     return table;
 }

@@ -29,6 +29,11 @@
 #include "display/gui/maindisplay.h"
 #include "display/gui/separatewindows.h"
 #include "display/gui/stringgridgv.h"
+#include "core/favourites.h"
+#include "display/gui/griddisplays.h"
+#include "maintenance/gui/editmodecommands.h"
+#include "maintenance/gui/formexport.h"
+#include "maintenance/gui/maintenancecommands.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/crc.h"
 #include "matching/gui/forminitialisation.h"
@@ -73,6 +78,57 @@ Application::Application(const std::string& executableDir, const std::vector<std
                          {*formConfigEmail, *formSendEmail, *formTableRating});
     installTableDatabaseCommands(*this);
     installVPinMame(*this);
+    installMaintenanceCommands();
+}
+
+void Application::installMaintenanceCommands() {
+    formExport = new TFormExport(
+        state,
+        [this](int position) -> const tabletyp* {
+            listelem* entry = formMain->display() ? formMain->display()->entryAt(position) : nullptr;
+            return entry ? &entry->info : nullptr;
+        },
+        formMain);
+    MaintenanceHost host{state, formMain->menuExtra, formMain->menuAdmin, progressSink(), {}, {}, {}, {}, {}};
+    host.showText = [this](const std::string& text, const std::string& title) { formShowText->showText(text, title); };
+    host.showReport = [this](const std::string& text, const std::string& title) {
+        formViewTextFile->showTextReport(text, title);
+    };
+    host.beforeListsChange = [this] { clearViews(); };
+    host.afterListsChange = [this] {
+        MatchResult result = matchTables(state, progressSink());
+        if (formMain->display()) formMain->display()->fillDisplay();
+        reportUnreadableFiles(result.unreadableFiles);
+    };
+    host.showExportDialog = [this] {
+        formExport->show();
+        formExport->raise();
+        formExport->activateWindow();
+    };
+    maintenanceCommands = new MaintenanceCommands(std::move(host), formMain);
+
+    EditModeHost edit{state, formMain->menuAdmin, formMain->PopupMenu, formMain->StringGrid,
+                      formMain->ButtonSaveTablecrateDat, {}, {}, {}};
+    edit.showEditMode = [this](bool futurePinball) {
+        BusyCursor busy;
+        clearViews();
+        formMain->setDisplay(nullptr);
+        state.editModeOn = true;
+        formMain->setDisplay(std::make_unique<TMainDisplayGridMultiWindow>(
+            state, *formMain, futurePinball ? GridEditMode::FuturePinball : GridEditMode::VisualPinball));
+        loadDatabases(state);
+        applyFavouritesAndRatings(state);
+        formMain->display()->fillDisplay();
+    };
+    edit.showNormalDisplay = [this] {
+        state.editModeOn = false;
+        createDisplay(state.displayType);
+        applyFont();
+        formMain->display()->loadSettings();
+        loadAndShowTables();
+    };
+    edit.gridClicked = [this] { formMain->StringGridClick(); };
+    editModeCommands = new EditModeCommands(std::move(edit), formMain);
 }
 
 Application::~Application() {
@@ -113,7 +169,7 @@ std::vector<QWidget*> Application::windowsInTranslationOrder() const {
                                   aboutBox,   formViewTextFile, formScreenshot,
                                   formRules,     formShowText, formGetText, formInitialisation, formEdit, formVPinMame,
                                   formVPinMameInfo, formTableInfo,
-                                  formLinks,     formStartConfiguration};
+                                  formLinks,     formExport, formStartConfiguration};
     std::erase(windows, nullptr);
     return windows;
 }

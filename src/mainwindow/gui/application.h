@@ -34,6 +34,8 @@ class TFormTableRating;
 class TFormViewTextFile;
 class TFormVPinMame;
 class TFormVPinMameInfo;
+class MaintenanceCommands;
+class EditModeCommands;
 class TController;
 
 class Application {
@@ -66,6 +68,10 @@ public:
     TFormTableRating* formTableRating = nullptr;
     TFormExport* formExport = nullptr;
     TFormStartConfiguration* formStartConfiguration = nullptr;
+    // The reports and database tools of the "Extra" and "Admin" menus.
+    MaintenanceCommands* maintenanceCommands = nullptr;
+    // The administrator's database edit modes and the grid commands that come with them.
+    EditModeCommands* editModeCommands = nullptr;
 
     // The main window's creation: command line, program directory, help file, CRC table,
     // configurations, match caches, font.
@@ -105,6 +111,7 @@ public:
 
 private:
     void clearViews();
+    void installMaintenanceCommands();
     void loadAndShowTables();
 
     bool shown_ = false;

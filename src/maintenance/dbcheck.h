@@ -1,0 +1,33 @@
+// The consistency check of a database file: field counts, picture suffixes, long marks,
+// neighbouring duplicates and search strings that hide one another.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tc {
+
+struct AppState;
+class ProgressSink;
+
+struct CheckResult {
+    std::string text;       // the report; "No problems found." when nothing was found
+    bool problems = false;  // something was reported (or the file is missing)
+};
+
+// The problems of the given database lines, in line order; empty when there are none.
+// futurePinball: lines of 10 fields (9 separators) instead of 11 with a trailing one.
+// One pass over the lines with an index of them; step is called once per line.
+std::string checkDatabaseLines(const std::vector<std::string>& lines, bool futurePinball,
+                               const std::function<void()>& step = {});
+
+// Checks programDir + "Tablecrate.dat" (or "Tablecrate.FPdat"). Progress runs over as many
+// steps as the in-memory list has entries. Throws FileError when the file cannot be read.
+CheckResult checkDatabaseFile(const AppState& state, bool futurePinball, ProgressSink& progress);
+
+// The title of the check's report.
+inline constexpr const char* kCheckResultsTitle = "Check Results";
+
+}  // namespace tc

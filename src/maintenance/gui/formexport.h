@@ -1,0 +1,58 @@
+// The export dialog: the user picks the fields and their order, the scope (the tables the
+// main window shows, or a whole database) and the file.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace tc {
+
+struct AppState;
+struct tabletyp;
+
+class TFormExport : public QDialog {
+    Q_OBJECT
+public:
+    // shownEntry(position): the table the main window shows at that position, null past
+    // the last one.
+    TFormExport(AppState& state, std::function<const tabletyp*(int)> shownEntry, QWidget* parent = nullptr);
+
+    QLabel* LabelAvailable = nullptr;
+    QLabel* LabelToBeExported = nullptr;
+    QListWidget* ListBoxAvailable = nullptr;
+    QListWidget* ListBoxToBeExported = nullptr;
+    QPushButton* ButtonRight = nullptr;
+    QPushButton* ButtonLeft = nullptr;
+    QPushButton* ButtonBelow = nullptr;
+    QPushButton* ButtonAbove = nullptr;
+    QGroupBox* GroupBoxExport = nullptr;
+    QRadioButton* RadioButtonVPDataBase = nullptr;
+    QRadioButton* RadioButtonFPDataBase = nullptr;
+    QRadioButton* RadioButtonOnlyAvailable = nullptr;
+    QPushButton* ButtonSave = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+
+public slots:
+    void ButtonRightClick();
+    void ButtonLeftClick();
+    void ButtonBelowClick();
+    void ButtonAboveClick();
+    void ButtonSaveClick();
+    void ButtonCancelClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    AppState& state_;
+    std::function<const tabletyp*(int)> shownEntry_;
+};
+
+}  // namespace tc

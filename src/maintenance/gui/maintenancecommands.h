@@ -1,0 +1,79 @@
+// The menu items of the reports and database tools: the report items of the "Extra" menu
+// and the items of the "Admin" menu, with their handlers.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <string>
+
+class QAction;
+class QMenu;
+
+namespace tc {
+
+struct AppState;
+class ProgressSink;
+class TableList;
+
+// What the tools need of the main window and the application.
+struct MaintenanceHost {
+    AppState& state;
+    QMenu* extraMenu;  // the report items go at its top
+    QMenu* adminMenu;
+    ProgressSink& progress;
+    // The plain text viewer (reports) and the text report viewer (tool results).
+    std::function<void(const std::string& text, const std::string& title)> showText;
+    std::function<void(const std::string& text, const std::string& title)> showReport;
+    // Called around a reload of the databases: the views let go of the entries, then the
+    // tables are matched and shown again.
+    std::function<void()> beforeListsChange;
+    std::function<void()> afterListsChange;
+    // Shows the export dialog.
+    std::function<void()> showExportDialog;
+};
+
+class MaintenanceCommands : public QObject {
+    Q_OBJECT
+public:
+    MaintenanceCommands(MaintenanceHost host, QObject* parent);
+
+    QAction* menuItemShowMissingFilesforExistingTables = nullptr;
+    QAction* menuItemShowNewerVersionsofExistingTables = nullptr;
+    QAction* menuItemExportTableInformation = nullptr;
+    QAction* menuItemCheckTableInformationFile = nullptr;
+    QAction* CheckFPDataBase1 = nullptr;
+    QAction* menuItemCalculateCRC32forDirectory = nullptr;
+    QAction* menuItemCalculateMissingCRC32forDirectory = nullptr;
+    QAction* CalculateCRC32forDirectoryMissinginFPDataBase1 = nullptr;
+    QAction* ShowMissingScreenshotsForAllTables1 = nullptr;
+    QAction* ShowMissingScreenshotsForAllFPTables1 = nullptr;
+    QAction* menuItemRepairdatfile = nullptr;
+    QAction* menuItemReplaceunneededbyinTablecratedat = nullptr;
+    QAction* ReplaceunneededbyinTablecrateFPdat1 = nullptr;
+
+public slots:
+    void menuItemShowMissingFilesforExistingTablesClick();
+    void menuItemShowNewerVersionsofExistingTablesClick();
+    void menuItemExportTableInformationClick();
+    void menuItemCheckTableInformationFileClick() { checkDatabase(false); }
+    void CheckFPDataBase1Click() { checkDatabase(true); }
+    void menuItemCalculateCRC32forDirectoryClick() { crcList(nullptr); }
+    void menuItemCalculateMissingCRC32forDirectoryClick();
+    void CalculateCRC32forDirectoryMissinginFPDataBase1Click();
+    void ShowMissingScreenshotsForAllTables1Click() { missingScreenshots(false); }
+    void ShowMissingScreenshotsForAllFPTables1Click() { missingScreenshots(true); }
+    void menuItemRepairdatfileClick();
+    void menuItemReplaceunneededbyinTablecratedatClick() { replaceQuestionMarks(false); }
+    void ReplaceunneededbyinTablecrateFPdat1Click() { replaceQuestionMarks(true); }
+
+private:
+    void checkDatabase(bool futurePinball);
+    void crcList(const TableList* knownEntries);
+    void missingScreenshots(bool futurePinball);
+    void replaceQuestionMarks(bool futurePinball);
+
+    MaintenanceHost host_;
+};
+
+}  // namespace tc

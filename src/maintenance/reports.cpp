@@ -1,0 +1,174 @@
+#include "maintenance/reports.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/appstate.h"
+#include "core/fileops.h"
+#include "core/language.h"
+#include "core/messages.h"
+
+namespace tc {
+
+namespace {
+
+std::string directoryOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string mediaPrefix(const tabletyp& table) { return table.isfp ? "FP" : ""; }
+
+// One line of the missing-files report; the pieces are joined without separators, which
+// puts double blanks around the name.
+void appendMissingLine(std::string& lines, const std::string& itemWord, const std::string& name,
+                       const std::string& notFoundText, const std::string& tableName) {
+    lines += itemWord;
+    lines += ' ';
+    lines += name;
+    lines += ' ';
+    lines += notFoundText;
+    lines += ' ';
+    lines += tableName;
+    lines += "!\r\n";
+}
+
+bool isCrcEntry(const std::string& searchname) { return !searchname.empty() && searchname[0] == '$'; }
+
+struct NameTypeKey {
+    std::string_view name;
+    std::string_view type;
+    bool operator==(const NameTypeKey&) const = default;
+};
+
+struct NameTypeHash {
+    std::size_t operator()(const NameTypeKey& key) const {
+        std::size_t h = std::hash<std::string_view>()(key.name);
+        return h ^ (std::hash<std::string_view>()(key.type) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+    }
+};
+
+// The newer-versions messages of one found list against its database.
+void appendNewerVersions(const TableList& found, const TableList& database, std::string& messages) {
+    std::unordered_set<std::string_view> foundSearchnames;
+    for (const tabletyp& table : found)
+        foundSearchnames.insert(table.searchname);
+    std::unordered_map<std::string_view, const tabletyp*> firstBySearchname;
+    std::unordered_map<NameTypeKey, std::vector<const tabletyp*>, NameTypeHash> latestByNameType;
+    for (const tabletyp& entry : database) {
+        firstBySearchname.emplace(entry.searchname, &entry);
+        if (entry.latest)
+            latestByNameType[{entry.name, entry.tabletype}].push_back(&entry);
+    }
+    const std::string format = tr(msg::RSnewerVersions);
+    for (const tabletyp& table : found) {
+        if (table.latest || !isCrcEntry(table.searchname))
+            continue;
+        auto first = firstBySearchname.find(table.searchname);
+        if (first != firstBySearchname.end()) {
+            auto latest = latestByNameType.find({first->second->name, first->second->tabletype});
+            bool ownsLatest = false;
+            if (latest != latestByNameType.end())
+                for (const tabletyp* entry : latest->second)
+                    if (foundSearchnames.count(entry->searchname)) {
+                        ownsLatest = true;
+                        break;
+                    }
+            if (ownsLatest)
+                continue;
+        }
+        auto latest = latestByNameType.find({table.name, table.tabletype});
+        if (latest == latestByNameType.end())
+            continue;
+        std::string versions;
+        for (const tabletyp* entry : latest->second)
+            versions += entry->name + " " + entry->version + "\r\n";
+        messages += formatText(format, {table.name, table.version, table.tabletype, versions});
+    }
+}
+
+}  // namespace
+
+std::string databaseFileDate(const std::string& path) {
+    QFileInfo info(QString::fromStdString(path));
+    if (!info.exists())
+        return "-";
+    return QLocale::system().toString(info.lastModified().date(), QLocale::ShortFormat).toStdString();
+}
+
+ReportText missingFilesReport(const AppState& state) {
+    const std::string notFound = tr(msg::RSnotfound1);
+    const std::string screenshotWord = tr(msg::RSscreenshot2);
+    const std::string flyerWord = tr(msg::RSflyer2);
+    const std::string rulesWord = tr(msg::RSrulesfile);
+    std::string lines;
+    auto walk = [&](const TableList& list) {
+        for (const tabletyp& table : list) {
+            if (table.filepath.empty())
+                continue;
+            const std::string tableDir = directoryOf(table.filepath);
+            const std::string prefix = mediaPrefix(table);
+            const std::string& screenshot = table.pictures[0];
+            if (!screenshot.empty() && !fileExists(state.programDir + prefix + "Screenshots/" + screenshot) &&
+                !fileExists(tableDir + screenshot))
+                appendMissingLine(lines, screenshotWord, screenshot, notFound, table.name);
+            for (std::size_t i = 1; i < table.pictures.size(); ++i) {
+                const std::string& flyer = table.pictures[i];
+                if (flyer.empty() || fileExists(tableDir + flyer) ||
+                    fileExists(state.programDir + prefix + "Flyers/" + flyer))
+                    continue;
+                if (!state.config.flyersDir.empty() && fileExists(withTrailingSlash(state.config.flyersDir) + flyer))
+                    continue;
+                appendMissingLine(lines, flyerWord, flyer, notFound, table.name);
+            }
+            if (!table.rulesfile.empty() && !fileExists(table.rulesfile))
+                appendMissingLine(lines, rulesWord, table.rulesfile, notFound, table.name);
+        }
+    };
+    walk(state.vpTables);
+    walk(state.fpTables);
+    if (lines.empty())
+        lines = tr(msg::RSnoMissingFiles);
+    return {tr(msg::RSmissingFiles), tr(msg::RSmissingP1) + tr(msg::RSmissingP2) + "\r\n\r\n" + lines};
+}
+
+ReportText newerVersionsReport(const AppState& state) {
+    std::string messages;
+    appendNewerVersions(state.vpTables, state.vpDatabase, messages);
+    appendNewerVersions(state.fpTables, state.fpDatabase, messages);
+    std::string text;
+    if (messages.empty())
+        text = tr(msg::RSnoNewerVersions);
+    else
+        text = formatText(tr(msg::RSnewerVersionsInfo), {databaseFileDate(state.path(kVpDatabaseFile)),
+                                                         databaseFileDate(state.path(kFpDatabaseFile)), messages});
+    return {tr(msg::RSnewerVersions2), text};
+}
+
+ReportText missingScreenshotsReport(const AppState& state, bool futurePinball) {
+    const TableList& database = futurePinball ? state.fpDatabase : state.vpDatabase;
+    const std::string notFoundFormat = tr(msg::RSscreenshotNotFound);
+    const std::string noEntryFormat = tr(msg::RSnoScreenshotEntry);
+    std::string list;
+    for (const tabletyp& entry : database) {
+        if (entry.useronly)
+            continue;
+        const std::string& screenshot = entry.pictures[0];
+        if (!screenshot.empty() && screenshot != "?" && screenshot != "-") {
+            if (!fileExists(state.programDir + mediaPrefix(entry) + "Screenshots/" + screenshot))
+                list += formatText(notFoundFormat, {screenshot, entry.name});
+        } else {
+            list += formatText(noEntryFormat, {entry.name, entry.version});
+        }
+    }
+    if (list.empty())
+        list = tr(msg::RSnoMissingFiles);
+    return {tr(msg::RSmissingScreenshots), formatText(tr(msg::RSmissingScreenshots2), {list})};
+}
+
+}  // namespace tc

@@ -1,0 +1,149 @@
+#include "maintenance/tools.h"
+
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/appstate.h"
+#include "core/atomicfile.h"
+#include "core/errors.h"
+#include "core/fields.h"
+#include "core/fileops.h"
+#include "core/language.h"
+#include "core/messages.h"
+#include "core/text.h"
+#include "matching/crc.h"
+#include "matching/progress.h"
+#include "matching/walk.h"
+#include "platform/prompts.h"
+
+namespace tc {
+
+namespace {
+
+struct CloseProgressAtEnd {
+    ProgressSink& progress;
+    ~CloseProgressAtEnd() { progress.closeProgress(); }
+};
+
+bool isUnknownValue(const std::string& value) { return value.empty() || value == "?"; }
+
+// The found table's value, or "-" when it knows no more than the database.
+const std::string& knownOrDash(const std::string& value) {
+    static const std::string dash = "-";
+    return isUnknownValue(value) ? dash : value;
+}
+
+// The line with its unneeded "?" fields filled from the found table.
+std::string filledLine(const std::string& line, const tabletyp& parsed, const tabletyp& found) {
+    std::string result = line;
+    const std::pair<int, const std::string tabletyp::*> textFields[] = {
+        {2, &tabletyp::version}, {4, &tabletyp::authors}, {5, &tabletyp::year},
+        {6, &tabletyp::company}, {7, &tabletyp::tabletype}};
+    for (const auto& [fieldNumber, member] : textFields)
+        if (isUnknownValue(parsed.*member))
+            setField(result, fieldNumber, knownOrDash(found.*member), '\\');
+    if (parsed.pictures[0] == "?") {
+        std::string pictures = "-";
+        if (!isUnknownValue(found.pictures[0])) {
+            pictures = "?";
+            for (std::size_t i = 1; i < found.pictures.size(); ++i)
+                if (!found.pictures[i].empty())
+                    pictures += "/" + found.pictures[i];
+        }
+        setField(result, 8, pictures, '\\');
+    }
+    if (parsed.rulesname == "?")
+        setField(result, 9, isUnknownValue(found.rulesname) ? "-" : "?", '\\');
+    return result;
+}
+
+}  // namespace
+
+int writeCrcList(const std::string& directory, const TableList* knownEntries, ProgressSink& progress) {
+    const std::string dir = withTrailingSlash(directory);
+    std::unordered_set<std::string_view> known;
+    if (knownEntries)
+        for (const tabletyp& entry : *knownEntries)
+            if (!entry.useronly)
+                known.insert(entry.searchname);
+    DirectoryListing listing = listDirectory(dir, false);
+    BusyCursor busy;
+    progress.startProgress(static_cast<int>(listing.tableFiles.size()), "");
+    CloseProgressAtEnd closeAtEnd{progress};
+    std::string content;
+    int written = 0;
+    for (const std::string& name : listing.tableFiles) {
+        progress.stepProgress();
+        std::string crc = fileCrcText(dir + name);
+        if (known.count(crc))
+            continue;
+        content += crc + " " + name + "\r\n";
+        ++written;
+    }
+    writeFileAtomic(dir + kCrcListFile, content);
+    return written;
+}
+
+std::string statisticsText(const AppState& state) {
+    std::string text;
+    auto describe = [&](const TableList& database, const char* fileName) {
+        std::unordered_set<std::string> tables;
+        int checksumEntries = 0;
+        for (const tabletyp& entry : database) {
+            tables.insert(asciiLower(entry.name + entry.tabletype));
+            if (!entry.searchname.empty() && entry.searchname[0] == '$')
+                ++checksumEntries;
+        }
+        text += std::string(fileName) + " contains information about " + std::to_string(tables.size()) +
+                " unique tables and " + std::to_string(checksumEntries) + " versions.\r\n";
+    };
+    describe(state.vpDatabase, kVpDatabaseFile);
+    describe(state.fpDatabase, kFpDatabaseFile);
+    return text;
+}
+
+std::string replaceUnneededQuestionMarks(AppState& state, bool futurePinball, ProgressSink& progress) {
+    const std::string path = state.path(futurePinball ? kFpDatabaseFile : kVpDatabaseFile);
+    if (!fileExists(path))
+        return "Error: File " + path + " not found!";
+    BusyCursor busy;
+    const TableList& database = futurePinball ? state.fpDatabase : state.vpDatabase;
+    progress.startProgress(static_cast<int>(database.size()), tr(msg::RScheckingTablecrateDat));
+    CloseProgressAtEnd closeAtEnd{progress};
+
+    std::string original;
+    if (!readFileBytes(path, original))
+        throw fileOpenError(path);
+    writeFileAtomic(path + ".bak", original);
+
+    std::unordered_map<std::string_view, const tabletyp*> foundBySearchname;
+    for (const tabletyp& table : futurePinball ? state.fpTables : state.vpTables)
+        foundBySearchname.emplace(table.searchname, &table);
+
+    std::string content;
+    content.reserve(original.size() + original.size() / 8);
+    std::string changes;
+    forEachLine(original, [&](std::string_view lineView) {
+        progress.stepProgress();
+        std::string line(lineView);
+        std::unique_ptr<listelem> parsed(parseDatabaseLine(line, state.typeLists));
+        auto found = foundBySearchname.find(parsed->info.searchname);
+        if (found != foundBySearchname.end()) {
+            std::string filled = filledLine(line, parsed->info, *found->second);
+            if (filled != line) {
+                changes += line + "\r\nhas been replaced by\r\n" + filled + "\r\n\r\n";
+                line = std::move(filled);
+            }
+        }
+        content += line;
+        content += "\r\n";
+    });
+    writeFileAtomic(path, content);
+    loadDatabases(state);
+    if (changes.empty())
+        return "Nothing found.";
+    return changes + "\r\n\r\nNOW RESTART TABLECRATE WITHOUT CHANGING THE DAT!";
+}
+
+}  // namespace tc

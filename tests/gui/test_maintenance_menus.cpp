@@ -1,0 +1,364 @@
+// The report items of the "Extra" menu and the tools of the "Admin" menu, triggered as the
+// user does, on a small collection in a temporary program directory.
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "dialogs/gui/smalldialogs.h"
+#include "gui/helpers/collection.h"
+#include "mainwindow/gui/application.h"
+#include "display/gui/stringgridgv.h"
+#include "maintenance/gui/editmodecommands.h"
+#include "maintenance/gui/formexport.h"
+#include "mainwindow/gui/formmain.h"
+#include "platform/scriptedprompts.h"
+
+using namespace tc;
+
+namespace {
+
+QAction* item(Application& app, const char* name) {
+    QAction* action = app.formMain->findChild<QAction*>(QString::fromLatin1(name));
+    if (!action) qFatal("no menu item %s", name);
+    return action;
+}
+
+QStringList itemNames(const QMenu* menu) {
+    QStringList names;
+    for (const QAction* action : menu->actions()) names << action->objectName();
+    return names;
+}
+
+}  // namespace
+
+class TestMaintenanceMenus : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menusHoldTheItemsInOrder();
+    void missingFilesAndNewerVersionsShowTheirReports();
+    void databaseCheckAndStatisticsShowTheirResults();
+    void crcListIsWrittenIntoTheChosenDirectory();
+    void replaceToolAsksFirstAndShowsTheTablesAgain();
+    void exportDialogMovesFieldsAndWritesTheShownTables();
+    void editModeEditsMovesAndSavesTheDatabase();
+};
+
+void TestMaintenanceMenus::menusHoldTheItemsInOrder() {
+    test::Collection collection;
+    collection.writeConfig("1", 8, {collection.tables()});
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {"-admin"});
+    app.FormShow();
+    QVERIFY(app.formMain->menuAdmin->menuAction()->isVisible());
+    const QStringList extra = itemNames(app.formMain->menuExtra);
+    QCOMPARE(extra.mid(0, 3), (QStringList{"menuItemShowMissingFilesforExistingTables",
+                                           "menuItemShowNewerVersionsofExistingTables",
+                                           "menuItemExportTableInformation"}));
+    QVERIFY(extra.indexOf("N4") > 2);
+    const QStringList popup = itemNames(app.formMain->PopupMenu);
+    QVERIFY(popup.indexOf("menuItemMarkDDclear") < popup.indexOf("menuItemStartTable"));
+    QVERIFY(popup.indexOf("menuItemStartTable") < popup.indexOf("menuItemCopyCell"));
+    QCOMPARE(popup.mid(popup.indexOf("menuItemCopyCell")), (QStringList{"menuItemCopyCell", "menuItemPasteCell", "menuItemSelect"}));
+    QCOMPARE(itemNames(app.formMain->menuAdmin).mid(0, 10),
+             (QStringList{"menuItemCheckTableInformationFile", "CheckFPDataBase1", "menuItemCalculateCRC32forDirectory",
+                          "menuItemCalculateMissingCRC32forDirectory", "CalculateCRC32forDirectoryMissinginFPDataBase1",
+                          "ShowMissingScreenshotsForAllTables1", "ShowMissingScreenshotsForAllFPTables1",
+                          "menuItemRepairdatfile", "menuItemReplaceunneededbyinTablecratedat",
+                          "ReplaceunneededbyinTablecrateFPdat1"}));
+    QCOMPARE(item(app, "menuItemCalculateCRC32forDirectory")->text(), QStringLiteral("Calculate CRC32 for Directory..."));
+}
+
+void TestMaintenanceMenus::missingFilesAndNewerVersionsShowTheirReports() {
+    test::Collection collection;
+    collection.writeConfig("1", 8, {collection.tables()});
+    collection.dir.write("Screenshots/bg.jpg", "x");
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    app.FormShow();
+
+    item(app, "menuItemShowMissingFilesforExistingTables")->trigger();
+    QVERIFY(app.formShowText->isVisible());
+    QCOMPARE(app.formShowText->windowTitle(), QStringLiteral("Missing Files"));
+    const QString text = app.formShowText->Memo->toPlainText();
+    QVERIFY2(text.contains("Flyer  bgf1.jpg  not found for table  Big Game!"), qPrintable(text));
+    QVERIFY2(text.contains("Screenshot  sr.jpg  not found for table  Space Race!"), qPrintable(text));
+    QVERIFY2(!text.contains("Screenshot  bg.jpg"), qPrintable(text));
+    QCOMPARE(prompts.busyDepth, 0);
+
+    item(app, "menuItemShowNewerVersionsofExistingTables")->trigger();
+    QCOMPARE(app.formShowText->windowTitle(), QStringLiteral("Newer Versions"));
+    QCOMPARE(app.formShowText->Memo->toPlainText(), QStringLiteral("No newer versions found."));
+}
+
+void TestMaintenanceMenus::databaseCheckAndStatisticsShowTheirResults() {
+    test::Collection collection;
+    collection.writeConfig("1", 8, {collection.tables()});
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {"-admin"});
+    app.FormShow();
+
+    item(app, "CheckFPDataBase1")->trigger();
+    QVERIFY(app.formViewTextFile->isVisible());
+    QCOMPARE(app.formViewTextFile->windowTitle(), QStringLiteral("Check Results"));
+    QCOMPARE(app.formViewTextFile->RichEdit->toPlainText(), QStringLiteral("No problems found."));
+    QVERIFY(app.formViewTextFile->PanelBottom->isHidden());
+
+    item(app, "menuItemCheckTableInformationFile")->trigger();
+    // The collection's VP lines have ten fields without the trailing separator.
+    QVERIFY2(app.formViewTextFile->RichEdit->toPlainText().contains(
+                 "Error: Table information for table \"Big Game 1.0\" contains 10 entries!"),
+             qPrintable(app.formViewTextFile->RichEdit->toPlainText()));
+
+    item(app, "menuItemRepairdatfile")->trigger();
+    QCOMPARE(app.formViewTextFile->windowTitle(), QStringLiteral("Statistics"));
+    QCOMPARE(app.formViewTextFile->RichEdit->toPlainText(),
+             QStringLiteral("Tablecrate.dat contains information about 3 unique tables and 0 versions.\n"
+                            "Tablecrate.FPdat contains information about 1 unique tables and 0 versions.\n"));
+
+    item(app, "ShowMissingScreenshotsForAllFPTables1")->trigger();
+    QCOMPARE(app.formShowText->windowTitle(), QStringLiteral("Missing Screenshots"));
+    QVERIFY(app.formShowText->Memo->toPlainText().contains("Screenshot sr.jpg not found for table Space Race!"));
+}
+
+void TestMaintenanceMenus::crcListIsWrittenIntoTheChosenDirectory() {
+    test::Collection collection;
+    collection.writeConfig("1", 8, {collection.tables()});
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {"-admin"});
+    app.FormShow();
+
+    prompts.texts.push_back(std::nullopt);  // cancelled: nothing written
+    item(app, "menuItemCalculateCRC32forDirectory")->trigger();
+    QVERIFY(!std::filesystem::exists(collection.tables() + "CRC32s.txt"));
+
+    prompts.texts.push_back(collection.tables());
+    item(app, "CalculateCRC32forDirectoryMissinginFPDataBase1")->trigger();
+    const std::string list = test::TempDir::readFile(collection.tables() + "CRC32s.txt");
+    QCOMPARE(std::count(list.begin(), list.end(), '\n'), 6);
+    QVERIFY(list.find(" Space Race.fpt\r\n") != std::string::npos);
+    QVERIFY(list.find("bgrules.txt") == std::string::npos);
+}
+
+void TestMaintenanceMenus::replaceToolAsksFirstAndShowsTheTablesAgain() {
+    test::Collection collection;
+    collection.writeConfig("1", 8, {collection.tables()});
+    collection.dir.write("Tablecrate.FPdat", "Space Race\\?\\space race\\?\\2006\\-\\Original\\sr.jpg\\-\\y\r\n");
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {"-admin"});
+    app.FormShow();
+    const int shownTables = app.formMain->ListBox->count();
+    QVERIFY(shownTables > 0);
+
+    prompts.answers.push_back(PromptResult::No);
+    item(app, "ReplaceunneededbyinTablecrateFPdat1")->trigger();
+    QVERIFY(!std::filesystem::exists(collection.program() + "Tablecrate.FPdat.bak"));
+
+    prompts.answers.push_back(PromptResult::Yes);
+    item(app, "ReplaceunneededbyinTablecrateFPdat1")->trigger();
+    QCOMPARE(app.formViewTextFile->windowTitle(), QStringLiteral("Results"));
+    QVERIFY(std::filesystem::exists(collection.program() + "Tablecrate.FPdat.bak"));
+    // The found table knows no more than the database: "?" becomes "-".
+    QCOMPARE(QString::fromStdString(test::TempDir::readFile(collection.program() + "Tablecrate.FPdat")),
+             QStringLiteral("Space Race\\-\\space race\\-\\2006\\-\\Original\\sr.jpg\\-\\y\r\n"));
+    QCOMPARE(app.formMain->ListBox->count(), shownTables);
+    QCOMPARE(prompts.busyDepth, 0);
+}
+
+namespace {
+
+void clickItem(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
+}
+
+QStringList texts(const QListWidget* list) {
+    QStringList result;
+    for (int row = 0; row < list->count(); ++row) result << list->item(row)->text();
+    return result;
+}
+
+}  // namespace
+
+void TestMaintenanceMenus::exportDialogMovesFieldsAndWritesTheShownTables() {
+    test::Collection collection;
+    collection.writeConfig("1", 8, {collection.tables()});
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    app.FormShow();
+    app.formMain->show();
+
+    item(app, "menuItemExportTableInformation")->trigger();
+    TFormExport* dialog = app.formExport;
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->isModal());
+    QCOMPARE(dialog->ListBoxAvailable->count(), 10);
+    QVERIFY(dialog->RadioButtonOnlyAvailable->isChecked());
+
+    QTest::mouseClick(dialog->ButtonRight, Qt::LeftButton);
+    QCOMPARE(prompts.messages().back(), std::string("You have to select an entry in the list of available fields first!"));
+    QTest::mouseClick(dialog->ButtonSave, Qt::LeftButton);
+    QCOMPARE(prompts.messages().back(), std::string("You have to put some fields in the list of fields to be exported first!"));
+    QVERIFY(dialog->isVisible());
+
+    clickItem(dialog->ListBoxAvailable, 0);
+    clickItem(dialog->ListBoxAvailable, 4, Qt::ControlModifier);
+    clickItem(dialog->ListBoxAvailable, 8, Qt::ControlModifier);
+    QTest::mouseClick(dialog->ButtonRight, Qt::LeftButton);
+    QCOMPARE(texts(dialog->ListBoxToBeExported), (QStringList{"Table Name", "Year", "Flyer File Name(s)"}));
+    QCOMPARE(dialog->ListBoxAvailable->count(), 7);
+    QVERIFY(!texts(dialog->ListBoxAvailable).contains("Year"));
+
+    // The run of Year and the flyers moves up; at the top nothing more happens.
+    clickItem(dialog->ListBoxToBeExported, 1);
+    clickItem(dialog->ListBoxToBeExported, 2, Qt::ShiftModifier);
+    QTest::mouseClick(dialog->ButtonAbove, Qt::LeftButton);
+    QCOMPARE(texts(dialog->ListBoxToBeExported), (QStringList{"Year", "Flyer File Name(s)", "Table Name"}));
+    QTest::mouseClick(dialog->ButtonAbove, Qt::LeftButton);
+    QCOMPARE(texts(dialog->ListBoxToBeExported), (QStringList{"Year", "Flyer File Name(s)", "Table Name"}));
+    QVERIFY(dialog->ListBoxToBeExported->item(0)->isSelected() && dialog->ListBoxToBeExported->item(1)->isSelected());
+    clickItem(dialog->ListBoxToBeExported, 0);
+    QTest::mouseClick(dialog->ButtonBelow, Qt::LeftButton);
+    QCOMPARE(texts(dialog->ListBoxToBeExported), (QStringList{"Flyer File Name(s)", "Year", "Table Name"}));
+    // The flyers go back to the end of the available fields.
+    clickItem(dialog->ListBoxToBeExported, 0);
+    QTest::mouseClick(dialog->ButtonLeft, Qt::LeftButton);
+    QCOMPARE(texts(dialog->ListBoxAvailable).back(), QStringLiteral("Flyer File Name(s)"));
+
+    prompts.texts.push_back(collection.dir / "export");
+    QTest::mouseClick(dialog->ButtonSave, Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    const std::string written = test::TempDir::readFile(collection.dir / "export.csv");
+    QString expected = "Year;Table Name\r\n";
+    for (int row = 0; row < app.formMain->ListBox->count(); ++row) {
+        const tabletyp* entry = nullptr;
+        for (const TableList* list : {&app.state.vpTables, &app.state.fpTables})
+            for (const tabletyp& table : *list)
+                if (QString::fromStdString(table.name + (table.version.empty() ? "" : " " + table.version)) ==
+                    app.formMain->ListBox->item(row)->text())
+                    entry = &table;
+        QVERIFY(entry);
+        expected += QString::fromStdString(entry->year + ";" + entry->name + "\r\n");
+    }
+    QCOMPARE(QString::fromStdString(written), expected);
+    QVERIFY(written.find("1980;Big Game\r\n") != std::string::npos);
+
+    // The whole Future Pinball database; a cancelled file dialog closes the dialog too.
+    item(app, "menuItemExportTableInformation")->trigger();
+    // On the indicator: the button answers clicks on its indicator and caption only.
+    QTest::mouseClick(dialog->RadioButtonFPDataBase, Qt::LeftButton, {},
+                      QPoint(6, dialog->RadioButtonFPDataBase->height() / 2));
+    QVERIFY(dialog->RadioButtonFPDataBase->isChecked());
+    prompts.texts.push_back(collection.dir / "fp.txt");
+    QTest::mouseClick(dialog->ButtonSave, Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(test::TempDir::readFile(collection.dir / "fp.txt")), QStringLiteral("Year;Table Name\r\n2006;Space Race\r\n"));
+    item(app, "menuItemExportTableInformation")->trigger();
+    prompts.texts.push_back(std::nullopt);
+    QTest::mouseClick(dialog->ButtonSave, Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+}
+
+namespace {
+
+void clickCell(TStringGridGV* grid, int col, int row) {
+    const QRect rect = grid->visualRect(grid->model()->index(row - 1, col));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+int rowOf(TStringGridGV* grid, const std::string& name, const std::string& version) {
+    for (int row = 1; row < grid->rowCount(); ++row)
+        if (grid->cell(2, row) == name && grid->cell(3, row) == version) return row;
+    return -1;
+}
+
+}  // namespace
+
+void TestMaintenanceMenus::editModeEditsMovesAndSavesTheDatabase() {
+    test::Collection collection;
+    collection.writeConfig("1", 8, {collection.tables()});
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {"-admin"});
+    app.FormShow();
+    app.formMain->show();
+    const std::string before = test::TempDir::readFile(collection.program() + "Tablecrate.dat");
+    TStringGridGV* grid = app.formMain->StringGrid;
+    auto popup = [&](const char* name) {
+        QAction* action = app.formMain->popupItem(name);
+        if (!action) qFatal("no popup item %s", name);
+        QVERIFY(action->isVisible());
+        action->trigger();
+    };
+
+    QVERIFY(app.formMain->ButtonSaveTablecrateDat->isHidden());
+    item(app, "menuItemTablecratedatEditMode")->trigger();
+    QVERIFY(item(app, "menuItemTablecratedatEditMode")->isChecked());
+    QVERIFY(app.formMain->ButtonSaveTablecrateDat->isVisible());
+    QVERIFY(app.state.editModeOn);
+    QCOMPARE(grid->colCount(), 14);
+    const int fantasy = rowOf(grid, "Fantasy", "1");
+    const int oldTimer = rowOf(grid, "Old Timer", "2");
+    QVERIFY(fantasy > 0 && oldTimer > 0);
+    const int rows = grid->rowCount();
+
+    // Latest, mark, copy and paste of a cell, a company from "Select...".
+    clickCell(grid, 2, fantasy);
+    popup("menuItemSetLatestToN");
+    popup("menuItemMarkDDx");
+    QCOMPARE(grid->cell(11, fantasy), std::string("n"));
+    QCOMPARE(grid->cell(12, fantasy), std::string("x"));
+    clickCell(grid, 5, oldTimer);  // Author(s): Ann
+    popup("menuItemCopyCell");
+    QCOMPARE(app.state.cellClipboard, std::string("Ann"));
+    clickCell(grid, 5, fantasy);
+    popup("menuItemPasteCell");
+    QCOMPARE(grid->cell(5, fantasy), std::string("Ann"));
+    clickCell(grid, 7, fantasy);
+    app.formMain->findChild<QAction*>("menuItemBallyManufacturingCorporation")->trigger();
+    QCOMPARE(grid->cell(7, fantasy), std::string("Bally Manufacturing Corporation"));
+
+    // A new row below, then deleted again.
+    clickCell(grid, 2, fantasy);
+    popup("menuItemAddEntryBelowSelected");
+    QCOMPARE(grid->rowCount(), rows + 1);
+    QCOMPARE(grid->cell(2, fantasy + 1), std::string());
+    clickCell(grid, 2, fantasy + 1);
+    popup("menuItemDeleteEntry");
+    QCOMPARE(grid->rowCount(), rows);
+
+    // Fantasy moves above the first row.
+    clickCell(grid, 2, fantasy);
+    popup("menuItemCopyEntryselectnewposition");
+    QCOMPARE(app.editModeCommands->copiedLine(), fantasy);
+    clickCell(grid, 2, 1);
+    const std::string first = grid->cell(2, 1);
+    popup("menuItemMoveCopiedEntryAboveSelected");
+    QCOMPARE(grid->cell(2, 1), std::string("Fantasy"));
+    QCOMPARE(grid->cell(2, 2), first);
+    QCOMPARE(grid->rowCount(), rows);
+    QCOMPARE(app.editModeCommands->copiedLine(), -1);
+
+    QTest::mouseClick(app.formMain->ButtonSaveTablecrateDat, Qt::LeftButton);
+    QCOMPARE(test::TempDir::readFile(collection.program() + "Tablecrate.dat.old"), before);
+    const std::string saved = test::TempDir::readFile(collection.program() + "Tablecrate.dat");
+    QVERIFY2(saved.rfind("Fantasy\\1\\fantasy\\Ann\\2005\\Bally Manufacturing Corporation\\Original\\-\\-\\n\\x\\\r\n", 0) == 0,
+             saved.c_str());
+
+    item(app, "menuItemTablecratedatEditMode")->trigger();
+    QVERIFY(!app.state.editModeOn);
+    QVERIFY(app.formMain->ButtonSaveTablecrateDat->isHidden());
+    QVERIFY(app.formMain->ListBox->count() > 0);
+}
+
+QTEST_MAIN(TestMaintenanceMenus)
+#include "test_maintenance_menus.moc"

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/tempdir.h"
+#include "core/errors.h"
+#include "maintenance/dbcheck.h"
+#include "maintenance/editsave.h"
+
+using namespace tc;
+
+namespace {
+
+const std::vector<std::string> kRow = {"file.vpx", "2020-01-01", "Big Game", "1.0", "$0A1B2C3D", "Joe", "1980",
+                                       "Bally", "Historic", "bg.jpg/f1.jpg", "bgrules", "y", "x", "8"};
+
+}  // namespace
+
+TEST(EditedDatabaseSave, VisualPinballLineHasElevenSeparatorsAndPassesTheCheck) {
+    const std::string line = editedDatabaseLine(kRow, false);
+    EXPECT_EQ(line, "Big Game\\1.0\\$0A1B2C3D\\Joe\\1980\\Bally\\Historic\\bg.jpg/f1.jpg\\bgrules\\y\\x\\");
+    EXPECT_EQ(checkDatabaseLines({line}, false), "");
+}
+
+TEST(EditedDatabaseSave, FuturePinballLineHasTenFieldsWithoutTheMark) {
+    const std::string line = editedDatabaseLine(kRow, true);
+    EXPECT_EQ(line, "Big Game\\1.0\\$0A1B2C3D\\Joe\\1980\\Bally\\Historic\\bg.jpg/f1.jpg\\bgrules\\y");
+    EXPECT_EQ(checkDatabaseLines({line}, true), "");
+}
+
+TEST(EditedDatabaseSave, PreviousFileIsKeptAsOld) {
+    test::TempDir dir;
+    dir.write("Tablecrate.FPdat", "before\r\n");
+    dir.write("Tablecrate.FPdat.old", "older\r\n");
+    saveEditedDatabase(dir.path(), true, {"a", "b"});
+    EXPECT_EQ(dir.read("Tablecrate.FPdat"), "a\r\nb\r\n");
+    EXPECT_EQ(dir.read("Tablecrate.FPdat.old"), "before\r\n");
+}
+
+TEST(EditedDatabaseSave, FailedSaveLeavesTheDatabaseAsItWas) {
+    test::TempDir dir;
+    dir.write("Tablecrate.dat", "before\r\n");
+    std::filesystem::create_directories(dir / "Tablecrate.dat.new/x");  // the new file cannot be made
+    EXPECT_THROW(saveEditedDatabase(dir.path(), false, {"a"}), FileError);
+    EXPECT_EQ(dir.read("Tablecrate.dat"), "before\r\n");
+}

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "common/tempdir.h"
+#include "core/appstate.h"
+#include "core/tabledb.h"
+#include "maintenance/tools.h"
+#include "matching/progress.h"
+
+using namespace tc;
+
+namespace {
+
+void addFound(TableList& list, tabletyp table) {
+    auto* node = new listelem;
+    node->info = std::move(table);
+    list.pushBack(node);
+}
+
+tabletyp foundTable(const std::string& search, std::array<std::string, 4> pictures, const std::string& rules) {
+    tabletyp t;
+    t.name = "Found";
+    t.version = "3.0";
+    t.searchname = search;
+    t.authors = "Ann";
+    t.year = "?";
+    t.company = "";
+    t.tabletype = "Original";
+    t.pictures = std::move(pictures);
+    t.rulesname = rules;
+    t.filepath = "/t/found.vpx";
+    return t;
+}
+
+}  // namespace
+
+TEST(ReplaceTool, FillsUnknownFieldsFromTheFoundTableAndKeepsABackup) {
+    test::TempDir dir;
+    const std::string original =
+        "A\\?\\$00000001\\?\\\\?\\Historic\\?\\?\\y\\\\\r\n"    // filled from a real screenshot
+        "B\\1\\$00000002\\?\\1990\\Co\\Original\\?\\?\\n\\\\\r\n"  // found table without screenshot
+        "C\\?\\$00000003\\?\\?\\?\\?\\?\\?\\n\\\\\r\n";            // no found table: untouched
+    dir.write("Tablecrate.dat", original);
+    dir.write("Tablecrate.FPdat", "");
+    AppState state;
+    state.programDir = dir.path();
+    addFound(state.vpTables, foundTable("$00000001", {"shot.jpg", "f1.jpg", "", "f3.jpg"}, "rules.txt"));
+    addFound(state.vpTables, foundTable("$00000002", {"?", "f1.jpg", "", ""}, "?"));
+    NoProgress progress;
+
+    std::string report = replaceUnneededQuestionMarks(state, false, progress);
+
+    const std::string lineA = "A\\3.0\\$00000001\\Ann\\-\\-\\Historic\\?/f1.jpg/f3.jpg\\?\\y\\\\";
+    const std::string lineB = "B\\1\\$00000002\\Ann\\1990\\Co\\Original\\-\\-\\n\\\\";
+    EXPECT_EQ(dir.read("Tablecrate.dat"), lineA + "\r\n" + lineB + "\r\n" + "C\\?\\$00000003\\?\\?\\?\\?\\?\\?\\n\\\\\r\n");
+    EXPECT_EQ(dir.read("Tablecrate.dat.bak"), original);
+    EXPECT_EQ(report, "A\\?\\$00000001\\?\\\\?\\Historic\\?\\?\\y\\\\\r\nhas been replaced by\r\n" + lineA +
+                          "\r\n\r\nB\\1\\$00000002\\?\\1990\\Co\\Original\\?\\?\\n\\\\\r\nhas been replaced by\r\n" +
+                          lineB + "\r\n\r\n\r\n\r\nNOW RESTART TABLECRATE WITHOUT CHANGING THE DAT!");
+    ASSERT_EQ(state.vpDatabase.size(), 3u);  // reloaded
+    EXPECT_EQ(state.vpDatabase.first()->info.version, "3.0");
+}
+
+TEST(ReplaceTool, NothingToReplaceAndMissingFile) {
+    test::TempDir dir;
+    AppState state;
+    state.programDir = dir.path();
+    NoProgress progress;
+    EXPECT_EQ(replaceUnneededQuestionMarks(state, true, progress),
+              "Error: File " + dir.path() + "Tablecrate.FPdat not found!");
+    dir.write("Tablecrate.dat", "");
+    dir.write("Tablecrate.FPdat", "F\\1\\$00000001\\au\\1990\\Co\\Original\\f.jpg\\r\\y\r\n");
+    EXPECT_EQ(replaceUnneededQuestionMarks(state, true, progress), "Nothing found.");
+}
