@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/filesizelimit.h"
 #include "common/tempdir.h"
 #include "core/errors.h"
 #include "core/tabledb.h"
@@ -66,9 +67,12 @@ TEST(CsvExport, FieldNamesAreKnown) {
 TEST(CsvExport, FailedWriteLeavesTheOldFile) {
     test::TempDir dir;
     const std::string path = dir.write("out/tables.csv", "old");
-    // A directory where the new content would go: the write fails for every user.
-    std::filesystem::create_directories(path + ".new/x");
+    // A disk that takes no more than a few bytes: the write fails for every user.
     tabletyp a = table({"", "", "", ""});
-    EXPECT_THROW(writeExportFile(path, {0}, {&a}), FileError);
+    a.name = std::string(4096, 'x');
+    {
+        test::FileSizeLimit full(16);
+        EXPECT_THROW(writeExportFile(path, {0}, {&a}), FileError);
+    }
     EXPECT_EQ(dir.read("out/tables.csv"), "old");
 }

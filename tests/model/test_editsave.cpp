@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/filesizelimit.h"
 #include "common/tempdir.h"
 #include "core/errors.h"
 #include "maintenance/dbcheck.h"
@@ -40,7 +41,9 @@ TEST(EditedDatabaseSave, PreviousFileIsKeptAsOld) {
 TEST(EditedDatabaseSave, FailedSaveLeavesTheDatabaseAsItWas) {
     test::TempDir dir;
     dir.write("Tablecrate.dat", "before\r\n");
-    std::filesystem::create_directories(dir / "Tablecrate.dat.new/x");  // the new file cannot be made
-    EXPECT_THROW(saveEditedDatabase(dir.path(), false, {"a"}), FileError);
+    {
+        test::FileSizeLimit full(4);  // a disk that takes no more than a few bytes
+        EXPECT_THROW(saveEditedDatabase(dir.path(), false, {std::string(4096, 'a')}), FileError);
+    }
     EXPECT_EQ(dir.read("Tablecrate.dat"), "before\r\n");
 }
