@@ -14,6 +14,15 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Waits up to 20 s for a visible window whose title fits the pattern, while $app_pid runs.
+wait_for_window() {
+  for _ in $(seq 200); do
+    xdotool search --onlyvisible --name "$1" > /dev/null 2>&1 && return 0
+    kill -0 "$app_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
 
 app_id=org.example.tablecrate.Tablecrate
 stage=$work/stage
@@ -71,13 +80,7 @@ export HOME=$work/home2
 mkdir -p "$HOME"
 "$stage/usr/bin/tablecrate" > "$work/gui.log" 2>&1 &
 app_pid=$!
-found=
-for _ in $(seq 150); do
-  if xdotool search --onlyvisible --name '^Configuration$' > /dev/null 2>&1; then found=1; break; fi
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$found" ] || { cat "$work/gui.log"; fail "the first-run configuration did not show"; }
+wait_for_window '^Configuration$' || { cat "$work/gui.log"; fail "the first-run configuration did not show"; }
 [ -d "$HOME/.local/share/tablecrate" ] || fail "the window did not create its data directory"
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
 app_pid=
@@ -85,13 +88,7 @@ app_pid=
 # The demo for an installed program: written into the data directory and shown.
 "$stage/usr/bin/tablecrate" --demo > "$work/demo.log" 2>&1 &
 app_pid=$!
-found=
-for _ in $(seq 200); do
-  if xdotool search --onlyvisible --name '^Tablecrate \([0-9]+ tables shown\)' > /dev/null 2>&1; then found=1; break; fi
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$found" ] || { cat "$work/demo.log"; fail "tablecrate --demo did not show the demo collection"; }
+wait_for_window '^Tablecrate \([0-9]+ tables shown\)' || { cat "$work/demo.log"; fail "tablecrate --demo did not show the demo collection"; }
 [ -f "$HOME/.local/share/tablecrate/demo/Tablecrate.dat" ] || fail "the demo was not written into ~/.local/share/tablecrate/demo/"
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
 app_pid=
@@ -101,23 +98,12 @@ demo=$HOME/.local/share/tablecrate/demo
 table="$demo/DemoTables/Turbo Garage.vpx"
 "$stage/usr/bin/tablecrate" --program-dir "$demo" "$table" > "$work/select.log" 2>&1 &
 app_pid=$!
-found=
-for _ in $(seq 200); do
-  if xdotool search --onlyvisible --name 'Selected: Turbo Garage\.vpx' > /dev/null 2>&1; then found=1; break; fi
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$found" ] || { cat "$work/select.log"; fail "a table file on the command line was not selected"; }
+wait_for_window 'Selected: Turbo Garage\.vpx' || { cat "$work/select.log"; fail "a table file on the command line was not selected"; }
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
 app_pid=
 # ... or played with --play (the demo player stands in for Visual Pinball).
 "$stage/usr/bin/tablecrate" --program-dir "$demo" --play "$table" > "$work/play.log" 2>&1 &
 app_pid=$!
-found=
-for _ in $(seq 200); do
-  if xdotool search --onlyvisible --name '^Visual Pinball Player$' > /dev/null 2>&1; then found=1; break; fi
-  sleep 0.1
-done
-[ -n "$found" ] || { cat "$work/play.log"; fail "--play did not start the table"; }
+wait_for_window '^Visual Pinball Player$' || { cat "$work/play.log"; fail "--play did not start the table"; }
 pkill -f "$stage/usr/libexec/tablecrate/demo-player" || true
 echo "installed programs, package and data directory: fine"
