@@ -37,6 +37,7 @@ int checkDatabaseCommand(const Options& options, const std::vector<std::string>&
 int crcListCommand(const Options& options, const std::vector<std::string>& arguments);
 int statsCommand(const Options& options, const std::vector<std::string>& arguments);
 int exportCommand(const Options& options, const std::vector<std::string>& arguments);
+int replaceUnneededCommand(const Options& options, const std::vector<std::string>& arguments);
 
 // Writes "tablecrate-cli: " + text and a line end to standard error.
 void printError(const std::string& text);

@@ -197,6 +197,22 @@ int statsCommand(const Options& options, const std::vector<std::string>& argumen
     });
 }
 
+int replaceUnneededCommand(const Options& options, const std::vector<std::string>& arguments) {
+    auto family = familyArgument(arguments.empty() ? "" : arguments[0]);
+    if (!family || arguments.size() != 1) {
+        printError("replace-unneeded takes vp or fp (see --help)");
+        return 2;
+    }
+    return guarded([&] {
+        AppState state;
+        prepareState(options, state);
+        if (!loadCollection(state, true)) return 1;
+        NoProgress progress;
+        printText(replaceUnneededQuestionMarks(state, *family, progress));
+        return 0;
+    });
+}
+
 int exportCommand(const Options& options, const std::vector<std::string>& arguments) {
     std::string fieldList, scope = "shown", output;
     for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -72,6 +72,9 @@ const std::vector<Command>& commands() {
          "      Visual Pinball (vp) or Future Pinball (fp) database does not know."},
         {"stats", statsCommand, "",
          "Prints per database the number of unique tables and of checksum entries."},
+        {"replace-unneeded", replaceUnneededCommand, "vp|fp",
+         "Fills the \"?\" fields of the database lines whose tables were found (scan) from\n"
+         "      those tables, keeping the database as .bak, and prints what was replaced."},
         {"export", exportCommand, "--fields F1,F2,... [--scope shown|vp|fp] --output FILE",
          "Writes FILE (\";\"-separated, CR LF): a header line of the fields, then one line per\n"
          "      table. Fields: Table Name, Version, CRC32/File Name, Author, Year, Company, Type,\n"

@@ -129,3 +129,22 @@ TEST_F(CliMaintenance, ExportWritesTheChosenFieldsOfTheScope) {
     EXPECT_EQ(run({"export", "--fields", "Name", "--output", dir / "x.csv"}).status, 2);
     EXPECT_EQ(run({"export", "--fields", "Year", "--scope", "all", "--output", dir / "x.csv"}).status, 2);
 }
+
+TEST_F(CliMaintenance, ReplaceUnneededFillsTheDatabaseFromTheFoundTables) {
+    const std::string original = "Alpha\\?\\$CBF43926\\?\\?\\?\\Historic\\?\\?\\y\\\\\r\n";
+    dir.write("Tablecrate.dat", original);
+    dir.write("Tablecrate.FPdat", "");
+    // The user's own line for the same file knows more than the database line.
+    dir.write("Tablecrate.userdat", "Alpha\\2.0\\$CBF43926\\Ann\\1990\\Co\\Historic\\a.jpg\\r\\y\r\n");
+    dir.write("tables/alpha.vpx", "123456789");
+    writeConfig();
+
+    test::CliRun replaced = run({"replace-unneeded", "vp"});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_NE(replaced.out.find("has been replaced by"), std::string::npos) << replaced.out;
+    EXPECT_EQ(dir.read("Tablecrate.dat.bak"), original);
+    EXPECT_NE(dir.read("Tablecrate.dat").find("\\Ann\\1990\\Co\\"), std::string::npos) << dir.read("Tablecrate.dat");
+
+    EXPECT_EQ(run({"replace-unneeded"}).status, 2);
+    EXPECT_EQ(run({"replace-unneeded", "xp"}).status, 2);
+}
