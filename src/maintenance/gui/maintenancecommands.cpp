@@ -88,26 +88,23 @@ MaintenanceCommands::MaintenanceCommands(MaintenanceHost host, QObject* parent)
                   &MaintenanceCommands::ReplaceunneededbyinTablecrateFPdat1Click);
 }
 
-void MaintenanceCommands::menuItemShowMissingFilesforExistingTablesClick() {
+void MaintenanceCommands::showReportOf(const std::function<ReportText()>& makeReport) {
     reportingFailures([&] {
         ReportText report;
         {
             BusyCursor busy;
-            report = missingFilesReport(host_.state);
+            report = makeReport();
         }
         host_.showText(report.text, report.title);
     });
 }
 
+void MaintenanceCommands::menuItemShowMissingFilesforExistingTablesClick() {
+    showReportOf([&] { return missingFilesReport(host_.state); });
+}
+
 void MaintenanceCommands::menuItemShowNewerVersionsofExistingTablesClick() {
-    reportingFailures([&] {
-        ReportText report;
-        {
-            BusyCursor busy;
-            report = newerVersionsReport(host_.state);
-        }
-        host_.showText(report.text, report.title);
-    });
+    showReportOf([&] { return newerVersionsReport(host_.state); });
 }
 
 void MaintenanceCommands::menuItemExportTableInformationClick() {
@@ -116,14 +113,7 @@ void MaintenanceCommands::menuItemExportTableInformationClick() {
 }
 
 void MaintenanceCommands::missingScreenshots(bool futurePinball) {
-    reportingFailures([&] {
-        ReportText report;
-        {
-            BusyCursor busy;
-            report = missingScreenshotsReport(host_.state, futurePinball);
-        }
-        host_.showText(report.text, report.title);
-    });
+    showReportOf([&] { return missingScreenshotsReport(host_.state, futurePinball); });
 }
 
 void MaintenanceCommands::checkDatabase(bool futurePinball) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "maintenance/reports.h"
+
 class QAction;
 class QMenu;
 
@@ -71,6 +73,8 @@ private:
     void checkDatabase(bool futurePinball);
     void crcList(const TableList* knownEntries);
     void missingScreenshots(bool futurePinball);
+    // A report made under the busy cursor and shown in the text window; failures are said.
+    void showReportOf(const std::function<ReportText()>& makeReport);
     void replaceQuestionMarks(bool futurePinball);
 
     MaintenanceHost host_;
