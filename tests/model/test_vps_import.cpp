@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"missing_comma", "[{\"id\":\"a\"}\n{\"id\":\"b\"}]", "vpsdb.json, line 2, column "},
         DamagedFile{"not_a_list", "{\"games\":[]}", "vpsdb.json, line 1, column 1: the file holds no list of games"},
         DamagedFile{"empty", "", "vpsdb.json, line 1, column 1"},
-        DamagedFile{"binary", std::string("\x89PNG\r\n\x1a\n", 8).c_str(), "vpsdb.json, line 1, column 1"}),
+        DamagedFile{"binary", "\x89PNG\r\n\x1a\n", "vpsdb.json, line 1, column 1"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(VpsImport, WrongTypesCountAsMissingAndDamagedItemsAreLeftOut) {
