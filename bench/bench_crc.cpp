@@ -143,7 +143,6 @@ int main(int argc, char** argv) {
     const std::string path = "/tmp/tablecrate-bench/crc-" + std::to_string(mib) + "m.bin";
     const std::size_t bytes = mib << 20;
     makeFile(path, bytes);
-    tc::buildCrcTable();
 
     timeCat(path);  // into the page cache
     timeCat(path);

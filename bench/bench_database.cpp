@@ -58,7 +58,7 @@ int main() {
             best = std::min(best, ms);
         }
         std::size_t merged = 0;
-        for (const tc::tabletyp& t : state.vpDatabase) merged += t.version == "2.0";
+        for (const tc::TableRecord& t : state.vpDatabase) merged += t.version == "2.0";
         struct rusage usage {};
         getrusage(RUSAGE_SELF, &usage);
         std::printf("%-10d %-10d %12.1f %14.1f   (%zu entries, %zu merged)\n", lines, 2000, best,

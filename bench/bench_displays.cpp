@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
                                    "?",        "-",     "Original"};
         const char* types[] = {"SS", "EM", "Original", "VPinMame", "Historic", "?"};
         for (int i = 0; i < kTables; ++i) {
-            auto* node = new listelem;
-            tabletyp& info = node->info;
+            auto* node = new TableNode;
+            TableRecord& info = node->info;
             info.name = "Table " + std::to_string(random() % 100000) + " Deluxe";
             info.version = std::to_string(1 + random() % 3) + "." + std::to_string(random() % 10);
             info.authors = "Author " + std::to_string(random() % 800);
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         // Compact grid.
         state.displayType = kCompactGrid;
         app.createDisplay(kCompactGrid);
-        for (const tabletyp& info : state.vpTables) form.display()->addTableType(info.tabletype);
+        for (const TableRecord& info : state.vpTables) form.display()->addTableType(info.tabletype);
         form.display()->loadSettings();
         qt.processEvents();
         const double fillGrid = best(3, [&] {
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
 
         // Compact tree without groups: the memory of its first fill, then the time of a refill.
         app.createDisplay(kCompactTree);
-        for (const tabletyp& info : state.vpTables) form.display()->addTableType(info.tabletype);
+        for (const TableRecord& info : state.vpTables) form.display()->addTableType(info.tabletype);
         qt.processEvents();
         const long long beforeCompactTree = residentBytes();
         const auto compactStart = Clock::now();
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
 
         // Tree grouped by company.
         app.createDisplay(kSimpleTree);
-        for (const tabletyp& info : state.vpTables) form.display()->addTableType(info.tabletype);
+        for (const TableRecord& info : state.vpTables) form.display()->addTableType(info.tabletype);
         auto* tree = static_cast<TMainDisplaySimpleTree*>(form.display());
         tree->sortType = 3;
         double fillTree = best(3, [&] {

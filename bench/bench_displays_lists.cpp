@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
     std::mt19937 random(20240);
     const char* types[] = {"SS", "EM", "Original", "VPinMame", "Historic", "?", "-", "Computer Game Remake"};
     for (int i = 0; i < kTables; ++i) {
-        auto* node = new listelem;
-        tabletyp& info = node->info;
+        auto* node = new TableNode;
+        TableRecord& info = node->info;
         info.name = "Table " + std::to_string(random() % 100000) + " Deluxe";
         info.version = std::to_string(1 + random() % 3) + "." + std::to_string(random() % 10);
         info.tabletype = types[random() % std::size(types)];
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         state.displayType = type;
         app.createDisplay(type);
         form.display()->loadSettings();
-        for (const tabletyp& info : state.vpTables) form.display()->addTableType(info.tabletype);
+        for (const TableRecord& info : state.vpTables) form.display()->addTableType(info.tabletype);
         form.display()->addTableType(kFavouriteType);
         qt.processEvents();
     };

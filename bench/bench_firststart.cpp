@@ -74,7 +74,6 @@ void firstStart(const std::string& dir) {
 }
 
 int runPass(const std::string& dir, const std::string& label) {
-    tc::buildCrcTable();
     tc::installTableFileExtractor();
     auto start = Clock::now();
     tc::AppState state;

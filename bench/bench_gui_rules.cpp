@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     const std::string name(10 << 20, 'n');
     const double ms = tc::bench::best(3, [&] {
         list.clear();
-        list.addItem(tc::qsOneLine(name));
+        list.addItem(tc::qStringFromStoredOneLine(name));
         QApplication::processEvents();
         list.repaint();
     });

@@ -39,8 +39,8 @@ void addFoundTables(tc::AppState& state, const std::string& dir) {
     for (int i = 0; i < kFoundTables; ++i) {
         const int entry = i * 5 + 1;  // checksum entries, mostly older versions
         const std::string tableDir = dir + "tables/" + std::to_string(i % 100) + "/";
-        auto* node = new tc::listelem;
-        tc::tabletyp& t = node->info;
+        auto* node = new tc::TableNode;
+        tc::TableRecord& t = node->info;
         t.name = "Table " + std::to_string(entry / 3);
         t.version = "1." + std::to_string(entry % 3);
         t.searchname = searchOf(entry);
@@ -94,8 +94,8 @@ int main() {
     std::printf("  report %zu bytes\n", size);
     report("missing screenshots report (100,000 entries)",
            best(3, [&] { size = tc::missingScreenshotsReport(state, false).text.size(); }), 1000);
-    std::vector<const tc::tabletyp*> found;
-    for (const tc::tabletyp& table : state.vpTables) found.push_back(&table);
+    std::vector<const tc::TableRecord*> found;
+    for (const tc::TableRecord& table : state.vpTables) found.push_back(&table);
     const std::vector<int> allFields{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     report("export of 20,000 rows, all fields (file written)",
            best(5, [&] { tc::writeExportFile(dir + "export.csv", allFields, found); }), 500);

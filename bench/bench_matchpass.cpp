@@ -102,7 +102,6 @@ long peakMemoryKib() {
 }
 
 int runPass(const std::string& dir, const std::string& label) {
-    tc::buildCrcTable();
     auto start = Clock::now();
     tc::AppState state;
     state.programDir = dir;

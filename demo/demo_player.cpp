@@ -39,7 +39,6 @@ QString findScreenshot(const QString& tablePath, const QString& programDir) {
     }
     std::string crc;
     try {
-        tc::buildCrcTable();
         crc = tc::fileCrcText(bytesOf(tablePath));
     } catch (const std::exception&) {
     }

@@ -48,7 +48,6 @@ void prepareState(const Options& options, AppState& state) {
     state.programDir = options.programDir;
     state.configId = options.configId;
     state.adminMode = options.adminMode;
-    buildCrcTable();
 }
 
 // The databases and, with findTables, the tables of the configured directories, as the
@@ -248,9 +247,9 @@ int exportCommand(const Options& options, const std::vector<std::string>& argume
         prepareState(options, state);
         if (!loadCollection(state, scope == "shown"))
             return 1;
-        std::vector<const tabletyp*> tables;
+        std::vector<const TableRecord*> tables;
         auto take = [&](const TableList& list) {
-            for (const tabletyp& table : list)
+            for (const TableRecord& table : list)
                 tables.push_back(&table);
         };
         if (scope == "vp") {

@@ -14,6 +14,7 @@
 #include "core/fileops.h"
 #include "core/programdir.h"
 #include "core/programdirlock.h"
+#include "core/version.h"
 
 namespace tc::cli {
 
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
         if (a == "--version") {
             // The program directory as it stands at this point of the command line.
             const tc::ProgramDirChoice choice = tc::chooseProgramDir(options.programDir, tc::executableDirectory());
-            std::printf("tablecrate-cli %s\n%s\n", TABLECRATE_VERSION, tc::describeProgramDir(choice).c_str());
+            std::printf("tablecrate-cli %s\n%s\n", tc::kVersionNumber, tc::describeProgramDir(choice).c_str());
             return 0;
         }
         if (a == "--admin") {

@@ -30,7 +30,7 @@ const char* codeWord(int code) {
 }
 
 // The pictures joined by "/", empty ones at the end left out.
-std::string picturesText(const tabletyp& t) {
+std::string picturesText(const TableRecord& t) {
     std::size_t count = t.pictures.size();
     while (count > 0 && t.pictures[count - 1].empty())
         --count;
@@ -43,7 +43,7 @@ std::string picturesText(const tabletyp& t) {
     return text;
 }
 
-void appendRow(std::string& out, const char* family, const char* how, const tabletyp& t) {
+void appendRow(std::string& out, const char* family, const char* how, const TableRecord& t) {
     const std::string fields[] = {family, how, t.name, t.version, t.searchname, t.authors, t.year, t.company,
                                   t.tabletype, picturesText(t), t.rulesname, t.latest ? "1" : "0", t.filepath,
                                   t.filedate, t.rulesfile, t.favourite ? "1" : "0",
@@ -70,7 +70,6 @@ int scanCommand(const Options& options, const std::vector<std::string>& argument
     state.programDir = options.programDir;
     state.configId = options.configId;
     state.adminMode = options.adminMode;
-    buildCrcTable();
     removeLeftoversOfCrashedWriters(state.programDir);
     try {
         // As at the program's start: the caches first, then the configuration (which may
@@ -91,13 +90,13 @@ int scanCommand(const Options& options, const std::vector<std::string>& argument
         installTableFileExtractor();
         MatchResult result = matchTables(state, progress);
 
-        std::unordered_map<const listelem*, int> how;
+        std::unordered_map<const TableNode*, int> how;
         how.reserve(result.identified.size());
         for (const auto& [entry, code] : result.identified)
             how.emplace(entry, code);
         std::string out;
         auto print = [&](const TableList& list, const char* family) {
-            for (listelem* node = list.first(); node; node = node->next) {
+            for (TableNode* node = list.first(); node; node = node->next) {
                 auto found = how.find(node);
                 appendRow(out, family, codeWord(found == how.end() ? notIdentified : found->second), node->info);
                 if (out.size() > (1u << 16)) {
@@ -130,7 +129,6 @@ int crcCommand(const Options&, const std::vector<std::string>& arguments) {
         printError("crc needs at least one file (see --help)");
         return 2;
     }
-    buildCrcTable();
     int status = 0;
     for (const std::string& file : arguments) {
         try {

@@ -1,4 +1,5 @@
 #include "configuration/config_file.h"
+#include "core/version.h"
 
 #include <algorithm>
 #include <iterator>
@@ -27,7 +28,6 @@ namespace {
 
 // The first line of the current format; any number of kFirstCurrentVersion or more read
 // in the first line selects the current format.
-constexpr const char* kFormatVersion = "302";
 constexpr long long kFirstCurrentVersion = 270;
 // Older files below this version counted display types without the simple grid.
 constexpr long long kFirstGridVersion = 200;
@@ -360,7 +360,7 @@ std::string configFileText(const AppState& state) {
     const FontSpec& font = state.mainFont;
     std::vector<std::string> lines;
     lines.reserve(32 + config.tableDirs.size());
-    lines.push_back(kFormatVersion);
+    lines.push_back(kFileFormatVersion);
     lines.push_back("VPPath: " + oneLine(storedPath(state, config.vpPath)));
     lines.push_back("FPPath: " + oneLine(storedPath(state, config.fpPath)));
     lines.push_back("TableDirs:");

@@ -1,4 +1,5 @@
 #include "core/favourites.h"
+#include "core/version.h"
 
 #include <sys/stat.h>
 
@@ -19,7 +20,6 @@
 namespace tc {
 
 namespace {
-constexpr const char* kFavouritesHeader = "302";
 }  // namespace
 
 std::string favouritesFile(const std::string& programDir, Family family) {
@@ -36,7 +36,7 @@ void addFavourite(const std::string& programDir, const std::string& name, Family
     // The first line is the format's header: a new or empty file gets it before the name.
     const long long size = fileSizeOf(path);
     if (size <= 0) {
-        writeFileAtomic(path, std::string(kFavouritesHeader) + "\r\n" + name + "\r\n");
+        writeFileAtomic(path, std::string(kFileFormatVersion) + "\r\n" + name + "\r\n");
         return;
     }
     appendToFile(path, name + "\r\n");
@@ -92,7 +92,7 @@ void applyFamily(AppState& state, Family family, TableList& found, TableList& da
         // names are few, tables many: one pass over the tables with a set of names
         std::vector<std::string> names(lines.begin() + (lines.empty() ? 0 : 1), lines.end());
         std::sort(names.begin(), names.end());
-        for (tabletyp& t : found)
+        for (TableRecord& t : found)
             if (std::binary_search(names.begin(), names.end(), t.name)) t.favourite = 1;
     }
     const std::string ratings = ratingsFile(state.programDir, family);
@@ -103,7 +103,7 @@ void applyFamily(AppState& state, Family family, TableList& found, TableList& da
             byTable[{getField(line, 1, '\\'), getField(line, 2, '\\')}] =
                 static_cast<std::uint8_t>(leadingNumber(getField(line, 3, '\\')));
         auto apply = [&](TableList& list) {
-            for (tabletyp& t : list) {
+            for (TableRecord& t : list) {
                 auto it = byTable.find({t.name, t.tabletype});
                 if (it != byTable.end()) t.rating = it->second;
             }

@@ -33,7 +33,7 @@ TableList& TableList::operator=(TableList&& other) noexcept {
 
 TableList::~TableList() { clear(); }
 
-void TableList::pushBack(listelem* node) {
+void TableList::pushBack(TableNode* node) {
     node->next = nullptr;
     if (tail_) tail_->next = node;
     else head_ = node;
@@ -41,16 +41,16 @@ void TableList::pushBack(listelem* node) {
     ++size_;
 }
 
-void TableList::pushFront(listelem* node) {
+void TableList::pushFront(TableNode* node) {
     node->next = head_;
     head_ = node;
     if (!tail_) tail_ = node;
     ++size_;
 }
 
-void TableList::remove(listelem* node) {
-    listelem* previous = nullptr;
-    for (listelem* p = head_; p; previous = p, p = p->next) {
+void TableList::remove(TableNode* node) {
+    TableNode* previous = nullptr;
+    for (TableNode* p = head_; p; previous = p, p = p->next) {
         if (p != node) continue;
         if (previous) previous->next = p->next;
         else head_ = p->next;
@@ -62,9 +62,9 @@ void TableList::remove(listelem* node) {
 }
 
 void TableList::clear() {
-    listelem* p = head_;
+    TableNode* p = head_;
     while (p) {
-        listelem* next = p->next;
+        TableNode* next = p->next;
         delete p;
         p = next;
     }
@@ -96,9 +96,9 @@ void addTypes(const std::string& field, TypeListSink* types) {
 
 }  // namespace
 
-listelem* parseDatabaseLine(std::string_view line, TypeListSink* types) {
-    auto* node = new listelem;
-    tabletyp& t = node->info;
+TableNode* parseDatabaseLine(std::string_view line, TypeListSink* types) {
+    auto* node = new TableNode;
+    TableRecord& t = node->info;
     std::size_t start = 0;
     for (int n = 1; n <= 10 && start <= line.size(); ++n) {
         std::size_t sep = line.find('\\', start);
@@ -162,10 +162,10 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
 
     // First entry per search name in list order: user lines find "the first entry as it
     // stands" through it without scanning the list.
-    std::unordered_map<std::string, listelem*> firstBySearchName;
+    std::unordered_map<std::string, TableNode*> firstBySearchName;
     firstBySearchName.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
     forEachLine(content, [&](std::string_view line) {
-        listelem* node = parseDatabaseLine(line, state.typeLists);
+        TableNode* node = parseDatabaseLine(line, state.typeLists);
         node->info.isfp = isfp;
         list.pushBack(node);
         firstBySearchName.try_emplace(node->info.searchname, node);
@@ -183,7 +183,7 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
         return;
     }
     forEachLine(userContent, [&](std::string_view line) {
-        listelem* user = parseDatabaseLine(line, state.typeLists);
+        TableNode* user = parseDatabaseLine(line, state.typeLists);
         user->info.isfp = isfp;
         auto found = firstBySearchName.find(user->info.searchname);
         if (found == firstBySearchName.end()) {
@@ -192,8 +192,8 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
             firstBySearchName.emplace(user->info.searchname, user);
             return;
         }
-        tabletyp& entry = found->second->info;
-        const tabletyp& u = user->info;
+        TableRecord& entry = found->second->info;
+        const TableRecord& u = user->info;
         mergeField(entry.name, u.name);
         mergeField(entry.version, u.version);
         mergeField(entry.authors, u.authors);

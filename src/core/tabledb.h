@@ -12,7 +12,7 @@ namespace tc {
 struct AppState;
 
 // One table version's information. Texts are stored bytes (see text.h).
-struct tabletyp {
+struct TableRecord {
     std::string name;
     std::string version;
     std::string searchname;  // "$" + 8 upper-case hex digits (CRC) or a search text
@@ -33,9 +33,9 @@ struct tabletyp {
 };
 
 // A node of a singly linked table list.
-struct listelem {
-    listelem* next = nullptr;
-    tabletyp info;
+struct TableNode {
+    TableNode* next = nullptr;
+    TableRecord info;
 };
 
 // A singly linked list that owns its nodes. Nodes never move, so displays may keep
@@ -49,21 +49,21 @@ public:
     TableList& operator=(TableList&& other) noexcept;
     ~TableList();
 
-    listelem* first() const { return head_; }
-    listelem* last() const { return tail_; }
+    TableNode* first() const { return head_; }
+    TableNode* last() const { return tail_; }
     bool empty() const { return head_ == nullptr; }
     std::size_t size() const { return size_; }
 
-    void pushBack(listelem* node);   // takes ownership
-    void pushFront(listelem* node);  // takes ownership
+    void pushBack(TableNode* node);   // takes ownership
+    void pushFront(TableNode* node);  // takes ownership
     // Unlinks and frees the node; nothing happens when it is not in the list.
-    void remove(listelem* node);
+    void remove(TableNode* node);
     void clear();
 
     struct iterator {
-        listelem* node;
-        tabletyp& operator*() const { return node->info; }
-        tabletyp* operator->() const { return &node->info; }
+        TableNode* node;
+        TableRecord& operator*() const { return node->info; }
+        TableRecord* operator->() const { return &node->info; }
         iterator& operator++() { node = node->next; return *this; }
         bool operator!=(const iterator& other) const { return node != other.node; }
         bool operator==(const iterator& other) const { return node == other.node; }
@@ -72,8 +72,8 @@ public:
     iterator end() const { return {nullptr}; }
 
 private:
-    listelem* head_ = nullptr;
-    listelem* tail_ = nullptr;
+    TableNode* head_ = nullptr;
+    TableNode* tail_ = nullptr;
     std::size_t size_ = 0;
 };
 
@@ -85,7 +85,7 @@ public:
 };
 
 // A new node from one database line; its table types go to types (may be null).
-listelem* parseDatabaseLine(std::string_view line, TypeListSink* types);
+TableNode* parseDatabaseLine(std::string_view line, TypeListSink* types);
 
 // Frees both database lists and, unless an administrator edit mode is on, both found lists.
 void freeLists(AppState& state);

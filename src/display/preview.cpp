@@ -6,7 +6,7 @@
 
 namespace tc {
 
-std::string tableDirectoryOf(const tabletyp& entry) {
+std::string tableDirectoryOf(const TableRecord& entry) {
     std::size_t slash = entry.filepath.rfind('/');
     if (slash == std::string::npos) return std::string();
     return entry.filepath.substr(0, slash);
@@ -19,9 +19,9 @@ bool previewFileExists(const std::string& path) {
 
 namespace {
 
-std::string prefixOf(const tabletyp& entry) { return entry.isfp == 1 ? "FP" : ""; }
+std::string prefixOf(const TableRecord& entry) { return entry.isfp == 1 ? "FP" : ""; }
 
-const std::string& pictureName(const tabletyp& entry, int k) {
+const std::string& pictureName(const TableRecord& entry, int k) {
     static const std::string none;
     return k >= 0 && k < 4 ? entry.pictures[static_cast<std::size_t>(k)] : none;
 }
@@ -34,12 +34,12 @@ std::string firstExisting(std::initializer_list<std::string> candidates) {
 
 }  // namespace
 
-std::string findScreenshot(const std::string& programDir, const tabletyp& entry) {
+std::string findScreenshot(const std::string& programDir, const TableRecord& entry) {
     const std::string& name = pictureName(entry, 0);
     return firstExisting({programDir + prefixOf(entry) + "Screenshots/" + name, tableDirectoryOf(entry) + "/" + name});
 }
 
-std::string findFlyer(const std::string& programDir, const std::string& flyersDir, const tabletyp& entry, int k) {
+std::string findFlyer(const std::string& programDir, const std::string& flyersDir, const TableRecord& entry, int k) {
     if (k < 1 || k > 3) return std::string();
     const std::string& name = pictureName(entry, k);
     std::string found =
@@ -48,7 +48,7 @@ std::string findFlyer(const std::string& programDir, const std::string& flyersDi
     return found;
 }
 
-std::string findCyclePicture(const std::string& programDir, const std::string& flyersDir, const tabletyp& entry,
+std::string findCyclePicture(const std::string& programDir, const std::string& flyersDir, const TableRecord& entry,
                              int k) {
     if (k < 0 || k > 3) return std::string();
     const std::string& name = pictureName(entry, k);

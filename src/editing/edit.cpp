@@ -37,7 +37,7 @@ TMatches& cacheOf(AppState& state, bool isfp) {
 
 }  // namespace
 
-EditFields editFieldsFrom(const tabletyp& entry) {
+EditFields editFieldsFrom(const TableRecord& entry) {
     EditFields fields;
     fields.name = entry.name;
     fields.version = entry.version;
@@ -53,7 +53,7 @@ EditFields editFieldsFrom(const tabletyp& entry) {
     return fields;
 }
 
-EditFields editFieldsFromDatabase(const tabletyp& entry) {
+EditFields editFieldsFromDatabase(const TableRecord& entry) {
     EditFields fields;
     fields.name = entry.name;
     fields.authors = unlessUnknown(entry.authors);
@@ -68,20 +68,20 @@ EditFields editFieldsFromDatabase(const tabletyp& entry) {
     return fields;
 }
 
-std::string tableChoiceText(const tabletyp& entry) { return entry.name + " (" + entry.tabletype + ")"; }
+std::string tableChoiceText(const TableRecord& entry) { return entry.name + " (" + entry.tabletype + ")"; }
 
 std::vector<std::string> tableChoices(const TableList& database) {
     std::vector<std::string> choices;
     std::unordered_set<std::string> seen;
-    for (const tabletyp& entry : database) {
+    for (const TableRecord& entry : database) {
         std::string text = tableChoiceText(entry);
         if (seen.insert(asciiLower(text)).second) choices.push_back(std::move(text));
     }
     return choices;
 }
 
-const tabletyp* findTableChoice(const TableList& database, std::string_view text) {
-    for (const tabletyp& entry : database)
+const TableRecord* findTableChoice(const TableList& database, std::string_view text) {
+    for (const TableRecord& entry : database)
         if (entry.name.size() + entry.tabletype.size() + 3 == text.size() && tableChoiceText(entry) == text)
             return &entry;
     return nullptr;
@@ -140,11 +140,11 @@ int currentYear() {
     return local.tm_year + 1900;
 }
 
-std::string editCaption(const tabletyp& entry) {
+std::string editCaption(const TableRecord& entry) {
     return tr(msg::RSeditTableInformation) + " (" + fileNameOf(entry.filepath) + ")";
 }
 
-std::string userLineKey(const tabletyp& entry) {
+std::string userLineKey(const TableRecord& entry) {
     if (!entry.searchname.empty() && entry.searchname[0] == '$') return entry.searchname;
     return fileCrcText(entry.filepath);
 }
@@ -238,7 +238,7 @@ std::string userFileWithLines(std::string_view content,
     return out;
 }
 
-bool findRulesFile(tabletyp& entry, const std::string& directory) {
+bool findRulesFile(TableRecord& entry, const std::string& directory) {
     std::string dir = withTrailingSlash(directory);
     for (std::string_view pattern : kRulesPatterns)
         for (const std::string& name : findFiles(dir, pattern)) {
@@ -258,7 +258,7 @@ std::string directoryOf(const std::string& path) {
 
 std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFields& typed, SaveBatch* batch) {
     if (!edit.editedEntry) return {};
-    tabletyp& entry = edit.editedEntry->info;
+    TableRecord& entry = edit.editedEntry->info;
     EditFields fields = typed;
     for (std::string* text : {&fields.name, &fields.version, &fields.authors, &fields.year, &fields.company,
                               &fields.tabletype, &fields.screenshot, &fields.flyer1, &fields.flyer2, &fields.flyer3,
@@ -300,7 +300,7 @@ std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFi
 
 void deleteUserEntry(AppState& state, const EditState& edit) {
     if (!edit.editedEntry) return;
-    const tabletyp& entry = edit.editedEntry->info;
+    const TableRecord& entry = edit.editedEntry->info;
     bool isfp = edit.isfp != 0;
     std::string key = userLineKey(entry);
     writeUserLine(state.programDir, key, std::string(), isfp, false);

@@ -39,27 +39,27 @@ struct EditFields {
 
 // What the dialog remembers between filling and saving.
 struct EditState {
-    listelem* editedEntry = nullptr;
+    TableNode* editedEntry = nullptr;
     std::uint8_t latest = 0;  // written back unchanged
     std::uint8_t isfp = 0;    // chooses the user file
 };
 
 // The fields as the dialog is filled from a found table: name and version as they are,
 // every other field empty when it is exactly "?" or "-".
-EditFields editFieldsFrom(const tabletyp& entry);
+EditFields editFieldsFrom(const TableRecord& entry);
 
 // The fields taken from a database entry chosen in "Get information of table ": the
 // version empty; authors, year, company and type empty only when exactly "?" (a "-" is
 // kept); pictures and rules search name as they are.
-EditFields editFieldsFromDatabase(const tabletyp& entry);
+EditFields editFieldsFromDatabase(const TableRecord& entry);
 
 // The text of a database entry in "Get information of table ": name + " (" + type + ")".
-std::string tableChoiceText(const tabletyp& entry);
+std::string tableChoiceText(const TableRecord& entry);
 // The choices of a database list in list order, each text once (compared without regard to
 // case); the dialog's box sorts them.
 std::vector<std::string> tableChoices(const TableList& database);
 // The first database entry whose choice text equals text exactly; none when there is none.
-const tabletyp* findTableChoice(const TableList& database, std::string_view text);
+const TableRecord* findTableChoice(const TableList& database, std::string_view text);
 
 // The fixed choice lists of the company, type and year boxes.
 const std::vector<std::string>& companyChoices();
@@ -69,11 +69,11 @@ std::vector<std::string> yearChoices(int currentYear);
 int currentYear();
 
 // The caption: "Edit Table Information" + " (" + the table file's name + ")".
-std::string editCaption(const tabletyp& entry);
+std::string editCaption(const TableRecord& entry);
 
 // The key of the user line: the entry's search name when it is a CRC text ("$..."),
 // otherwise the CRC text of its table file (throws FileError when that cannot be read).
-std::string userLineKey(const tabletyp& entry);
+std::string userLineKey(const TableRecord& entry);
 
 // The user database line of the fields, separated by "\": name, version, key, authors,
 // year, company, type, screenshot[/flyer...], rules, "y" or "n"; every empty field from the
@@ -107,7 +107,7 @@ std::string userFileWithLines(std::string_view content,
 // Looks in directory for "*.txt", then "*.jpg", then "*.rtf" files; the first whose full
 // path contains the entry's rules search name (without regard to case) becomes its rules
 // file. False (and rulesfile unchanged) when none does.
-bool findRulesFile(tabletyp& entry, const std::string& directory);
+bool findRulesFile(TableRecord& entry, const std::string& directory);
 
 // The directory part of a table file's path, ending with "/", and its file name.
 std::string directoryOf(const std::string& path);

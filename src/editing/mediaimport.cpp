@@ -76,7 +76,7 @@ std::string& MediaPickers::directoryFor(MediaKind kind) {
     return rulesDir;
 }
 
-PickerDialog pickerDialog(MediaPickers& pickers, MediaKind kind, int flyerNumber, const tabletyp& entry) {
+PickerDialog pickerDialog(MediaPickers& pickers, MediaKind kind, int flyerNumber, const TableRecord& entry) {
     PickerDialog dialog;
     dialog.title = tr(titleOf(kind, flyerNumber));
     dialog.filter = tr(kind == MediaKind::Rules ? msg::RSrulesSuffix : msg::RSjpegSuffix);
@@ -104,7 +104,7 @@ bool isAcceptedDirectory(const AppState& state, MediaKind kind, bool isfp, const
 }
 
 bool pickMediaFile(const AppState& state, MediaPickers& pickers, MediaKind kind, int flyerNumber,
-                   const tabletyp& entry, bool isfp, std::string& field) {
+                   const TableRecord& entry, bool isfp, std::string& field) {
     PickerDialog dialog = pickerDialog(pickers, kind, flyerNumber, entry);
     std::optional<std::string> chosen = prompts().openFile(dialog.title, dialog.filter, dialog.startDirectory, dialog.filterShownFirst);
     if (!chosen || chosen->empty()) return false;
@@ -138,7 +138,7 @@ bool isPlainFileName(std::string_view name) {
 }
 
 std::string clipboardScreenshotName(const std::string& field, const std::string& typedName,
-                                    const std::string& typedVersion, const tabletyp& entry) {
+                                    const std::string& typedVersion, const TableRecord& entry) {
     std::string name = field;
     if (name.empty()) {
         name = !typedName.empty() ? typedName : entry.name;
@@ -151,7 +151,7 @@ std::string clipboardScreenshotName(const std::string& field, const std::string&
 
 bool screenshotFromClipboard(const std::string& programDir, const PictureSource& clipboard,
                              std::string& screenshotField, const std::string& typedName,
-                             const std::string& typedVersion, const tabletyp& entry, bool isfp) {
+                             const std::string& typedVersion, const TableRecord& entry, bool isfp) {
     if (!clipboard.hasPicture()) {
         warn(tr(msg::RSnoPicture));
         return false;

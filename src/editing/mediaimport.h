@@ -44,7 +44,7 @@ struct PickerDialog {
 
 // Title, filter and start directory of the picker; the first use starts in the table
 // file's directory and ends here. flyerNumber (1 to 3) only for flyers.
-PickerDialog pickerDialog(MediaPickers& pickers, MediaKind kind, int flyerNumber, const tabletyp& entry);
+PickerDialog pickerDialog(MediaPickers& pickers, MediaKind kind, int flyerNumber, const TableRecord& entry);
 
 // Whether files in directory are found without a copy: the kind's media directory of the
 // family, the table file's directory, or the configured additional flyers (flyers) or
@@ -58,7 +58,7 @@ bool isAcceptedDirectory(const AppState& state, MediaKind kind, bool isfp, const
 // when the copy was refused. False when the dialog was cancelled (nothing changes).
 // Throws FileError when the copy cannot be made; field then already holds the name.
 bool pickMediaFile(const AppState& state, MediaPickers& pickers, MediaKind kind, int flyerNumber,
-                   const tabletyp& entry, bool isfp, std::string& field);
+                   const TableRecord& entry, bool isfp, std::string& field);
 
 // The clipboard as the screenshot command sees it.
 class PictureSource {
@@ -78,7 +78,7 @@ bool isPlainFileName(std::string_view name);
 // the entry's); ".jpg" appended unless it ends in ".jpg" (any case) after more than three
 // characters. Empty when there is no name at all.
 std::string clipboardScreenshotName(const std::string& field, const std::string& typedName,
-                                    const std::string& typedVersion, const tabletyp& entry);
+                                    const std::string& typedVersion, const TableRecord& entry);
 
 // "Get Screenshot From Clipboard": checks the clipboard and the name (messages through
 // prompts()), asks before overwriting, writes the JPEG file into the family's screenshot
@@ -86,7 +86,7 @@ std::string clipboardScreenshotName(const std::string& field, const std::string&
 // used. True when the file was written. Throws FileError when it cannot be written.
 bool screenshotFromClipboard(const std::string& programDir, const PictureSource& clipboard,
                              std::string& screenshotField, const std::string& typedName,
-                             const std::string& typedVersion, const tabletyp& entry, bool isfp);
+                             const std::string& typedVersion, const TableRecord& entry, bool isfp);
 
 namespace msg {
 // The rules copy question is shown in English always: no language file replaces it.

@@ -26,7 +26,7 @@ void SaveBatch::atTableFile(const std::string& path, std::string crcText, const 
     currentListing_ = directoryListing;
 }
 
-std::string SaveBatch::userLineKey(const tabletyp& entry) const {
+std::string SaveBatch::userLineKey(const TableRecord& entry) const {
     bool crcSearchname = !entry.searchname.empty() && entry.searchname[0] == '$';
     if (!crcSearchname && !currentCrc_.empty() && entry.filepath == currentPath_) return currentCrc_;
     return tc::userLineKey(entry);
@@ -49,7 +49,7 @@ RulesFileIndex& SaveBatch::indexOf(const std::string& directory) {
     return *rulesIndexes_.emplace(directory, std::move(index)).first->second;
 }
 
-bool SaveBatch::findRulesFile(tabletyp& entry, const std::string& directory) {
+bool SaveBatch::findRulesFile(TableRecord& entry, const std::string& directory) {
     std::string path = indexOf(withTrailingSlash(directory)).firstContaining(entry.rulesname);
     if (path.empty()) return false;
     entry.rulesfile = path;

@@ -31,9 +31,9 @@ public:
     void atTableFile(const std::string& path, std::string crcText, const DirectoryListing* directoryListing);
 
     // userLineKey, taking the CRC the pass computed instead of reading the file again.
-    std::string userLineKey(const tabletyp& entry) const;
+    std::string userLineKey(const TableRecord& entry) const;
     // findRulesFile, on one listing of the directory per pass and the files put so far.
-    bool findRulesFile(tabletyp& entry, const std::string& directory);
+    bool findRulesFile(TableRecord& entry, const std::string& directory);
 
     // The family's user line with this key becomes line (writeUserLine's rules).
     void putUserLine(bool isfp, const std::string& key, const std::string& line);

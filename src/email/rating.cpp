@@ -15,26 +15,26 @@ constexpr const char* kRatingProgramTag = "Tablecrate302";
 
 }  // namespace
 
-std::string ratingEmailSubject(const tabletyp& table) {
+std::string ratingEmailSubject(const TableRecord& table) {
     return std::string(table.isfp ? "Future" : "Visual") + " Pinball Table Rating";
 }
 
-std::string ratingEmailBody(const tabletyp& table, int rating, const std::string& sender) {
+std::string ratingEmailBody(const TableRecord& table, int rating, const std::string& sender) {
     return displayText(std::string(kRatingProgramTag) + "\\" + table.name + "\\" + table.version + "\\" +
                        table.tabletype + "\\" + std::to_string(rating) + "\\" + sender);
 }
 
-void setRatingOfTable(AppState& state, listelem& entry, int rating) {
-    const tabletyp& rated = entry.info;
+void setRatingOfTable(AppState& state, TableNode& entry, int rating) {
+    const TableRecord& rated = entry.info;
     const auto value = static_cast<std::uint8_t>(rating);
     entry.info.rating = value;
     TableList& found = rated.isfp ? state.fpTables : state.vpTables;
-    for (tabletyp& table : found)
+    for (TableRecord& table : found)
         if (table.name == rated.name && table.tabletype == rated.tabletype) table.rating = value;
 }
 
-void saveRatingOfTable(const AppState& state, const listelem& entry, int rating) {
-    const tabletyp& rated = entry.info;
+void saveRatingOfTable(const AppState& state, const TableNode& entry, int rating) {
+    const TableRecord& rated = entry.info;
     saveRating(state.programDir, rated.name, rated.tabletype, rating,
                rated.isfp ? Family::FuturePinball : Family::VisualPinball);
 }

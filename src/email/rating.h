@@ -7,20 +7,20 @@
 namespace tc {
 
 struct AppState;
-struct tabletyp;
-struct listelem;
+struct TableRecord;
+struct TableNode;
 
 // "Visual Pinball Table Rating" or "Future Pinball Table Rating".
-std::string ratingEmailSubject(const tabletyp& table);
+std::string ratingEmailSubject(const TableRecord& table);
 
 // One line: "Tablecrate302" \ name \ version \ type \ rating \ sender, as UTF-8.
-std::string ratingEmailBody(const tabletyp& table, int rating, const std::string& sender);
+std::string ratingEmailBody(const TableRecord& table, int rating, const std::string& sender);
 
 // Gives the entry the rating, and every found version of that table (same name and type,
 // same family) too, as the next start would.
-void setRatingOfTable(AppState& state, listelem& entry, int rating);
+void setRatingOfTable(AppState& state, TableNode& entry, int rating);
 
 // saveRating of the entry's table into its family's ratings file. Throws FileError.
-void saveRatingOfTable(const AppState& state, const listelem& entry, int rating);
+void saveRatingOfTable(const AppState& state, const TableNode& entry, int rating);
 
 }  // namespace tc

@@ -12,7 +12,7 @@ std::optional<int> exportFieldIndex(std::string_view name) {
     return std::nullopt;
 }
 
-std::string exportFieldValue(const tabletyp& table, int fieldIndex) {
+std::string exportFieldValue(const TableRecord& table, int fieldIndex) {
     switch (fieldIndex) {
     case 0: return table.name;
     case 1: return table.version;
@@ -47,7 +47,7 @@ std::string exportCell(std::string_view value) {
     return cell;
 }
 
-std::string exportText(const std::vector<int>& fieldIndexes, const std::vector<const tabletyp*>& tables) {
+std::string exportText(const std::vector<int>& fieldIndexes, const std::vector<const TableRecord*>& tables) {
     std::string text;
     text.reserve(64 + tables.size() * fieldIndexes.size() * 16);
     for (std::size_t i = 0; i < fieldIndexes.size(); ++i) {
@@ -56,7 +56,7 @@ std::string exportText(const std::vector<int>& fieldIndexes, const std::vector<c
         text += kExportFieldNames.at(static_cast<std::size_t>(fieldIndexes[i]));
     }
     text += "\r\n";
-    for (const tabletyp* table : tables) {
+    for (const TableRecord* table : tables) {
         for (std::size_t i = 0; i < fieldIndexes.size(); ++i) {
             if (i)
                 text += ';';
@@ -68,7 +68,7 @@ std::string exportText(const std::vector<int>& fieldIndexes, const std::vector<c
 }
 
 void writeExportFile(const std::string& path, const std::vector<int>& fieldIndexes,
-                     const std::vector<const tabletyp*>& tables) {
+                     const std::vector<const TableRecord*>& tables) {
     writeFileAtomic(path, exportText(fieldIndexes, tables));
 }
 

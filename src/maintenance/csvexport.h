@@ -10,7 +10,7 @@
 
 namespace tc {
 
-struct tabletyp;
+struct TableRecord;
 
 // The field names in table order, as the export lists and the header line show them.
 inline constexpr std::array<const char*, 10> kExportFieldNames = {
@@ -21,7 +21,7 @@ inline constexpr std::array<const char*, 10> kExportFieldNames = {
 std::optional<int> exportFieldIndex(std::string_view name);
 
 // The value of field index (0-9) of a table.
-std::string exportFieldValue(const tabletyp& table, int fieldIndex);
+std::string exportFieldValue(const TableRecord& table, int fieldIndex);
 
 // A value as it goes into the file: as it stands, or, when it holds ";", a double quote or
 // a line break, between double quotes with its double quotes doubled, so that it keeps
@@ -30,10 +30,10 @@ std::string exportCell(std::string_view value);
 
 // The file's content: the header line of the field names, then one line per table, every
 // line ended by CR LF.
-std::string exportText(const std::vector<int>& fieldIndexes, const std::vector<const tabletyp*>& tables);
+std::string exportText(const std::vector<int>& fieldIndexes, const std::vector<const TableRecord*>& tables);
 
 // Writes the export file atomically. Throws FileError; an earlier file then stays as it was.
 void writeExportFile(const std::string& path, const std::vector<int>& fieldIndexes,
-                     const std::vector<const tabletyp*>& tables);
+                     const std::vector<const TableRecord*>& tables);
 
 }  // namespace tc

@@ -22,7 +22,7 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string mediaPrefix(const tabletyp& table) { return table.isfp ? "FP" : ""; }
+std::string mediaPrefix(const TableRecord& table) { return table.isfp ? "FP" : ""; }
 
 // One line of the missing-files report; the pieces are joined without separators, which
 // puts double blanks around the name.
@@ -56,17 +56,17 @@ struct NameTypeHash {
 // The newer-versions messages of one found list against its database.
 void appendNewerVersions(const TableList& found, const TableList& database, std::string& messages) {
     std::unordered_set<std::string_view> foundSearchnames;
-    for (const tabletyp& table : found)
+    for (const TableRecord& table : found)
         foundSearchnames.insert(table.searchname);
-    std::unordered_map<std::string_view, const tabletyp*> firstBySearchname;
-    std::unordered_map<NameTypeKey, std::vector<const tabletyp*>, NameTypeHash> latestByNameType;
-    for (const tabletyp& entry : database) {
+    std::unordered_map<std::string_view, const TableRecord*> firstBySearchname;
+    std::unordered_map<NameTypeKey, std::vector<const TableRecord*>, NameTypeHash> latestByNameType;
+    for (const TableRecord& entry : database) {
         firstBySearchname.emplace(entry.searchname, &entry);
         if (entry.latest)
             latestByNameType[{entry.name, entry.tabletype}].push_back(&entry);
     }
     const std::string format = tr(msg::RSnewerVersions);
-    for (const tabletyp& table : found) {
+    for (const TableRecord& table : found) {
         if (table.latest || !isCrcEntry(table.searchname))
             continue;
         auto first = firstBySearchname.find(table.searchname);
@@ -74,7 +74,7 @@ void appendNewerVersions(const TableList& found, const TableList& database, std:
             auto latest = latestByNameType.find({first->second->name, first->second->tabletype});
             bool ownsLatest = false;
             if (latest != latestByNameType.end())
-                for (const tabletyp* entry : latest->second)
+                for (const TableRecord* entry : latest->second)
                     if (foundSearchnames.count(entry->searchname)) {
                         ownsLatest = true;
                         break;
@@ -86,7 +86,7 @@ void appendNewerVersions(const TableList& found, const TableList& database, std:
         if (latest == latestByNameType.end())
             continue;
         std::string versions;
-        for (const tabletyp* entry : latest->second)
+        for (const TableRecord* entry : latest->second)
             versions += entry->name + " " + entry->version + "\r\n";
         messages += formatText(format, {table.name, table.version, table.tabletype, versions});
     }
@@ -108,7 +108,7 @@ ReportText missingFilesReport(const AppState& state) {
     const std::string rulesWord = tr(msg::RSrulesfile);
     std::string lines;
     auto walk = [&](const TableList& list) {
-        for (const tabletyp& table : list) {
+        for (const TableRecord& table : list) {
             if (table.filepath.empty())
                 continue;
             const std::string tableDir = directoryOf(table.filepath);
@@ -155,7 +155,7 @@ ReportText missingScreenshotsReport(const AppState& state, bool futurePinball) {
     const std::string notFoundFormat = tr(msg::RSscreenshotNotFound);
     const std::string noEntryFormat = tr(msg::RSnoScreenshotEntry);
     std::string list;
-    for (const tabletyp& entry : database) {
+    for (const TableRecord& entry : database) {
         if (entry.useronly)
             continue;
         const std::string& screenshot = entry.pictures[0];

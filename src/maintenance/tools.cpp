@@ -35,11 +35,11 @@ const std::string& knownOrDash(const std::string& value) {
 }
 
 // The line with its unneeded "?" fields filled from the found table.
-std::string filledLine(const std::string& line, const tabletyp& parsed, const tabletyp& found) {
+std::string filledLine(const std::string& line, const TableRecord& parsed, const TableRecord& found) {
     std::string result = line;
-    const std::pair<int, const std::string tabletyp::*> textFields[] = {
-        {2, &tabletyp::version}, {4, &tabletyp::authors}, {5, &tabletyp::year},
-        {6, &tabletyp::company}, {7, &tabletyp::tabletype}};
+    const std::pair<int, const std::string TableRecord::*> textFields[] = {
+        {2, &TableRecord::version}, {4, &TableRecord::authors}, {5, &TableRecord::year},
+        {6, &TableRecord::company}, {7, &TableRecord::tabletype}};
     for (const auto& [fieldNumber, member] : textFields)
         if (isUnknownValue(parsed.*member))
             setField(result, fieldNumber, knownOrDash(found.*member), '\\');
@@ -64,7 +64,7 @@ int writeCrcList(const std::string& directory, const TableList* knownEntries, Pr
     const std::string dir = withTrailingSlash(directory);
     std::unordered_set<std::string_view> known;
     if (knownEntries)
-        for (const tabletyp& entry : *knownEntries)
+        for (const TableRecord& entry : *knownEntries)
             if (!entry.useronly)
                 known.insert(entry.searchname);
     DirectoryListing listing = listDirectory(dir, false);
@@ -90,7 +90,7 @@ std::string statisticsText(const AppState& state) {
     auto describe = [&](const TableList& database, const char* fileName) {
         std::unordered_set<std::string> tables;
         int checksumEntries = 0;
-        for (const tabletyp& entry : database) {
+        for (const TableRecord& entry : database) {
             tables.insert(asciiLower(entry.name + entry.tabletype));
             if (!entry.searchname.empty() && entry.searchname[0] == '$')
                 ++checksumEntries;
@@ -117,8 +117,8 @@ std::string replaceUnneededQuestionMarks(AppState& state, bool futurePinball, Pr
         throw fileOpenError(path);
     writeFileAtomic(path + ".bak", original);
 
-    std::unordered_map<std::string_view, const tabletyp*> foundBySearchname;
-    for (const tabletyp& table : futurePinball ? state.fpTables : state.vpTables)
+    std::unordered_map<std::string_view, const TableRecord*> foundBySearchname;
+    for (const TableRecord& table : futurePinball ? state.fpTables : state.vpTables)
         foundBySearchname.emplace(table.searchname, &table);
 
     std::string content;
@@ -127,7 +127,7 @@ std::string replaceUnneededQuestionMarks(AppState& state, bool futurePinball, Pr
     forEachLine(original, [&](std::string_view lineView) {
         progress.stepProgress();
         std::string line(lineView);
-        std::unique_ptr<listelem> parsed(parseDatabaseLine(line, state.typeLists));
+        std::unique_ptr<TableNode> parsed(parseDatabaseLine(line, state.typeLists));
         auto found = foundBySearchname.find(parsed->info.searchname);
         if (found != foundBySearchname.end()) {
             std::string filled = filledLine(line, parsed->info, *found->second);

@@ -20,22 +20,6 @@ namespace tc {
 
 namespace {
 
-std::array<std::uint32_t, 256> makeTable() {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t v = i;
-        for (int k = 0; k < 8; ++k)
-            v = (v & 1) ? (v >> 1) ^ 0xEDB88320u : v >> 1;
-        table[i] = v;
-    }
-    return table;
-}
-
-const std::array<std::uint32_t, 256>& crcTable() {
-    static const std::array<std::uint32_t, 256> table = makeTable();
-    return table;
-}
-
 // Large reads keep the cost of a file close to the cost of reading it; the checksum
 // itself runs on the processor's carry-less multiply (libdeflate).
 constexpr std::size_t kReadBlock = 1 << 20;
@@ -52,12 +36,6 @@ private:
 };
 
 }  // namespace
-
-void buildCrcTable() { (void)crcTable(); }
-
-std::uint32_t crcUpdate(std::uint8_t byte, std::uint32_t crc) {
-    return crcTable()[(crc ^ byte) & 255u] ^ (crc >> 8);
-}
 
 std::string hexWord(std::uint16_t value) {
     static const char digits[] = "0123456789ABCDEF";

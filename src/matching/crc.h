@@ -6,13 +6,6 @@
 
 namespace tc {
 
-// Fills the 256-entry table of the reflected CRC-32 (polynomial 0xEDB88320) used by
-// crcUpdate. Called once at start; calling it again changes nothing.
-void buildCrcTable();
-
-// One byte fed to a running CRC: table[(crc ^ byte) & 255] ^ (crc >> 8).
-std::uint32_t crcUpdate(std::uint8_t byte, std::uint32_t crc);
-
 // 4 and 8 upper-case hexadecimal digits, most significant first.
 std::string hexWord(std::uint16_t value);
 std::string hexLong(std::uint32_t value);

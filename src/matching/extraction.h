@@ -31,7 +31,7 @@ public:
     // the file was identified (1 CRC, 2 search name, 3 not identified). Returns true when
     // it changed the database lists (a new or changed user entry), so the pass refreshes
     // its indexes. Anything thrown is ignored by the pass, which goes on with the next file.
-    virtual bool extract(AppState& state, listelem* entry, int code) {
+    virtual bool extract(AppState& state, TableNode* entry, int code) {
         (void)state;
         (void)entry;
         (void)code;
@@ -40,7 +40,7 @@ public:
 
     // The matching pass's form of extract(), with what the pass knows of the file. The
     // default calls extract() and knows nothing of what the file held.
-    virtual ExtractionResult extractInPass(AppState& state, listelem* entry, int code, const TableFileFacts& facts) {
+    virtual ExtractionResult extractInPass(AppState& state, TableNode* entry, int code, const TableFileFacts& facts) {
         (void)facts;
         return ExtractionResult{extract(state, entry, code), false};
     }

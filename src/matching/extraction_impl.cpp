@@ -11,7 +11,7 @@ TableFileExtractor::TableFileExtractor(const ImageConverter* converter) : conver
 
 TableFileExtractor::~TableFileExtractor() = default;
 
-ExtractionResult TableFileExtractor::extractWith(AppState& state, listelem* entry, int code, SaveBatch* batch) {
+ExtractionResult TableFileExtractor::extractWith(AppState& state, TableNode* entry, int code, SaveBatch* batch) {
     if (!entry || code < 1 || code > 3) return {};
     TableInformation info;
     if (readTableInformation(entry->info, true, state.config.suppressExtraction, info) != TableInfoStatus::Read ||
@@ -22,11 +22,11 @@ ExtractionResult TableFileExtractor::extractWith(AppState& state, listelem* entr
     return {};
 }
 
-bool TableFileExtractor::extract(AppState& state, listelem* entry, int code) {
+bool TableFileExtractor::extract(AppState& state, TableNode* entry, int code) {
     return extractWith(state, entry, code, nullptr).listsChanged;
 }
 
-ExtractionResult TableFileExtractor::extractInPass(AppState& state, listelem* entry, int code,
+ExtractionResult TableFileExtractor::extractInPass(AppState& state, TableNode* entry, int code,
                                                    const TableFileFacts& facts) {
     if (batch_ && entry) batch_->atTableFile(entry->info.filepath, facts.crcText, facts.directoryListing);
     return extractWith(state, entry, code, batch_.get());

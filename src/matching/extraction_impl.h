@@ -22,15 +22,15 @@ public:
 
     // Never changes the database lists (the user line reaches them with the next load), so
     // always false. Failures of the read or the take-over are thrown to the pass.
-    bool extract(AppState& state, listelem* entry, int code) override;
+    bool extract(AppState& state, TableNode* entry, int code) override;
     // Within a pass the take-overs' files and user lines are kept until finishPass, which
     // writes each file once.
-    ExtractionResult extractInPass(AppState& state, listelem* entry, int code, const TableFileFacts& facts) override;
+    ExtractionResult extractInPass(AppState& state, TableNode* entry, int code, const TableFileFacts& facts) override;
     void startPass(AppState& state) override;
     std::vector<std::string> finishPass(AppState& state) override;
 
 private:
-    ExtractionResult extractWith(AppState& state, listelem* entry, int code, SaveBatch* batch);
+    ExtractionResult extractWith(AppState& state, TableNode* entry, int code, SaveBatch* batch);
 
     const ImageConverter* converter_;
     std::unique_ptr<SaveBatch> batch_;

@@ -24,7 +24,7 @@ bool storableDirectory(std::string_view text) { return text.find_first_of("\r\n"
 
 // The fields of a match line, as getField takes them: five, and the mark of a file with
 // nothing to take over in a sixth.
-matchtype parseMatchLine(std::string_view line) {
+CachedMatch parseMatchLine(std::string_view line) {
     std::string_view fields[6];
     std::size_t start = 0;
     for (int n = 0; n < 6; ++n) {
@@ -36,7 +36,7 @@ matchtype parseMatchLine(std::string_view line) {
         fields[n] = line.substr(start, end - start);
         start = end + 1;
     }
-    return matchtype{std::string(fields[0]), std::string(fields[3]), std::string(fields[1]),
+    return CachedMatch{std::string(fields[0]), std::string(fields[3]), std::string(fields[1]),
                      std::string(fields[2]), std::string(fields[4]), fields[5] == kNothingToTakeOverField};
 }
 
@@ -73,7 +73,7 @@ std::string formatTime(long long seconds, bool withTime) {
 
 }  // namespace
 
-void direlem::append(matchtype match) {
+void CachedDirectory::append(CachedMatch match) {
     std::size_t index = matches.size();
     std::size_t previous = npos;
     auto found = byFile.find(match.filename);
@@ -89,7 +89,7 @@ void direlem::append(matchtype match) {
     previousSameFile.push_back(previous);
 }
 
-void direlem::erase(std::size_t index) {
+void CachedDirectory::erase(std::size_t index) {
     auto chain = byFile.find(matches[index].filename);
     std::size_t previous = previousSameFile[index];
     std::size_t next = nextSameFile[index];
@@ -128,7 +128,7 @@ void direlem::erase(std::size_t index) {
     }
 }
 
-void direlem::reindex() {
+void CachedDirectory::reindex() {
     byFile.clear();
     nextSameFile.assign(matches.size(), npos);
     previousSameFile.assign(matches.size(), npos);
@@ -142,7 +142,7 @@ void direlem::reindex() {
     }
 }
 
-const matchtype* direlem::firstMatch(const std::string& fileName) const {
+const CachedMatch* CachedDirectory::firstMatch(const std::string& fileName) const {
     auto found = byFile.find(fileName);
     return found == byFile.end() ? nullptr : &matches[found->second.first];
 }
@@ -191,9 +191,9 @@ void TMatches::read() {
     std::vector<std::string_view> lines = lineViews(content);
     std::size_t i = 1;  // the first line is the format version
     while (i < lines.size()) {
-        auto directory = std::make_unique<direlem>();
+        auto directory = std::make_unique<CachedDirectory>();
         directory->dirname = std::string(lines[i++]);
-        direlem* current = directory.get();
+        CachedDirectory* current = directory.get();
         byName_.try_emplace(current->dirname, current);
         dirs_.push_back(std::move(directory));
         if (i >= lines.size())
@@ -251,7 +251,7 @@ void TMatches::clearMatches() {
     changed_ = true;
 }
 
-direlem* TMatches::findDirectory(const std::string& directory) const {
+CachedDirectory* TMatches::findDirectory(const std::string& directory) const {
     auto found = byName_.find(directory);
     return found == byName_.end() ? nullptr : found->second;
 }
@@ -259,44 +259,44 @@ direlem* TMatches::findDirectory(const std::string& directory) const {
 void TMatches::ensureDirectory(const std::string& directory) {
     if (findDirectory(directory))
         return;
-    auto node = std::make_unique<direlem>();
+    auto node = std::make_unique<CachedDirectory>();
     node->dirname = directory;
     byName_.emplace(directory, node.get());
     dirs_.push_back(std::move(node));
     changed_ = true;
 }
 
-const matchtype* TMatches::lookupMatch(const std::string& directory, const std::string& fileName) const {
-    const direlem* node = findDirectory(directory);
+const CachedMatch* TMatches::lookupMatch(const std::string& directory, const std::string& fileName) const {
+    const CachedDirectory* node = findDirectory(directory);
     if (!node)
         return nullptr;
-    const matchtype* match = node->firstMatch(fileName);
+    const CachedMatch* match = node->firstMatch(fileName);
     if (!match)
         return nullptr;
     std::string now = fileDateTimeText(directory + fileName);
     return (!now.empty() && now == match->filedatetime) ? match : nullptr;
 }
 
-const matchtype* TMatches::lookupMatch(const std::string& directory, const std::string& fileName,
+const CachedMatch* TMatches::lookupMatch(const std::string& directory, const std::string& fileName,
                                        const std::string& currentDateTime) const {
     if (currentDateTime.empty())
         return nullptr;
-    const direlem* node = findDirectory(directory);
+    const CachedDirectory* node = findDirectory(directory);
     if (!node)
         return nullptr;
-    const matchtype* match = node->firstMatch(fileName);
+    const CachedMatch* match = node->firstMatch(fileName);
     return (match && match->filedatetime == currentDateTime) ? match : nullptr;
 }
 
 void TMatches::recordMatch(const std::string& directory, const std::string& fileName, const std::string& searchname,
                            const std::string& datetime, const std::string& version, const std::string& name) {
-    direlem* node = findDirectory(directory);
+    CachedDirectory* node = findDirectory(directory);
     if (!node || !storable(fileName) || !storable(name) || !storable(version) || !storable(searchname))
         return;
     auto chain = node->byFile.find(fileName);
     if (chain != node->byFile.end()) {
-        for (std::size_t i = chain->second.first; i != direlem::npos; i = node->nextSameFile[i]) {
-            matchtype& m = node->matches[i];
+        for (std::size_t i = chain->second.first; i != CachedDirectory::npos; i = node->nextSameFile[i]) {
+            CachedMatch& m = node->matches[i];
             if (m.name == name && m.version == version && m.searchname == searchname) {
                 if (m.filedatetime != datetime) {
                     m.filedatetime = datetime;
@@ -307,18 +307,18 @@ void TMatches::recordMatch(const std::string& directory, const std::string& file
             }
         }
     }
-    node->append(matchtype{fileName, datetime, name, version, searchname, false});
+    node->append(CachedMatch{fileName, datetime, name, version, searchname, false});
     changed_ = true;
 }
 
 void TMatches::removeMatch(const std::string& directory, const std::string& fileName, const std::string& searchname) {
-    direlem* node = findDirectory(directory);
+    CachedDirectory* node = findDirectory(directory);
     if (!node)
         return;
     auto chain = node->byFile.find(fileName);
     if (chain == node->byFile.end())
         return;
-    for (std::size_t i = chain->second.first; i != direlem::npos; i = node->nextSameFile[i]) {
+    for (std::size_t i = chain->second.first; i != CachedDirectory::npos; i = node->nextSameFile[i]) {
         if (node->matches[i].searchname == searchname) {
             node->erase(i);
             changed_ = true;
@@ -329,13 +329,13 @@ void TMatches::removeMatch(const std::string& directory, const std::string& file
 
 void TMatches::markNothingToTakeOver(const std::string& directory, const std::string& fileName,
                                      const std::string& currentDateTime) {
-    direlem* node = findDirectory(directory);
+    CachedDirectory* node = findDirectory(directory);
     if (!node || currentDateTime.empty())
         return;
     auto chain = node->byFile.find(fileName);
     if (chain == node->byFile.end())
         return;
-    matchtype& match = node->matches[chain->second.first];
+    CachedMatch& match = node->matches[chain->second.first];
     if (match.filedatetime == currentDateTime && !match.nothingToTakeOver) {
         match.nothingToTakeOver = true;
         changed_ = true;

@@ -9,9 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/version.h"
+
 namespace tc {
 
-struct matchtype {
+struct CachedMatch {
     std::string filename;
     std::string filedatetime;
     std::string name;
@@ -23,9 +25,9 @@ struct matchtype {
     bool nothingToTakeOver = false;
 };
 
-struct direlem {
+struct CachedDirectory {
     std::string dirname;  // exactly as the matching pass passes it, ends with "/"
-    std::vector<matchtype> matches;  // in the order added
+    std::vector<CachedMatch> matches;  // in the order added
     // Per file name the first and the last of its matches; nextSameFile and
     // previousSameFile chain the matches of one file name in order (npos ends the chain).
     struct FileChain {
@@ -37,11 +39,11 @@ struct direlem {
     std::vector<std::size_t> previousSameFile;
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-    void append(matchtype match);
+    void append(CachedMatch match);
     // Removes matches[index]; the index follows the matches after it, touching only those.
     void erase(std::size_t index);
     void reindex();
-    const matchtype* firstMatch(const std::string& fileName) const;
+    const CachedMatch* firstMatch(const std::string& fileName) const;
 };
 
 class TMatches {
@@ -68,9 +70,9 @@ public:
     void ensureDirectory(const std::string& directory);
     // The first match of the file when its current modification time text equals the
     // remembered one; none otherwise.
-    const matchtype* lookupMatch(const std::string& directory, const std::string& fileName) const;
+    const CachedMatch* lookupMatch(const std::string& directory, const std::string& fileName) const;
     // The same with the file's modification time text already taken (fileDateTimeText).
-    const matchtype* lookupMatch(const std::string& directory, const std::string& fileName,
+    const CachedMatch* lookupMatch(const std::string& directory, const std::string& fileName,
                                  const std::string& currentDateTime) const;
     void recordMatch(const std::string& directory, const std::string& fileName, const std::string& searchname,
                      const std::string& datetime, const std::string& version, const std::string& name);
@@ -80,23 +82,23 @@ public:
     void markNothingToTakeOver(const std::string& directory, const std::string& fileName,
                                const std::string& currentDateTime);
 
-    const std::vector<std::unique_ptr<direlem>>& directories() const { return dirs_; }
+    const std::vector<std::unique_ptr<CachedDirectory>>& directories() const { return dirs_; }
     std::size_t matchCount() const;
 
 private:
     void read();
-    direlem* findDirectory(const std::string& directory) const;
+    CachedDirectory* findDirectory(const std::string& directory) const;
 
     std::string programDir_;
     int family_;
     bool loaded_ = false;   // the file existed when the cache was created
     bool changed_ = false;  // something changed since the file was last read or written
-    std::vector<std::unique_ptr<direlem>> dirs_;
-    std::unordered_map<std::string, direlem*> byName_;
+    std::vector<std::unique_ptr<CachedDirectory>> dirs_;
+    std::unordered_map<std::string, CachedDirectory*> byName_;
 };
 
 // The cache file format's lines: the first line and the end of a directory block.
-inline constexpr std::string_view kMatchesVersionLine = "302";
+inline constexpr std::string_view kMatchesVersionLine = kFileFormatVersion;
 inline constexpr std::string_view kMatchesEndLine = "\\\\\\";
 // The sixth field of a match line whose file held nothing to take over.
 inline constexpr std::string_view kNothingToTakeOverField = "-";

@@ -46,7 +46,7 @@ bool isMarker(const std::string& text) { return text == "?" || text == "-"; }
 
 void assignRulesTo(TableList& found, const std::string& rulesPath) {
     std::string name = fileNameOf(rulesPath);
-    for (tabletyp& entry : found)
+    for (TableRecord& entry : found)
         if (!entry.rulesname.empty() && !isMarker(entry.rulesname) && containsText(entry.rulesname, name))
             entry.rulesfile = rulesPath;
 }
@@ -113,9 +113,9 @@ std::vector<std::string> selectDirectories(const std::vector<std::string>& direc
     return taken;
 }
 
-listelem* addFoundTable(AppState& state, const tabletyp& entry, const std::string& filePath,
+TableNode* addFoundTable(AppState& state, const TableRecord& entry, const std::string& filePath,
                         const std::string& fileDate, Family family) {
-    auto* node = new listelem;
+    auto* node = new TableNode;
     node->info = entry;
     node->info.filepath = filePath;
     node->info.filedate = fileDate;
@@ -189,7 +189,7 @@ void MatchPass::closeLog() {
     }
 }
 
-listelem* MatchPass::addFoundTable(const tabletyp& entry, const std::string& filePath, const std::string& fileDate,
+TableNode* MatchPass::addFoundTable(const TableRecord& entry, const std::string& filePath, const std::string& fileDate,
                                    Family family) {
     return tc::addFoundTable(state_, entry, filePath, fileDate, family);
 }
@@ -211,9 +211,9 @@ void assignRulesFiles(TableList& found, const std::vector<RulesFileMet>& files) 
         return;
     // The entries grouped by rules search name (letter case of a to z aside), in list order.
     FoldedTextSet names;
-    std::vector<std::vector<std::pair<std::size_t, listelem*>>> groups;
+    std::vector<std::vector<std::pair<std::size_t, TableNode*>>> groups;
     std::size_t index = 0;
-    for (listelem* node = found.first(); node; node = node->next, ++index) {
+    for (TableNode* node = found.first(); node; node = node->next, ++index) {
         const std::string& rulesname = node->info.rulesname;
         if (rulesname.empty() || isMarker(rulesname))
             continue;
@@ -260,9 +260,9 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
 
     // The cache first: an unchanged file is not read at all. A remembered match without
     // a search name (a damaged line) is not an answer.
-    const matchtype* cached = cache.lookupMatch(directory, fileName, times.dateTime);
+    const CachedMatch* cached = cache.lookupMatch(directory, fileName, times.dateTime);
     if (cached && !cached->searchname.empty()) {
-        if (listelem* entry = d.bySearchname.find(cached->searchname)) {
+        if (TableNode* entry = d.bySearchname.find(cached->searchname)) {
             result.code = identifiedByCache;
             result.entry = addFoundTable(entry->info, path, times.date, family);
             result.text = entry->info.searchname;
@@ -275,7 +275,7 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
 
     result.text = fileCrcText(path);
     result.crcText = result.text;
-    if (listelem* entry = d.bySearchname.find(result.text)) {
+    if (TableNode* entry = d.bySearchname.find(result.text)) {
         cache.recordMatch(directory, fileName, result.text, times.dateTime, entry->info.version, entry->info.name);
         result.code = identifiedByCrc;
         result.entry = addFoundTable(entry->info, path, times.date, family);
@@ -286,7 +286,7 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
         d.byName.build(databaseList(state_, family));
         d.byNameStale = false;
     }
-    listelem* entry = d.byName.find(fileName);
+    TableNode* entry = d.byName.find(fileName);
     if (!entry) entry = d.byWords.find(databaseList(state_, family), fileName);
     if (entry) {
         result.text = entry->info.searchname;
@@ -323,10 +323,10 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
         return;
     }
 
-    listelem* entry = id.entry;
+    TableNode* entry = id.entry;
     if (id.code == notIdentified) {
-        auto* bare = new listelem;
-        tabletyp& info = bare->info;
+        auto* bare = new TableNode;
+        TableRecord& info = bare->info;
         info.name = fileName.size() >= 4 ? fileName.substr(0, fileName.size() - 4) : std::string();
         info.searchname = info.name;
         info.authors = info.year = info.company = info.tabletype = "?";
@@ -344,14 +344,14 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
     if (id.code == identifiedByName && directoryAgain) {
         // The directory was walked before in this pass (configured twice): the file's
         // first entry is the one to complete.
-        for (listelem* node = foundList(state_, family).first(); node; node = node->next)
+        for (TableNode* node = foundList(state_, family).first(); node; node = node->next)
             if (node->info.filepath == path) {
                 entry = node;
                 break;
             }
     }
     if (id.code == identifiedByCrc && family == Family::VisualPinball) {
-        const tabletyp& info = entry->info;
+        const TableRecord& info = entry->info;
         bool hasScreenshot = !info.pictures[0].empty() && info.pictures[0][0] != '?' && info.pictures[0][0] != '-';
         if (hasScreenshot && !isMarker(info.rulesname))
             return;
@@ -359,7 +359,7 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
     TMatches& cache = cacheOf(state_, family);
     if (id.code == notIdentified) {
         // Opened before at this date and found holding nothing to take over.
-        const matchtype* cached = cache.lookupMatch(directory, fileName, times.dateTime);
+        const CachedMatch* cached = cache.lookupMatch(directory, fileName, times.dateTime);
         if (cached && cached->nothingToTakeOver)
             return;
     }

@@ -33,7 +33,7 @@ enum IdentifyCode : int {
 
 struct IdentifyResult {
     int code = notIdentified;
-    listelem* entry = nullptr;  // the new found-list entry (codes 0 to 2)
+    TableNode* entry = nullptr;  // the new found-list entry (codes 0 to 2)
     std::string text;           // the entry's search name; code 3: the CRC text or the cached search name
     std::string crcText;        // the file's CRC text when it was read for it, else empty
 };
@@ -42,7 +42,7 @@ struct MatchResult {
     // Table files that could not be read, in the order met: left out of the lists.
     std::vector<std::string> unreadableFiles;
     // Every entry the pass put into the found lists, with the code of its identification.
-    std::vector<std::pair<const listelem*, int>> identified;
+    std::vector<std::pair<const TableNode*, int>> identified;
     // Files the automatic take-overs could not write (rules, screenshots, user files); each
     // keeps what it held before the pass.
     std::vector<std::string> unwrittenFiles;
@@ -55,7 +55,7 @@ struct MatchResult {
 std::vector<std::string> selectDirectories(const std::vector<std::string>& directories, bool noRecursion);
 
 // A copy of entry with filepath and filedate set, appended to the family's found list.
-listelem* addFoundTable(AppState& state, const tabletyp& entry, const std::string& filePath,
+TableNode* addFoundTable(AppState& state, const TableRecord& entry, const std::string& filePath,
                         const std::string& fileDate, Family family);
 
 // Every entry of the family's found list whose rules search name (not "?", "-" or empty)
@@ -91,7 +91,7 @@ public:
     void matchDirectory(const std::string& directory);
     // Throws FileError when the file's CRC is needed and the file cannot be read.
     IdentifyResult identifyFile(const std::string& directory, const std::string& fileName, Family family);
-    listelem* addFoundTable(const tabletyp& entry, const std::string& filePath, const std::string& fileDate,
+    TableNode* addFoundTable(const TableRecord& entry, const std::string& filePath, const std::string& fileDate,
                             Family family);
     // Remembers the rules file for the tables found so far; finishRules() (and the end of
     // run()) gives them their files, the later files winning as if given at once.

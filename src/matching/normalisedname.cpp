@@ -123,8 +123,8 @@ void NormalisedNameIndex::build(const TableList& database) {
     makers_.clear();
     longestKey_ = 0;
     std::unordered_map<std::string, bool> makersSeen;
-    for (listelem* node = database.first(); node; node = node->next) {
-        const tabletyp& entry = node->info;
+    for (TableNode* node = database.first(); node; node = node->next) {
+        const TableRecord& entry = node->info;
         // A CRC entry describes one exact file, not every file of its table.
         if (entry.searchname.empty() || entry.searchname[0] == '$') continue;
         auto cachedName = nameWordCache_.find(entry.name);
@@ -168,7 +168,7 @@ void NormalisedNameIndex::build(const TableList& database) {
     stale_ = false;
 }
 
-listelem* NormalisedNameIndex::find(const TableList& database, std::string_view fileName) {
+TableNode* NormalisedNameIndex::find(const TableList& database, std::string_view fileName) {
     if (stale_) build(database);
     return find(fileName);
 }
@@ -215,7 +215,7 @@ bool NormalisedNameIndex::mentions(const std::vector<NameWord>& words, Span name
     return false;
 }
 
-listelem* NormalisedNameIndex::choose(const std::vector<Game>& allGames, const std::vector<NameWord>& words,
+TableNode* NormalisedNameIndex::choose(const std::vector<Game>& allGames, const std::vector<NameWord>& words,
                                       Span name) const {
     // An entry of that name with neither maker nor year (one the user made from a table
     // file's own information) is no other game beside those that have them.
@@ -258,7 +258,7 @@ listelem* NormalisedNameIndex::choose(const std::vector<Game>& allGames, const s
     return nullptr;
 }
 
-listelem* NormalisedNameIndex::find(std::string_view fileName) const {
+TableNode* NormalisedNameIndex::find(std::string_view fileName) const {
     if (games_.empty()) return nullptr;
     const std::vector<NameWord> words = nameWords(withoutExtension(fileName));
     if (words.empty()) return nullptr;

@@ -36,13 +36,13 @@ public:
     void build(const TableList& database);
     // The next find() builds the index anew from the list it is given.
     void markStale() { stale_ = true; }
-    listelem* find(const TableList& database, std::string_view fileName);
+    TableNode* find(const TableList& database, std::string_view fileName);
     // The first entry of the one game the file name (with or without extension) names.
-    listelem* find(std::string_view fileName) const;
+    TableNode* find(std::string_view fileName) const;
 
 private:
     struct Game {
-        listelem* entry;  // the first entry of the game in list order
+        TableNode* entry;  // the first entry of the game in list order
         std::string makerKey;
         std::vector<std::string> makerWords;
         std::string makerInitials;  // of a maker of several words
@@ -56,7 +56,7 @@ private:
     bool isMakerOrYear(const std::vector<NameWord>& words, std::size_t at, std::size_t& length) const;
     std::size_t nameStartLimit(const std::vector<NameWord>& words) const;
     static bool mentions(const std::vector<NameWord>& words, Span name, const std::vector<std::string>& run);
-    listelem* choose(const std::vector<Game>& allGames, const std::vector<NameWord>& words, Span name) const;
+    TableNode* choose(const std::vector<Game>& allGames, const std::vector<NameWord>& words, Span name) const;
 
     std::unordered_map<std::string, std::vector<Game>> games_;  // by the name's letters and digits
     std::vector<std::vector<std::string>> makers_;              // the makers' words, longest first

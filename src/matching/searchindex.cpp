@@ -11,12 +11,12 @@ inline unsigned char fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? sta
 void SearchNameTable::build(const TableList& database) {
     first_.clear();
     first_.reserve(database.size());
-    for (listelem* node = database.first(); node; node = node->next)
+    for (TableNode* node = database.first(); node; node = node->next)
         if (!node->info.searchname.empty())
             first_.try_emplace(std::string_view(node->info.searchname), node);
 }
 
-listelem* SearchNameTable::find(std::string_view searchname) const {
+TableNode* SearchNameTable::find(std::string_view searchname) const {
     if (searchname.empty())
         return nullptr;
     auto found = first_.find(searchname);
@@ -113,7 +113,7 @@ void SearchNameIndex::build(const TableList& database) {
     entries_.clear();
     order_.clear();
     std::size_t order = 0;
-    for (listelem* node = database.first(); node; node = node->next, ++order) {
+    for (TableNode* node = database.first(); node; node = node->next, ++order) {
         const std::string& name = node->info.searchname;
         if (name.empty() || name[0] == '$')
             continue;
@@ -127,7 +127,7 @@ void SearchNameIndex::build(const TableList& database) {
     names_.finish();
 }
 
-listelem* SearchNameIndex::find(std::string_view fileName) const {
+TableNode* SearchNameIndex::find(std::string_view fileName) const {
     int winner = -1;
     names_.forEachLongest(fileName, [&](int text) {
         // The longest search name ending here; one of the same length ending here would

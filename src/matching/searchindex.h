@@ -17,11 +17,11 @@ namespace tc {
 class SearchNameTable {
 public:
     void build(const TableList& database);
-    listelem* find(std::string_view searchname) const;
+    TableNode* find(std::string_view searchname) const;
 
 private:
     // The views point into the entries' own texts, which stay put while the list does.
-    std::unordered_map<std::string_view, listelem*> first_;
+    std::unordered_map<std::string_view, TableNode*> first_;
 };
 
 // A set of texts matched against names in one pass over the name, whatever the number of
@@ -86,11 +86,11 @@ private:
 class SearchNameIndex {
 public:
     void build(const TableList& database);
-    listelem* find(std::string_view fileName) const;
+    TableNode* find(std::string_view fileName) const;
 
 private:
     FoldedTextSet names_;
-    std::vector<listelem*> entries_;    // per text number: the first entry in list order
+    std::vector<TableNode*> entries_;    // per text number: the first entry in list order
     std::vector<std::size_t> order_;    // its position in the list
 };
 

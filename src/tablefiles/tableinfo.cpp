@@ -160,7 +160,7 @@ TableInfoStatus readTableInformation(const std::string& filePath, bool isfp, boo
     return readTableInformation(*root, isfp, skipExtraction, info);
 }
 
-TableInfoStatus readTableInformation(const tabletyp& entry, bool quiet, bool suppressExtraction,
+TableInfoStatus readTableInformation(const TableRecord& entry, bool quiet, bool suppressExtraction,
                                      TableInformation& info) {
     return readTableInformation(entry.filepath, entry.isfp != 0,
                                 extractionSkipped(quiet, suppressExtraction), info);

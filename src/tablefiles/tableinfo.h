@@ -96,7 +96,7 @@ inline bool extractionSkipped(bool quiet, bool suppressExtraction) {
 // Reads the table file entry.filepath as Visual Pinball or, when entry.isfp, Future Pinball
 // table. info is emptied first and holds what was read. Shows nothing: an interactive
 // caller shows "No table information available." for any status but Read.
-TableInfoStatus readTableInformation(const tabletyp& entry, bool quiet, bool suppressExtraction,
+TableInfoStatus readTableInformation(const TableRecord& entry, bool quiet, bool suppressExtraction,
                                      TableInformation& info);
 TableInfoStatus readTableInformation(const std::string& filePath, bool isfp, bool skipExtraction,
                                      TableInformation& info);

@@ -108,7 +108,7 @@ std::string webSiteAddress(std::string_view text) {
 }
 
 TakeOverStatus takeOverInformation(const std::string& programDir, const TableInformation& info, int mode,
-                                   tabletyp& entry, const ImageConverter& converter, SaveBatch* batch) {
+                                   TableRecord& entry, const ImageConverter& converter, SaveBatch* batch) {
     bool everything = mode == takeOverEverything;
     if (everything) {
         if (info.tableName.empty()) return TakeOverStatus::NoTableName;
@@ -156,7 +156,7 @@ TakeOverStatus takeOverInformation(const std::string& programDir, const TableInf
     return TakeOverStatus::Done;
 }
 
-TakeOverStatus takeOver(AppState& state, listelem* entry, const TableInformation& info, int mode,
+TakeOverStatus takeOver(AppState& state, TableNode* entry, const TableInformation& info, int mode,
                         const ImageConverter& converter, SaveBatch* batch) {
     if (!entry) return TakeOverStatus::NoTableName;
     TakeOverStatus status = takeOverInformation(state.programDir, info, mode, entry->info, converter, batch);

@@ -51,12 +51,12 @@ std::string rulesFileContent(std::string_view rules);
 // Throws FileError when a file cannot be written; the entry then keeps what was copied
 // until then. With a batch (a matching pass) the files are put into it instead.
 TakeOverStatus takeOverInformation(const std::string& programDir, const TableInformation& info, int mode,
-                                   tabletyp& entry, const ImageConverter& converter = imageConverter(),
+                                   TableRecord& entry, const ImageConverter& converter = imageConverter(),
                                    SaveBatch* batch = nullptr);
 
 // The whole take-over without a window: takeOverInformation, then the entry saved as the
 // edit dialog saves it (user line, type lists, rules file, match cache).
-TakeOverStatus takeOver(AppState& state, listelem* entry, const TableInformation& info, int mode,
+TakeOverStatus takeOver(AppState& state, TableNode* entry, const TableInformation& info, int mode,
                         const ImageConverter& converter = imageConverter(), SaveBatch* batch = nullptr);
 
 // The address "Go To Site" opens for the web site text of a table file: an http or https

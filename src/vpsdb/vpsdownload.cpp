@@ -1,4 +1,5 @@
 #include "vpsdb/vpsdownload.h"
+#include "core/version.h"
 
 #include <curl/curl.h>
 
@@ -85,7 +86,7 @@ std::string downloadUrl(const std::string& url, const DownloadLimits& limits, co
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");  // gzip when the server offers it
-    curl_easy_setopt(handle, CURLOPT_USERAGENT, "Tablecrate/" TABLECRATE_VERSION);
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, (std::string("Tablecrate/") + kVersionNumber).c_str());
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, limits.stallTimeoutSeconds);

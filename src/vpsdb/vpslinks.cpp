@@ -15,7 +15,7 @@ bool isWebAddress(const std::string& text) {
     return true;
 }
 
-std::vector<VpsLink> vpsLinksFor(const std::string& programDir, const tabletyp& entry) {
+std::vector<VpsLink> vpsLinksFor(const std::string& programDir, const TableRecord& entry) {
     std::vector<VpsLink> links;
     if (entry.searchname.empty()) return links;
     std::string content;

@@ -18,7 +18,7 @@ struct VpsLink {
 // The links of the table file the entry stands for: the line with the entry's search
 // name, version and authors, else the first line with its search name (the game's newest
 // file). Only http and https addresses; none when the file or the line is missing.
-std::vector<VpsLink> vpsLinksFor(const std::string& programDir, const tabletyp& entry);
+std::vector<VpsLink> vpsLinksFor(const std::string& programDir, const TableRecord& entry);
 
 // Whether a text is an http or https address (letter case of the scheme aside).
 bool isWebAddress(const std::string& text);

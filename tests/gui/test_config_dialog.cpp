@@ -348,10 +348,10 @@ private slots:
         for (QRadioButton* radio : {form.RadioButtonSimpleGrid, form.RadioButtonCompactGrid, form.RadioButtonGridMultiWindow,
                                     form.RadioButtonSimpleTree, form.RadioButtonCompactTree, form.RadioButtonTreeMultiWindow})
             QCOMPARE(radio->isEnabled(), tc::kGridAndTreeDisplaysAvailable);
-        QVERIFY(!form.Button1->isEnabled());  // no e-mail settings dialog yet
+        QVERIFY(!form.ButtonConfigureEmail->isEnabled());  // no e-mail settings dialog yet
         int opened = 0;
         form.setEmailSettingsOpener([&] { ++opened; });
-        form.Button1->click();
+        form.ButtonConfigureEmail->click();
         QCOMPARE(opened, 1);
     }
 

@@ -75,7 +75,6 @@ class TestDemo : public QObject {
 private slots:
     void initTestCase() {
         gsf_init();
-        tc::buildCrcTable();
         programDir_ = dir_.path().toStdString() + "/";
         summary_ = tc::demo::writeDemoCollection(programDir_, programDir_ + "demo-player");
     }
@@ -93,7 +92,7 @@ private slots:
         std::map<std::string, int> versions;
         bool unknownField = false;
         bool noneField = false;
-        for (const tc::tabletyp& entry : state.vpDatabase) {
+        for (const tc::TableRecord& entry : state.vpDatabase) {
             companies.insert(entry.company);
             types.insert(entry.tabletype);
             ++versions[entry.name];
@@ -102,7 +101,7 @@ private slots:
                 noneField |= *field == "-";
             }
         }
-        for (const tc::tabletyp& entry : state.fpDatabase) companies.insert(entry.company);
+        for (const tc::TableRecord& entry : state.fpDatabase) companies.insert(entry.company);
         for (const char* type : {"Computer Game Remake", "Historic", "Non Pinball Game", "Original", "VPinMame"})
             QVERIFY2(types.count(type), type);
         // every company of the edit dialog's list
@@ -137,8 +136,8 @@ private slots:
         state.programDir = programDir_;
         tc::loadDatabases(state);
         std::set<std::string> searchnames;
-        for (const tc::tabletyp& entry : state.vpDatabase) searchnames.insert(entry.searchname);
-        for (const tc::tabletyp& entry : state.fpDatabase) searchnames.insert(entry.searchname);
+        for (const tc::TableRecord& entry : state.vpDatabase) searchnames.insert(entry.searchname);
+        for (const tc::TableRecord& entry : state.fpDatabase) searchnames.insert(entry.searchname);
         QVERIFY(summary_.crcFiles.size() >= 5);
         bool fpByCrc = false;
         for (const std::string& file : summary_.crcFiles) {
@@ -196,7 +195,7 @@ private slots:
         state.programDir = programDir_;
         tc::loadDatabases(state);
         int screenshots = 0;
-        for (const tc::tabletyp& entry : state.vpDatabase) {
+        for (const tc::TableRecord& entry : state.vpDatabase) {
             const std::string& shot = entry.pictures[0];
             if (shot.empty() || shot == "?" || shot == "-") continue;
             const bool found = tc::fileExists(programDir_ + "Screenshots/" + shot) ||
@@ -253,7 +252,7 @@ private slots:
         QCOMPARE(app.state.config.vpPath, copy + "demo-player");
         QCOMPARE(app.state.config.tableDirs, std::vector<std::string>{copy + tc::demo::kDemoTableDir});
         QVERIFY(!app.state.vpTables.empty());
-        for (const tc::tabletyp& table : app.state.vpTables)
+        for (const tc::TableRecord& table : app.state.vpTables)
             QVERIFY2(table.filepath.rfind(copy, 0) == 0, table.filepath.c_str());
         app.formMain->close();
         QVERIFY(tc::readFileBytes(copy + "Tablecrate1.ini", content));

@@ -32,9 +32,9 @@ private slots:
         });
         QCOMPARE(box.objectName(), QString("AboutBox"));
         QCOMPARE(box.windowTitle(), QString("About"));
-        box.Label8->setText("old");
+        box.LabelVersion->setText("old");
         box.show();
-        QCOMPARE(box.Label8->text(), QString("V3.02"));
+        QCOMPARE(box.LabelVersion->text(), QString("V3.02"));
         QCOMPARE(box.LabelH2->text(), QString("Tablecrate Homepage:"));
         QVERIFY(!box.Image->pixmap().isNull());
         QVERIFY(box.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -115,9 +115,9 @@ private slots:
         tc::TFormGetText form(state_);
         QCOMPARE(form.windowTitle(), QString("FormGetText"));
         form.show();
-        form.Edit1->setText("typed");
-        QVERIFY(form.Button1->isDefault());
-        form.Button1->click();
+        form.EditText->setText("typed");
+        QVERIFY(form.ButtonOK->isDefault());
+        form.ButtonOK->click();
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Accepted));
     }

@@ -145,7 +145,7 @@ void TestDisplayLists::favouritesToggledAndCarriedToEveryEntryOfTheName() {
     QVERIFY(rows(form.ListBoxShow).contains("Favourite"));
     int marked = 0;
     for (TableList* list : {&run.app.state.vpTables, &run.app.state.fpTables})
-        for (const tabletyp& info : *list)
+        for (const TableRecord& info : *list)
             if (info.name == "Big Game") marked += info.favourite == 1 ? 1 : 0;
     QCOMPARE(marked, 3);  // both versions and the Future Pinball table
     QVERIFY(collection.dir.read("Tablecrate.favourites").find("Big Game\r\n") != std::string::npos);
@@ -161,7 +161,7 @@ void TestDisplayLists::favouritesToggledAndCarriedToEveryEntryOfTheName() {
     form.menuItemAddtoFavouritesClick();
     QCOMPARE(form.ButtonFavourites->text(), QStringLiteral("Add to Favourites"));
     for (TableList* list : {&run.app.state.vpTables, &run.app.state.fpTables})
-        for (const tabletyp& info : *list) QCOMPARE(int(info.favourite), 0);
+        for (const TableRecord& info : *list) QCOMPARE(int(info.favourite), 0);
     QVERIFY(collection.dir.read("Tablecrate.favourites").find("Big Game") == std::string::npos);
 
     // Nothing selected: nothing; an empty list: "No table selected!".

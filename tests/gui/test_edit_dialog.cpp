@@ -110,7 +110,7 @@ class TestEditDialog : public QObject {
     std::unique_ptr<TFormEdit> edit_;
     std::unique_ptr<ScriptedPrompts> prompts_;
     std::unique_ptr<PromptsScope> scope_;
-    listelem* entry_ = nullptr;
+    TableNode* entry_ = nullptr;
     std::string crc_;
 
 private slots:
@@ -128,7 +128,6 @@ private slots:
         state_->config.tableDirs = {*dir_ / "Tables/"};
         state_->vpMatches = std::make_unique<TMatches>(state_->programDir, 0);
         state_->fpMatches = std::make_unique<TMatches>(state_->programDir, 1);
-        buildCrcTable();
         loadDatabases(*state_);
         prompts_ = std::make_unique<ScriptedPrompts>();
         scope_ = std::make_unique<PromptsScope>(*prompts_);
@@ -136,8 +135,8 @@ private slots:
 
         const std::string path = dir_->write("Tables/Red Planet.vpt", "table bytes");
         crc_ = fileCrcText(path);
-        entry_ = new listelem;
-        tabletyp& e = entry_->info;
+        entry_ = new TableNode;
+        TableRecord& e = entry_->info;
         e.name = "Mars";
         e.version = "1.2";
         e.searchname = "red planet";

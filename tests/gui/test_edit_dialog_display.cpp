@@ -40,8 +40,8 @@ void prepare(test::Collection& collection, int displayType) {
     collection.writeConfig("1", displayType, {collection.tables()});
 }
 
-listelem* findEntry(AppState& state, const std::string& name) {
-    for (listelem* node = state.vpTables.first(); node; node = node->next)
+TableNode* findEntry(AppState& state, const std::string& name) {
+    for (TableNode* node = state.vpTables.first(); node; node = node->next)
         if (node->info.name == name) return node;
     return nullptr;
 }
@@ -62,7 +62,7 @@ private slots:
         app.FormShow();
 
         // The pass took the table file's information over, the PNG screenshot as JPEG.
-        listelem* mystery = findEntry(app.state, "Mystery Ship");
+        TableNode* mystery = findEntry(app.state, "Mystery Ship");
         QVERIFY(mystery);
         QCOMPARE(mystery->info.version, std::string("3"));
         QCOMPARE(mystery->info.pictures[0], std::string("Mystery Ship3.jpg"));
@@ -128,7 +128,7 @@ private slots:
         QListWidget* list = app.formMain->ListBox;
         QListWidgetItem* item = list->findItems("Fantasy 1", Qt::MatchExactly).first();
         list->setCurrentItem(item);
-        listelem* entry = itemEntry(item);
+        TableNode* entry = itemEntry(item);
         app.formEdit->openEditDialog(entry, true);
         app.formEdit->EditName->setText(QStringLiteral("Fantasy Land"));
         app.formEdit->EditVersion->clear();
@@ -153,7 +153,7 @@ private slots:
         Application app(collection.program(), {});
         app.FormShow();
         TStringGridGV* grid = app.formMain->StringGrid;
-        listelem* entry = findEntry(app.state, "Fantasy");
+        TableNode* entry = findEntry(app.state, "Fantasy");
         QVERIFY(entry);
         int row = -1;
         for (int r = 1; r < grid->rowCount(); ++r)
@@ -185,7 +185,7 @@ private slots:
         Application app(collection.program(), {});
         app.FormShow();
         QTreeWidget* tree = app.formMain->TreeView;
-        listelem* entry = findEntry(app.state, "Fantasy");
+        TableNode* entry = findEntry(app.state, "Fantasy");
         QVERIFY(entry);
         QTreeWidgetItem* node = nullptr;
         for (QTreeWidgetItem* item : tree->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))

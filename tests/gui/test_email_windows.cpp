@@ -81,7 +81,7 @@ void writeEmailConfig(const test::Collection& collection, int displayType, const
 int selectGridRow(TFormMain& form, const std::string& name) {
     TStringGridGV* grid = form.StringGrid;
     for (int row = 1; row < grid->rowCount(); ++row) {
-        const auto* entry = static_cast<const listelem*>(grid->object(0, row));
+        const auto* entry = static_cast<const TableNode*>(grid->object(0, row));
         if (entry && entry->info.name == name) {
             grid->selectRow(row);
             return row;
@@ -94,7 +94,7 @@ int selectGridRow(TFormMain& form, const std::string& name) {
 QTreeWidgetItem* selectTreeNode(TFormMain& form, const std::string& name) {
     QTreeWidgetItemIterator it(form.TreeView);
     for (; *it; ++it) {
-        const listelem* entry = treeItemEntry(*it);
+        const TableNode* entry = treeItemEntry(*it);
         // The table's own node, not one of its information lines (made when it is opened).
         const QTreeWidgetItem* parent = (*it)->parent();
         if (entry && entry->info.name == name && !(parent && treeItemEntry(parent) == entry)) {
@@ -407,8 +407,8 @@ private slots:
         Application app(collection.program(), {});
         app.FormShow();
         app.formConfig->show();
-        QVERIFY(app.formConfig->Button1->isEnabled());
-        click(app.formConfig->Button1);
+        QVERIFY(app.formConfig->ButtonConfigureEmail->isEnabled());
+        click(app.formConfig->ButtonConfigureEmail);
         QVERIFY(app.formConfigEmail->isVisible());
         QCOMPARE(app.formConfigEmail->windowTitle(), QStringLiteral("Configure Email"));
         app.formConfigEmail->close();
@@ -456,7 +456,7 @@ private slots:
             rate->trigger();
             QCOMPARE(collection.dir.read("Tablecrate.userratings"), std::string("Old Timer\\Historic\\8\r\n"));
             QCOMPARE(form.StringGrid->cell(1, row), std::string("8"));
-            QCOMPARE(static_cast<const listelem*>(form.StringGrid->object(0, row))->info.rating, 8);
+            QCOMPARE(static_cast<const TableNode*>(form.StringGrid->object(0, row))->info.rating, 8);
             QVERIFY(prompts_->shown.empty());
 
             // Rated 8: 8 preselected; closing the window gives no rating.

@@ -59,7 +59,7 @@ private slots:
         f.state().config.showFilePath = mode == 1;
         f.state().adminMode = mode == 2;
         // company "-" is shown; year, type and authors "-" or "?" are empty; 255 is no rating
-        listelem* e = f.add({.name = "Attack",
+        TableNode* e = f.add({.name = "Attack",
                              .version = "1.2",
                              .authors = "-",
                              .year = "-",
@@ -135,7 +135,7 @@ private slots:
         f.add({.name = "Eight Ball", .version = "1.0"});
         f.add({.name = "Eight Ball", .version = "2.0"});
         f.add({.name = "Other"});
-        listelem* fpTable = f.add({.name = "Eight Ball", .fp = true});
+        TableNode* fpTable = f.add({.name = "Eight Ball", .fp = true});
         f.show(kSimpleGrid);
         TStringGridGV* grid = f.form().StringGrid;
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
@@ -198,7 +198,7 @@ private slots:
 
     void compactPreviewCycle() {
         DisplayFixture f;
-        listelem* e = f.add({.name = "Pin"});
+        TableNode* e = f.add({.name = "Pin"});
         e->info.pictures = {"pin.jpg", "pin1.jpg", "pin2.jpg", ""};
         const std::string shot = f.picture("Screenshots/pin.jpg");
         const std::string flyer1 = f.picture("tables/pin1.jpg", Qt::green);
@@ -249,7 +249,7 @@ private slots:
         QFETCH(int, flyers);
         QFETCH(QString, title);
         DisplayFixture f;
-        listelem* e = f.add({.name = "Pin"});
+        TableNode* e = f.add({.name = "Pin"});
         e->info.pictures = {"pin.jpg", "pin1.jpg", "pin2.jpg", ""};
         if (screenshot) f.picture("Screenshots/pin.jpg");
         if (flyers >= 1) f.picture("tables/pin1.jpg");
@@ -262,7 +262,7 @@ private slots:
 
     void multiWindowClickCycleAndRules() {
         DisplayFixture f;
-        listelem* e = f.add({.name = "Pin"});
+        TableNode* e = f.add({.name = "Pin"});
         e->info.pictures = {"pin.jpg", "", "pin2.jpg", ""};
         const std::string shot = f.picture("Screenshots/pin.jpg");
         const std::string besideTable = f.picture("tables/pin.jpg", Qt::yellow);
@@ -348,7 +348,7 @@ private slots:
         DisplayFixture f;
         f.state().adminMode = true;
         auto addDatabase = [&](const char* name, const char* version, const char* searchname) {
-            auto* node = new listelem;
+            auto* node = new TableNode;
             node->info.name = name;
             node->info.version = version;
             node->info.searchname = searchname;
@@ -360,10 +360,10 @@ private slots:
         };
         addDatabase("Alpha", "", "$11111111");
         addDatabase("Gamma", "1.0", "$CBF43926");  // the checksum of "123456789"
-        listelem* known = f.add({.name = "Gamma", .version = "1.0", .file = "gamma.vpt"});
+        TableNode* known = f.add({.name = "Gamma", .version = "1.0", .file = "gamma.vpt"});
         known->info.searchname = "$CBF43926";
         f.dir.write("tables/gamma.vpt", "123456789");
-        listelem* fresh = f.add({.name = "Beta", .version = "2", .file = "beta table.vpt"});
+        TableNode* fresh = f.add({.name = "Beta", .version = "2", .file = "beta table.vpt"});
         fresh->info.searchname = "beta";  // a search text: replaced by the file's checksum
         f.state().editModeOn = true;
         f.form().setDisplay(

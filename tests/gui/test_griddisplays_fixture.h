@@ -47,9 +47,9 @@ public:
     TFormMain& form() { return *app->formMain; }
     TMainDisplay* display() { return form().display(); }
 
-    listelem* add(const TableSpec& table) {
-        auto* node = new listelem;
-        tabletyp& info = node->info;
+    TableNode* add(const TableSpec& table) {
+        auto* node = new TableNode;
+        TableRecord& info = node->info;
         info.name = table.name;
         info.version = table.version;
         info.authors = table.authors;
@@ -82,7 +82,7 @@ public:
         state().displayType = type;
         app->createDisplay(type);
         for (TableList* list : {&state().vpTables, &state().fpTables})
-            for (const tabletyp& info : *list) display()->addTableType(info.tabletype);
+            for (const TableRecord& info : *list) display()->addTableType(info.tabletype);
         if (fill) display()->fillDisplay();
         return display();
     }

@@ -241,9 +241,9 @@ void TestMaintenanceMenus::exportDialogMovesFieldsAndWritesTheShownTables() {
     const std::string written = test::TempDir::readFile(collection.dir / "export.csv");
     QString expected = "Year;Table Name\r\n";
     for (int row = 0; row < app.formMain->ListBox->count(); ++row) {
-        const tabletyp* entry = nullptr;
+        const TableRecord* entry = nullptr;
         for (const TableList* list : {&app.state.vpTables, &app.state.fpTables})
-            for (const tabletyp& table : *list)
+            for (const TableRecord& table : *list)
                 if (QString::fromStdString(table.name + (table.version.empty() ? "" : " " + table.version)) ==
                     app.formMain->ListBox->item(row)->text())
                     entry = &table;

@@ -475,7 +475,7 @@ void TestMainWindow::playRandomTableLaunchesAShownTable() {
     app.formMain->menuItemPlayRandomTableClick();
     QListWidgetItem* picked = app.formMain->ListBox->currentItem();
     QVERIFY(picked && picked->isSelected());
-    const listelem* entry = itemEntry(picked);
+    const TableNode* entry = itemEntry(picked);
     const bool futurePinball = entry->info.isfp == 1;
     const std::string record = waitForFile((futurePinball ? fp : vp) + ".record");
     QVERIFY2(record.find(entry->info.filepath) != std::string::npos, record.c_str());

@@ -61,7 +61,7 @@ std::string waitForFile(const std::string& path) {
     return "(nothing recorded)";
 }
 
-QString fileNameOf(const listelem* entry) {
+QString fileNameOf(const TableNode* entry) {
     return QString::fromStdString(std::filesystem::path(entry->info.filepath).filename().string());
 }
 
@@ -103,7 +103,7 @@ void clickHeading(TStringGridGV* grid, int column) {
 
 // What the window shows for the selected table: the caption, the preview of the compact
 // types, the screenshot window of the multi-window types, the favourites caption.
-void expectShown(Running& run, const listelem* entry) {
+void expectShown(Running& run, const TableNode* entry) {
     TFormMain& form = run.form();
     const int type = run.display().typeNumber();
     QVERIFY(entry);
@@ -170,7 +170,7 @@ private slots:
         }
         // The favourites button acts on the table shown, and its caption follows at once.
         QTest::mouseClick(run.form().ButtonFavourites, Qt::LeftButton);
-        listelem* oldTimer = treeItemEntry(findNode(tree, "Old Timer 2"));
+        TableNode* oldTimer = treeItemEntry(findNode(tree, "Old Timer 2"));
         QCOMPARE(oldTimer->info.favourite, std::uint8_t(1));
         QCOMPARE(run.form().ButtonFavourites->text(), QString("Delete from Favourites"));
         QTreeWidgetItem* bigGame = findNode(tree, "Big Game 1.0");
@@ -237,11 +237,11 @@ private slots:
         QVERIFY(row > 0);
         QVERIFY(grid->selectedRow() != row);
         // A favourite, so that the favourites caption changes with the selection.
-        static_cast<listelem*>(grid->object(0, row))->info.favourite = 1;
+        static_cast<TableNode*>(grid->object(0, row))->info.favourite = 1;
         const QPoint at = gridCellCentre(grid, row, 2);
         rightClick(grid->viewport(), at);
         QVERIFY(run.form().PopupMenu->isVisible());
-        auto* entry = static_cast<listelem*>(grid->object(0, row));
+        auto* entry = static_cast<TableNode*>(grid->object(0, row));
         QCOMPARE(grid->selectedRow(), row);
         expectShown(run, entry);
         // "Edit" of the popup edits that table.
@@ -289,7 +289,7 @@ private slots:
         TStringGridGV* grid = run.form().StringGrid;
         const int row = gridRowOf(grid, "Big Game 1.0");
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, gridCellCentre(grid, row));
-        auto* entry = static_cast<listelem*>(grid->object(0, row));
+        auto* entry = static_cast<TableNode*>(grid->object(0, row));
         expectShown(run, entry);
         // Year descending, then the company: the table moves, the selection with it.
         for (int column : {3, 3, 4}) {
@@ -338,7 +338,7 @@ private slots:
         QTreeWidget* tree = run.form().TreeView;
         QTreeWidgetItem* node = findNode(tree, "Fantasy 1");
         clickNode(tree, node);
-        listelem* entry = treeItemEntry(node);
+        TableNode* entry = treeItemEntry(node);
         renameThroughTheEditButton(run, "Zebra Run");
         QTRY_COMPARE(entry->info.name, std::string("Zebra Run"));
         QStringList order;
@@ -356,7 +356,7 @@ private slots:
         QListWidget* list = run.form().ListBox;
         QListWidgetItem* item = list->findItems("Fantasy 1", Qt::MatchExactly).first();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-        listelem* entry = itemEntry(item);
+        TableNode* entry = itemEntry(item);
         renameThroughTheEditButton(run, "Zebra Run");
         QTRY_COMPARE(entry->info.name, std::string("Zebra Run"));
         QStringList order;

@@ -61,8 +61,8 @@ QAction* menuItem(Application& app, const char* name) {
     return app.formMain->menuSystem->findChild<QAction*>(QString::fromLatin1(name));
 }
 
-listelem* foundEntry(const TableList& list, const std::string& name) {
-    for (listelem* node = list.first(); node; node = node->next)
+TableNode* foundEntry(const TableList& list, const std::string& name) {
+    for (TableNode* node = list.first(); node; node = node->next)
         if (node->info.name == name) return node;
     return nullptr;
 }
@@ -79,7 +79,7 @@ class TestTableDatabase : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { buildCrcTable(); }
+    void init() {}
 
     void importFromAFileIdentifiesTheTables() {
         NewUser user;
@@ -99,7 +99,7 @@ private slots:
         QVERIFY(import && update);
         QCOMPARE(import->text(), QStringLiteral("Import Table Database..."));
         QCOMPARE(update->text(), QStringLiteral("Update Table Database"));
-        QVERIFY(items.indexOf(update) == items.indexOf(app.formMain->N1) - 1);
+        QVERIFY(items.indexOf(update) == items.indexOf(app.formMain->SeparatorSystemMenu) - 1);
 
         prompts.texts = {json};
         prompts.shown.clear();
@@ -211,7 +211,7 @@ private slots:
         menuItem(app, "menuItemImportTableDatabase")->trigger();
 
         // The table file says something about itself, so the dialog has something to show.
-        listelem* entry = foundEntry(app.state.vpTables, "Attack from Mars");
+        TableNode* entry = foundEntry(app.state.vpTables, "Attack from Mars");
         QVERIFY(entry);
         tctest::vpTable({{"TableName", "Mars"}, {"AuthorWebSite", "www.example.org"}}).write(entry->info.filepath);
         std::vector<std::string> opened;
@@ -238,7 +238,7 @@ private slots:
                                                    "https://www.ipdb.org/machine.cgi?id=3781"}));
 
         // A table the database does not know: no links, no panel.
-        listelem* mystery = foundEntry(app.state.vpTables, "Mystery");
+        TableNode* mystery = foundEntry(app.state.vpTables, "Mystery");
         QVERIFY(mystery);
         tctest::vpTable({{"TableName", "Mystery"}}).write(mystery->info.filepath);
         bool hidden = false;

@@ -47,10 +47,10 @@ class TestTableInfoDialog : public QObject {
     std::unique_ptr<TFormTableInfo> info_;
     std::unique_ptr<ScriptedPrompts> prompts_;
     std::unique_ptr<PromptsScope> scope_;
-    listelem* entry_ = nullptr;
+    TableNode* entry_ = nullptr;
 
-    listelem* addTable(const std::string& fileName, bool isfp) {
-        auto* node = new listelem;
+    TableNode* addTable(const std::string& fileName, bool isfp) {
+        auto* node = new TableNode;
         node->info.name = "old name";
         node->info.version = "0";
         node->info.searchname = "old";
@@ -87,7 +87,6 @@ private slots:
         state_->programDir = dir_->path();
         state_->vpMatches = std::make_unique<TMatches>(state_->programDir, 0);
         state_->fpMatches = std::make_unique<TMatches>(state_->programDir, 1);
-        buildCrcTable();
         prompts_ = std::make_unique<ScriptedPrompts>();
         scope_ = std::make_unique<PromptsScope>(*prompts_);
         edit_ = std::make_unique<TFormEdit>(*state_, nullptr);
@@ -188,7 +187,7 @@ private slots:
         QVERIFY(!info_->isVisible());
         QVERIFY(prompts_->shown.empty());
 
-        const tabletyp& e = entry_->info;
+        const TableRecord& e = entry_->info;
         QCOMPARE(e.name, std::string("Mars"));
         QCOMPARE(e.version, std::string("1.2"));
         QCOMPARE(e.authors, std::string("Jo and Al"));
@@ -293,7 +292,7 @@ private slots:
     }
 
     void futurePinballHidesBlurbCustomFieldsAndScreenshotLabel() {
-        listelem* fp = addTable("space.fpt", true);
+        TableNode* fp = addTable("space.fpt", true);
         std::string data = tctest::fpChunk(kFpTagName, tctest::fpString("Space")) +
                            tctest::fpChunk(kFpTagRules, tctest::le32(0) + tctest::fpString("Hit it.")) + tctest::le32(0);
         tctest::fpTable(data).write(fp->info.filepath);
@@ -302,9 +301,9 @@ private slots:
             checked = true;
             QVERIFY(!info_->ComboBoxCustom->isVisible());
             QVERIFY(!info_->RichEditCustom->isVisible());
-            QVERIFY(!info_->Label10->isVisible());
+            QVERIFY(!info_->LabelCustomFields->isVisible());
             QVERIFY(!info_->RichEditBlurb->isVisible());
-            QVERIFY(!info_->Label7->isVisible());
+            QVERIFY(!info_->LabelShortBlurb->isVisible());
             QVERIFY(!info_->LabelScreenshot->isVisible());
             QVERIFY(info_->RichEditRules->toPlainText().startsWith(
                 QStringLiteral("Note: Future Pinball table rules are compressed")));

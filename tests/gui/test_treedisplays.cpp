@@ -175,7 +175,7 @@ private slots:
 
         DisplayFixture g;
         g.state().config.showFilePath = true;
-        listelem* e = g.add({.name = "Solo"});
+        TableNode* e = g.add({.name = "Solo"});
         g.show(kSimpleTree);
         QVERIFY(childTexts(findNode(g.form().TreeView, "Solo"))
                     .contains("File Path:  " + QString::fromStdString(e->info.filepath)));
@@ -223,8 +223,8 @@ private slots:
 
     void ratingLineAddedOrChanged() {
         DisplayFixture f;
-        listelem* comet = f.add({.name = "Comet", .authors = "Zed", .tabletype = "SS"});
-        listelem* comet2 = f.add({.name = "Comet", .version = "2", .tabletype = "SS", .rating = 4});
+        TableNode* comet = f.add({.name = "Comet", .authors = "Zed", .tabletype = "SS"});
+        TableNode* comet2 = f.add({.name = "Comet", .version = "2", .tabletype = "SS", .rating = 4});
         f.add({.name = "Comet", .version = "3", .tabletype = "EM"});
         f.show(kSimpleTree);
         QTreeWidget* tree = f.form().TreeView;
@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(f.display()->selectedEntry()->info.name, std::string("Merlin"));
         QVERIFY(f.form().windowTitle().endsWith("(Selected: Merlin.vpt)"));
         QStringList order;
-        for (int i = 0; listelem* e = f.display()->entryAt(i); ++i)
+        for (int i = 0; TableNode* e = f.display()->entryAt(i); ++i)
             order << QString::fromStdString(e->info.name);
         QCOMPARE(order, QStringList({"Merlin", "Atlas", "Zephyr", "Comet", "Orbit"}));
     }
@@ -288,7 +288,7 @@ private slots:
 
     void compactTreePreviewCycle() {
         DisplayFixture f;
-        listelem* e = f.add({.name = "Pin"});
+        TableNode* e = f.add({.name = "Pin"});
         e->info.pictures = {"pin.jpg", "pin1.jpg", "", ""};
         const std::string shot = f.picture("tables/pin.jpg");
         const std::string flyer = f.picture("Flyers/pin1.jpg");
@@ -319,7 +319,7 @@ private slots:
 
     void treeMultiWindowCaption() {
         DisplayFixture f;
-        listelem* e = f.add({.name = "Pin"});
+        TableNode* e = f.add({.name = "Pin"});
         e->info.pictures = {"pin.jpg", "pin1.jpg", "pin2.jpg", ""};
         f.picture("Screenshots/pin.jpg");
         f.picture("tables/pin1.jpg");

@@ -11,11 +11,15 @@ using namespace tc;
 
 namespace {
 
-// The byte-at-a-time table CRC the database's CRC texts were made with.
+// The reflected CRC-32 (polynomial 0xEDB88320) the database's CRC texts were made with,
+// bit by bit: slow, but independent of the program's fast implementation.
 std::uint32_t referenceCrc(const std::string& bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char b : bytes)
-        crc = crcUpdate(b, crc);
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
     return crc ^ 0xFFFFFFFFu;
 }
 
@@ -31,12 +35,9 @@ std::string patterned(std::size_t size) {
 
 }  // namespace
 
-TEST(Crc, TableIsTheStandardReflectedOne) {
-    buildCrcTable();
-    buildCrcTable();  // building again changes nothing
-    EXPECT_EQ(crcUpdate(255, 0), 0x2D02EF8Du);  // table[255]
-    EXPECT_EQ(crcUpdate(1, 0), 0x77073096u);  // table[1]
-    EXPECT_EQ(crcUpdate(0x80, 0), 0xEDB88320u);
+TEST(Crc, ReferenceIsTheStandardCrc32) {
+    EXPECT_EQ(referenceCrc("123456789"), 0xCBF43926u);  // the published check value
+    EXPECT_EQ(referenceCrc(""), 0u);
 }
 
 TEST(Crc, HexTextsKeepLeadingZeros) {

@@ -12,8 +12,8 @@ using namespace tc;
 
 namespace {
 
-tabletyp table(std::array<std::string, 4> pictures) {
-    tabletyp t;
+TableRecord table(std::array<std::string, 4> pictures) {
+    TableRecord t;
     t.name = "Big Game";
     t.version = "?";
     t.searchname = "$0A1B2C3D";
@@ -29,8 +29,8 @@ tabletyp table(std::array<std::string, 4> pictures) {
 }  // namespace
 
 TEST(CsvExport, HeaderAndValuesInTheChosenOrder) {
-    tabletyp a = table({"bg.jpg", "f1.jpg", "", "f3.jpg"});
-    tabletyp b = table({"", "", "f2.jpg", ""});
+    TableRecord a = table({"bg.jpg", "f1.jpg", "", "f3.jpg"});
+    TableRecord b = table({"", "", "f2.jpg", ""});
     std::vector<int> fields{9, 0, 8, 1, 7, 2, 3, 4, 5, 6};
     EXPECT_EQ(exportText(fields, {&a, &b}),
               "Rules File Name;Table Name;Flyer File Name(s);Version;Screenshot File Name;CRC32/File Name;Author;"
@@ -68,7 +68,7 @@ TEST(CsvExport, FailedWriteLeavesTheOldFile) {
     test::TempDir dir;
     const std::string path = dir.write("out/tables.csv", "old");
     // A disk that takes no more than a few bytes: the write fails for every user.
-    tabletyp a = table({"", "", "", ""});
+    TableRecord a = table({"", "", "", ""});
     a.name = std::string(4096, 'x');
     {
         test::FileSizeLimit full(16);

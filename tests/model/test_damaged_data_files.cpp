@@ -54,8 +54,8 @@ struct UnreadableFile {
     }
 };
 
-listelem* found(TableList& list, const std::string& name, const std::string& type) {
-    auto* node = new listelem;
+TableNode* found(TableList& list, const std::string& name, const std::string& type) {
+    auto* node = new TableNode;
     node->info.name = name;
     node->info.tabletype = type;
     list.pushBack(node);
@@ -75,8 +75,8 @@ TEST(DamagedDataFiles, AFavouriteAddedToAnEmptyFileGetsTheHeaderFirst) {
     // and the next pass finds both
     AppState state;
     state.programDir = dir.path();
-    listelem* big = found(state.vpTables, "Big Game", "Original");
-    listelem* other = found(state.vpTables, "Other", "Original");
+    TableNode* big = found(state.vpTables, "Big Game", "Original");
+    TableNode* other = found(state.vpTables, "Other", "Original");
     applyFavouritesAndRatings(state);
     EXPECT_EQ(big->info.favourite, 1);
     EXPECT_EQ(other->info.favourite, 1);
@@ -149,8 +149,8 @@ TEST_P(UnreadableDataFile, FavouritesAndRatingsAreLeftOutAndNamed) {
         UnreadableFile unreadable(dir / file, GetParam(), "302\r\nVP table\r\nFP table\r\n");
         AppState state;
         state.programDir = dir.path();
-        listelem* vp = found(state.vpTables, "VP table", "Original");
-        listelem* fp = found(state.fpTables, "FP table", "Original");
+        TableNode* vp = found(state.vpTables, "VP table", "Original");
+        TableNode* fp = found(state.fpTables, "FP table", "Original");
 
         ASSERT_NO_THROW(applyFavouritesAndRatings(state)) << file;
         ASSERT_EQ(state.unreadableDataFiles.size(), 1u) << file;

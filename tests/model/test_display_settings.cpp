@@ -327,8 +327,8 @@ TEST(DisplaySettingsRead, LfOnlyFilesAreRead) {
 
 // ---- preview lookup -----------------------------------------------------------------
 
-tabletyp entryIn(const std::string& tableDir, bool fp) {
-    tabletyp info;
+TableRecord entryIn(const std::string& tableDir, bool fp) {
+    TableRecord info;
     info.name = "Big Game";
     info.filepath = tableDir + "Big Game.vpt";
     info.pictures = {"shot.jpg", "fly1.jpg", "fly2.jpg", "fly3.jpg"};
@@ -339,7 +339,7 @@ tabletyp entryIn(const std::string& tableDir, bool fp) {
 TEST(PreviewLookup, ScreenshotBesideTheProgramFirst) {
     test::TempDir dir;
     const std::string program = dir / "prog/";
-    const tabletyp info = entryIn(dir / "tables/", false);
+    const TableRecord info = entryIn(dir / "tables/", false);
     EXPECT_EQ(findScreenshot(program, info), "");
     dir.write("tables/shot.jpg", "x");
     EXPECT_EQ(findScreenshot(program, info), dir / "tables/shot.jpg");
@@ -353,7 +353,7 @@ TEST(PreviewLookup, FlyerBesideTheTableFirstThenProgramThenFlyersDirectory) {
     test::TempDir dir;
     const std::string program = dir / "prog/";
     const std::string flyers = dir / "more";
-    const tabletyp info = entryIn(dir / "tables/", false);
+    const TableRecord info = entryIn(dir / "tables/", false);
     dir.write("more/fly1.jpg", "x");
     EXPECT_EQ(findFlyer(program, "", info, 1), "");
     EXPECT_EQ(findFlyer(program, flyers, info, 1), dir / "more/fly1.jpg");
@@ -371,7 +371,7 @@ TEST(PreviewLookup, FlyerBesideTheTableFirstThenProgramThenFlyersDirectory) {
 TEST(PreviewLookup, FuturePinballUsesFPDirectories) {
     test::TempDir dir;
     const std::string program = dir / "prog/";
-    const tabletyp info = entryIn(dir / "tables/", true);
+    const TableRecord info = entryIn(dir / "tables/", true);
     dir.write("prog/Screenshots/shot.jpg", "x");
     dir.write("prog/Flyers/fly2.jpg", "x");
     EXPECT_EQ(findScreenshot(program, info), "");
@@ -384,7 +384,7 @@ TEST(PreviewLookup, FuturePinballUsesFPDirectories) {
 
 TEST(PreviewLookup, MarkersAndDirectoriesCountAsMissing) {
     test::TempDir dir;
-    tabletyp info = entryIn(dir / "tables/", false);
+    TableRecord info = entryIn(dir / "tables/", false);
     std::filesystem::create_directories(dir / "tables/shot.jpg");
     EXPECT_EQ(findScreenshot(dir / "prog/", info), "");
     info.pictures = {"", "?", "-", ""};

@@ -48,7 +48,7 @@ TEST(EditUserLine, BuildsTheLineOfTheFields) {
 }
 
 TEST(EditUserLine, FieldsFromAFoundEntryDropMarkers) {
-    tabletyp entry;
+    TableRecord entry;
     entry.name = "Mars";
     entry.version = "?";
     entry.authors = "?";
@@ -71,7 +71,7 @@ TEST(EditUserLine, FieldsFromAFoundEntryDropMarkers) {
 }
 
 TEST(EditUserLine, FieldsFromADatabaseEntryKeepNoneAndEmptyTheVersion) {
-    tabletyp db;
+    TableRecord db;
     db.name = "Mars";
     db.version = "1.2";
     db.authors = "?";
@@ -91,13 +91,13 @@ TEST(EditUserLine, FieldsFromADatabaseEntryKeepNoneAndEmptyTheVersion) {
 TEST(EditUserLine, TableChoicesAreUniqueWithoutRegardToCase) {
     TableList db;
     for (auto [name, type] : {std::pair{"Mars", "Original"}, {"MARS", "original"}, {"Mars", "Historic"}}) {
-        auto* node = new listelem;
+        auto* node = new TableNode;
         node->info.name = name;
         node->info.tabletype = type;
         db.pushBack(node);
     }
     EXPECT_EQ(tableChoices(db), (std::vector<std::string>{"Mars (Original)", "Mars (Historic)"}));
-    const tabletyp* found = findTableChoice(db, "MARS (original)");
+    const TableRecord* found = findTableChoice(db, "MARS (original)");
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->name, "MARS");
     EXPECT_EQ(findTableChoice(db, "Venus (Original)"), nullptr);
@@ -170,7 +170,7 @@ TEST(EditUserLine, FindRulesFileTakesTextThenPicturesThenRichText) {
     dir.write("rules/bigGame.rtf", "r");
     dir.write("rules/BigGame.jpg", "j");
     dir.write("rules/Other.txt", "t");
-    tabletyp entry;
+    TableRecord entry;
     entry.rulesname = "biggame";
     entry.rulesfile = "before";
     ASSERT_TRUE(findRulesFile(entry, dir / "rules"));
@@ -199,7 +199,7 @@ protected:
         state.typeLists = &types;
         tablePath = dir.write("Tables/Big Game V1.vpt", "not really a table, but a file with a CRC");
         crc = fileCrcText(tablePath);
-        node = new listelem;
+        node = new TableNode;
         node->info.name = "Big Game";
         node->info.version = "V1";
         node->info.searchname = "Big Game";
@@ -223,7 +223,7 @@ protected:
     RecordedTypes types;
     std::string tablePath;
     std::string crc;
-    listelem* node = nullptr;
+    TableNode* node = nullptr;
 };
 
 TEST_F(EditSave, SavesUnderTheFileCrcAndUpdatesEntryAndCache) {
@@ -234,7 +234,7 @@ TEST_F(EditSave, SavesUnderTheFileCrcAndUpdatesEntryAndCache) {
     EXPECT_EQ(dir.read(kVpUserFile),
               "Big Game\\1.0\\" + crc + "\\Joe\\1980\\Bally\\Historic\\bg.jpg/f2.jpg\\BigGame\\y\r\n");
     EXPECT_FALSE(fileExists(dir / kFpUserFile));
-    const tabletyp& e = node->info;
+    const TableRecord& e = node->info;
     EXPECT_EQ(e.name, "Big Game");
     EXPECT_EQ(e.version, "1.0");
     EXPECT_EQ(e.authors, "Joe");
@@ -248,7 +248,7 @@ TEST_F(EditSave, SavesUnderTheFileCrcAndUpdatesEntryAndCache) {
     EXPECT_EQ(e.rulesfile, dir / "Rules/BigGame.txt");
     EXPECT_EQ(types.added, std::vector<std::string>{"Historic"});
 
-    const matchtype* match = state.vpMatches->lookupMatch(dir / "Tables/", "Big Game V1.vpt");
+    const CachedMatch* match = state.vpMatches->lookupMatch(dir / "Tables/", "Big Game V1.vpt");
     ASSERT_NE(match, nullptr);
     EXPECT_EQ(match->searchname, crc);
     EXPECT_EQ(match->version, "1.0");
@@ -284,8 +284,8 @@ TEST_F(EditSave, TheUserLineBecomesAUserOnlyEntryAtTheNextLoad) {
     state.typeLists = nullptr;
     freeLists(state);
     loadDatabases(state);
-    const tabletyp* saved = nullptr;
-    for (const tabletyp& e : state.vpDatabase)
+    const TableRecord* saved = nullptr;
+    for (const TableRecord& e : state.vpDatabase)
         if (e.searchname == crc) saved = &e;
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->useronly, 1);
@@ -302,7 +302,7 @@ TEST_F(EditSave, AMissingTableFileWritesNothing) {
 TEST_F(EditSave, DeleteOfAFuturePinballTableLeavesTheOtherFamilyAlone) {
     std::string fpPath = dir.write("Tables/Space.fpt", "future pinball bytes");
     std::string fpCrc = fileCrcText(fpPath);
-    auto* fp = new listelem;
+    auto* fp = new TableNode;
     fp->info.name = "Space";
     fp->info.searchname = fpCrc;
     fp->info.filepath = fpPath;

@@ -420,7 +420,7 @@ TEST(Thunderbird, NothingFoundIsNone) {
 }
 
 TEST(RatingEmail, SubjectAndBodyOfBothFamilies) {
-    tabletyp table;
+    TableRecord table;
     table.name = "Mars";
     table.version = "1.2";
     table.tabletype = "SS";
@@ -437,17 +437,17 @@ TEST(Rating, EveryFoundVersionOfTheTableTakesIt) {
     AppState state;
     state.programDir = dir.path();
     auto add = [&](TableList& list, const char* name, const char* type, int isfp) {
-        auto* node = new listelem;
+        auto* node = new TableNode;
         node->info.name = name;
         node->info.tabletype = type;
         node->info.isfp = static_cast<std::uint8_t>(isfp);
         list.pushBack(node);
         return node;
     };
-    listelem* rated = add(state.vpTables, "Mars", "SS", 0);
-    listelem* otherVersion = add(state.vpTables, "Mars", "SS", 0);
-    listelem* otherType = add(state.vpTables, "Mars", "EM", 0);
-    listelem* otherFamily = add(state.fpTables, "Mars", "SS", 1);
+    TableNode* rated = add(state.vpTables, "Mars", "SS", 0);
+    TableNode* otherVersion = add(state.vpTables, "Mars", "SS", 0);
+    TableNode* otherType = add(state.vpTables, "Mars", "EM", 0);
+    TableNode* otherFamily = add(state.fpTables, "Mars", "SS", 1);
     setRatingOfTable(state, *rated, 8);
     saveRatingOfTable(state, *rated, 8);
     EXPECT_EQ(rated->info.rating, 8);

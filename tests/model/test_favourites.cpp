@@ -13,8 +13,8 @@ struct RecordingTypes : TypeListSink {
     void addTableType(const std::string& type) override { types.push_back(type); }
 };
 
-listelem* found(TableList& list, const std::string& name, const std::string& type) {
-    auto* node = new listelem;
+TableNode* found(TableList& list, const std::string& name, const std::string& type) {
+    auto* node = new TableNode;
     node->info.name = name;
     node->info.tabletype = type;
     list.pushBack(node);
@@ -54,11 +54,11 @@ TEST(ApplyFavouritesAndRatings, MarksEveryVersionAndPair) {
     RecordingTypes types;
     state.programDir = dir.path();
     state.typeLists = &types;
-    listelem* v1 = found(state.vpTables, "Big Game", "Original");
-    listelem* v2 = found(state.vpTables, "Big Game", "Original");
-    listelem* other = found(state.vpTables, "Big Game", "Historic");
-    listelem* fp = found(state.fpTables, "Big Game", "Original");
-    listelem* db = found(state.vpDatabase, "Big Game", "Original");
+    TableNode* v1 = found(state.vpTables, "Big Game", "Original");
+    TableNode* v2 = found(state.vpTables, "Big Game", "Original");
+    TableNode* other = found(state.vpTables, "Big Game", "Historic");
+    TableNode* fp = found(state.fpTables, "Big Game", "Original");
+    TableNode* db = found(state.vpDatabase, "Big Game", "Original");
 
     dir.write("Tablecrate.favourites", "302\r\nBig Game\r\n");
     dir.write("Tablecrate.userratings", "Big Game\\Original\\3\r\nBig Game\\Historic\\12abc\r\nBig Game\\Original\\8\r\n");

@@ -135,7 +135,7 @@ TEST(Matches, LookupNeedsTheSameDirectoryNameAndTime) {
     cache.recordMatch(tables, "Big Game.vpt", "$00000001", fileDateTimeText(path), "1.0", "Big Game");
     cache.recordMatch(tables, "Big Game.vpt", "$00000002", fileDateTimeText(path), "2.0", "Big Game");
 
-    const matchtype* hit = cache.lookupMatch(tables, "Big Game.vpt");
+    const CachedMatch* hit = cache.lookupMatch(tables, "Big Game.vpt");
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->searchname, "$00000001");  // the first match of the file name
     EXPECT_EQ(cache.lookupMatch(tables, "big game.vpt"), nullptr);
@@ -246,13 +246,13 @@ TEST(Matches, AFailedWriteIsAnError) {
 namespace {
 
 // The chains of a directory as reindex() builds them from scratch.
-std::string chainsOf(const direlem& directory) {
+std::string chainsOf(const CachedDirectory& directory) {
     std::string text;
-    for (const auto& [file, ends] : std::map<std::string, direlem::FileChain>(directory.byFile.begin(), directory.byFile.end())) {
+    for (const auto& [file, ends] : std::map<std::string, CachedDirectory::FileChain>(directory.byFile.begin(), directory.byFile.end())) {
         text += file + ":";
-        for (std::size_t i = ends.first; i != direlem::npos; i = directory.nextSameFile[i]) {
+        for (std::size_t i = ends.first; i != CachedDirectory::npos; i = directory.nextSameFile[i]) {
             text += std::to_string(i) + ",";
-            if (directory.nextSameFile[i] == direlem::npos) EXPECT_EQ(i, ends.last) << file;
+            if (directory.nextSameFile[i] == CachedDirectory::npos) EXPECT_EQ(i, ends.last) << file;
             else EXPECT_EQ(directory.previousSameFile[directory.nextSameFile[i]], i) << file;
         }
         text += ";";
@@ -264,14 +264,14 @@ std::string chainsOf(const direlem& directory) {
 
 TEST(MatchIndex, RemovingAMatchKeepsTheIndexAsAFullRebuildMakesIt) {
     std::mt19937 random(7);
-    direlem directory;
+    CachedDirectory directory;
     for (int step = 0; step < 2000; ++step) {
         if (directory.matches.empty() || random() % 3) {
-            directory.append(matchtype{"f" + std::to_string(random() % 12), "t", "n", "", "s", false});
+            directory.append(CachedMatch{"f" + std::to_string(random() % 12), "t", "n", "", "s", false});
         } else {
             directory.erase(random() % directory.matches.size());
         }
-        direlem rebuilt;
+        CachedDirectory rebuilt;
         rebuilt.matches = directory.matches;
         rebuilt.reindex();
         ASSERT_EQ(chainsOf(directory), chainsOf(rebuilt)) << "step " << step;
@@ -295,7 +295,7 @@ TEST(MatchCache, NothingToTakeOverIsASixthFieldThatFiveFieldReadersPassOver) {
     EXPECT_EQ(getField("a.vpt\\a\\\\2020-01-01 10:00:00\\$0000000A\\-", 5, '\\'), "$0000000A");
 
     TMatches again(dir.path(), 0);
-    const matchtype* a = again.lookupMatch(tables, "a.vpt", "2020-01-01 10:00:00");
+    const CachedMatch* a = again.lookupMatch(tables, "a.vpt", "2020-01-01 10:00:00");
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->nothingToTakeOver);
     EXPECT_EQ(a->searchname, "$0000000A");

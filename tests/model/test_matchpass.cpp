@@ -45,8 +45,8 @@ struct RecordingProgress : ProgressSink {
 
 struct RecordingExtractor : TableInfoExtractor {
     std::vector<std::string> calls;  // file name + ":" + code
-    std::function<bool(AppState&, listelem*, int)> action;
-    bool extract(AppState& state, listelem* entry, int code) override {
+    std::function<bool(AppState&, TableNode*, int)> action;
+    bool extract(AppState& state, TableNode* entry, int code) override {
         calls.push_back(fs::path(entry->info.filepath).filename().string() + ":" + std::to_string(code));
         return action ? action(state, entry, code) : false;
     }
@@ -107,7 +107,7 @@ struct Collection {
     // "name|version|searchname|path below tables/" per found table.
     std::vector<std::string> found(const TableList& list) const {
         std::vector<std::string> rows;
-        for (const tabletyp& t : list)
+        for (const TableRecord& t : list)
             rows.push_back(t.name + "|" + t.version + "|" + t.searchname + "|" + t.filepath.substr(tables().size()));
         return rows;
     }
@@ -146,7 +146,7 @@ TEST(MatchPass, IdentifiesByCrcThenLongestSearchNameElseBareEntry) {
     EXPECT_EQ(c.found(c.state.fpTables), (Rows{"Table|1|TAB|TABLE.FPT", "Space|1|spa|space.fpt"}));
     EXPECT_TRUE(result.unreadableFiles.empty());
 
-    const tabletyp& bare = c.state.vpTables.first()->next->info;
+    const TableRecord& bare = c.state.vpTables.first()->next->info;
     EXPECT_EQ(bare.name, "Unknown Thing");
     EXPECT_EQ(bare.searchname, "Unknown Thing");
     EXPECT_EQ(bare.version, "");
@@ -156,7 +156,7 @@ TEST(MatchPass, IdentifiesByCrcThenLongestSearchNameElseBareEntry) {
     EXPECT_EQ(bare.isfp, 0);
     EXPECT_EQ(bare.filepath, c.tables() + "Unknown Thing.VPX");
     EXPECT_EQ(bare.filedate, fileDateText(bare.filepath));
-    const tabletyp& copy = c.state.vpTables.first()->info;
+    const TableRecord& copy = c.state.vpTables.first()->info;
     EXPECT_EQ(copy.authors, "Author");
     EXPECT_EQ(copy.filedate, fileDateText(copy.filepath));
     EXPECT_EQ(copy.filedate.size(), 10u);
@@ -189,7 +189,7 @@ TEST(MatchPass, SearchNameRules) {
         c.vpLines.push_back(Collection::line("Empty", "1", ""));  // an empty search name fits nothing
         c.match();
         ASSERT_EQ(c.state.vpTables.size(), 1u) << k.what;
-        const tabletyp& t = c.state.vpTables.first()->info;
+        const TableRecord& t = c.state.vpTables.first()->info;
         if (*k.expected)
             EXPECT_EQ(t.searchname, k.expected) << k.what;
         else
@@ -389,8 +389,8 @@ TEST(MatchPass, RulesFilesLaterAssignmentsWin) {
 
     std::map<std::string, std::string> rules;
     auto relative = [&](const std::string& path) { return path.empty() ? path : path.substr(c.dir.path().size()); };
-    for (const tabletyp& t : c.state.vpTables) rules[t.name] = relative(t.rulesfile);
-    for (const tabletyp& t : c.state.fpTables) rules[t.name] = relative(t.rulesfile);
+    for (const TableRecord& t : c.state.vpTables) rules[t.name] = relative(t.rulesfile);
+    for (const TableRecord& t : c.state.fpTables) rules[t.name] = relative(t.rulesfile);
     EXPECT_EQ(rules["One"], "tables/b/onerules-b.rtf");
     EXPECT_EQ(rules["Two"], "extra/tworules.jpg");
     EXPECT_EQ(rules["Three"], "FPRules/three.rtf");
@@ -406,7 +406,7 @@ TEST(MatchPass, AdministratorLogNamesEveryFileBeforeItIsHandled) {
     c.state.adminMode = true;
     RecordingExtractor extractor;
     std::string logSeen;
-    extractor.action = [&](AppState&, listelem*, int) {
+    extractor.action = [&](AppState&, TableNode*, int) {
         logSeen = c.dir.read("Tablecrate.log");  // written through before the file is handled
         return false;
     };
@@ -434,7 +434,7 @@ TEST(MatchPass, FavouritesAndRatingsAppliedAtTheEnd) {
     addFavourite(c.dir.path(), "Big Game", Family::VisualPinball);
     saveRating(c.dir.path(), "Big Game", "Original", 7, Family::VisualPinball);
     c.match();
-    for (const tabletyp& t : c.state.vpTables) {
+    for (const TableRecord& t : c.state.vpTables) {
         EXPECT_EQ(t.favourite, 1);
         EXPECT_EQ(t.rating, 7);
     }
@@ -509,7 +509,7 @@ TEST(MatchPass, AutomaticExtractionIsAskedForNewAndIncompleteTables) {
                  Collection::line("Named", "1", "named")};
     c.fpLines = {Collection::line("FP", "1", crcText(0x62D277AF), "shot.jpg", "rules")};
     RecordingExtractor extractor;
-    extractor.action = [](AppState&, listelem* entry, int) -> bool {
+    extractor.action = [](AppState&, TableNode* entry, int) -> bool {
         if (entry->info.filepath.find("throws") != std::string::npos)
             throw FileError("cannot read it");  // ignored: the pass goes on
         return false;
@@ -530,10 +530,10 @@ TEST(MatchPass, DatabaseChangedByExtractionIsUsedForTheNextFiles) {
     c.table("a first.vpt", "1");
     c.table("b second.vpt", "2");
     RecordingExtractor extractor;
-    extractor.action = [](AppState& state, listelem* entry, int) -> bool {
+    extractor.action = [](AppState& state, TableNode* entry, int) -> bool {
         if (entry->info.filepath.find("first") == std::string::npos)
             return false;
-        auto* added = new listelem;  // as the take-over stores a user entry
+        auto* added = new TableNode;  // as the take-over stores a user entry
         added->info.name = "Learned";
         added->info.searchname = "second";
         state.vpDatabase.pushFront(added);

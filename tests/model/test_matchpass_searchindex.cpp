@@ -15,9 +15,9 @@ namespace {
 
 // The rule as written: among entries whose search name is not empty, does not begin with
 // "$" and occurs in the file name, the longest; of equally long ones the first.
-listelem* scanForSearchName(const TableList& database, const std::string& fileName) {
-    listelem* best = nullptr;
-    for (listelem* node = database.first(); node; node = node->next) {
+TableNode* scanForSearchName(const TableList& database, const std::string& fileName) {
+    TableNode* best = nullptr;
+    for (TableNode* node = database.first(); node; node = node->next) {
         const std::string& s = node->info.searchname;
         if (s.empty() || s[0] == '$' || !containsText(s, fileName))
             continue;
@@ -27,8 +27,8 @@ listelem* scanForSearchName(const TableList& database, const std::string& fileNa
     return best;
 }
 
-listelem* add(TableList& list, const std::string& searchname) {
-    auto* node = new listelem;
+TableNode* add(TableList& list, const std::string& searchname) {
+    auto* node = new TableNode;
     node->info.searchname = searchname;
     list.pushBack(node);
     return node;
@@ -74,10 +74,10 @@ TEST(SearchNameIndex, EmptyDatabaseAndEmptyNames) {
 
 TEST(SearchNameTable, FirstEntryPerExactSearchName) {
     TableList database;
-    listelem* first = add(database, "$CBF43926");
+    TableNode* first = add(database, "$CBF43926");
     add(database, "$CBF43926");
-    listelem* lower = add(database, "big");
-    listelem* upper = add(database, "BIG");
+    TableNode* lower = add(database, "big");
+    TableNode* upper = add(database, "BIG");
     add(database, "");
     SearchNameTable table;
     table.build(database);
@@ -103,7 +103,7 @@ TEST(AssignRulesFiles, AgreesWithGivingEachFileInTurn) {
         for (int i = 0; i < entries; ++i) {
             std::string rulesname = i % 7 == 0 ? "?" : i % 11 == 0 ? "-" : text(0, 3);
             for (TableList* list : {&indexed, &naive}) {
-                auto* node = new listelem;
+                auto* node = new TableNode;
                 node->info.rulesname = rulesname;
                 node->info.rulesfile = "before";
                 list->pushBack(node);
@@ -119,13 +119,13 @@ TEST(AssignRulesFiles, AgreesWithGivingEachFileInTurn) {
         assignRulesFiles(indexed, files);
         for (const RulesFileMet& file : files) {
             std::size_t position = 0;
-            for (listelem* node = naive.first(); node && position < file.reach; node = node->next, ++position) {
+            for (TableNode* node = naive.first(); node && position < file.reach; node = node->next, ++position) {
                 const std::string& r = node->info.rulesname;
                 if (!r.empty() && r != "?" && r != "-" && containsText(r, file.path.substr(7)))
                     node->info.rulesfile = file.path;
             }
         }
-        for (listelem *a = indexed.first(), *b = naive.first(); a && b; a = a->next, b = b->next)
+        for (TableNode *a = indexed.first(), *b = naive.first(); a && b; a = a->next, b = b->next)
             ASSERT_EQ(a->info.rulesfile, b->info.rulesfile) << "round " << round << " rules name " << a->info.rulesname;
     }
 }

@@ -63,7 +63,7 @@ protected:
     TempDir dir;
     AppState state;
     MediaPickers pickers;
-    tabletyp entry;
+    TableRecord entry;
     std::vector<ScriptedPrompts::Shown> shown;
 };
 
@@ -196,7 +196,7 @@ TEST_F(Pickers, AFailedCopyLeavesTheNameInTheField) {
 }
 
 TEST(ClipboardName, NameFromFieldOrTable) {
-    tabletyp entry;
+    TableRecord entry;
     entry.name = "Mars";
     entry.version = "1.2";
     struct Case {
@@ -214,7 +214,7 @@ TEST(ClipboardName, NameFromFieldOrTable) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(clipboardScreenshotName(c.field, c.typedName, c.typedVersion, entry), c.result) << c.field;
-    tabletyp nameless;
+    TableRecord nameless;
     nameless.version = "1";
     EXPECT_EQ(clipboardScreenshotName("", "", "", nameless), "");
 }
@@ -247,7 +247,7 @@ protected:
     }
 
     TempDir dir;
-    tabletyp entry;
+    TableRecord entry;
     Clipboard clipboard;
     ScriptedPrompts scripted;
     std::unique_ptr<PromptsScope> scope;

@@ -71,7 +71,7 @@ TEST_P(NormalisedNames, Identify) {
     TableList database = databaseOf(kGames);
     NormalisedNameIndex index;
     index.build(database);
-    listelem* entry = index.find(GetParam().fileName);
+    TableNode* entry = index.find(GetParam().fileName);
     EXPECT_EQ(entry ? entry->info.searchname : std::string(), GetParam().expected) << GetParam().fileName;
 }
 

@@ -10,14 +10,14 @@ using namespace tc;
 
 namespace {
 
-void addFound(TableList& list, tabletyp table) {
-    auto* node = new listelem;
+void addFound(TableList& list, TableRecord table) {
+    auto* node = new TableNode;
     node->info = std::move(table);
     list.pushBack(node);
 }
 
-tabletyp foundTable(const std::string& search, std::array<std::string, 4> pictures, const std::string& rules) {
-    tabletyp t;
+TableRecord foundTable(const std::string& search, std::array<std::string, 4> pictures, const std::string& rules) {
+    TableRecord t;
     t.name = "Found";
     t.version = "3.0";
     t.searchname = search;

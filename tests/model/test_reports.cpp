@@ -9,16 +9,16 @@ using namespace tc;
 
 namespace {
 
-tabletyp& add(TableList& list, tabletyp table) {
-    auto* node = new listelem;
+TableRecord& add(TableList& list, TableRecord table) {
+    auto* node = new TableNode;
     node->info = std::move(table);
     list.pushBack(node);
     return list.last()->info;
 }
 
-tabletyp found(const std::string& dir, const std::string& name, std::array<std::string, 4> pictures,
+TableRecord found(const std::string& dir, const std::string& name, std::array<std::string, 4> pictures,
                const std::string& rulesfile = "", bool fp = false) {
-    tabletyp t;
+    TableRecord t;
     t.name = name;
     t.filepath = dir + name + (fp ? ".fpt" : ".vpx");
     t.pictures = std::move(pictures);
@@ -48,7 +48,7 @@ TEST(MissingFilesReport, EveryPlaceIsSearchedAndEachMissingItemIsOneLine) {
     add(state.vpTables, found(tables, "A", {"a.jpg", "f1.jpg", "f2.jpg", "f3.jpg"}, tables + "A.txt"));
     add(state.vpTables, found(tables, "B", {"b.jpg", "", "gone.jpg", ""}, tables + "B.txt"));
     add(state.vpTables, found(tables, "Q", {"?", "-", "", ""}));
-    tabletyp notFound = found(tables, "NoFile", {"none.jpg", "", "", ""});
+    TableRecord notFound = found(tables, "NoFile", {"none.jpg", "", "", ""});
     notFound.filepath.clear();
     add(state.vpTables, notFound);
     add(state.fpTables, found(tables, "F", {"fp.jpg", "", "", ""}, "", true));
@@ -80,9 +80,9 @@ TEST(MissingFilesReport, NothingMissing) {
 
 namespace {
 
-tabletyp entry(const std::string& name, const std::string& version, const std::string& search,
+TableRecord entry(const std::string& name, const std::string& version, const std::string& search,
                const std::string& type = "Original", bool latest = false) {
-    tabletyp t;
+    TableRecord t;
     t.name = name;
     t.version = version;
     t.searchname = search;
@@ -91,7 +91,7 @@ tabletyp entry(const std::string& name, const std::string& version, const std::s
     return t;
 }
 
-tabletyp owned(tabletyp t) {
+TableRecord owned(TableRecord t) {
     t.filepath = "/t/" + t.name + ".vpx";
     return t;
 }
@@ -140,7 +140,7 @@ TEST(MissingScreenshotsReport, ProgramCollectionOnlyAndEntriesWithoutScreenshot)
     state.programDir = dir.path();
     dir.write("FPScreenshots/have.jpg", "x");
     dir.write("Screenshots/vp.jpg", "x");  // the VP directory does not count for FP entries
-    auto fp = [](tabletyp t, const std::string& shot) {
+    auto fp = [](TableRecord t, const std::string& shot) {
         t.pictures[0] = shot;
         t.isfp = 1;
         return t;
@@ -149,7 +149,7 @@ TEST(MissingScreenshotsReport, ProgramCollectionOnlyAndEntriesWithoutScreenshot)
     add(state.fpDatabase, fp(entry("Vp", "1", "$2"), "vp.jpg"));
     add(state.fpDatabase, fp(entry("Question", "2", "$3"), "?"));
     add(state.fpDatabase, fp(entry("Empty", "3", "$4"), ""));
-    tabletyp user = fp(entry("User", "1", "$5"), "none.jpg");
+    TableRecord user = fp(entry("User", "1", "$5"), "none.jpg");
     user.useronly = 1;
     add(state.fpDatabase, user);
 

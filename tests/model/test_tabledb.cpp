@@ -16,13 +16,13 @@ struct RecordingTypes : TypeListSink {
     void addTableType(const std::string& type) override { types.push_back(type); }
 };
 
-std::unique_ptr<listelem> parse(std::string_view line, RecordingTypes* types = nullptr) {
-    return std::unique_ptr<listelem>(parseDatabaseLine(line, types));
+std::unique_ptr<TableNode> parse(std::string_view line, RecordingTypes* types = nullptr) {
+    return std::unique_ptr<TableNode>(parseDatabaseLine(line, types));
 }
 
 std::vector<std::string> names(const TableList& list) {
     std::vector<std::string> out;
-    for (const tabletyp& t : list) out.push_back(t.name);
+    for (const TableRecord& t : list) out.push_back(t.name);
     return out;
 }
 
@@ -30,7 +30,7 @@ std::vector<std::string> names(const TableList& list) {
 
 TEST(ParseDatabaseLine, TenFields) {
     auto e = parse("Big Game\\1.0\\$0A1B2C3D\\Joe\\1980\\Bally\\Original\\bg.jpg/bgf1.jpg\\bgrules\\y");
-    const tabletyp& t = e->info;
+    const TableRecord& t = e->info;
     EXPECT_EQ(t.name, "Big Game");
     EXPECT_EQ(t.version, "1.0");
     EXPECT_EQ(t.searchname, "$0A1B2C3D");
@@ -118,7 +118,7 @@ TEST_F(LoadDatabases, MergesUserLinesByFirstSearchName) {
     loadDatabases(state);
 
     EXPECT_EQ(names(state.vpDatabase), (std::vector<std::string>{"B", "A", "Big Game", "Big Game", "Other"}));
-    const tabletyp& merged = state.vpDatabase.first()->next->next->info;
+    const TableRecord& merged = state.vpDatabase.first()->next->next->info;
     EXPECT_EQ(merged.version, "2.0");
     EXPECT_EQ(merged.authors, "Joe");   // "?" keeps the database value
     EXPECT_EQ(merged.year, "1980");     // "-" keeps it too
@@ -127,7 +127,7 @@ TEST_F(LoadDatabases, MergesUserLinesByFirstSearchName) {
     EXPECT_EQ(merged.rulesname, "bg");
     EXPECT_EQ(merged.latest, 1);
     EXPECT_EQ(merged.useronly, 0);
-    const tabletyp& second = state.vpDatabase.first()->next->next->next->info;
+    const TableRecord& second = state.vpDatabase.first()->next->next->next->info;
     EXPECT_EQ(second.version, "1.1");  // only the first entry with the search name is merged
     EXPECT_EQ(state.vpDatabase.first()->info.useronly, 1);
     EXPECT_EQ(state.vpDatabase.first()->info.isfp, 0);
@@ -173,7 +173,7 @@ TEST_F(LoadDatabases, EditModeSkipsUserFilesAndKeepsFoundLists) {
     dir.write("Tablecrate.dat", "A\\1\\s\r\n");
     dir.write("Tablecrate.FPdat", "");
     dir.write("Tablecrate.userdat", "U\\1\\other\r\n");
-    state.vpTables.pushBack(new listelem);
+    state.vpTables.pushBack(new TableNode);
     state.adminMode = true;
     state.editModeOn = true;
     loadDatabases(state);
@@ -187,9 +187,9 @@ TEST_F(LoadDatabases, EditModeSkipsUserFilesAndKeepsFoundLists) {
 
 TEST(TableList, RemoveKeepsHeadAndTail) {
     TableList list;
-    listelem* a = new listelem;
-    listelem* b = new listelem;
-    listelem* c = new listelem;
+    TableNode* a = new TableNode;
+    TableNode* b = new TableNode;
+    TableNode* c = new TableNode;
     list.pushBack(a);
     list.pushBack(b);
     list.pushBack(c);
@@ -197,6 +197,6 @@ TEST(TableList, RemoveKeepsHeadAndTail) {
     EXPECT_EQ(list.last(), b);
     list.remove(a);
     EXPECT_EQ(list.first(), b);
-    list.pushBack(new listelem);
+    list.pushBack(new TableNode);
     EXPECT_EQ(list.size(), 2u);
 }

@@ -238,7 +238,7 @@ TEST_F(VpTableInfoTest, SuppressedExtractionSkipsRulesAndScreenshotOnly) {
     };
     for (Case c : {Case{true, true, false}, Case{true, false, true}, Case{false, true, true},
                    Case{false, false, true}}) {
-        tabletyp entry;
+        TableRecord entry;
         entry.filepath = file;
         TableInformation info;
         ASSERT_EQ(readTableInformation(entry, c.quiet, c.suppress, info), TableInfoStatus::Read);

@@ -82,7 +82,7 @@ protected:
     }
 
     TempDir dir;
-    tabletyp entry;
+    TableRecord entry;
     TableInformation info;
 };
 
@@ -139,7 +139,7 @@ TEST_F(TakeOverFiles, RulesAndScreenshotOnlyKeepTheTexts) {
 
 TEST_F(TakeOverFiles, NoTableNameChangesNothing) {
     info.tableName.clear();
-    tabletyp before = entry;
+    TableRecord before = entry;
     EXPECT_EQ(takeOverInformation(dir.path(), info, takeOverEverything, entry), TakeOverStatus::NoTableName);
     EXPECT_EQ(entry.name, before.name);
     EXPECT_EQ(entry.pictures, before.pictures);
@@ -212,7 +212,6 @@ protected:
         state.config.tableDirs = {dir / "Tables/"};
         state.vpMatches = std::make_unique<TMatches>(state.programDir, 0);
         state.fpMatches = std::make_unique<TMatches>(state.programDir, 1);
-        buildCrcTable();
     }
 
     std::string writeVpTable(const std::string& name) {
@@ -247,7 +246,7 @@ TEST_F(Extraction, AnUnknownTableTakesOverEverythingAsAUserEntry) {
     std::string crc = fileCrcText(path);
     pass();
     ASSERT_EQ(state.vpTables.size(), 1u);
-    const tabletyp& e = state.vpTables.first()->info;
+    const TableRecord& e = state.vpTables.first()->info;
     EXPECT_EQ(e.name, "Mars");
     EXPECT_EQ(e.version, "1.2");
     EXPECT_EQ(e.year, "2005");
@@ -273,7 +272,7 @@ TEST_F(Extraction, ATableKnownByCrcTakesOverRulesAndScreenshotOnly) {
     dir.write(kVpDatabaseFile, "Red Planet\\2\\" + crc + "\\Ann\\1990\\Gottlieb\\Original\\?\\?\\y\r\n");
     pass();
     ASSERT_EQ(state.vpTables.size(), 1u);
-    const tabletyp& e = state.vpTables.first()->info;
+    const TableRecord& e = state.vpTables.first()->info;
     EXPECT_EQ(e.name, "Red Planet");
     EXPECT_EQ(e.company, "Gottlieb");
     EXPECT_EQ(e.pictures[0], "Mars1.2.jpg");  // the base name comes from the file's information
@@ -295,7 +294,7 @@ TEST_F(Extraction, SuppressionKeepsRulesAndScreenshotOut) {
     state.config.suppressExtraction = true;
     writeVpTable("mars.vpt");
     pass();
-    const tabletyp& e = state.vpTables.first()->info;
+    const TableRecord& e = state.vpTables.first()->info;
     EXPECT_EQ(e.name, "Mars");
     EXPECT_EQ(e.authors, "Jo");
     EXPECT_EQ(e.pictures[0], "");
@@ -316,7 +315,7 @@ TEST_F(Extraction, FilesWithoutInformationAreSkippedAndAFailedWriteIsReportedOnc
     MatchResult result = matchTables(state, progress, &extractor);
     EXPECT_EQ(result.unwrittenFiles, std::vector<std::string>{dir / "Rules/Mars1.2.txt"});
     EXPECT_EQ(state.vpTables.size(), 3u);
-    for (const tabletyp& e : state.vpTables) {
+    for (const TableRecord& e : state.vpTables) {
         if (fileNameOf(e.filepath) == "mars.vpt")
             EXPECT_EQ(e.name, "Mars");
         else
@@ -393,7 +392,7 @@ TEST_F(Extraction, ASecondStartOpensNoTableFile) {
     };
     auto found = [&] {
         std::vector<std::string> rows;
-        for (const tabletyp& e : state.vpTables) rows.push_back(fileNameOf(e.filepath) + ":" + e.name + ":" + e.authors);
+        for (const TableRecord& e : state.vpTables) rows.push_back(fileNameOf(e.filepath) + ":" + e.name + ":" + e.authors);
         return rows;
     };
     {
@@ -435,7 +434,7 @@ TEST_F(Extraction, AFuturePinballTableByNameTakesOverItsChunks) {
     dir.write(kFpDatabaseFile, "Space Cadet\\1\\Space Cadet\\?\\?\\?\\Original\\?\\?\\n\r\n");
     pass();
     ASSERT_EQ(state.fpTables.size(), 1u);
-    const tabletyp& e = state.fpTables.first()->info;
+    const TableRecord& e = state.fpTables.first()->info;
     EXPECT_EQ(e.name, "Space");
     EXPECT_EQ(e.version, "3");
     EXPECT_EQ(e.rulesfile, dir / "FPRules/Space3.txt");

@@ -35,7 +35,7 @@ constexpr std::time_t kTime = 1300000000;
 // Takes over file by file, each write at once: the extractor without its pass batch.
 struct WritingAtOnce : TableInfoExtractor {
     TableFileExtractor writer;
-    ExtractionResult extractInPass(AppState& state, listelem* entry, int code, const TableFileFacts& facts) override {
+    ExtractionResult extractInPass(AppState& state, TableNode* entry, int code, const TableFileFacts& facts) override {
         return writer.extractInPass(state, entry, code, facts);
     }
 };
@@ -125,7 +125,7 @@ void makeCollection(const std::string& root, unsigned seed) {
     write(kVpUserFile, userLines);
 }
 
-std::string describe(const tabletyp& t) {
+std::string describe(const TableRecord& t) {
     std::string text = t.name + "|" + t.version + "|" + t.searchname + "|" + t.authors + "|" + t.year + "|" +
                        t.company + "|" + t.tabletype + "|" + t.rulesname + "|" + t.rulesfile + "|" + t.filepath +
                        "|" + t.filedate + "|" + std::to_string(t.latest) + "|" + std::to_string(t.isfp);
@@ -149,7 +149,7 @@ std::map<std::string, std::string> passEndState(const std::string& root, bool pr
     std::map<std::string, std::string> end;
     int row = 0;
     for (const TableList* list : {&state.vpTables, &state.fpTables})
-        for (const tabletyp& t : *list) end["found " + std::to_string(row++)] = describe(t);
+        for (const TableRecord& t : *list) end["found " + std::to_string(row++)] = describe(t);
     for (const std::string& file : result.unwrittenFiles) end["unwritten " + file] = "";
     state.vpMatches->write();
     state.fpMatches->write();
@@ -161,7 +161,6 @@ std::map<std::string, std::string> passEndState(const std::string& root, bool pr
 class BatchedPass : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(BatchedPass, EndsAsTakingOverFileByFile) {
-    buildCrcTable();
     for (bool programDirIsTableDir : {false, true}) {
         TempDir dir;
         makeCollection(dir.path(), GetParam());
@@ -198,7 +197,7 @@ TEST(SaveBatchFiles, ContentPastTheLimitIsWrittenEarly) {
     EXPECT_EQ(dir.read("Screenshots/b.jpg"), "67890");
     batch.putFile(dir / "Rules/c.txt", "c");
     EXPECT_FALSE(fs::exists(dir / "Rules/c.txt"));
-    tabletyp entry;
+    TableRecord entry;
     for (const char* name : {"a.t", "c.t"}) {
         entry.rulesname = name;
         EXPECT_TRUE(batch.findRulesFile(entry, dir / "Rules/"));

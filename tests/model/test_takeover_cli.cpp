@@ -70,7 +70,6 @@ TEST(TakeOverCli, ScanExtractsAndKeepsOnlyJpegScreenshots) {
         state.config.tableDirs = {dir / "tables/"};
         saveConfig(state);
     }
-    buildCrcTable();
     const std::string jay = fileCrcText(dir / "tables/jay.vpt");
     const std::string pea = fileCrcText(dir / "tables/pea.vpt");
 

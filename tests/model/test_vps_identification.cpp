@@ -52,7 +52,7 @@ Rates measure(const std::vector<NamedFile>& files, Identify&& identify) {
     Rates rates;
     for (const NamedFile& file : files) {
         ++rates.total;
-        const listelem* entry = identify(file.fileName);
+        const TableNode* entry = identify(file.fileName);
         bool hasGame = file.expected != "-";
         if (hasGame) ++rates.withGame;
         if (entry && hasGame && entry->info.searchname == file.expected) {
@@ -98,7 +98,7 @@ TEST_F(VpsIdentification, NamesOfReleasedFilesFindTheirGameAndHardlyEverAWrongOn
 
     // As the matching pass identifies: the search name in the file name, then the words.
     Rates both = measure(files, [&](const std::string& name) {
-        listelem* entry = bySearchName.find(name);
+        TableNode* entry = bySearchName.find(name);
         return entry ? entry : byWords.find(name);
     });
     Rates wordsAlone = measure(files, [&](const std::string& name) { return byWords.find(name); });

@@ -80,7 +80,7 @@ TEST(VpsImport, TheProgramLoadsWhatWasWritten) {
     state.programDir = dir.path();
     loadDatabases(state);
     ASSERT_EQ(state.vpDatabase.size(), 6u);
-    const tabletyp& first = state.vpDatabase.first()->info;
+    const TableRecord& first = state.vpDatabase.first()->info;
     EXPECT_EQ(first.name, "Attack from Mars");
     EXPECT_EQ(first.version, "2.0");
     EXPECT_EQ(first.searchname, "Attack from Mars (Bally 1995)");
@@ -215,7 +215,7 @@ TEST(VpsImport, TableTypes) {
 TEST(VpsImport, LinksOfTheEntrysTableFile) {
     test::TempDir dir;
     importText(dir, kTwoGames);
-    tabletyp entry;
+    TableRecord entry;
     entry.searchname = "Attack from Mars (Bally 1995)";
     entry.version = "2.0";
     entry.authors = "VPW, Tom Tower";

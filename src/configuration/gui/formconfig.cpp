@@ -168,14 +168,14 @@ TFormConfig::TFormConfig(AppState& state, MainHost* host, QWidget* parent)
     // Font, e-mail, OK and Cancel.
     auto* buttons = new QHBoxLayout;
     ButtonFont = makeButton(this, "ButtonFont", "Configure Font for Main Windows...");
-    Button1 = makeButton(this, "Button1", "Configure email...");
-    Button1->setEnabled(false);
+    ButtonConfigureEmail = makeButton(this, "Button1", "Configure email...");
+    ButtonConfigureEmail->setEnabled(false);
     ButtonClose = makeButton(this, "ButtonClose", "OK");
     ButtonClose->setDefault(true);
     ButtonClose->setAutoDefault(true);
     ButtonCancel = makeButton(this, "ButtonCancel", "Cancel");
     buttons->addWidget(ButtonFont);
-    buttons->addWidget(Button1);
+    buttons->addWidget(ButtonConfigureEmail);
     buttons->addStretch();
     buttons->addWidget(ButtonClose);
     buttons->addWidget(ButtonCancel);
@@ -190,7 +190,7 @@ TFormConfig::TFormConfig(AppState& state, MainHost* host, QWidget* parent)
     connect(ButtonBrowseFlyersDir, &QPushButton::clicked, this, &TFormConfig::ButtonBrowseFlyersDirClick);
     connect(ButtonBrowseRulesDir, &QPushButton::clicked, this, &TFormConfig::ButtonBrowseRulesDirClick);
     connect(ButtonFont, &QPushButton::clicked, this, &TFormConfig::ButtonFontClick);
-    connect(Button1, &QPushButton::clicked, this, &TFormConfig::Button1Click);
+    connect(ButtonConfigureEmail, &QPushButton::clicked, this, &TFormConfig::ButtonConfigureEmailClick);
 
     // Every change reaches the configuration in memory at once.
     for (QLineEdit* edit : {EditVPPath, EditFPPath, EditFlyersDir, EditRulesDir})
@@ -244,7 +244,7 @@ int TFormConfig::checkedDisplayType() const {
 
 void TFormConfig::setEmailSettingsOpener(std::function<void()> opener) {
     emailOpener_ = std::move(opener);
-    Button1->setEnabled(static_cast<bool>(emailOpener_));
+    ButtonConfigureEmail->setEnabled(static_cast<bool>(emailOpener_));
 }
 
 void TFormConfig::showEvent(QShowEvent* event) {
@@ -355,7 +355,7 @@ void TFormConfig::ButtonFontClick() {
     if (std::optional<FontSpec> font = prompts().chooseFont(state_.mainFont)) state_.mainFont = *font;
 }
 
-void TFormConfig::Button1Click() {
+void TFormConfig::ButtonConfigureEmailClick() {
     if (emailOpener_) emailOpener_();
 }
 

@@ -61,7 +61,7 @@ public:
     QPushButton* ButtonBrowseFlyersDir = nullptr;
     QPushButton* ButtonBrowseRulesDir = nullptr;
     QPushButton* ButtonFont = nullptr;
-    QPushButton* Button1 = nullptr;
+    QPushButton* ButtonConfigureEmail = nullptr;
 
 public slots:
     void FormShow();
@@ -74,7 +74,7 @@ public slots:
     void ButtonBrowseFlyersDirClick();
     void ButtonBrowseRulesDirClick();
     void ButtonFontClick();
-    void Button1Click();
+    void ButtonConfigureEmailClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

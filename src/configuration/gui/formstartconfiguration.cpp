@@ -23,7 +23,7 @@ namespace {
 constexpr int kStoredNameRole = Qt::UserRole;
 
 void setItemName(QListWidgetItem* item, const std::string& name) {
-    item->setText(qsOneLine(name));
+    item->setText(qStringFromStoredOneLine(name));
     item->setData(kStoredNameRole, QByteArray::fromStdString(name));
 }
 

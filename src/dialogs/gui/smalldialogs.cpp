@@ -1,4 +1,5 @@
 #include "dialogs/gui/smalldialogs.h"
+#include "core/version.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -22,11 +23,10 @@ namespace tc {
 
 namespace {
 
-const char* kVersionText = "V3.02";
 
 // Stored text with CR LF line ends as the lines of a text field.
 QString textLines(const std::string& text) {
-    QString shown = qs(text);
+    QString shown = qStringFromStored(text);
     shown.replace("\r\n", "\n");
     shown.replace('\r', '\n');
     return shown;
@@ -66,8 +66,8 @@ TAboutBox::TAboutBox(AppState& state, QWidget* parent)
     Image = makeLabel(this, "Image", "");
     Image->setPixmap(tablecrateLogo(280, 140));
     Image->setAlignment(Qt::AlignCenter);
-    Label8 = makeLabel(this, "Label8", kVersionText);
-    Label8->setAlignment(Qt::AlignCenter);
+    LabelVersion = makeLabel(this, "Label8", kVersionText);
+    LabelVersion->setAlignment(Qt::AlignCenter);
     // Where this program keeps its data (a portable folder or the user's data directory).
     LabelProgramDir = makeLabel(this, "LabelProgramDir", "");
     LabelProgramDir->setAlignment(Qt::AlignCenter);
@@ -81,7 +81,7 @@ TAboutBox::TAboutBox(AppState& state, QWidget* parent)
     OKButton = makeButton(this, "OKButton", "OK");
     OKButton->setDefault(true);
     layout->addWidget(Image);
-    layout->addWidget(Label8);
+    layout->addWidget(LabelVersion);
     layout->addWidget(LabelProgramDir);
     layout->addLayout(site);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
@@ -99,8 +99,8 @@ void TAboutBox::showEvent(QShowEvent* event) {
 }
 
 void TAboutBox::FormShow() {
-    Label8->setText(kVersionText);
-    LabelProgramDir->setText(qs(state_.programDirDescription));
+    LabelVersion->setText(kVersionText);
+    LabelProgramDir->setText(qStringFromStored(state_.programDirDescription));
     LabelProgramDir->setVisible(!state_.programDirDescription.empty());
 }
 
@@ -164,11 +164,11 @@ TFormLinks::TFormLinks(AppState&, QWidget* parent)
     ButtonVPinMame = addLink(programs, "ButtonVPinMame", "VPinMame Homepage");
     QVBoxLayout* help = group("LabelHelp", "Help:", 1);
     ButtonVPForum = addLink(help, "ButtonVPForum", "VPForum");
-    Button1 = addLink(help, "Button1", "Future Pinball Forum");
+    ButtonFuturePinballForum = addLink(help, "Button1", "Future Pinball Forum");
     QVBoxLayout* tables = group("LabelTables", "Tables:", 2);
     ButtonIRPinball = addLink(tables, "ButtonIRPinball", "IRPinball");
-    Button2 = addLink(tables, "Button2", "VP - Originals");
-    Button3 = addLink(tables, "Button3", "Pinball Nirvana");
+    ButtonVPOriginals = addLink(tables, "Button2", "VP - Originals");
+    ButtonPinballNirvana = addLink(tables, "Button3", "Pinball Nirvana");
     QVBoxLayout* ratings = group("LabelRatings", "Table Ratings:", 3);
     ButtonRatings = addLink(ratings, "ButtonRatings", "Tablecrate Table Ratings");
     layout->addLayout(groups);
@@ -185,7 +185,7 @@ QPushButton* TFormLinks::addLink(QVBoxLayout* layout, const char* name, const ch
     button->setAutoDefault(false);
     layout->addWidget(button);
     const std::string address = addressOf(name);
-    button->setToolTip(qu(address));
+    button->setToolTip(qStringFromUtf8(address));
     connect(button, &QPushButton::clicked, this, [this, address] {
         if (opener_) opener_(address);
     });
@@ -231,7 +231,7 @@ void TFormViewTextFile::showTextReport(const std::string& text, const std::strin
     if (isVisible()) hide();
     PanelBottom->hide();
     RichEdit->clear();
-    setWindowTitle(qs(title));
+    setWindowTitle(qStringFromStored(title));
     RichEdit->setPlainText(textLines(text));
     show();
     raise();
@@ -260,7 +260,7 @@ TFormShowText::TFormShowText(AppState&, QWidget* parent) : QWidget(parent, Qt::W
 }
 
 void TFormShowText::showText(const std::string& text, const std::string& title) {
-    setWindowTitle(qs(title));
+    setWindowTitle(qStringFromStored(title));
     Memo->setPlainText(textLines(text));
     show();
     raise();
@@ -280,13 +280,13 @@ TFormGetText::TFormGetText(AppState&, QWidget* parent) : QDialog(parent) {
     setObjectName("FormGetText");
     setWindowTitle("FormGetText");
     auto* layout = new QHBoxLayout(this);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName("Edit1");
-    Button1 = makeButton(this, "Button1", "OK");
-    Button1->setDefault(true);
-    layout->addWidget(Edit1);
-    layout->addWidget(Button1);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    EditText = new QLineEdit(this);
+    EditText->setObjectName("Edit1");
+    ButtonOK = makeButton(this, "Button1", "OK");
+    ButtonOK->setDefault(true);
+    layout->addWidget(EditText);
+    layout->addWidget(ButtonOK);
+    connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 }  // namespace tc

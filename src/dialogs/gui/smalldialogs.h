@@ -28,7 +28,7 @@ public:
     void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
 
     QLabel* Image = nullptr;
-    QLabel* Label8 = nullptr;
+    QLabel* LabelVersion = nullptr;
     QLabel* LabelProgramDir = nullptr;
     QLabel* LabelH2 = nullptr;
     QPushButton* ButtonSite = nullptr;
@@ -59,10 +59,10 @@ public:
     QPushButton* ButtonFuturePinball = nullptr;
     QPushButton* ButtonVPinMame = nullptr;
     QPushButton* ButtonVPForum = nullptr;
-    QPushButton* Button1 = nullptr;
+    QPushButton* ButtonFuturePinballForum = nullptr;
     QPushButton* ButtonIRPinball = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
+    QPushButton* ButtonVPOriginals = nullptr;
+    QPushButton* ButtonPinballNirvana = nullptr;
     QPushButton* ButtonRatings = nullptr;
     QPushButton* ButtonClose = nullptr;
 
@@ -114,8 +114,8 @@ class TFormGetText : public QDialog {
 public:
     explicit TFormGetText(AppState& state, QWidget* parent = nullptr);
 
-    QLineEdit* Edit1 = nullptr;
-    QPushButton* Button1 = nullptr;
+    QLineEdit* EditText = nullptr;
+    QPushButton* ButtonOK = nullptr;
 };
 
 // Centres a window on the screen it is on (the primary screen before it is shown).

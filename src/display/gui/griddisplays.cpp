@@ -35,7 +35,7 @@ std::string slashesToUnderscores(std::string path) {
 }
 
 bool isFavourite(const void* object) {
-    return object && static_cast<const listelem*>(object)->info.favourite != 0;
+    return object && static_cast<const TableNode*>(object)->info.favourite != 0;
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ TMainDisplayGrid::~TMainDisplayGrid() {
     for (int row = 1; row < grid.rowCount(); ++row) grid.setObject(0, row, nullptr);
 }
 
-std::vector<std::string> TMainDisplayGrid::rowTexts(const tabletyp& info, int columnCount) {
+std::vector<std::string> TMainDisplayGrid::rowTexts(const TableRecord& info, int columnCount) {
     auto unknownOrNone = [](const std::string& text) { return text == "?" || text == "-"; };
     std::vector<std::string> texts(static_cast<std::size_t>(std::max(columnCount, 7)));
     texts[ColTable] = info.version.empty() ? info.name : info.name + " " + info.version;
@@ -123,7 +123,7 @@ std::vector<std::string> TMainDisplayGrid::rowTexts(const tabletyp& info, int co
     return texts;
 }
 
-std::vector<std::string> TMainDisplayGrid::editRowTexts(const tabletyp& info, bool notInDatabase) {
+std::vector<std::string> TMainDisplayGrid::editRowTexts(const TableRecord& info, bool notInDatabase) {
     std::vector<std::string> texts(14);
     texts[EdFileName] = info.filepath;
     texts[EdDate] = info.filedate;
@@ -149,22 +149,22 @@ bool TMainDisplayGrid::gridIsEmpty() const {
     return (state.vpTables.empty() && state.fpTables.empty()) || grid.cell(0, 1).empty();
 }
 
-listelem* TMainDisplayGrid::selectedRowEntry() const {
+TableNode* TMainDisplayGrid::selectedRowEntry() const {
     const int row = grid.selectedRow();
     if (row < 1) return nullptr;
-    return static_cast<listelem*>(grid.object(0, row));
+    return static_cast<TableNode*>(grid.object(0, row));
 }
 
-listelem* TMainDisplayGrid::selectedEntry() {
+TableNode* TMainDisplayGrid::selectedEntry() {
     if (gridIsEmpty()) return nullptr;
     return selectedRowEntry();
 }
 
-listelem* TMainDisplayGrid::entryAt(int position) {
+TableNode* TMainDisplayGrid::entryAt(int position) {
     if (gridIsEmpty() || position < 0) return nullptr;
     const int row = position + 1;
     if (row >= grid.rowCount()) return nullptr;
-    return static_cast<listelem*>(grid.object(0, row));
+    return static_cast<TableNode*>(grid.object(0, row));
 }
 
 namespace {
@@ -174,7 +174,7 @@ namespace {
 class ShownTypes {
 public:
     explicit ShownTypes(const TMainDisplay& display) : display_(display) {}
-    bool shown(listelem* entry) {
+    bool shown(TableNode* entry) {
         const std::string& type = entry->info.tabletype;
         if (type == "?" || type == "-") return true;
         if (entry->info.favourite == 0) {
@@ -195,7 +195,7 @@ private:
 
 }  // namespace
 
-bool TMainDisplayGrid::writeRow(listelem* entry, bool notInDatabase, int row) {
+bool TMainDisplayGrid::writeRow(TableNode* entry, bool notInDatabase, int row) {
     int target = row;
     if (row < 0) {
         target = rowCounter_;
@@ -227,7 +227,7 @@ void TMainDisplayGrid::fillDisplay() {
     grid.beginUpdate();
     try {
         if (edit) {
-            for (listelem* node = database.first(); node; node = node->next) {
+            for (TableNode* node = database.first(); node; node = node->next) {
                 node->info.favourite = 0;
                 writeRow(node, false, -1);
             }
@@ -236,7 +236,7 @@ void TMainDisplayGrid::fillDisplay() {
         } else {
             ShownTypes filter(*this);
             for (TableList* tables : {&state.vpTables, &state.fpTables})
-                for (listelem* node = tables->first(); node; node = node->next)
+                for (TableNode* node = tables->first(); node; node = node->next)
                     if (filter.shown(node)) writeRow(node, false, -1);
         }
         grid.resort();
@@ -248,7 +248,7 @@ void TMainDisplayGrid::fillDisplay() {
 
     if (!lastSelectedTable.empty()) {
         for (int row = 1; row < grid.rowCount(); ++row) {
-            const auto* entry = static_cast<const listelem*>(grid.object(0, row));
+            const auto* entry = static_cast<const TableNode*>(grid.object(0, row));
             if (!entry || entryKey(entry) != lastSelectedTable) continue;
             grid.selectRow(row);
             grid.setTopRow(row <= 3 ? 1 : row - 2);
@@ -269,9 +269,9 @@ void TMainDisplayGrid::fillDisplay() {
 void TMainDisplayGrid::editModePasses(TableList& database, TableList& found) {
     BusyCursor busy;
     std::unordered_set<std::string> known;
-    for (const tabletyp& info : database) known.insert(info.searchname);
-    for (listelem* node = found.first(); node; node = node->next) {
-        tabletyp& info = node->info;
+    for (const TableRecord& info : database) known.insert(info.searchname);
+    for (TableNode* node = found.first(); node; node = node->next) {
+        TableRecord& info = node->info;
         if (!info.searchname.empty() && info.searchname[0] != '$')
             info.searchname = fileCrcText(info.filepath);
         if (known.count(info.searchname) != 0) continue;
@@ -299,8 +299,8 @@ void TMainDisplayGrid::editModePasses(TableList& database, TableList& found) {
     // Database rows without a file name that carry a checksum: link them to the found file
     // with that checksum (a Future Pinball file wins over a Visual Pinball one).
     auto firstBySearchName = [](const TableList& list) {
-        std::unordered_map<std::string, listelem*> index;
-        for (listelem* node = list.first(); node; node = node->next)
+        std::unordered_map<std::string, TableNode*> index;
+        for (TableNode* node = list.first(); node; node = node->next)
             index.emplace(node->info.searchname, node);
         return index;
     };
@@ -309,7 +309,7 @@ void TMainDisplayGrid::editModePasses(TableList& database, TableList& found) {
     for (int row = 1; row < grid.rowCount(); ++row) {
         const std::string& searchname = grid.cell(EdSearchName, row);
         if (!grid.cell(EdFileName, row).empty() || searchname.empty() || searchname[0] != '$') continue;
-        listelem* match = nullptr;
+        TableNode* match = nullptr;
         if (auto vp = vpIndex.find(searchname); vp != vpIndex.end()) match = vp->second;
         if (auto fp = fpIndex.find(searchname); fp != fpIndex.end()) match = fp->second;
         if (!match) continue;
@@ -333,7 +333,7 @@ void TMainDisplayGrid::toggleFavourite() {
         prompts().message(PromptKind::Error, "", tr(msg::RSnoTableSel), PromptButtons::Ok);
         return;
     }
-    auto* entry = static_cast<listelem*>(grid.object(0, row));
+    auto* entry = static_cast<TableNode*>(grid.object(0, row));
     if (!entry) return;
     toggleFavouriteOf(entry);
     grid.viewport()->update();
@@ -344,7 +344,7 @@ void TMainDisplayGrid::updateRating(const std::string& name, const std::string& 
     const int column =
         editMode_ != GridEditMode::None ? static_cast<int>(EdRating) : static_cast<int>(ColRating);
     for (int row = 1; row < grid.rowCount(); ++row) {
-        const auto* entry = static_cast<const listelem*>(grid.object(0, row));
+        const auto* entry = static_cast<const TableNode*>(grid.object(0, row));
         if (entry && entry->info.name == name && entry->info.tabletype == tabletype)
             grid.setCell(column, row, std::to_string(rating));
     }
@@ -448,7 +448,7 @@ void TMainDisplaySimpleGrid::saveSettings() {
 
 void TMainDisplaySimpleGrid::selectionChanged() {
     if (!tableCommandsAvailable(false)) return;
-    if (listelem* entry = selectedRowEntry()) setFavouriteCaptions(entry->info.favourite != 0);
+    if (TableNode* entry = selectedRowEntry()) setFavouriteCaptions(entry->info.favourite != 0);
 }
 
 // ---- compact grid ------------------------------------------------------------------

@@ -29,8 +29,8 @@ public:
     void toggleTableTypeLists() override;
     void toggleFavourite() override;
     void updateRating(const std::string& name, const std::string& tabletype, int rating) override;
-    listelem* selectedEntry() override;
-    listelem* entryAt(int position) override;
+    TableNode* selectedEntry() override;
+    TableNode* entryAt(int position) override;
 
     GridEditMode editMode() const { return editMode_; }
     // The grid's columns in normal and administrator mode.
@@ -71,8 +71,8 @@ public:
 
     // The cell texts of one entry in normal and administrator mode (columns as the grid
     // has them) and in the edit mode.
-    static std::vector<std::string> rowTexts(const tabletyp& info, int columnCount);
-    static std::vector<std::string> editRowTexts(const tabletyp& info, bool notInDatabase);
+    static std::vector<std::string> rowTexts(const TableRecord& info, int columnCount);
+    static std::vector<std::string> editRowTexts(const TableRecord& info, bool notInDatabase);
 
 protected:
     TMainDisplayGrid(AppState& state, TFormMain& form, int typeNumber, GridEditMode editMode);
@@ -86,7 +86,7 @@ protected:
     // disabled) when there is nothing to act on.
     bool tableCommandsAvailable(bool adminException);
     // The entry of the selected row; null when no row is selected or it carries none.
-    listelem* selectedRowEntry() const;
+    TableNode* selectedRowEntry() const;
     // The default width of a column: its design width scaled to the grid's font, and wide
     // enough for a year, a date or a rating.
     int fittingWidth(int column, int designWidth) const;
@@ -96,7 +96,7 @@ protected:
 
 private:
     // Appends (row < 0) or writes the entry into row; returns false when it is skipped.
-    bool writeRow(listelem* entry, bool notInDatabase, int row);
+    bool writeRow(TableNode* entry, bool notInDatabase, int row);
     void editModePasses(TableList& database, TableList& found);
 
     GridEditMode editMode_;

@@ -33,11 +33,11 @@ TMainDisplaySimpleList::TMainDisplaySimpleList(AppState& state, TFormMain& form,
     toggleTypeLists(widensWindow_, savedWidth);
 }
 
-QString TMainDisplaySimpleList::rowText(const tabletyp& info) {
+QString TMainDisplaySimpleList::rowText(const TableRecord& info) {
     std::string text = info.name;
     if (!info.version.empty()) text += " " + info.version;
     if (info.favourite == 1) text += " ***";
-    return qs(text);
+    return qStringFromStored(text);
 }
 
 void TMainDisplaySimpleList::fillDisplay() {
@@ -48,7 +48,7 @@ void TMainDisplaySimpleList::fillDisplay() {
     } else {
         list->setUpdatesEnabled(false);
         for (TableList* tables : {&state.vpTables, &state.fpTables}) {
-            for (listelem* node = tables->first(); node; node = node->next) {
+            for (TableNode* node = tables->first(); node; node = node->next) {
                 if (!isEntryShown(node)) continue;
                 auto* item = new SortedListItem(rowText(node->info));
                 setItemEntry(item, node);
@@ -61,7 +61,7 @@ void TMainDisplaySimpleList::fillDisplay() {
     form.showTableCount(list->count());
     if (!lastSelectedTable.empty() && list->count() > 0) {
         for (int position = 0;; ++position) {
-            listelem* entry = entryAt(position);
+            TableNode* entry = entryAt(position);
             if (!entry) break;
             if (entryKey(entry) == lastSelectedTable) {
                 list->setCurrentRow(position);
@@ -79,7 +79,7 @@ void TMainDisplaySimpleList::toggleFavourite() {
         prompts().message(PromptKind::Error, "", tr(msg::RSnoTableSel), PromptButtons::Ok);
         return;
     }
-    listelem* entry = selectedEntry();
+    TableNode* entry = selectedEntry();
     if (!entry) return;
     toggleFavouriteOf(entry);
 }
@@ -99,12 +99,12 @@ void TMainDisplaySimpleList::saveSettings() {
     writeSettings(settingsFileName(), values);
 }
 
-listelem* TMainDisplaySimpleList::selectedEntry() {
+TableNode* TMainDisplaySimpleList::selectedEntry() {
     const QList<QListWidgetItem*> selected = form.ListBox->selectedItems();
     return selected.isEmpty() ? nullptr : itemEntry(selected.first());
 }
 
-listelem* TMainDisplaySimpleList::entryAt(int position) {
+TableNode* TMainDisplaySimpleList::entryAt(int position) {
     if (position < 0 || position >= form.ListBox->count()) return nullptr;
     return itemEntry(form.ListBox->item(position));
 }

@@ -18,8 +18,8 @@ public:
     void toggleFavourite() override;
     void loadSettings() override;
     void saveSettings() override;
-    listelem* selectedEntry() override;
-    listelem* entryAt(int position) override;
+    TableNode* selectedEntry() override;
+    TableNode* entryAt(int position) override;
     bool canCyclePreview() override { return false; }
     void cyclePreview() override {}
 
@@ -31,7 +31,7 @@ protected:
     TMainDisplaySimpleList(AppState& state, TFormMain& form, int typeNumber, bool widensWindow);
     void applySetting(const SettingItem& item) override;
     // The row text of an entry: name, version, " ***" for a favourite.
-    static QString rowText(const tabletyp& info);
+    static QString rowText(const TableRecord& info);
 
     bool widensWindow_;
 };

@@ -56,26 +56,26 @@ void TMainDisplay::updateRating(const std::string&, const std::string&, int) {}
 
 void TMainDisplay::sortBy(int) {}
 
-listelem* TMainDisplay::entryAt(int) { return nullptr; }
+TableNode* TMainDisplay::entryAt(int) { return nullptr; }
 
 std::string TMainDisplay::settingsFileName() const {
     return displaySettingsFile(state.programDir, state.configId, typeNumber_);
 }
 
-std::string TMainDisplay::entryKey(const listelem* entry) {
+std::string TMainDisplay::entryKey(const TableNode* entry) {
     if (!entry) return std::string();
     return tableSelectionKey(entry->info.name, entry->info.version, entry->info.tabletype);
 }
 
 bool TMainDisplay::listHolds(const QListWidget* list, const std::string& type) {
-    const QString text = qs(type);
+    const QString text = qStringFromStored(type);
     for (int row = 0; row < list->count(); ++row)
         if (list->item(row)->text().compare(text, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
 void TMainDisplay::appendType(QListWidget* list, const std::string& type) {
-    list->addItem(new SortedListItem(qs(type)));
+    list->addItem(new SortedListItem(qStringFromStored(type)));
     list->sortItems();
 }
 
@@ -85,7 +85,7 @@ void TMainDisplay::addTableType(const std::string& type) {
     appendType(form.ListBoxShow, type);
 }
 
-bool TMainDisplay::isEntryShown(const listelem* entry) const {
+bool TMainDisplay::isEntryShown(const TableNode* entry) const {
     if (!entry) return false;
     const std::string& type = entry->info.tabletype;
     if (type == "?" || type == "-") return true;
@@ -99,10 +99,10 @@ void TMainDisplay::writeSettings(const std::string& fileName, DisplaySettingsVal
         return WindowPlace{outer.x(), outer.y(), outer.width(), outer.height()};
     };
     values.mainWindow = placeOf(&form);
-    values.showTypeLists = form.ButtonMore->text() == qu(tr(msg::RSless));
+    values.showTypeLists = form.ButtonMore->text() == qStringFromUtf8(tr(msg::RSless));
     values.hiddenTypes.clear();
     for (int row = 0; row < form.ListBoxHide->count(); ++row)
-        values.hiddenTypes.push_back(stored(form.ListBoxHide->item(row)->text()));
+        values.hiddenTypes.push_back(storedFromQString(form.ListBoxHide->item(row)->text()));
     values.lastSelectedTable = entryKey(selectedEntry());
     if (isMultiWindowDisplay(typeNumber_)) {
         if (form.formScreenshot) values.screenshotWindow = placeOf(form.formScreenshot);
@@ -157,7 +157,7 @@ void TMainDisplay::applySetting(const SettingItem& item) {
         break;
     case SettingKey::HiddenTypes:
         form.ListBoxHide->clear();
-        for (const std::string& type : item.lines) form.ListBoxHide->addItem(new SortedListItem(qs(type)));
+        for (const std::string& type : item.lines) form.ListBoxHide->addItem(new SortedListItem(qStringFromStored(type)));
         form.ListBoxHide->sortItems();
         break;
     case SettingKey::LastSelectedTable: lastSelectedTable = item.text; break;
@@ -179,8 +179,8 @@ void TMainDisplay::toggleTypeLists(bool widen, int& savedWidth) {
     form.GroupBoxTypes->setVisible(nowVisible);
     if (nowVisible) {
         form.PanelBottom->setFixedHeight(206);
-        form.ButtonMore->setText(qu(tr(msg::RSless)));
-        form.menuItemShowTableTypeLists->setText(qu(tr(msg::RShideTableType)));
+        form.ButtonMore->setText(qStringFromUtf8(tr(msg::RSless)));
+        form.menuItemShowTableTypeLists->setText(qStringFromUtf8(tr(msg::RShideTableType)));
         const int width = outerPlace(&form).width();
         if (widen && width < 392) {
             savedWidth = width;
@@ -188,20 +188,20 @@ void TMainDisplay::toggleTypeLists(bool widen, int& savedWidth) {
         }
     } else {
         form.PanelBottom->setFixedHeight(28);
-        form.ButtonMore->setText(qu(tr(msg::RSmore)));
-        form.menuItemShowTableTypeLists->setText(qu(tr(msg::RSshowTableType)));
+        form.ButtonMore->setText(qStringFromUtf8(tr(msg::RSmore)));
+        form.menuItemShowTableTypeLists->setText(qStringFromUtf8(tr(msg::RSshowTableType)));
         if (widen) changePlace(&form, std::nullopt, std::nullopt, savedWidth, std::nullopt);
     }
 }
 
 void TMainDisplay::setFavouriteCaptions(bool favourite) {
-    const QString caption = qu(tr(favourite ? msg::RSdeleteFromFav : msg::RSaddToFav));
+    const QString caption = qStringFromUtf8(tr(favourite ? msg::RSdeleteFromFav : msg::RSaddToFav));
     form.ButtonFavourites->setText(caption);
     form.menuItemAddtoFavourites->setText(caption);
 }
 
-void TMainDisplay::toggleFavouriteOf(listelem* entry) {
-    tabletyp& info = entry->info;
+void TMainDisplay::toggleFavouriteOf(TableNode* entry) {
+    TableRecord& info = entry->info;
     const Family family = info.isfp == 1 ? Family::FuturePinball : Family::VisualPinball;
     std::uint8_t flag;
     if (info.favourite != 0) {
@@ -219,7 +219,7 @@ void TMainDisplay::toggleFavouriteOf(listelem* entry) {
     }
     const std::string name = info.name;
     for (TableList* list : {&state.vpTables, &state.fpTables})
-        for (tabletyp& other : *list)
+        for (TableRecord& other : *list)
             if (other.name == name) other.favourite = flag;
 }
 

@@ -47,15 +47,15 @@ public:
     virtual void screenshotClicked() {}
     virtual void flyerClicked() {}
     virtual void sortBy(int kind);
-    virtual listelem* selectedEntry() { return nullptr; }
-    virtual listelem* entryAt(int position);
+    virtual TableNode* selectedEntry() { return nullptr; }
+    virtual TableNode* entryAt(int position);
     virtual bool canCyclePreview() = 0;
     virtual void cyclePreview() = 0;
 
     // Adds a table type to ListBoxShow unless one of the two lists holds it already.
     void addTableType(const std::string& type) override;
     // The table-type filter of every fill.
-    bool isEntryShown(const listelem* entry) const;
+    bool isEntryShown(const TableNode* entry) const;
     // Writes the settings file: the common part from the main window, then the type's own
     // values, which the caller has put into values.
     void writeSettings(const std::string& fileName, DisplaySettingsValues values);
@@ -69,7 +69,7 @@ public:
     std::uint8_t pictureIndex = 0;
 
     // name + "/" + version + "/" + tabletype.
-    static std::string entryKey(const listelem* entry);
+    static std::string entryKey(const TableNode* entry);
     // Whether a type list holds the text, compared without regard to case.
     static bool listHolds(const QListWidget* list, const std::string& type);
     // Appends a row to a sorted type list.
@@ -88,7 +88,7 @@ protected:
     void toggleTypeLists(bool widen, int& savedWidth);
     // Marks or unmarks the entry as a favourite as the list and grid types do: captions,
     // the "Favourite" type, the favourites file, and every found entry of the same name.
-    void toggleFavouriteOf(listelem* entry);
+    void toggleFavouriteOf(TableNode* entry);
     void setFavouriteCaptions(bool favourite);
     // Enables or disables the favourites and edit button and popup items.
     void setTableCommandsEnabled(bool enabled);

@@ -49,17 +49,17 @@ void PreviewSteps::loadRules(const std::string& rulesFile) {
 }
 
 void PreviewSteps::setFavouriteCaptions(bool favourite) {
-    const QString caption = qu(tr(favourite ? msg::RSdeleteFromFav : msg::RSaddToFav));
+    const QString caption = qStringFromUtf8(tr(favourite ? msg::RSdeleteFromFav : msg::RSaddToFav));
     form.ButtonFavourites->setText(caption);
     form.menuItemAddtoFavourites->setText(caption);
 }
 
-void PreviewSteps::showSelectedInCaption(const tabletyp& info) {
+void PreviewSteps::showSelectedInCaption(const TableRecord& info) {
     QString caption = form.windowTitle();
-    const QString selected = qu(tr(msg::RSselected));
+    const QString selected = qStringFromUtf8(tr(msg::RSselected));
     const int at = caption.indexOf(selected);
     if (at >= 0) caption = caption.left(std::max(0, at - 2));
-    caption += QStringLiteral(" (") + selected + QLatin1Char(' ') + qs(fileNameOfPath(info.filepath)) +
+    caption += QStringLiteral(" (") + selected + QLatin1Char(' ') + qStringFromStored(fileNameOfPath(info.filepath)) +
                QLatin1Char(')');
     form.setWindowTitle(caption);
 }
@@ -80,9 +80,9 @@ void PreviewSteps::configureCompact(QWidget* view, bool showPanel) {
     if (form.formRules) form.formRules->hide();
 }
 
-void PreviewSteps::compactSelectionChanged(listelem* entry) {
+void PreviewSteps::compactSelectionChanged(TableNode* entry) {
     if (!entry) return;
-    const tabletyp& info = entry->info;
+    const TableRecord& info = entry->info;
     clearPictures();
     const std::string screenshot = findScreenshot(state.programDir, info);
     const std::string flyer1 = findFlyer(state.programDir, state.config.flyersDir, info, 1);
@@ -98,7 +98,7 @@ void PreviewSteps::compactSelectionChanged(listelem* entry) {
     form.RadioButtonScreenshot->setEnabled(!screenshot.empty());
     form.RadioButtonRules->setEnabled(!rules.empty());
     form.RadioButtonFlyer->setEnabled(!flyer1.empty());
-    form.RadioButtonFlyer->setText(qu(tr(flyer2.empty() ? msg::RSflyer : msg::RSflyers)));
+    form.RadioButtonFlyer->setText(qStringFromUtf8(tr(flyer2.empty() ? msg::RSflyer : msg::RSflyers)));
     const bool rulesPicture = !rules.empty() && isPictureRulesFile(rules);
     form.JPEGImageScreenshot->setVisible(!screenshot.empty() && form.RadioButtonScreenshot->isChecked());
     form.JPEGImageFlyer->setVisible(!flyer1.empty() && form.RadioButtonFlyer->isChecked());
@@ -108,7 +108,7 @@ void PreviewSteps::compactSelectionChanged(listelem* entry) {
     showSelectedInCaption(info);
 }
 
-void PreviewSteps::showScreenshot(listelem* entry) {
+void PreviewSteps::showScreenshot(TableNode* entry) {
     if (form.JPEGImageScreenshot->isEmpty()) {
         if (!entry) return;
         const std::string screenshot = findScreenshot(state.programDir, entry->info);
@@ -123,7 +123,7 @@ void PreviewSteps::showScreenshot(listelem* entry) {
     form.RichEditRules->hide();
 }
 
-void PreviewSteps::showRules(listelem* entry) {
+void PreviewSteps::showRules(TableNode* entry) {
     if (form.JPEGImageRules->isEmpty() && form.RichEditRules->document()->isEmpty()) {
         if (!entry) return;
         const std::string& rules = entry->info.rulesfile;
@@ -143,7 +143,7 @@ void PreviewSteps::showRules(listelem* entry) {
     form.RichEditRules->setVisible(!picture);
 }
 
-void PreviewSteps::showFlyer(listelem* entry) {
+void PreviewSteps::showFlyer(TableNode* entry) {
     if (form.JPEGImageFlyer->isEmpty()) {
         if (!entry) return;
         const std::string flyer = findFlyer(state.programDir, state.config.flyersDir, entry->info, 1);
@@ -158,7 +158,7 @@ void PreviewSteps::showFlyer(listelem* entry) {
     form.RichEditRules->hide();
 }
 
-void PreviewSteps::flyerClicked(listelem* entry) {
+void PreviewSteps::flyerClicked(TableNode* entry) {
     if (!entry) return;
     for (;;) {
         display.pictureIndex = static_cast<std::uint8_t>((display.pictureIndex + 1) % 3);
@@ -172,7 +172,7 @@ void PreviewSteps::flyerClicked(listelem* entry) {
     }
 }
 
-void PreviewSteps::cyclePreview(listelem* entry) {
+void PreviewSteps::cyclePreview(TableNode* entry) {
     if (!entry) return;
     auto checkFirstEnabled = [this](QRadioButton* first, QRadioButton* second) {
         if (first->isEnabled())
@@ -200,9 +200,9 @@ void PreviewSteps::cyclePreview(listelem* entry) {
     }
 }
 
-void PreviewSteps::multiWindowSelectionChanged(listelem* entry) {
+void PreviewSteps::multiWindowSelectionChanged(TableNode* entry) {
     if (!entry) return;
-    const tabletyp& info = entry->info;
+    const TableRecord& info = entry->info;
     const std::string screenshot = findScreenshot(state.programDir, info);
     const std::string flyer1 = findFlyer(state.programDir, state.config.flyersDir, info, 1);
     const std::string flyer2 = findFlyer(state.programDir, state.config.flyersDir, info, 2);
@@ -238,18 +238,18 @@ void PreviewSteps::multiWindowSelectionChanged(listelem* entry) {
             std::string rest = screenshot.empty() ? std::string(" ") : " " + tr(msg::RSscreenshot) + " ";
             if (!screenshot.empty() && !flyer1.empty())
                 rest += tr(msg::RSand) + " " + tr(flyer2.empty() ? msg::RSflyer : msg::RSflyers);
-            form.formScreenshot->setWindowTitle(qs(info.name) + qu(rest));
+            form.formScreenshot->setWindowTitle(qStringFromStored(info.name) + qStringFromUtf8(rest));
         }
         form.formScreenshot->setVisible(picture);
     }
     if (form.formRules) {
-        if (!rules.empty()) form.formRules->setWindowTitle(qs(info.name) + qu(tr(msg::RSrules)));
+        if (!rules.empty()) form.formRules->setWindowTitle(qStringFromStored(info.name) + qStringFromUtf8(tr(msg::RSrules)));
         form.formRules->setVisible(!rules.empty());
     }
     setFavouriteCaptions(info.favourite != 0);
 }
 
-void PreviewSteps::screenshotClicked(listelem* entry) {
+void PreviewSteps::screenshotClicked(TableNode* entry) {
     if (!entry) return;
     for (;;) {
         display.pictureIndex = static_cast<std::uint8_t>((display.pictureIndex + 1) % 4);

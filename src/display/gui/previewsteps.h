@@ -18,19 +18,19 @@ public:
 
     // Compact types.
     void configureCompact(QWidget* view, bool showPanel);
-    void compactSelectionChanged(listelem* entry);
-    void showScreenshot(listelem* entry);
-    void showRules(listelem* entry);
-    void showFlyer(listelem* entry);
-    void flyerClicked(listelem* entry);
-    void cyclePreview(listelem* entry);
+    void compactSelectionChanged(TableNode* entry);
+    void showScreenshot(TableNode* entry);
+    void showRules(TableNode* entry);
+    void showFlyer(TableNode* entry);
+    void flyerClicked(TableNode* entry);
+    void cyclePreview(TableNode* entry);
 
     // Multi-window types.
-    void multiWindowSelectionChanged(listelem* entry);
-    void screenshotClicked(listelem* entry);
+    void multiWindowSelectionChanged(TableNode* entry);
+    void screenshotClicked(TableNode* entry);
 
     // " (Selected: file name)" after the table count in the main window caption.
-    void showSelectedInCaption(const tabletyp& info);
+    void showSelectedInCaption(const TableRecord& info);
     void setFavouriteCaptions(bool favourite);
 
 private:

@@ -35,7 +35,7 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return qs(grid_.cell(col, row));
+            return qStringFromStored(grid_.cell(col, row));
         case Qt::FontRole:
             if (!grid_.hasEmphasisTest()) return {};
             // Bold exactly when the test differs from the boldness of the grid's font.
@@ -51,7 +51,7 @@ QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || section < 0 || section >= grid_.colCount()) return {};
     switch (role) {
         case Qt::DisplayRole:
-            return grid_.rowCount() > 0 ? qs(grid_.cell(section, 0)) : QString();
+            return grid_.rowCount() > 0 ? qStringFromStored(grid_.cell(section, 0)) : QString();
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         default:
@@ -71,7 +71,7 @@ bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, i
     const int col = index.column();
     const int row = index.row() + 1;
     if (row >= grid_.rowCount() || col >= grid_.colCount()) return false;
-    setCell(col, row, stored(value.toString()));
+    setCell(col, row, storedFromQString(value.toString()));
     emit cellEdited(col, row);
     return true;
 }

@@ -98,7 +98,7 @@ QVariant TTreeNode::data(int column, int role) const {
 
 void TTreeNode::setData(int column, int role, const QVariant& value) {
     if (column == 0 && role == Qt::UserRole) {
-        entry_ = static_cast<listelem*>(value.value<void*>());
+        entry_ = static_cast<TableNode*>(value.value<void*>());
         return;
     }
     if (column == 0 && role == ImageIndexRole) {
@@ -168,12 +168,12 @@ TMainDisplaySimpleTree::TMainDisplaySimpleTree(AppState& state, TFormMain& form,
 
 TMainDisplaySimpleTree::~TMainDisplaySimpleTree() { QObject::disconnect(linesOnExpand_); }
 
-std::string TMainDisplaySimpleTree::nodeText(const tabletyp& info) {
+std::string TMainDisplaySimpleTree::nodeText(const TableRecord& info) {
     if (unknownOrNone(info.version)) return info.name;
     return info.name + " " + info.version;
 }
 
-std::string TMainDisplaySimpleTree::groupName(const tabletyp& info, int kind) {
+std::string TMainDisplaySimpleTree::groupName(const TableRecord& info, int kind) {
     switch (kind) {
         case 2:
             return unknownOrNone(info.authors) ? tr(msg::RSnoAuthor) : info.authors;
@@ -201,9 +201,9 @@ std::string TMainDisplaySimpleTree::groupName(const tabletyp& info, int kind) {
     }
 }
 
-std::vector<QString> TMainDisplaySimpleTree::informationLines(const tabletyp& info) const {
+std::vector<QString> TMainDisplaySimpleTree::informationLines(const TableRecord& info) const {
     auto line = [](const Message& label, const std::string& value) {
-        return qu(tr(label)) + QLatin1Char(' ') + qs(value);
+        return qStringFromUtf8(tr(label)) + QLatin1Char(' ') + qStringFromStored(value);
     };
     std::vector<QString> lines;
     lines.reserve(7);
@@ -237,8 +237,8 @@ void TMainDisplaySimpleTree::fillDisplay() {
     int count = 0;
     for (TableList* tables : {&state.vpTables, &state.fpTables}) {
         if (grouped) {
-            for (listelem* node = tables->first(); node; node = node->next) {
-                const QString name = qs(groupName(node->info, sortType));
+            for (TableNode* node = tables->first(); node; node = node->next) {
+                const QString name = qStringFromStored(groupName(node->info, sortType));
                 const QString key = name.toCaseFolded();
                 if (groups.contains(key)) continue;
                 auto* group = new TTreeNode(name);
@@ -246,15 +246,15 @@ void TMainDisplaySimpleTree::fillDisplay() {
                 topLevel.push_back(group);
             }
         }
-        for (listelem* node = tables->first(); node; node = node->next) {
+        for (TableNode* node = tables->first(); node; node = node->next) {
             if (!isEntryShown(node)) continue;
-            const tabletyp& info = node->info;
-            auto* table = new TTreeNode(qs(nodeText(info)), info.favourite != 0 ? 1 : 0);
+            const TableRecord& info = node->info;
+            auto* table = new TTreeNode(qStringFromStored(nodeText(info)), info.favourite != 0 ? 1 : 0);
             setTreeItemEntry(table, node);
             // The information lines are made when the table is opened.
             table->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
             if (grouped)
-                members[groups.value(qs(groupName(info, sortType)).toCaseFolded())].push_back(table);
+                members[groups.value(qStringFromStored(groupName(info, sortType)).toCaseFolded())].push_back(table);
             else
                 topLevel.push_back(table);
             ++count;
@@ -289,7 +289,7 @@ void TMainDisplaySimpleTree::fillDisplay() {
 }
 
 void TMainDisplaySimpleTree::addInformationLines(QTreeWidgetItem* node) const {
-    listelem* entry = treeItemEntry(node);
+    TableNode* entry = treeItemEntry(node);
     if (!entry || node->childCount() > 0) return;
     QList<QTreeWidgetItem*> lines;
     for (const QString& text : informationLines(entry->info)) lines.push_back(new TTreeNode(text, 2));
@@ -357,15 +357,15 @@ QTreeWidgetItem* TMainDisplaySimpleTree::selectedNode() const {
 
 bool TMainDisplaySimpleTree::treeIsEmpty() const { return form.TreeView->topLevelItemCount() == 0; }
 
-listelem* TMainDisplaySimpleTree::selectedEntry() {
+TableNode* TMainDisplaySimpleTree::selectedEntry() {
     QTreeWidgetItem* node = selectedNode();
     if (!node) return nullptr;
-    listelem* entry = treeItemEntry(node);
+    TableNode* entry = treeItemEntry(node);
     if (!entry && node->parent()) entry = treeItemEntry(node->parent());
     return entry;
 }
 
-listelem* TMainDisplaySimpleTree::entryAt(int position) {
+TableNode* TMainDisplaySimpleTree::entryAt(int position) {
     if (!orderValid_) {
         order_.clear();
         forEachTableNode([this](TTreeNode* node) {
@@ -385,9 +385,9 @@ void TMainDisplaySimpleTree::toggleFavourite() {
         prompts().message(PromptKind::Error, "", tr(msg::RSnoTableSel), PromptButtons::Ok);
         return;
     }
-    listelem* entry = selectedEntry();
+    TableNode* entry = selectedEntry();
     if (!entry) return;
-    tabletyp& info = entry->info;
+    TableRecord& info = entry->info;
     const Family family = info.isfp == 1 ? Family::FuturePinball : Family::VisualPinball;
     const std::uint8_t flag = info.favourite != 0 ? 0 : 1;
     info.favourite = flag;
@@ -412,10 +412,10 @@ void TMainDisplaySimpleTree::toggleFavourite() {
 }
 
 void TMainDisplaySimpleTree::updateRating(const std::string& name, const std::string& tabletype, int rating) {
-    const QString label = qu(tr(msg::RSrating2));
+    const QString label = qStringFromUtf8(tr(msg::RSrating2));
     const QString text = label + QLatin1Char(' ') + QString::number(rating);
     forEachTableNode([&](TTreeNode* node) {
-        const tabletyp& info = node->entry()->info;
+        const TableRecord& info = node->entry()->info;
         if (info.name != name || info.tabletype != tabletype) return true;
         // Lines not made yet are made from the entry, which holds the new rating already.
         if (node->childCount() == 0) return true;

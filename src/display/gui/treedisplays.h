@@ -27,7 +27,7 @@ public:
 
     int imageIndex() const { return image_; }
     void setImageIndex(int image);
-    listelem* entry() const { return entry_; }
+    TableNode* entry() const { return entry_; }
 
     QVariant data(int column, int role) const override;
     void setData(int column, int role, const QVariant& value) override;
@@ -36,7 +36,7 @@ public:
     static bool textLess(const QString& a, const QString& b);
 
 private:
-    listelem* entry_ = nullptr;
+    TableNode* entry_ = nullptr;
     int image_ = 0;
 };
 
@@ -52,8 +52,8 @@ public:
     void loadSettings() override;
     void saveSettings() override;
     void sortBy(int kind) override;
-    listelem* selectedEntry() override;
-    listelem* entryAt(int position) override;
+    TableNode* selectedEntry() override;
+    TableNode* entryAt(int position) override;
     bool canCyclePreview() override { return false; }
     void cyclePreview() override {}
 
@@ -64,11 +64,11 @@ public:
     int sortType = 0;
 
     // The group a table falls into for a grouping kind (2..8).
-    static std::string groupName(const tabletyp& info, int kind);
+    static std::string groupName(const TableRecord& info, int kind);
     // The text of a table node: name, and the version unless it is empty, "?" or "-".
-    static std::string nodeText(const tabletyp& info);
+    static std::string nodeText(const TableRecord& info);
     // The information lines under a table node.
-    std::vector<QString> informationLines(const tabletyp& info) const;
+    std::vector<QString> informationLines(const TableRecord& info) const;
     // Makes the information lines of a table node that has none yet (when it is opened).
     void addInformationLines(QTreeWidgetItem* node) const;
     // A table node whose text changed: moved to its sorted place among its siblings, its
@@ -88,7 +88,7 @@ protected:
 
 private:
     QMetaObject::Connection linesOnExpand_;
-    std::vector<listelem*> order_;  // the entries of the table nodes in tree order
+    std::vector<TableNode*> order_;  // the entries of the table nodes in tree order
     bool orderValid_ = false;
 };
 

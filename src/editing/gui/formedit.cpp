@@ -174,7 +174,7 @@ void TFormEdit::buildControls() {
 void TFormEdit::fillChoices(QComboBox* box, const std::vector<std::string>& items, bool sorted) {
     QStringList texts;
     texts.reserve(static_cast<int>(items.size()));
-    for (const std::string& item : items) texts.push_back(qs(item));
+    for (const std::string& item : items) texts.push_back(qStringFromStored(item));
     if (sorted)
         std::stable_sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) {
             return QString::compare(a, b, Qt::CaseInsensitive) < 0;
@@ -183,12 +183,12 @@ void TFormEdit::fillChoices(QComboBox* box, const std::vector<std::string>& item
     box->addItems(texts);
 }
 
-void TFormEdit::openEditDialog(listelem* entry, bool quiet) {
+void TFormEdit::openEditDialog(TableNode* entry, bool quiet) {
     if (!entry) return;
     {
         BusyCursor busy;
-        const tabletyp& info = entry->info;
-        setWindowTitle(qu(tc::tr(msg::RSeditTableInformation)) + QStringLiteral(" (") + qs(fileNameOf(info.filepath)) +
+        const TableRecord& info = entry->info;
+        setWindowTitle(qStringFromUtf8(tc::tr(msg::RSeditTableInformation)) + QStringLiteral(" (") + qStringFromStored(fileNameOf(info.filepath)) +
                        QStringLiteral(")"));
         edit_ = EditState{entry, info.latest, info.isfp};
         ComboBoxTable->clear();
@@ -206,41 +206,41 @@ void TFormEdit::openEditDialog(listelem* entry, bool quiet) {
 
 EditFields TFormEdit::fields() const {
     EditFields f;
-    f.name = stored(EditName->text());
-    f.version = stored(EditVersion->text());
-    f.authors = stored(EditAuthors->text());
-    f.year = stored(ComboBoxYear->currentText());
-    f.company = stored(ComboBoxCompany->currentText());
-    f.tabletype = stored(ComboBoxType->currentText());
-    f.screenshot = stored(EditScreenshot->text());
-    f.flyer1 = stored(EditFlyer1->text());
-    f.flyer2 = stored(EditFlyer2->text());
-    f.flyer3 = stored(EditFlyer3->text());
-    f.rules = stored(EditRules->text());
+    f.name = storedFromQString(EditName->text());
+    f.version = storedFromQString(EditVersion->text());
+    f.authors = storedFromQString(EditAuthors->text());
+    f.year = storedFromQString(ComboBoxYear->currentText());
+    f.company = storedFromQString(ComboBoxCompany->currentText());
+    f.tabletype = storedFromQString(ComboBoxType->currentText());
+    f.screenshot = storedFromQString(EditScreenshot->text());
+    f.flyer1 = storedFromQString(EditFlyer1->text());
+    f.flyer2 = storedFromQString(EditFlyer2->text());
+    f.flyer3 = storedFromQString(EditFlyer3->text());
+    f.rules = storedFromQString(EditRules->text());
     return f;
 }
 
 void TFormEdit::setFields(const EditFields& f) {
-    EditName->setText(qs(f.name));
-    EditVersion->setText(qs(f.version));
-    EditAuthors->setText(qs(f.authors));
+    EditName->setText(qStringFromStored(f.name));
+    EditVersion->setText(qStringFromStored(f.version));
+    EditAuthors->setText(qStringFromStored(f.authors));
     ComboBoxYear->setCurrentIndex(-1);
-    ComboBoxYear->setEditText(qs(f.year));
+    ComboBoxYear->setEditText(qStringFromStored(f.year));
     ComboBoxCompany->setCurrentIndex(-1);
-    ComboBoxCompany->setEditText(qs(f.company));
+    ComboBoxCompany->setEditText(qStringFromStored(f.company));
     ComboBoxType->setCurrentIndex(-1);
-    ComboBoxType->setEditText(qs(f.tabletype));
-    EditScreenshot->setText(qs(f.screenshot));
-    EditFlyer1->setText(qs(f.flyer1));
-    EditFlyer2->setText(qs(f.flyer2));
-    EditFlyer3->setText(qs(f.flyer3));
-    EditRules->setText(qs(f.rules));
+    ComboBoxType->setEditText(qStringFromStored(f.tabletype));
+    EditScreenshot->setText(qStringFromStored(f.screenshot));
+    EditFlyer1->setText(qStringFromStored(f.flyer1));
+    EditFlyer2->setText(qStringFromStored(f.flyer2));
+    EditFlyer3->setText(qStringFromStored(f.flyer3));
+    EditRules->setText(qStringFromStored(f.rules));
 }
 
 void TFormEdit::ComboBoxTableChange() {
     if (!edit_.editedEntry) return;
     const TableList& database = edit_.isfp ? state_.fpDatabase : state_.vpDatabase;
-    const tabletyp* chosen = findTableChoice(database, stored(ComboBoxTable->currentText()));
+    const TableRecord* chosen = findTableChoice(database, storedFromQString(ComboBoxTable->currentText()));
     if (chosen) setFields(editFieldsFromDatabase(*chosen));
 }
 
@@ -285,7 +285,7 @@ void TFormEdit::updateShownTable(const EditFields& typed) {
             *text = lineSafeText(*text);
         return safe;
     }();
-    listelem* entry = edit_.editedEntry;
+    TableNode* entry = edit_.editedEntry;
     const int type = main_->display()->typeNumber();
     if (isGridDisplay(type)) {
         TStringGridGV* grid = main_->StringGrid;
@@ -314,16 +314,16 @@ void TFormEdit::updateShownTable(const EditFields& typed) {
         QTreeWidgetItem* node = selected.isEmpty() ? nullptr : selected.first();
         if (node && treeItemEntry(node) != entry) node = node->parent();
         if (!node || treeItemEntry(node) != entry) return;
-        node->setText(0, qs(nameWithVersion(f)));
+        node->setText(0, qStringFromStored(nameWithVersion(f)));
         const std::pair<const Message*, const std::string*> details[] = {
             {&msg::RSauthor, &f.authors}, {&msg::RScompany, &f.company}, {&msg::RStype, &f.tabletype},
             {&msg::RSyear, &f.year}};
         for (int i = 0; i < node->childCount(); ++i) {
             QTreeWidgetItem* child = node->child(i);
             for (const auto& [label, value] : details) {
-                const QString prefix = qu(tc::tr(*label));
+                const QString prefix = qStringFromUtf8(tc::tr(*label));
                 if (child->text(0).startsWith(prefix)) {
-                    child->setText(0, prefix + QLatin1Char(' ') + qs(*value));
+                    child->setText(0, prefix + QLatin1Char(' ') + qStringFromStored(*value));
                     break;
                 }
             }
@@ -334,7 +334,7 @@ void TFormEdit::updateShownTable(const EditFields& typed) {
         const QList<QListWidgetItem*> selected = main_->ListBox->selectedItems();
         if (selected.isEmpty()) return;
         if (itemEntry(selected.first()) != entry) return;
-        selected.first()->setText(qs(nameWithVersion(f)));
+        selected.first()->setText(qStringFromStored(nameWithVersion(f)));
         // The list keeps its rows sorted; the selection moves with the row.
         main_->ListBox->sortItems();
         main_->ListBox->scrollToItem(selected.first());
@@ -381,12 +381,12 @@ void TFormEdit::reloadCollection() {
 
 void TFormEdit::pick(MediaKind kind, int flyerNumber, QLineEdit* field) {
     if (!edit_.editedEntry) return;
-    std::string text = stored(field->text());
+    std::string text = storedFromQString(field->text());
     try {
         if (pickMediaFile(state_, pickers, kind, flyerNumber, edit_.editedEntry->info, edit_.isfp != 0, text))
-            field->setText(qs(text));
+            field->setText(qStringFromStored(text));
     } catch (const std::exception& failure) {
-        field->setText(qs(text));
+        field->setText(qStringFromStored(text));
         showError(failure);
     }
 }
@@ -398,24 +398,24 @@ void TFormEdit::ButtonFlyer3Click() { pick(MediaKind::Flyer, 3, EditFlyer3); }
 void TFormEdit::ButtonRulesClick() { pick(MediaKind::Rules, 0, EditRules); }
 
 bool TFormEdit::ButtonScreenshotFromClipboardClick() {
-    static const tabletyp none;
-    const tabletyp& entry = edit_.editedEntry ? edit_.editedEntry->info : none;
-    std::string field = stored(EditScreenshot->text());
+    static const TableRecord none;
+    const TableRecord& entry = edit_.editedEntry ? edit_.editedEntry->info : none;
+    std::string field = storedFromQString(EditScreenshot->text());
     bool written = false;
     try {
         ClipboardPicture clipboard;
-        written = screenshotFromClipboard(state_.programDir, clipboard, field, stored(EditName->text()),
-                                          stored(EditVersion->text()), entry, edit_.isfp != 0);
+        written = screenshotFromClipboard(state_.programDir, clipboard, field, storedFromQString(EditName->text()),
+                                          storedFromQString(EditVersion->text()), entry, edit_.isfp != 0);
     } catch (const std::exception& failure) {
-        EditScreenshot->setText(qs(field));
+        EditScreenshot->setText(qStringFromStored(field));
         showError(failure);
         return false;
     }
-    EditScreenshot->setText(qs(field));
+    EditScreenshot->setText(qStringFromStored(field));
     return written;
 }
 
-void TFormEdit::takeOverScreenshotFromClipboardClick(listelem* selected) {
+void TFormEdit::takeOverScreenshotFromClipboardClick(TableNode* selected) {
     if (!selected) return;
     openEditDialog(selected, true);
     ButtonScreenshotFromClipboardClick();

@@ -28,7 +28,7 @@ public:
     TFormEdit(AppState& state, TFormMain* main, QWidget* parent = nullptr);
 
     // Fills the dialog from the entry; unless quiet, shows it modally. Nothing for no entry.
-    void openEditDialog(listelem* entry, bool quiet);
+    void openEditDialog(TableNode* entry, bool quiet);
 
     // The fields as typed (stored bytes) and the state remembered by the last filling.
     EditFields fields() const;
@@ -42,7 +42,7 @@ public:
     // it. Returns true when the table's line was written (or deleted).
     bool ButtonSaveClick(bool fromButton = false);
     // "Take Over Screenshot From Clipboard" of the main window for the selected entry.
-    void takeOverScreenshotFromClipboardClick(listelem* selected);
+    void takeOverScreenshotFromClipboardClick(TableNode* selected);
 
     QLabel* LabelTable = nullptr;
     QComboBox* ComboBoxTable = nullptr;

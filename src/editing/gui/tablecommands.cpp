@@ -33,7 +33,7 @@ void installTableInformationCommands(TFormMain& main, TFormEdit& edit, TFormTabl
     installQtImageConverter();
     installTableFileExtractor();
 
-    main.setEditHandler([&edit](listelem* entry) {
+    main.setEditHandler([&edit](TableNode* entry) {
         TFormMain::reportFailures([&] { edit.openEditDialog(entry, false); });
     });
 
@@ -41,7 +41,7 @@ void installTableInformationCommands(TFormMain& main, TFormEdit& edit, TFormTabl
     QObject::connect(getInformation, &QAction::triggered, &main, [&main, &info] {
         TFormMain::reportFailures([&] {
             TMainDisplay* display = main.display();
-            if (listelem* entry = display ? display->selectedEntry() : nullptr) info.readTableInformation(entry, false);
+            if (TableNode* entry = display ? display->selectedEntry() : nullptr) info.readTableInformation(entry, false);
         });
     });
     QAction* screenshot =

@@ -39,7 +39,7 @@ QAction* addRateTableItem(TFormMain& main) {
 
 void rateSelectedTable(AppState& state, TFormMain& main, TFormTableRating& dialog) {
     TMainDisplay* display = main.display();
-    listelem* entry = display ? display->selectedEntry() : nullptr;
+    TableNode* entry = display ? display->selectedEntry() : nullptr;
     if (!entry) return;
     const std::optional<int> rating = dialog.rateTable(*entry);
     if (!rating) return;

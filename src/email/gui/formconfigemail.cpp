@@ -120,24 +120,24 @@ void TFormConfigEmail::loadControls() {
     loading_ = true;
     RadioButtonBuiltin->setChecked(config_.emailSupport);
     RadioButtonNoEmail->setChecked(!config_.emailSupport);
-    EditYourEmail->setText(qs(config_.emailAddress));
-    EditSMTPServer->setText(qs(config_.smtpServer));
-    EditPort->setText(qs(config_.smtpPort));
+    EditYourEmail->setText(qStringFromStored(config_.emailAddress));
+    EditSMTPServer->setText(qStringFromStored(config_.smtpServer));
+    EditPort->setText(qStringFromStored(config_.smtpPort));
     ComboBoxType->setCurrentIndex(config_.accountType == kAccountTypeLogin ? 1 : 0);
-    EditAccount->setText(qs(config_.account));
-    EditPassword->setText(qs(config_.password));
+    EditAccount->setText(qStringFromStored(config_.account));
+    EditPassword->setText(qStringFromStored(config_.password));
     loading_ = false;
 }
 
 void TFormConfigEmail::storeTexts() {
     if (loading_) return;
     config_.emailSupport = RadioButtonBuiltin->isChecked();
-    config_.emailAddress = stored(EditYourEmail->text());
-    config_.smtpServer = stored(EditSMTPServer->text());
-    config_.smtpPort = stored(EditPort->text());
+    config_.emailAddress = storedFromQString(EditYourEmail->text());
+    config_.smtpServer = storedFromQString(EditSMTPServer->text());
+    config_.smtpPort = storedFromQString(EditPort->text());
     config_.accountType = ComboBoxType->currentIndex() == 1 ? kAccountTypeLogin : 0;
-    config_.account = stored(EditAccount->text());
-    config_.password = stored(EditPassword->text());
+    config_.account = storedFromQString(EditAccount->text());
+    config_.password = storedFromQString(EditPassword->text());
 }
 
 void TFormConfigEmail::showEvent(QShowEvent* event) {

@@ -62,9 +62,9 @@ int TFormSendEmail::openSendEmail(const std::string& recipient, const std::strin
         prompts().error(tc::tr(msg::noEmailSupport));
         return kEmailNotSent;
     }
-    EditTo->setText(qu(recipient));
-    EditSubject->setText(qu(subject));
-    MemoBody->setPlainText(qu(body));
+    EditTo->setText(qStringFromUtf8(recipient));
+    EditSubject->setText(qStringFromUtf8(subject));
+    MemoBody->setPlainText(qStringFromUtf8(body));
     EditTo->setFocus();
     const int result = exec();
     return result == kEmailSent ? kEmailSent : kEmailNotSent;

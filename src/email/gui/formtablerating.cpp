@@ -77,9 +77,9 @@ void TFormTableRating::updateSendRating() {
     updating_ = false;
 }
 
-std::optional<int> TFormTableRating::rateTable(const listelem& entry) {
+std::optional<int> TFormTableRating::rateTable(const TableNode& entry) {
     entry_ = &entry;
-    LabelTableName->setText(qu(tc::tr(msg::RStableName)) + QLatin1Char(' ') + qs(entry.info.name));
+    LabelTableName->setText(qStringFromUtf8(tc::tr(msg::RStableName)) + QLatin1Char(' ') + qStringFromStored(entry.info.name));
     const int rating = entry.info.rating;
     const int preselected = rating >= kLowestRating && rating <= kHighestRating ? rating : kUnratedPreselection;
     ComboBoxRating->setCurrentIndex(preselected - kLowestRating);
@@ -100,7 +100,7 @@ void TFormTableRating::ButtonOKClick() {
 
 void TFormTableRating::ButtonCancelClick() { reject(); }
 
-void TFormTableRating::sendRatingEmail(const listelem& entry, int rating) {
+void TFormTableRating::sendRatingEmail(const TableNode& entry, int rating) {
     sendEmail_.mailer.sendEmail(displayText(config_.ratingAddress), ratingEmailSubject(entry.info),
                                 ratingEmailBody(entry.info, rating, config_.emailAddress));
 }

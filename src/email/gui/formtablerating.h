@@ -13,7 +13,7 @@ class QPushButton;
 namespace tc {
 
 struct Configuration;
-struct listelem;
+struct TableNode;
 class TFormSendEmail;
 
 class TFormTableRating : public QDialog {
@@ -23,7 +23,7 @@ public:
 
     // Shows the dialog for the entry; the chosen rating, or none when not confirmed. With
     // "Send rating to server" ticked, OK sends the rating e-mail first.
-    std::optional<int> rateTable(const listelem& entry);
+    std::optional<int> rateTable(const TableNode& entry);
 
     QLabel* LabelTableName = nullptr;
     QLabel* LabelRating = nullptr;
@@ -40,11 +40,11 @@ private:
     // Without a rating collection address nothing can be sent: the box is unticked and
     // disabled; otherwise it shows the user's last choice of this run.
     void updateSendRating();
-    void sendRatingEmail(const listelem& entry, int rating);
+    void sendRatingEmail(const TableNode& entry, int rating);
 
     const Configuration& config_;
     TFormSendEmail& sendEmail_;
-    const listelem* entry_ = nullptr;
+    const TableNode* entry_ = nullptr;
     bool sendChosen_ = true;
     bool updating_ = false;
 };

@@ -59,7 +59,7 @@ std::vector<int> selectedRows(const QListWidget* list) {
 
 }  // namespace
 
-TFormExport::TFormExport(AppState& state, std::function<const tabletyp*(int)> shownEntry, QWidget* parent)
+TFormExport::TFormExport(AppState& state, std::function<const TableRecord*(int)> shownEntry, QWidget* parent)
     : QDialog(parent), state_(state), shownEntry_(std::move(shownEntry)) {
     setObjectName("FormExport");
     setWindowTitle("Export Table Information");
@@ -212,12 +212,12 @@ void TFormExport::ButtonSaveClick() {
         std::vector<int> fields;
         for (int row = 0; row < ListBoxToBeExported->count(); ++row)
             fields.push_back(ListBoxToBeExported->item(row)->data(Qt::UserRole).toInt());
-        std::vector<const tabletyp*> tables;
+        std::vector<const TableRecord*> tables;
         if (RadioButtonVPDataBase->isChecked() || RadioButtonFPDataBase->isChecked()) {
-            for (const tabletyp& entry : RadioButtonVPDataBase->isChecked() ? state_.vpDatabase : state_.fpDatabase)
+            for (const TableRecord& entry : RadioButtonVPDataBase->isChecked() ? state_.vpDatabase : state_.fpDatabase)
                 tables.push_back(&entry);
         } else if (shownEntry_) {
-            for (int position = 0; const tabletyp* entry = shownEntry_(position); ++position)
+            for (int position = 0; const TableRecord* entry = shownEntry_(position); ++position)
                 tables.push_back(entry);
         }
         writeExportFile(*path, fields, tables);

@@ -15,14 +15,14 @@ class QRadioButton;
 namespace tc {
 
 struct AppState;
-struct tabletyp;
+struct TableRecord;
 
 class TFormExport : public QDialog {
     Q_OBJECT
 public:
     // shownEntry(position): the table the main window shows at that position, null past
     // the last one.
-    TFormExport(AppState& state, std::function<const tabletyp*(int)> shownEntry, QWidget* parent = nullptr);
+    TFormExport(AppState& state, std::function<const TableRecord*(int)> shownEntry, QWidget* parent = nullptr);
 
     QLabel* LabelAvailable = nullptr;
     QLabel* LabelToBeExported = nullptr;
@@ -52,7 +52,7 @@ protected:
 
 private:
     AppState& state_;
-    std::function<const tabletyp*(int)> shownEntry_;
+    std::function<const TableRecord*(int)> shownEntry_;
 };
 
 }  // namespace tc

@@ -84,8 +84,8 @@ Application::Application(const std::string& executableDir, const std::vector<std
 void Application::installMaintenanceCommands() {
     formExport = new TFormExport(
         state,
-        [this](int position) -> const tabletyp* {
-            listelem* entry = formMain->display() ? formMain->display()->entryAt(position) : nullptr;
+        [this](int position) -> const TableRecord* {
+            TableNode* entry = formMain->display() ? formMain->display()->entryAt(position) : nullptr;
             return entry ? &entry->info : nullptr;
         },
         formMain);
@@ -149,7 +149,6 @@ void Application::FormCreate(const std::string& executableDir, const std::vector
     state.programDir = commandLine.programDir;
     state.helpFile = commandLine.helpFile;
     removeLeftoversOfCrashedWriters(state.programDir);
-    buildCrcTable();
     state.vpDatabase.clear();
     state.fpDatabase.clear();
     state.vpTables.clear();

@@ -19,9 +19,9 @@ bool sameFile(const std::string& a, const std::string& b) {
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-listelem* foundEntry(AppState& state, const std::string& tablePath) {
+TableNode* foundEntry(AppState& state, const std::string& tablePath) {
     for (TableList* list : {&state.vpTables, &state.fpTables})
-        for (listelem* node = list->first(); node; node = node->next)
+        for (TableNode* node = list->first(); node; node = node->next)
             if (sameFile(node->info.filepath, tablePath)) return node;
     return nullptr;
 }
@@ -34,7 +34,7 @@ void openCommandLineTable(Application& application, const std::string& tablePath
         form.launchTable(tablePath);
         return;
     }
-    listelem* entry = foundEntry(application.state, tablePath);
+    TableNode* entry = foundEntry(application.state, tablePath);
     TMainDisplay* display = form.display();
     if (!entry || !display) {
         prompts().message(PromptKind::Information, "",

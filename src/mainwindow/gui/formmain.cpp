@@ -52,19 +52,19 @@ bool SortedListItem::operator<(const QListWidgetItem& other) const {
     return mine < theirs;
 }
 
-listelem* itemEntry(const QListWidgetItem* item) {
-    return item ? static_cast<listelem*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+TableNode* itemEntry(const QListWidgetItem* item) {
+    return item ? static_cast<TableNode*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
 }
 
-void setItemEntry(QListWidgetItem* item, listelem* entry) {
+void setItemEntry(QListWidgetItem* item, TableNode* entry) {
     item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(entry)));
 }
 
-listelem* treeItemEntry(const QTreeWidgetItem* item) {
-    return item ? static_cast<listelem*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
+TableNode* treeItemEntry(const QTreeWidgetItem* item) {
+    return item ? static_cast<TableNode*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
 }
 
-void setTreeItemEntry(QTreeWidgetItem* item, listelem* entry) {
+void setTreeItemEntry(QTreeWidgetItem* item, TableNode* entry) {
     item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(entry)));
 }
 
@@ -325,7 +325,7 @@ void TFormMain::buildMenus() {
     menuItemSwitchConfiguration = addItem(menuSystem, "menuItemSwitchConfiguration", "Switch Configuration",
                                           QKeySequence("Ctrl+S"), &TFormMain::menuItemSwitchConfigurationClick);
     menuItemSwitchConfiguration->setEnabled(false);
-    N1 = addSeparator(menuSystem, "N1");
+    SeparatorSystemMenu = addSeparator(menuSystem, "N1");
     menuItemExit = addItem(menuSystem, "menuItemExit", "Exit", QKeySequence("Ctrl+E"), &TFormMain::menuItemExitClick);
 
     menuAdmin = addMenu("menuAdmin", "Admin");
@@ -335,7 +335,7 @@ void TFormMain::buildMenus() {
     addSeparator(menuExtra, "N4");
     menuItemPlayRandomTable = addItem(menuExtra, "menuItemPlayRandomTable", "Play Random Table",
                                       QKeySequence("Ctrl+R"), &TFormMain::menuItemPlayRandomTableClick);
-    N3 = addSeparator(menuExtra, "N3");
+    SeparatorExtraMenu = addSeparator(menuExtra, "N3");
     menuItemStartVP = addItem(menuExtra, "menuItemStartVP", "Start Visual Pinball", QKeySequence("Ctrl+V"),
                               &TFormMain::menuItemStartVPClick);
     menuItemStartFuturePinball = addItem(menuExtra, "menuItemStartFuturePinball", "Start Future Pinball",
@@ -352,7 +352,7 @@ void TFormMain::buildMenus() {
                                 &TFormMain::menuItemBasicTipsClick);
     DirectWebLinks1 = addItem(menuHelp, "DirectWebLinks1", "Direct Web Links...", QKeySequence("Ctrl+W"),
                               &TFormMain::DirectWebLinks1Click);
-    N2 = addSeparator(menuHelp, "N2");
+    SeparatorHelpMenu = addSeparator(menuHelp, "N2");
     menuItemAbout = addItem(menuHelp, "menuItemAbout", "About", QKeySequence("Ctrl+A"), &TFormMain::menuItemAboutClick);
 
     PopupMenu = new QMenu(this);
@@ -402,7 +402,7 @@ void TFormMain::setDisplay(std::unique_ptr<TMainDisplay> display) {
     state_.typeLists = display_.get();
 }
 
-void TFormMain::setEditHandler(std::function<void(listelem*)> handler) {
+void TFormMain::setEditHandler(std::function<void(TableNode*)> handler) {
     editHandler_ = std::move(handler);
     ButtonEdit->setVisible(static_cast<bool>(editHandler_));
     menuItemEdit->setVisible(static_cast<bool>(editHandler_));
@@ -432,7 +432,7 @@ void TFormMain::bringToFront() {
 }
 
 void TFormMain::showTableCount(int count) {
-    QString caption = qu(tc::tr(msg::RStablesShown));
+    QString caption = qStringFromUtf8(tc::tr(msg::RStablesShown));
     const int at = caption.indexOf(QStringLiteral("%s"));
     if (at >= 0)
         caption.replace(at, 2, QString::number(count));
@@ -507,7 +507,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- views -------------------------------------------------------------------------
 
-listelem* TFormMain::selectedListEntry() const {
+TableNode* TFormMain::selectedListEntry() const {
     const QList<QListWidgetItem*> selected = ListBox->selectedItems();
     return selected.isEmpty() ? nullptr : itemEntry(selected.first());
 }
@@ -525,9 +525,9 @@ void TFormMain::ListBoxClick() {
         menuItemAddtoFavourites->setEnabled(enabled);
         menuItemEdit->setEnabled(enabled);
         if (!enabled) return;
-        listelem* entry = selectedListEntry();
+        TableNode* entry = selectedListEntry();
         if (!entry) return;
-        const QString caption = qu(tc::tr(entry->info.favourite != 0 ? msg::RSdeleteFromFav : msg::RSaddToFav));
+        const QString caption = qStringFromUtf8(tc::tr(entry->info.favourite != 0 ? msg::RSdeleteFromFav : msg::RSaddToFav));
         ButtonFavourites->setText(caption);
         menuItemAddtoFavourites->setText(caption);
         if (type != kListMultiWindow) return;
@@ -535,8 +535,8 @@ void TFormMain::ListBoxClick() {
     });
 }
 
-void TFormMain::showListMultiWindowPreview(listelem* entry) {
-    const tabletyp& info = entry->info;
+void TFormMain::showListMultiWindowPreview(TableNode* entry) {
+    const TableRecord& info = entry->info;
     if (display_) display_->pictureIndex = 0;
     const std::string rules = previewFileExists(info.rulesfile) ? info.rulesfile : std::string();
     const std::string screenshot = findScreenshot(state_.programDir, info);
@@ -609,7 +609,7 @@ void TFormMain::StringGridDblClick() {
     if (state_.editModeOn) return;
     const int row = StringGrid->selectedRow();
     if (row < 1) return;
-    launchEntry(static_cast<const listelem*>(StringGrid->object(0, row)));
+    launchEntry(static_cast<const TableNode*>(StringGrid->object(0, row)));
 }
 
 void TFormMain::StringGridKeyDown(int key) {
@@ -632,7 +632,7 @@ void TFormMain::StringGridKeyPress(QChar character) {
     for (int row = 1; row < StringGrid->rowCount(); ++row) {
         const std::string& cell = StringGrid->cell(column, row);
         if (cell.empty()) continue;
-        const QString text = qs(cell);
+        const QString text = qStringFromStored(cell);
         if (text.isEmpty() || upper(text.at(0)) != typed) continue;
         StringGrid->setTopRow(std::min(row, StringGrid->rowCount() - StringGrid->visibleRowCount()));
         StringGrid->selectRow(row);
@@ -660,7 +660,7 @@ void TFormMain::TreeViewChange() {
 
 void TFormMain::TreeViewDblClick() {
     QTreeWidgetItem* item = selectedTreeNode();
-    listelem* entry = treeItemEntry(item);
+    TableNode* entry = treeItemEntry(item);
     if (!entry) return;
     std::vector<QTreeWidgetItem*> pending{item};
     while (!pending.empty()) {
@@ -712,7 +712,7 @@ void TFormMain::ButtonFavouritesClick() {
 void TFormMain::ButtonEditClick() {
     if (!editHandler_ || !display_) return;
     const int type = display_->typeNumber();
-    listelem* entry = nullptr;
+    TableNode* entry = nullptr;
     auto warn = [] {
         prompts().message(PromptKind::Warning, "", tc::tr(msg::RSselectTableFirst), PromptButtons::Ok);
     };
@@ -720,7 +720,7 @@ void TFormMain::ButtonEditClick() {
         if (StringGrid->cell(0, 1).empty()) return;
         const int row = StringGrid->selectedRow();
         if (row < 1) return warn();
-        entry = static_cast<listelem*>(StringGrid->object(0, row));
+        entry = static_cast<TableNode*>(StringGrid->object(0, row));
     } else if (isTreeDisplay(type)) {
         if (!selectedTreeNode()) return warn();
         entry = display_->selectedEntry();
@@ -769,7 +769,7 @@ void TFormMain::SplitterMoved() {
 
 // ---- launching ---------------------------------------------------------------------
 
-void TFormMain::launchEntry(const listelem* entry) {
+void TFormMain::launchEntry(const TableNode* entry) {
     if (entry) launchTable(entry->info.filepath);
 }
 
@@ -838,7 +838,7 @@ void TFormMain::menuItemPlayRandomTableClick() {
             QTreeWidgetItem* node = pending.back();
             pending.pop_back();
             nodes.emplace_back(node, -1);
-            const listelem* entry = treeItemEntry(node);
+            const TableNode* entry = treeItemEntry(node);
             if (tree && entry && node->childCount() == 0) {
                 const int lines = static_cast<int>(tree->informationLines(entry->info).size());
                 for (int line = 0; line < lines; ++line) nodes.emplace_back(node, line);

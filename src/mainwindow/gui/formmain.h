@@ -45,10 +45,10 @@ public:
 
 // The entry a row of ListBox or a node of TreeView carries (column 0, Qt::UserRole);
 // null for none.
-listelem* itemEntry(const QListWidgetItem* item);
-void setItemEntry(QListWidgetItem* item, listelem* entry);
-listelem* treeItemEntry(const QTreeWidgetItem* item);
-void setTreeItemEntry(QTreeWidgetItem* item, listelem* entry);
+TableNode* itemEntry(const QListWidgetItem* item);
+void setItemEntry(QListWidgetItem* item, TableNode* entry);
+TableNode* treeItemEntry(const QTreeWidgetItem* item);
+void setTreeItemEntry(QTreeWidgetItem* item, TableNode* entry);
 // Whether a node of TreeView has children, also those made only when it is opened.
 bool treeItemHasChildren(const QTreeWidgetItem* item);
 
@@ -105,12 +105,12 @@ public:
     QMenu* menuSystem = nullptr;
     QAction* menuItemConfiguration = nullptr;
     QAction* menuItemSwitchConfiguration = nullptr;
-    QAction* N1 = nullptr;
+    QAction* SeparatorSystemMenu = nullptr;
     QAction* menuItemExit = nullptr;
     QMenu* menuAdmin = nullptr;
     QMenu* menuExtra = nullptr;
     QAction* menuItemPlayRandomTable = nullptr;
-    QAction* N3 = nullptr;
+    QAction* SeparatorExtraMenu = nullptr;
     QAction* menuItemStartVP = nullptr;
     QAction* menuItemStartFuturePinball = nullptr;
     QMenu* menuVPinMame = nullptr;
@@ -118,7 +118,7 @@ public:
     QAction* menuItemHelp = nullptr;
     QAction* menuItemBasicTips = nullptr;
     QAction* DirectWebLinks1 = nullptr;
-    QAction* N2 = nullptr;
+    QAction* SeparatorHelpMenu = nullptr;
     QAction* menuItemAbout = nullptr;
     // Popup menu of the views.
     QMenu* PopupMenu = nullptr;
@@ -144,7 +144,7 @@ public:
     std::string wineProgram = "wine";
 
     // Edits a table's information; the "Edit" button and item are shown only when set.
-    void setEditHandler(std::function<void(listelem*)> handler);
+    void setEditHandler(std::function<void(TableNode*)> handler);
 
     // Width of the preview panel (kept while the panel is hidden).
     int rightWidth() const;
@@ -230,10 +230,10 @@ private:
     void buildPreviewPanel();
     void buildMenus();
     void moveTypes(QListWidget* from, QListWidget* to);
-    void showListMultiWindowPreview(listelem* entry);
+    void showListMultiWindowPreview(TableNode* entry);
     void startSimulatorAlone(const std::string& name, const std::string& executable);
-    void launchEntry(const listelem* entry);
-    listelem* selectedListEntry() const;
+    void launchEntry(const TableNode* entry);
+    TableNode* selectedListEntry() const;
     QTreeWidgetItem* selectedTreeNode() const;
     void sortBy(int kind);
     void popupAt(QWidget* view, const QPoint& position);
@@ -241,7 +241,7 @@ private:
     AppState& state_;
     Application& app_;
     std::unique_ptr<TMainDisplay> display_;
-    std::function<void(listelem*)> editHandler_;
+    std::function<void(TableNode*)> editHandler_;
     int rightWidth_ = 296;
     bool firstShown_ = false;
     bool listPressedByRightButton_ = false;

@@ -1,4 +1,5 @@
 #include "matching/gui/forminitialisation.h"
+#include "core/version.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -18,7 +19,6 @@ namespace tc {
 
 namespace {
 
-const char* kVersionText = "V3.02";
 
 }  // namespace
 
@@ -68,8 +68,8 @@ void TFormInitialisation::startProgress(int total, const std::string& message) {
     position_ = 0;
     ProgressBar->setRange(0, maximum_);
     ProgressBar->setValue(0);
-    setWindowTitle(qs(message));
-    LabelMessage->setText(qs(message.empty() ? tc::tr(msg::RSmatchingTables) : message));
+    setWindowTitle(qStringFromStored(message));
+    LabelMessage->setText(qStringFromStored(message.empty() ? tc::tr(msg::RSmatchingTables) : message));
     show();
     raise();
     repaintNow();
@@ -88,7 +88,7 @@ void TFormInitialisation::stepProgress() {
 void TFormInitialisation::showPosition() {
     ProgressBar->setValue(position_);
     if (windowTitle().isEmpty())
-        LabelMessage->setText(qs(formatText(tc::tr(msg::RStablesToGo), {std::to_string(maximum_ - position_)}) + "  "));
+        LabelMessage->setText(qStringFromStored(formatText(tc::tr(msg::RStablesToGo), {std::to_string(maximum_ - position_)}) + "  "));
 }
 
 void TFormInitialisation::closeProgress() { hide(); }

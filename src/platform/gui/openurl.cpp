@@ -13,17 +13,17 @@ namespace tc {
 
 bool openUrl(const std::string& url) {
     if (url.empty()) return false;
-    return QDesktopServices::openUrl(QUrl::fromUserInput(qu(url)));
+    return QDesktopServices::openUrl(QUrl::fromUserInput(qStringFromUtf8(url)));
 }
 
 bool openMail(const std::string& address, const std::string& subject) {
     if (address.empty()) return false;
     QUrl url;
     url.setScheme("mailto");
-    url.setPath(qu(address));
+    url.setPath(qStringFromUtf8(address));
     if (!subject.empty()) {
         QUrlQuery query;
-        query.addQueryItem("subject", qu(subject));
+        query.addQueryItem("subject", qStringFromUtf8(subject));
         url.setQuery(query);
     }
     return QDesktopServices::openUrl(url);
@@ -45,7 +45,7 @@ bool openHelp(const std::string& helpFile, const std::string& topic) {
         return false;
     }
     QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!topic.empty()) url.setFragment(qu(topic));
+    if (!topic.empty()) url.setFragment(qStringFromUtf8(topic));
     if (QDesktopServices::openUrl(url)) return true;
     prompts().error("No web browser could be started to show the help page \"" + displayText(path) + "\".\r\n"
                     "Open that file in a web browser, or install a browser and make it the desktop's default "

@@ -25,7 +25,7 @@ namespace {
 
 const char* kProgramName = "Tablecrate";
 
-QString titleOr(const std::string& title) { return title.empty() ? QString(kProgramName) : qu(title); }
+QString titleOr(const std::string& title) { return title.empty() ? QString(kProgramName) : qStringFromUtf8(title); }
 
 // Case-insensitive file matching in Qt's dialog: "*.exe" also shows "*.EXE" and "*.Exe".
 QString widenPattern(const QString& pattern) {
@@ -53,7 +53,7 @@ QString dirOf(const std::string& path) {
 }  // namespace
 
 QString qtFileFilter(const std::string& filter) {
-    QStringList parts = qu(filter).split('|');
+    QStringList parts = qStringFromUtf8(filter).split('|');
     QStringList entries;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString description = parts[i].trimmed();
@@ -82,7 +82,7 @@ namespace {
 
 // The position (from 0) of the filter pair whose pattern is kExecutableFiles; -1 for none.
 int programsFilterIndex(const std::string& filter) {
-    const QStringList parts = qu(filter).split('|');
+    const QStringList parts = qStringFromUtf8(filter).split('|');
     for (int i = 0; i + 1 < parts.size(); i += 2)
         for (const QString& pattern : parts[i + 1].split(';', Qt::SkipEmptyParts))
             if (pattern.trimmed() == QLatin1String(kExecutableFiles)) return i / 2;
@@ -121,7 +121,7 @@ PromptResult QtPrompts::message(PromptKind kind, const std::string& title, const
     QMessageBox box(promptParent());
     box.setWindowTitle(titleOr(title));
     // Messages use CR LF line ends; a lone CR would show as a visible box.
-    QString shown = qu(text);
+    QString shown = qStringFromUtf8(text);
     shown.replace("\r\n", "\n");
     box.setText(shown);
     switch (kind) {
@@ -173,11 +173,11 @@ std::optional<std::string> QtPrompts::inputText(const std::string& title, const 
     QInputDialog dialog(promptParent());
     dialog.setObjectName(QStringLiteral("InputBox"));
     dialog.setWindowTitle(titleOr(title));
-    dialog.setLabelText(qu(prompt));
+    dialog.setLabelText(qStringFromUtf8(prompt));
     dialog.setInputMode(QInputDialog::TextInput);
     // one line of bounded length, also when the preset text is a damaged one
     if (auto* field = dialog.findChild<QLineEdit*>()) field->setMaxLength(kLongestOneLineText);
-    dialog.setTextValue(qu(initial).left(kLongestOneLineText));
+    dialog.setTextValue(qStringFromUtf8(initial).left(kLongestOneLineText));
     // The dialog takes its width from its controls: the text field makes room for the title.
     if (auto* field = dialog.findChild<QLineEdit*>()) field->setMinimumWidth(widthForTitle(dialog));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -237,7 +237,7 @@ std::optional<std::string> QtPrompts::chooseFolder(const std::string& title, con
 }
 
 QFont toQFont(const FontSpec& fontSpec) {
-    QFont font(qs(fontSpec.name));
+    QFont font(qStringFromStored(fontSpec.name));
     if (fontSpec.size > 0) font.setPointSize(fontSpec.size);
     font.setBold(fontSpec.bold);
     font.setItalic(fontSpec.italic);
@@ -248,7 +248,7 @@ QFont toQFont(const FontSpec& fontSpec) {
 
 FontSpec fromQFont(const QFont& font, long long color) {
     FontSpec fontSpec;
-    fontSpec.name = stored(font.family());
+    fontSpec.name = storedFromQString(font.family());
     fontSpec.size = font.pointSize() > 0 ? font.pointSize() : fontSpec.size;
     fontSpec.color = color;
     fontSpec.bold = font.bold();

@@ -27,7 +27,7 @@ void translateCaption(QObject* object, const std::string& window, const std::str
     if (!hasCaption) return;
     std::optional<std::string> caption = file.componentCaption(window, component);
     if (!caption) return;
-    QString text = qs(*caption);
+    QString text = qStringFromStored(*caption);
     if (auto* button = qobject_cast<QAbstractButton*>(object)) button->setText(text);
     else if (auto* label = qobject_cast<QLabel*>(object)) label->setText(text);
     else if (auto* group = qobject_cast<QGroupBox*>(object)) group->setTitle(text);
@@ -43,8 +43,8 @@ void translateHint(QObject* object, const std::string& window, const std::string
     if (!widget && !action) return;
     std::optional<std::string> hint = file.componentHint(window, component);
     if (!hint) return;
-    if (widget) widget->setToolTip(qs(*hint));
-    else action->setToolTip(qs(*hint));
+    if (widget) widget->setToolTip(qStringFromStored(*hint));
+    else action->setToolTip(qStringFromStored(*hint));
 }
 
 // Text fields: each line they hold may be replaced, none added.
@@ -60,7 +60,7 @@ void translateLines(QObject* object, const std::string& window, const std::strin
     for (int n = 0; n < lines.size(); ++n) {
         std::optional<std::string> line = file.componentLine(window, component, n);
         if (!line) continue;
-        lines[n] = qs(*line);
+        lines[n] = qStringFromStored(*line);
         changed = true;
     }
     if (!changed) return;
@@ -75,7 +75,7 @@ void translateItems(QObject* object, const std::string& window, const std::strin
     if (!combo) return;
     for (int n = 0; n < combo->count(); ++n) {
         std::optional<std::string> item = file.componentItem(window, component, n);
-        if (item) combo->setItemText(n, qs(*item));
+        if (item) combo->setItemText(n, qStringFromStored(*item));
     }
 }
 
@@ -97,7 +97,7 @@ void translateWindows(const std::vector<QWidget*>& windows, const LanguageFile& 
         const std::string window = windowWidget->objectName().toStdString();
         if (window.empty()) continue;
         if (std::optional<std::string> caption = file.windowCaption(window))
-            windowWidget->setWindowTitle(qs(*caption));
+            windowWidget->setWindowTitle(qStringFromStored(*caption));
         // Replacing a text field's lines rebuilds the field's inner objects: hold every
         // component weakly so that one removed meanwhile is passed over.
         QList<QPointer<QObject>> components;

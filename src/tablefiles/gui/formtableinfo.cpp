@@ -72,13 +72,13 @@ void TFormTableInfo::buildControls() {
     LabelWebSite = label("LabelWebSite", "Web Site:");
     EditWebSite = lineEdit("EditWebSite");
     ButtonSite = button("ButtonSite", "Go To Site");
-    Label7 = label("Label7", "Short Blurb:");
+    LabelShortBlurb = label("Label7", "Short Blurb:");
     RichEditBlurb = textEdit("RichEditBlurb");
     LabelDescription = label("LabelDescription", "Description:");
     RichEditDescription = textEdit("RichEditDescription");
     LabelRules = label("LabelRules", "Rules:");
     RichEditRules = textEdit("RichEditRules");
-    Label10 = label("Label10", "Custom Fields:");
+    LabelCustomFields = label("Label10", "Custom Fields:");
     ComboBoxCustom = new QComboBox(this);
     ComboBoxCustom->setObjectName(QStringLiteral("ComboBoxCustom"));
     RichEditCustom = textEdit("RichEditCustom");
@@ -115,13 +115,13 @@ void TFormTableInfo::buildControls() {
     addLine(LabelWebSite, EditWebSite, ButtonSite);
     PanelVPSLinks = new VpsLinksPanel([this](const std::string& address) { urlOpener ? urlOpener(address) : openUrl(address); }, this);
     left->addWidget(PanelVPSLinks, row++, 0, 1, 3);
-    left->addWidget(Label7, row++, 0, 1, 3);
+    left->addWidget(LabelShortBlurb, row++, 0, 1, 3);
     left->setRowStretch(row, 1);
     left->addWidget(RichEditBlurb, row++, 0, 1, 3);
     left->addWidget(LabelDescription, row++, 0, 1, 3);
     left->setRowStretch(row, 2);
     left->addWidget(RichEditDescription, row++, 0, 1, 3);
-    left->addWidget(Label10, row, 0);
+    left->addWidget(LabelCustomFields, row, 0);
     left->addWidget(ComboBoxCustom, row++, 1, 1, 2);
     left->setRowStretch(row, 1);
     left->addWidget(RichEditCustom, row++, 0, 1, 3);
@@ -168,7 +168,7 @@ void TFormTableInfo::clearFields() {
     LabelScreenshot->setEnabled(false);
 }
 
-bool TFormTableInfo::readTableInformation(listelem* entry, bool quiet) {
+bool TFormTableInfo::readTableInformation(TableNode* entry, bool quiet) {
     infoEntry_ = entry;
     quiet_ = quiet;
     takeOverMode_ = takeOverEverything;
@@ -184,7 +184,7 @@ bool TFormTableInfo::readTableInformation(listelem* entry, bool quiet) {
     if (quiet) return true;
     PanelVPSLinks->showLinksFor(state_.programDir, entry->info);
     const bool vp = !info_.isfp;
-    for (QWidget* control : std::initializer_list<QWidget*>{Label10, ComboBoxCustom, RichEditCustom, Label7,
+    for (QWidget* control : std::initializer_list<QWidget*>{LabelCustomFields, ComboBoxCustom, RichEditCustom, LabelShortBlurb,
                                                             RichEditBlurb, LabelScreenshot})
         control->setVisible(vp);
     exec();
@@ -192,18 +192,18 @@ bool TFormTableInfo::readTableInformation(listelem* entry, bool quiet) {
 }
 
 void TFormTableInfo::showInformation() {
-    EditName->setText(qs(info_.tableName));
-    EditAuthor->setText(qs(info_.authorName));
-    EditVersion->setText(qs(info_.tableVersion));
-    EditReleaseDate->setText(qs(info_.releaseDate));
-    EditEmail->setText(qs(info_.authorEmail));
-    EditWebSite->setText(qs(info_.authorWebSite));
-    RichEditBlurb->setPlainText(qs(info_.tableBlurb));
-    RichEditDescription->setPlainText(qs(info_.tableDescription));
-    RichEditRules->setPlainText(qs(info_.tableRules));
+    EditName->setText(qStringFromStored(info_.tableName));
+    EditAuthor->setText(qStringFromStored(info_.authorName));
+    EditVersion->setText(qStringFromStored(info_.tableVersion));
+    EditReleaseDate->setText(qStringFromStored(info_.releaseDate));
+    EditEmail->setText(qStringFromStored(info_.authorEmail));
+    EditWebSite->setText(qStringFromStored(info_.authorWebSite));
+    RichEditBlurb->setPlainText(qStringFromStored(info_.tableBlurb));
+    RichEditDescription->setPlainText(qStringFromStored(info_.tableDescription));
+    RichEditRules->setPlainText(qStringFromStored(info_.tableRules));
 
     QStringList names;
-    for (const std::string& name : info_.customFieldNames()) names.push_back(qs(name));
+    for (const std::string& name : info_.customFieldNames()) names.push_back(qStringFromStored(name));
     std::stable_sort(names.begin(), names.end(),
                      [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     ComboBoxCustom->addItems(names);
@@ -225,20 +225,20 @@ void TFormTableInfo::showInformation() {
 }
 
 void TFormTableInfo::ComboBoxCustomChange() {
-    RichEditCustom->setPlainText(qs(info_.customFieldText(stored(ComboBoxCustom->currentText()))));
+    RichEditCustom->setPlainText(qStringFromStored(info_.customFieldText(storedFromQString(ComboBoxCustom->currentText()))));
 }
 
 TableInformation TFormTableInfo::informationAsShown() const {
     TableInformation shown = info_;
-    shown.tableName = stored(EditName->text());
-    shown.authorName = stored(EditAuthor->text());
-    shown.tableVersion = stored(EditVersion->text());
-    shown.releaseDate = stored(EditReleaseDate->text());
-    shown.authorEmail = stored(EditEmail->text());
-    shown.authorWebSite = stored(EditWebSite->text());
-    shown.tableBlurb = stored(RichEditBlurb->toPlainText());
-    shown.tableDescription = stored(RichEditDescription->toPlainText());
-    shown.tableRules = stored(RichEditRules->toPlainText());
+    shown.tableName = storedFromQString(EditName->text());
+    shown.authorName = storedFromQString(EditAuthor->text());
+    shown.tableVersion = storedFromQString(EditVersion->text());
+    shown.releaseDate = storedFromQString(EditReleaseDate->text());
+    shown.authorEmail = storedFromQString(EditEmail->text());
+    shown.authorWebSite = storedFromQString(EditWebSite->text());
+    shown.tableBlurb = storedFromQString(RichEditBlurb->toPlainText());
+    shown.tableDescription = storedFromQString(RichEditDescription->toPlainText());
+    shown.tableRules = storedFromQString(RichEditRules->toPlainText());
     return shown;
 }
 
@@ -268,7 +268,7 @@ bool TFormTableInfo::ButtonTakeOverClick(bool fromButton) {
 }
 
 void TFormTableInfo::ButtonSiteClick() {
-    const std::string site = stored(EditWebSite->text());
+    const std::string site = storedFromQString(EditWebSite->text());
     if (site.empty()) {
         prompts().error(tc::tr(msg::RSnoWebSite));
         return;
@@ -285,12 +285,12 @@ void TFormTableInfo::ButtonSiteClick() {
 }
 
 void TFormTableInfo::ButtonEmailClick() {
-    const std::string address = stored(EditEmail->text());
+    const std::string address = storedFromQString(EditEmail->text());
     if (address.empty()) {
         prompts().error(tc::tr(msg::RSnoEmail));
         return;
     }
-    const std::string subject = "Visual Pinball table " + stored(EditName->text());
+    const std::string subject = "Visual Pinball table " + storedFromQString(EditName->text());
     if (sendEmail)
         sendEmail(address, subject);
     else

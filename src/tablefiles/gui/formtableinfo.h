@@ -32,7 +32,7 @@ public:
     // Reads the entry's table file into the dialog and, unless quiet, shows it modally.
     // A file without table information gives "No table information available." (unless
     // quiet) and the dialog is not shown. Returns whether information was read.
-    bool readTableInformation(listelem* entry, bool quiet);
+    bool readTableInformation(TableNode* entry, bool quiet);
     // The take-over mode of the next take-over (takeOverRulesAndScreenshot for tables
     // known by their CRC); every read sets it back to takeOverEverything.
     void SetSpecial(int mode) { takeOverMode_ = mode; }
@@ -45,7 +45,7 @@ public:
     // What the last read found; the texts as the dialog shows them now.
     const TableInformation& information() const { return info_; }
     TableInformation informationAsShown() const;
-    listelem* infoEntry() const { return infoEntry_; }
+    TableNode* infoEntry() const { return infoEntry_; }
 
     // Opens the send-e-mail dialog with recipient and subject; until e-mail sending is
     // there, "Send Email" reports that e-mail support is off.
@@ -68,13 +68,13 @@ public:
     QLineEdit* EditWebSite = nullptr;
     QPushButton* ButtonSite = nullptr;
     VpsLinksPanel* PanelVPSLinks = nullptr;  // the table's pages known to the table database
-    QLabel* Label7 = nullptr;
+    QLabel* LabelShortBlurb = nullptr;
     QTextEdit* RichEditBlurb = nullptr;
     QLabel* LabelDescription = nullptr;
     QTextEdit* RichEditDescription = nullptr;
     QLabel* LabelRules = nullptr;
     QTextEdit* RichEditRules = nullptr;
-    QLabel* Label10 = nullptr;
+    QLabel* LabelCustomFields = nullptr;
     QComboBox* ComboBoxCustom = nullptr;
     QTextEdit* RichEditCustom = nullptr;
     QLabel* LabelScreenshot = nullptr;
@@ -101,7 +101,7 @@ private:
     AppState& state_;
     TFormEdit& edit_;
     TableInformation info_;
-    listelem* infoEntry_ = nullptr;
+    TableNode* infoEntry_ = nullptr;
     bool quiet_ = false;
     int takeOverMode_ = takeOverEverything;
 };

@@ -100,8 +100,8 @@ TFormEmulation::TFormEmulation(TController& controller, QWidget* parent)
 }
 
 void TFormEmulation::startWatching(const std::string& title) {
-    setWindowTitle(qs(title));
-    LabelSplash->setText(qu(controller_.splashInfoLine()));
+    setWindowTitle(qStringFromStored(title));
+    LabelSplash->setText(qStringFromUtf8(controller_.splashInfoLine()));
     shownSerial_ = 0;
     Display->showFrame(DisplayFrame{});
     DisplayTimer->start();

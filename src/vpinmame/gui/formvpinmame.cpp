@@ -74,12 +74,12 @@ TFormVPinMame::TFormVPinMame(AppState& state, TController& controller, ProgressS
     ButtonAuditAll->setObjectName(QStringLiteral("ButtonAuditAll"));
     auto* labels = new QVBoxLayout;
     labels->setSpacing(0);
-    Label1 = new QLabel(QStringLiteral("Select entry and press right"), PanelBottom);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("mouse button for menu!"), PanelBottom);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    labels->addWidget(Label1);
-    labels->addWidget(Label2);
+    LabelMenuHint1 = new QLabel(QStringLiteral("Select entry and press right"), PanelBottom);
+    LabelMenuHint1->setObjectName(QStringLiteral("Label1"));
+    LabelMenuHint2 = new QLabel(QStringLiteral("mouse button for menu!"), PanelBottom);
+    LabelMenuHint2->setObjectName(QStringLiteral("Label2"));
+    labels->addWidget(LabelMenuHint1);
+    labels->addWidget(LabelMenuHint2);
     ButtonClose = new QPushButton(QStringLiteral("Close"), PanelBottom);
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     bottom->addWidget(ButtonAuditAll);

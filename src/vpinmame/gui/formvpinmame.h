@@ -28,8 +28,8 @@ public:
     TStringGridGV* StringGrid = nullptr;
     QWidget* PanelBottom = nullptr;
     QPushButton* ButtonAuditAll = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* LabelMenuHint1 = nullptr;
+    QLabel* LabelMenuHint2 = nullptr;
     QPushButton* ButtonClose = nullptr;
     QMenu* PopupMenu = nullptr;
     QAction* menuItemCheckRoms = nullptr;

@@ -65,7 +65,7 @@ void TFormVPinMameInfo::showEvent(QShowEvent* event) {
 }
 
 void TFormVPinMameInfo::FormShow() {
-    reportControllerFailures([this] { LabelVersion->setText(qs(versionLabelText(controller_.version()))); });
+    reportControllerFailures([this] { LabelVersion->setText(qStringFromStored(versionLabelText(controller_.version()))); });
 }
 
 void TFormVPinMameInfo::ButtonDefaultOptionsClick() {

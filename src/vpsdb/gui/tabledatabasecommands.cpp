@@ -86,7 +86,7 @@ FetchedDatabase fetchWithProgress(Application& app, const std::string& url) {
     QProgressDialog dialog(app.formMain);
     dialog.setObjectName(QStringLiteral("FormDownload"));
     dialog.setWindowTitle(QStringLiteral("Update Table Database"));
-    dialog.setLabelText(qs(tr(msg::RSdownloadingTableDatabase)));
+    dialog.setLabelText(qStringFromStored(tr(msg::RSdownloadingTableDatabase)));
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
     dialog.setMinimumDuration(0);
@@ -108,7 +108,7 @@ FetchedDatabase fetchWithProgress(Application& app, const std::string& url) {
             dialog.setValue(static_cast<int>(std::min<std::int64_t>(1000, got * 1000 / size)));
         }
         if (got > 0)
-            dialog.setLabelText(qs(formatText(tr(msg::RSdownloadedBytes),
+            dialog.setLabelText(qStringFromStored(formatText(tr(msg::RSdownloadedBytes),
                                               {std::to_string(got / 1024), size > 0 ? std::to_string(size / 1024) : "?"})));
     });
     poll.start();
@@ -159,7 +159,7 @@ void installTableDatabaseCommands(Application& app) {
     auto add = [&](const char* name, const char* caption, void (*command)(Application&)) {
         auto* action = new QAction(QString::fromUtf8(caption), main.menuSystem);
         action->setObjectName(QString::fromLatin1(name));
-        main.menuSystem->insertAction(main.N1, action);
+        main.menuSystem->insertAction(main.SeparatorSystemMenu, action);
         QObject::connect(action, &QAction::triggered, &main, [&app, command] { command(app); });
     };
     add("menuItemImportTableDatabase", "Import Table Database...", importTableDatabase);

@@ -44,13 +44,13 @@ VpsLinksPanel::VpsLinksPanel(std::function<void(const std::string&)> open, QWidg
     hide();
 }
 
-void VpsLinksPanel::showLinksFor(const std::string& programDir, const tabletyp& entry) {
+void VpsLinksPanel::showLinksFor(const std::string& programDir, const TableRecord& entry) {
     ListBoxVPSLinks->clear();
     for (const VpsLink& link : vpsLinksFor(programDir, entry)) {
         const char* kind = link.kind == VpsLink::Ipdb ? "IPDB: " : "Table: ";
-        auto* item = new QListWidgetItem(QString::fromLatin1(kind) + qs(link.url), ListBoxVPSLinks);
-        item->setData(Qt::UserRole, qs(link.url));
-        item->setToolTip(qs(link.url));
+        auto* item = new QListWidgetItem(QString::fromLatin1(kind) + qStringFromStored(link.url), ListBoxVPSLinks);
+        item->setData(Qt::UserRole, qStringFromStored(link.url));
+        item->setToolTip(qStringFromStored(link.url));
     }
     if (ListBoxVPSLinks->count() > 0) ListBoxVPSLinks->setCurrentRow(0);
     setVisible(ListBoxVPSLinks->count() > 0);

@@ -22,7 +22,7 @@ public:
     VpsLinksPanel(std::function<void(const std::string& address)> open, QWidget* parent = nullptr);
 
     // Shows the entry's links from "Tablecrate.vpslinks" in programDir; hidden without any.
-    void showLinksFor(const std::string& programDir, const tabletyp& entry);
+    void showLinksFor(const std::string& programDir, const TableRecord& entry);
 
     QLabel* LabelVPSLinks = nullptr;
     QListWidget* ListBoxVPSLinks = nullptr;
