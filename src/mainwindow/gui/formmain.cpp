@@ -30,8 +30,6 @@
 #include "display/gui/separatewindows.h"
 #include "display/gui/stringgridgv.h"
 #include "display/gui/treedisplays.h"
-#include "display/preview.h"
-#include "display/rulestext.h"
 #include "core/text.h"
 #include "display/settings.h"
 #include "mainwindow/gui/application.h"
@@ -43,30 +41,6 @@
 #include "platform/prompts.h"
 
 namespace tc {
-
-bool SortedListItem::operator<(const QListWidgetItem& other) const {
-    const QString mine = text();
-    const QString theirs = other.text();
-    int order = mine.compare(theirs, Qt::CaseInsensitive);
-    if (order != 0) return order < 0;
-    return mine < theirs;
-}
-
-TableNode* itemEntry(const QListWidgetItem* item) {
-    return item ? static_cast<TableNode*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
-}
-
-void setItemEntry(QListWidgetItem* item, TableNode* entry) {
-    item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(entry)));
-}
-
-TableNode* treeItemEntry(const QTreeWidgetItem* item) {
-    return item ? static_cast<TableNode*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
-}
-
-void setTreeItemEntry(QTreeWidgetItem* item, TableNode* entry) {
-    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(entry)));
-}
 
 namespace {
 
@@ -463,6 +437,24 @@ void TFormMain::quitProgram() { app_.quitProgram(); }
 
 ProgressSink& TFormMain::progress() { return app_.progressSink(); }
 
+// ---- DisplayHost -------------------------------------------------------------------
+
+DisplayViews TFormMain::views() const { return {ListBox, TreeView, StringGrid}; }
+
+TypeListControls TFormMain::typeLists() const {
+    return {PanelBottom, GroupBoxTypes, ListBoxShow, ListBoxHide, ButtonMore, menuItemShowTableTypeLists};
+}
+
+TableCommandControls TFormMain::tableCommands() const {
+    return {ButtonFavourites, ButtonEdit, menuItemAddtoFavourites, menuItemEdit};
+}
+
+PreviewControls TFormMain::previewControls() const {
+    return {PanelRight,       Splitter,           PanelPictures,  RadioButtonScreenshot, RadioButtonRules,
+            RadioButtonFlyer, JPEGImageScreenshot, JPEGImageFlyer, JPEGImageRules,        RichEditRules,
+            formScreenshot,   formRules};
+}
+
 // ---- window events -----------------------------------------------------------------
 
 void TFormMain::showEvent(QShowEvent* event) {
@@ -514,76 +506,8 @@ TableNode* TFormMain::selectedListEntry() const {
 
 void TFormMain::ListBoxClick() {
     reportFailures([this] {
-        const int type = display_ ? display_->typeNumber() : normalDisplayType(state_.displayType);
-        if (type == kCompactList) {
-            if (display_) display_->selectionChanged();
-            return;
-        }
-        const bool enabled = ListBox->count() > 0;
-        ButtonFavourites->setEnabled(enabled);
-        ButtonEdit->setEnabled(enabled);
-        menuItemAddtoFavourites->setEnabled(enabled);
-        menuItemEdit->setEnabled(enabled);
-        if (!enabled) return;
-        TableNode* entry = selectedListEntry();
-        if (!entry) return;
-        const QString caption = qStringFromUtf8(tc::tr(entry->info.favourite != 0 ? msg::RSdeleteFromFav : msg::RSaddToFav));
-        ButtonFavourites->setText(caption);
-        menuItemAddtoFavourites->setText(caption);
-        if (type != kListMultiWindow) return;
-        showListMultiWindowPreview(entry);
+        if (display_) display_->selectionChanged();
     });
-}
-
-void TFormMain::showListMultiWindowPreview(TableNode* entry) {
-    const TableRecord& info = entry->info;
-    if (display_) display_->pictureIndex = 0;
-    const std::string rules = previewFileExists(info.rulesfile) ? info.rulesfile : std::string();
-    const std::string screenshot = findScreenshot(state_.programDir, info);
-    const std::string flyer1 = findFlyer(state_.programDir, state_.config.flyersDir, info, 1);
-    const std::string flyer2 = findFlyer(state_.programDir, state_.config.flyersDir, info, 2);
-
-    if (!screenshot.empty())
-        JPEGImageScreenshot->loadFromFile(screenshot);
-    else if (!flyer1.empty())
-        JPEGImageScreenshot->loadFromFile(flyer1);
-    else
-        JPEGImageScreenshot->clear();
-
-    const bool rulesPicture = !rules.empty() && isPictureRulesFile(rules);
-    if (!rules.empty()) {
-        if (rulesPicture) {
-            JPEGImageRules->loadFromFile(rules);
-        } else {
-            JPEGImageRules->clear();
-            RulesText text = loadRulesText(rules);
-            if (text.html)
-                RichEditRules->setHtml(QString::fromStdString(text.text));
-            else
-                RichEditRules->setPlainText(QString::fromStdString(text.text));
-        }
-    }
-
-    const bool picture = !screenshot.empty() || !flyer1.empty();
-    JPEGImageScreenshot->setVisible(picture);
-    JPEGImageFlyer->setVisible(!flyer1.empty() && RadioButtonFlyer->isChecked());
-    JPEGImageRules->setVisible(rulesPicture);
-    RichEditRules->setVisible(!rules.empty() && !rulesPicture);
-
-    if (formScreenshot) {
-        if (picture) {
-            std::string title = displayText(info.name);
-            title += screenshot.empty() ? std::string(" ") : tc::tr(msg::RSscreenshot1);
-            if (!screenshot.empty() && !flyer1.empty()) title += "and " + tc::tr(flyer2.empty() ? msg::RSflyer : msg::RSflyers);
-            formScreenshot->setWindowTitle(QString::fromStdString(title));
-        }
-        formScreenshot->setVisible(picture);
-    }
-    if (formRules) {
-        if (!rules.empty()) formRules->setWindowTitle(QString::fromStdString(displayText(info.name) + tc::tr(msg::RSrules)));
-        formRules->setVisible(!rules.empty());
-    }
-    bringToFront();
 }
 
 void TFormMain::ListBoxDblClick() { launchEntry(selectedListEntry()); }
@@ -644,11 +568,6 @@ void TFormMain::StringGridKeyPress(QChar character) {
 QTreeWidgetItem* TFormMain::selectedTreeNode() const {
     const QList<QTreeWidgetItem*> selected = TreeView->selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
-}
-
-bool treeItemHasChildren(const QTreeWidgetItem* item) {
-    // A table's information lines are made when it is opened; it has them all along.
-    return item && (item->childCount() > 0 || item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator);
 }
 
 void TFormMain::TreeViewChange() {
