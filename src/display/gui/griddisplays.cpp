@@ -412,13 +412,7 @@ void TMainDisplayGrid::saveSettings() {
     writeSettings(settingsFileName(), values);
 }
 
-// ---- simple grid, compact grid and grid multi window ----------------------------------
-
-TMainDisplaySimpleGrid::TMainDisplaySimpleGrid(AppState& state, DisplayHost& host)
-    : TMainDisplayGrid(state, host, kSimpleGrid, GridEditMode::None) {}
-
-TMainDisplayCompactGrid::TMainDisplayCompactGrid(AppState& state, DisplayHost& host)
-    : TMainDisplayGrid(state, host, kCompactGrid, GridEditMode::None) {}
+// ---- grid multi window ---------------------------------------------------------------
 
 TMainDisplayGridMultiWindow::TMainDisplayGridMultiWindow(AppState& state, DisplayHost& host, GridEditMode editMode)
     : TMainDisplayGrid(state, host, kGridMultiWindow, editMode) {}

@@ -77,7 +77,8 @@ public:
     static std::vector<std::string> editRowTexts(const TableRecord& info, bool notInDatabase);
 
 protected:
-    TMainDisplayGrid(AppState& state, DisplayHost& host, int typeNumber, GridEditMode editMode);
+    TMainDisplayGrid(AppState& state, DisplayHost& host, int typeNumber,
+                     GridEditMode editMode = GridEditMode::None);
 
     void applySetting(const SettingItem& item) override;
     // The preview shows the entry of the selected row, also where selectedEntry answers
@@ -107,15 +108,8 @@ private:
     bool readingSavedFile_ = false;
 };
 
-class TMainDisplaySimpleGrid : public TMainDisplayGrid {
-public:
-    TMainDisplaySimpleGrid(AppState& state, DisplayHost& host);
-};
-
-class TMainDisplayCompactGrid : public TMainDisplayGrid {
-public:
-    TMainDisplayCompactGrid(AppState& state, DisplayHost& host);
-};
+using TMainDisplaySimpleGrid = TMainDisplayOfType<TMainDisplayGrid, kSimpleGrid>;
+using TMainDisplayCompactGrid = TMainDisplayOfType<TMainDisplayGrid, kCompactGrid>;
 
 class TMainDisplayGridMultiWindow : public TMainDisplayGrid {
 public:

@@ -91,12 +91,4 @@ TableNode* TMainDisplaySimpleList::entryAt(int position) {
     return itemEntry(list->item(position));
 }
 
-// ---- compact list and list multi window --------------------------------------------
-
-TMainDisplayCompactList::TMainDisplayCompactList(AppState& state, DisplayHost& host)
-    : TMainDisplaySimpleList(state, host, kCompactList) {}
-
-TMainDisplayListMultiWindow::TMainDisplayListMultiWindow(AppState& state, DisplayHost& host)
-    : TMainDisplaySimpleList(state, host, kListMultiWindow) {}
-
 }  // namespace tc

@@ -24,14 +24,7 @@ protected:
     static QString rowText(const TableRecord& info);
 };
 
-class TMainDisplayCompactList : public TMainDisplaySimpleList {
-public:
-    TMainDisplayCompactList(AppState& state, DisplayHost& host);
-};
-
-class TMainDisplayListMultiWindow : public TMainDisplaySimpleList {
-public:
-    TMainDisplayListMultiWindow(AppState& state, DisplayHost& host);
-};
+using TMainDisplayCompactList = TMainDisplayOfType<TMainDisplaySimpleList, kCompactList>;
+using TMainDisplayListMultiWindow = TMainDisplayOfType<TMainDisplaySimpleList, kListMultiWindow>;
 
 }  // namespace tc

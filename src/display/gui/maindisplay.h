@@ -138,6 +138,15 @@ private:
     bool readingSettings_ = false;
 };
 
+// A display type that is its view's display with another preview: the list, tree or grid
+// class constructed with the type's number, from which the preview policy, the widening
+// of the window and the settings file follow.
+template <class ViewDisplay, int TypeNumber>
+class TMainDisplayOfType : public ViewDisplay {
+public:
+    TMainDisplayOfType(AppState& state, DisplayHost& host) : ViewDisplay(state, host, TypeNumber) {}
+};
+
 // The administrator edit mode's popup items, hidden outside that mode.
 extern const char* const kEditModePopupItems[14];
 extern const char* const kSortPopupItems[8];

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <algorithm>
+#include <functional>
 
 #include "core/appstate.h"
 #include "core/language.h"
@@ -208,21 +209,26 @@ void TablePreview::windowsSelectionChanged(const TableRecord& info) {
 
 // ---- the panel's pages -----------------------------------------------------------------
 
-void TablePreview::showScreenshot(const TableNode* entry) {
+void TablePreview::showPicturePage(TJPEGImage* picture, const TableNode* entry,
+                                   const std::function<std::string(const TableRecord&)>& findFile) {
     if (policy() != PreviewPolicy::Panel) return;
-    const PreviewControls preview = host_.previewControls();
-    if (preview.screenshot->isEmpty()) {
+    if (picture->isEmpty()) {
         if (!entry) return;
-        const std::string screenshot = findScreenshot(state_.programDir, entry->info);
-        if (screenshot.empty())
-            preview.screenshot->clear();
+        const std::string file = findFile(entry->info);
+        if (file.empty())
+            picture->clear();
         else
-            preview.screenshot->loadFromFile(screenshot);
+            picture->loadFromFile(file);
     }
-    preview.screenshot->show();
-    preview.rulesPicture->hide();
-    preview.flyer->hide();
-    preview.rulesText->hide();
+    const PreviewControls preview = host_.previewControls();
+    for (QWidget* control : {static_cast<QWidget*>(preview.screenshot), static_cast<QWidget*>(preview.flyer),
+                             static_cast<QWidget*>(preview.rulesPicture), static_cast<QWidget*>(preview.rulesText)})
+        control->setVisible(control == picture);
+}
+
+void TablePreview::showScreenshot(const TableNode* entry) {
+    showPicturePage(host_.previewControls().screenshot, entry,
+                    [this](const TableRecord& info) { return findScreenshot(state_.programDir, info); });
 }
 
 void TablePreview::showRules(const TableNode* entry) {
@@ -248,20 +254,9 @@ void TablePreview::showRules(const TableNode* entry) {
 }
 
 void TablePreview::showFlyer(const TableNode* entry) {
-    if (policy() != PreviewPolicy::Panel) return;
-    const PreviewControls preview = host_.previewControls();
-    if (preview.flyer->isEmpty()) {
-        if (!entry) return;
-        const std::string flyer = findFlyer(state_.programDir, state_.config.flyersDir, entry->info, 1);
-        if (flyer.empty())
-            preview.flyer->clear();
-        else
-            preview.flyer->loadFromFile(flyer);
-    }
-    preview.flyer->show();
-    preview.screenshot->hide();
-    preview.rulesPicture->hide();
-    preview.rulesText->hide();
+    showPicturePage(host_.previewControls().flyer, entry, [this](const TableRecord& info) {
+        return findFlyer(state_.programDir, state_.config.flyersDir, info, 1);
+    });
 }
 
 void TablePreview::flyerClicked(const TableNode* entry) {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "core/tabledb.h"
 #include "display/settings.h"
@@ -17,6 +19,7 @@ namespace tc {
 
 struct AppState;
 class DisplayHost;
+class TJPEGImage;
 
 class TablePreview {
 public:
@@ -58,6 +61,10 @@ private:
     void nextPanelPage(const TableNode& entry);
     // Checks a page's radio button and shows the page, as a click on the button does.
     void checkPage(QRadioButton* page, const TableNode& entry);
+    // A picture page of the panel: the picture loads the file that findFile names when it
+    // is empty, then shows alone.
+    void showPicturePage(TJPEGImage* picture, const TableNode* entry,
+                         const std::function<std::string(const TableRecord&)>& findFile);
     void clearPictures();
     void loadRules(const std::string& rulesFile);
     // " (Selected: file name)" after the table count in the main window's caption.

@@ -435,12 +435,4 @@ void TMainDisplaySimpleTree::saveSettings() {
     writeSettings(settingsFileName(), values);
 }
 
-// ---- compact tree and tree multi window --------------------------------------------
-
-TMainDisplayCompactTree::TMainDisplayCompactTree(AppState& state, DisplayHost& host)
-    : TMainDisplaySimpleTree(state, host, kCompactTree) {}
-
-TMainDisplayTreeMultiWindow::TMainDisplayTreeMultiWindow(AppState& state, DisplayHost& host)
-    : TMainDisplaySimpleTree(state, host, kTreeMultiWindow) {}
-
 }  // namespace tc

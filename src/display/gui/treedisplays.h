@@ -86,14 +86,7 @@ private:
     bool orderValid_ = false;
 };
 
-class TMainDisplayCompactTree : public TMainDisplaySimpleTree {
-public:
-    TMainDisplayCompactTree(AppState& state, DisplayHost& host);
-};
-
-class TMainDisplayTreeMultiWindow : public TMainDisplaySimpleTree {
-public:
-    TMainDisplayTreeMultiWindow(AppState& state, DisplayHost& host);
-};
+using TMainDisplayCompactTree = TMainDisplayOfType<TMainDisplaySimpleTree, kCompactTree>;
+using TMainDisplayTreeMultiWindow = TMainDisplayOfType<TMainDisplaySimpleTree, kTreeMultiWindow>;
 
 }  // namespace tc
