@@ -60,7 +60,9 @@ public:
     void flyerClicked() { preview_.flyerClicked(previewEntry()); }
     // The comma key steps through the preview's pages or pictures.
     bool canCyclePreview() const { return preview_.canCycle(); }
-    void cyclePreview() { preview_.cycle(previewEntry()); }
+    void cyclePreview() {
+        if (canCyclePreview()) preview_.cycle(previewEntry());
+    }
 
     // Adds a table type to ListBoxShow unless one of the two lists holds it already.
     void addTableType(const std::string& type) override;

@@ -504,11 +504,13 @@ TableNode* TFormMain::selectedListEntry() const {
     return selected.isEmpty() ? nullptr : itemEntry(selected.first());
 }
 
-void TFormMain::ListBoxClick() {
-    reportFailures([this] {
-        if (display_) display_->selectionChanged();
+void TFormMain::runOnDisplay(void (TMainDisplay::*operation)()) {
+    reportFailures([this, operation] {
+        if (display_) (display_.get()->*operation)();
     });
 }
+
+void TFormMain::ListBoxClick() { runOnDisplay(&TMainDisplay::selectionChanged); }
 
 void TFormMain::ListBoxDblClick() { launchEntry(selectedListEntry()); }
 
@@ -516,16 +518,12 @@ void TFormMain::ListBoxKeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         ListBoxDblClick();
     } else if (key == Qt::Key_Comma) {
-        reportFailures([this] {
-            if (display_ && display_->canCyclePreview()) display_->cyclePreview();
-        });
+        runOnDisplay(&TMainDisplay::cyclePreview);
     }
 }
 
 void TFormMain::StringGridClick() {
-    reportFailures([this] {
-        if (display_) display_->selectionChanged();
-    });
+    runOnDisplay(&TMainDisplay::selectionChanged);
     bringToFront();
 }
 
@@ -541,9 +539,7 @@ void TFormMain::StringGridKeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         StringGridDblClick();
     } else if (key == Qt::Key_Comma) {
-        reportFailures([this] {
-            if (display_ && display_->canCyclePreview()) display_->cyclePreview();
-        });
+        runOnDisplay(&TMainDisplay::cyclePreview);
     }
 }
 
@@ -572,9 +568,7 @@ QTreeWidgetItem* TFormMain::selectedTreeNode() const {
 
 void TFormMain::TreeViewChange() {
     if (!treeItemHasChildren(selectedTreeNode())) return;
-    reportFailures([this] {
-        if (display_) display_->selectionChanged();
-    });
+    runOnDisplay(&TMainDisplay::selectionChanged);
 }
 
 void TFormMain::TreeViewDblClick() {
@@ -595,9 +589,7 @@ void TFormMain::TreeViewKeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         TreeViewDblClick();
     } else if (key == Qt::Key_Comma) {
-        reportFailures([this] {
-            if (display_ && display_->canCyclePreview()) display_->cyclePreview();
-        });
+        runOnDisplay(&TMainDisplay::cyclePreview);
     }
 }
 
@@ -609,9 +601,7 @@ void TFormMain::moveTypes(QListWidget* from, QListWidget* to) {
         delete from->takeItem(row);
     }
     to->sortItems();
-    reportFailures([this] {
-        if (display_) display_->fillDisplay();
-    });
+    runOnDisplay(&TMainDisplay::fillDisplay);
 }
 
 void TFormMain::ButtonHideClick() { moveTypes(ListBoxShow, ListBoxHide); }
@@ -622,11 +612,7 @@ void TFormMain::ButtonMoreClick() {
     if (display_) display_->toggleTableTypeLists();
 }
 
-void TFormMain::ButtonFavouritesClick() {
-    reportFailures([this] {
-        if (display_) display_->toggleFavourite();
-    });
-}
+void TFormMain::ButtonFavouritesClick() { runOnDisplay(&TMainDisplay::toggleFavourite); }
 
 void TFormMain::ButtonEditClick() {
     if (!editHandler_ || !display_) return;
@@ -650,35 +636,15 @@ void TFormMain::ButtonEditClick() {
     if (entry) editHandler_(entry);
 }
 
-void TFormMain::RadioButtonScreenshotClick() {
-    reportFailures([this] {
-        if (display_) display_->showScreenshot();
-    });
-}
+void TFormMain::RadioButtonScreenshotClick() { runOnDisplay(&TMainDisplay::showScreenshot); }
 
-void TFormMain::RadioButtonRulesClick() {
-    reportFailures([this] {
-        if (display_) display_->showRules();
-    });
-}
+void TFormMain::RadioButtonRulesClick() { runOnDisplay(&TMainDisplay::showRules); }
 
-void TFormMain::RadioButtonFlyerClick() {
-    reportFailures([this] {
-        if (display_) display_->showFlyer();
-    });
-}
+void TFormMain::RadioButtonFlyerClick() { runOnDisplay(&TMainDisplay::showFlyer); }
 
-void TFormMain::JPEGImageScreenshotClick() {
-    reportFailures([this] {
-        if (display_) display_->screenshotClicked();
-    });
-}
+void TFormMain::JPEGImageScreenshotClick() { runOnDisplay(&TMainDisplay::screenshotClicked); }
 
-void TFormMain::JPEGImageFlyerClick() {
-    reportFailures([this] {
-        if (display_) display_->flyerClicked();
-    });
-}
+void TFormMain::JPEGImageFlyerClick() { runOnDisplay(&TMainDisplay::flyerClicked); }
 
 void TFormMain::SplitterMoved() {
     const QList<int> sizes = SplitterMain->sizes();

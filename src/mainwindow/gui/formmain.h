@@ -227,6 +227,8 @@ private:
     QTreeWidgetItem* selectedTreeNode() const;
     void sortBy(int kind);
     void popupAt(QWidget* view, const QPoint& position);
+    // Runs an operation of the current display, when there is one, reporting any failure.
+    void runOnDisplay(void (TMainDisplay::*operation)());
 
     AppState& state_;
     Application& app_;
