@@ -52,7 +52,8 @@ public:
     // The selection changed: the commands on the selected table follow it (enabled when
     // there is a table, the favourites caption), then the preview.
     void selectionChanged();
-    // The preview panel's pages (its radio buttons) and the clicks on its pictures.
+    // The preview panel's pages (its radio buttons), a click on the panel's flyer and one on
+    // the screenshot window's picture.
     void showScreenshot() { preview_.showScreenshot(previewEntry()); }
     void showRules() { preview_.showRules(previewEntry()); }
     void showFlyer() { preview_.showFlyer(previewEntry()); }
@@ -74,7 +75,6 @@ public:
 
     int typeNumber() const { return typeNumber_; }
     DisplayLayout layout() const { return displayLayout(typeNumber_); }
-    const TablePreview& preview() const { return preview_; }
     std::string settingsFileName() const;
 
     // The key of the table selected when the settings were saved.
