@@ -89,7 +89,7 @@ void TestDamagedStart::unreadableMatchCacheIsDroppedWithOneMessage() {
     }
     // a sound cache took its place: the next start uses it and says nothing
     QVERIFY(fs::is_regular_file(fs::symlink_status(cache)));
-    TMatches written(collection.program(), 0);
+    TMatches written(collection.program(), Family::VisualPinball);
     QCOMPARE(written.matchCount(), std::size_t(5));
     Running again(collection);
     QCOMPARE(rows(again.form().ListBox), kAllTables);

@@ -126,8 +126,8 @@ private slots:
         state_ = std::make_unique<AppState>();
         state_->programDir = dir_->path();
         state_->config.tableDirs = {*dir_ / "Tables/"};
-        state_->vpMatches = std::make_unique<TMatches>(state_->programDir, 0);
-        state_->fpMatches = std::make_unique<TMatches>(state_->programDir, 1);
+        state_->vpMatches = std::make_unique<TMatches>(state_->programDir, Family::VisualPinball);
+        state_->fpMatches = std::make_unique<TMatches>(state_->programDir, Family::FuturePinball);
         loadDatabases(*state_);
         prompts_ = std::make_unique<ScriptedPrompts>();
         scope_ = std::make_unique<PromptsScope>(*prompts_);

@@ -476,7 +476,7 @@ void TestMainWindow::playRandomTableLaunchesAShownTable() {
     QListWidgetItem* picked = app.formMain->ListBox->currentItem();
     QVERIFY(picked && picked->isSelected());
     const TableNode* entry = itemEntry(picked);
-    const bool futurePinball = entry->info.isfp == 1;
+    const bool futurePinball = entry->info.isFuturePinball();
     const std::string record = waitForFile((futurePinball ? fp : vp) + ".record");
     QVERIFY2(record.find(entry->info.filepath) != std::string::npos, record.c_str());
     QVERIFY(!app.formMain->closeWatch.isActive());  // no close option

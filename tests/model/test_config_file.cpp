@@ -442,8 +442,8 @@ struct CachedCollection {
 
 CachedCollection recordBothCaches(const test::TempDir& dir, AppState& state) {
     CachedCollection c{dir.write("tables/a.vpt", "vp"), dir.write("tables/b.fpt", "fp"), dir.path() + "tables/"};
-    state.vpMatches = std::make_unique<TMatches>(dir.path(), 0);
-    state.fpMatches = std::make_unique<TMatches>(dir.path(), 1);
+    state.vpMatches = std::make_unique<TMatches>(dir.path(), Family::VisualPinball);
+    state.fpMatches = std::make_unique<TMatches>(dir.path(), Family::FuturePinball);
     state.vpMatches->ensureDirectory(c.tables);
     state.fpMatches->ensureDirectory(c.tables);
     state.vpMatches->recordMatch(c.tables, "a.vpt", "$00000001", fileDateTimeText(c.vpTable), "1.0", "A");

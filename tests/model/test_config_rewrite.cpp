@@ -162,8 +162,8 @@ TEST_F(ConfigRewrite, ADamagedFileIsKeptAsBakAndTheCachesStay) {
         prompts.shown.clear();
 
         auto read = freshState();
-        read->vpMatches = std::make_unique<TMatches>(dir.path(), 0);
-        read->fpMatches = std::make_unique<TMatches>(dir.path(), 1);
+        read->vpMatches = std::make_unique<TMatches>(dir.path(), Family::VisualPinball);
+        read->fpMatches = std::make_unique<TMatches>(dir.path(), Family::FuturePinball);
         ASSERT_TRUE(loadConfig(*read)) << c.what;
         EXPECT_EQ(dir.read("Tablecrate.matches"), cache) << c.what;
         EXPECT_EQ(dir.read("Tablecrate.FPmatches"), cache) << c.what;

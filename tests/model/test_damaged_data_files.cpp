@@ -108,7 +108,7 @@ TEST(DamagedDataFiles, ReadingTakesRegularFilesOnlyAndNeverWaits) {
 class UnreadableDataFile : public ::testing::TestWithParam<Unreadable> {};
 
 TEST_P(UnreadableDataFile, AMatchCacheIsDroppedWithOneWarning) {
-    for (int family : {0, 1}) {
+    for (Family family : {Family::VisualPinball, Family::FuturePinball}) {
         test::TempDir dir;
         const std::string path = dir / TMatches::fileNameFor(family);
         UnreadableFile unreadable(path, GetParam(), "302\r\n/t/\r\na.vpt\\A\\1\\2000-01-01 00:00:00\\$1\r\n\\\\\\\r\n");

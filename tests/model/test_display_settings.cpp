@@ -332,7 +332,7 @@ TableRecord entryIn(const std::string& tableDir, bool fp) {
     info.name = "Big Game";
     info.filepath = tableDir + "Big Game.vpt";
     info.pictures = {"shot.jpg", "fly1.jpg", "fly2.jpg", "fly3.jpg"};
-    info.isfp = fp ? 1 : 0;
+    info.family = fp ? Family::FuturePinball : Family::VisualPinball;
     return info;
 }
 

@@ -156,8 +156,8 @@ struct PassFixture {
     }
 
     std::vector<std::string> match() {
-        if (!state.vpMatches) state.vpMatches = std::make_unique<TMatches>(state.programDir, 0);
-        if (!state.fpMatches) state.fpMatches = std::make_unique<TMatches>(state.programDir, 1);
+        if (!state.vpMatches) state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
+        if (!state.fpMatches) state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
         loadDatabases(state);
         NoProgress progress;
         TableInfoExtractor nothing;

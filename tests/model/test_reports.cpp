@@ -23,7 +23,7 @@ TableRecord found(const std::string& dir, const std::string& name, std::array<st
     t.filepath = dir + name + (fp ? ".fpt" : ".vpx");
     t.pictures = std::move(pictures);
     t.rulesfile = rulesfile;
-    t.isfp = fp;
+    t.family = fp ? Family::FuturePinball : Family::VisualPinball;
     return t;
 }
 
@@ -142,7 +142,7 @@ TEST(MissingScreenshotsReport, ProgramCollectionOnlyAndEntriesWithoutScreenshot)
     dir.write("Screenshots/vp.jpg", "x");  // the VP directory does not count for FP entries
     auto fp = [](TableRecord t, const std::string& shot) {
         t.pictures[0] = shot;
-        t.isfp = 1;
+        t.family = Family::FuturePinball;
         return t;
     };
     add(state.fpDatabase, fp(entry("Have", "1", "$1"), "have.jpg"));

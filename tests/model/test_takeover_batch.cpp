@@ -128,7 +128,7 @@ void makeCollection(const std::string& root, unsigned seed) {
 std::string describe(const TableRecord& t) {
     std::string text = t.name + "|" + t.version + "|" + t.searchname + "|" + t.authors + "|" + t.year + "|" +
                        t.company + "|" + t.tabletype + "|" + t.rulesname + "|" + t.rulesfile + "|" + t.filepath +
-                       "|" + t.filedate + "|" + std::to_string(t.latest) + "|" + std::to_string(t.isfp);
+                       "|" + t.filedate + "|" + std::to_string(t.latest) + "|" + std::to_string(t.isFuturePinball());
     for (const std::string& picture : t.pictures) text += "|" + picture;
     return text;
 }
@@ -141,8 +141,8 @@ std::map<std::string, std::string> passEndState(const std::string& root, bool pr
     state.programDir = root;
     state.config.tableDirs = programDirIsTableDir ? std::vector<std::string>{root, root + "tables/sub/"}
                                                   : std::vector<std::string>{root + "tables/", root + "tables/other/"};
-    state.vpMatches = std::make_unique<TMatches>(root, 0);
-    state.fpMatches = std::make_unique<TMatches>(root, 1);
+    state.vpMatches = std::make_unique<TMatches>(root, Family::VisualPinball);
+    state.fpMatches = std::make_unique<TMatches>(root, Family::FuturePinball);
     loadDatabases(state);
     NoProgress progress;
     MatchResult result = matchTables(state, progress, &extractor);
