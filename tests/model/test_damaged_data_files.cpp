@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/fifo.h"
-#include "common/tempdir.h"
+#include "support/fifo.h"
+#include "support/tempdir.h"
 #include "configuration/configurations.h"
 #include "core/appstate.h"
 #include "core/errors.h"
@@ -20,7 +20,7 @@
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "matching/progress.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using namespace tc;
 namespace fs = std::filesystem;
