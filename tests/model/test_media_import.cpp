@@ -18,15 +18,6 @@ namespace {
 
 using test::TempDir;
 
-TEST(MediaImport, DirectoriesPerKindAndFamily) {
-    EXPECT_STREQ(mediaDirectoryName(MediaKind::Screenshot, false), "Screenshots");
-    EXPECT_STREQ(mediaDirectoryName(MediaKind::Flyer, false), "Flyers");
-    EXPECT_STREQ(mediaDirectoryName(MediaKind::Rules, false), "Rules");
-    EXPECT_STREQ(mediaDirectoryName(MediaKind::Screenshot, true), "FPScreenshots");
-    EXPECT_STREQ(mediaDirectoryName(MediaKind::Flyer, true), "FPFlyers");
-    EXPECT_STREQ(mediaDirectoryName(MediaKind::Rules, true), "FPRules");
-}
-
 // A program directory with media directories and a table directory.
 class Pickers : public ::testing::Test {
 protected:
@@ -170,6 +161,29 @@ TEST_F(Pickers, FuturePinballCopiesGoToItsDirectories) {
     EXPECT_EQ(dir.read("FPFlyers/f.jpg"), "flyer");
     EXPECT_EQ(dir.read("FPRules/r.txt"), "rules");
     EXPECT_FALSE(fileExists(dir / "Flyers/f.jpg"));
+}
+
+// A copy lands in the media directory of its kind and family, and in no other.
+TEST_F(Pickers, EachKindAndFamilyCopiesIntoItsOwnDirectory) {
+    struct Case {
+        MediaKind kind;
+        bool futurePinball;
+        const char* directory;
+    } cases[] = {
+        {MediaKind::Screenshot, false, "Screenshots"}, {MediaKind::Flyer, false, "Flyers"},
+        {MediaKind::Rules, false, "Rules"},            {MediaKind::Screenshot, true, "FPScreenshots"},
+        {MediaKind::Flyer, true, "FPFlyers"},          {MediaKind::Rules, true, "FPRules"},
+    };
+    const char* media[] = {"Screenshots", "Flyers", "Rules", "FPScreenshots", "FPFlyers", "FPRules"};
+    for (const Case& c : cases) {
+        const std::string name = std::string("from-elsewhere-") + c.directory + ".jpg";
+        dir.write("Other/" + name, c.directory);
+        EXPECT_EQ(pick(c.kind, dir / ("Other/" + name), {PromptResult::Yes}, c.futurePinball), name) << c.directory;
+        for (const char* other : media)
+            EXPECT_EQ(fileExists(dir / (std::string(other) + "/" + name)), std::string(other) == c.directory)
+                << c.directory << " copied into " << other;
+        EXPECT_EQ(mediaDirectory(dir.path(), c.kind, c.futurePinball), dir / (std::string(c.directory) + "/"));
+    }
 }
 
 TEST_F(Pickers, AnExistingCopyIsOverwrittenOnlyOnYes) {
