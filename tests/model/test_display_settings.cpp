@@ -105,6 +105,12 @@ TEST(DisplaySettingsFile, TheSelectedTableComesBackThroughTheFileAndOnlyIt) {
                                    << other.version << " / " << other.type;
         }
     }
+    // A file an earlier run wrote still selects its table.
+    dir.write("Tablecrate1D1.ini", "302\r\nLastSelectedTable: Big Game/1.2/VPinMame\r\n");
+    const std::optional<std::vector<SettingItem>> earlier = readDisplaySettings(path, 0);
+    ASSERT_TRUE(earlier.has_value());
+    ASSERT_EQ(earlier->size(), 1u);
+    EXPECT_EQ(earlier->front().text, tableSelectionKey("Big Game", "1.2", "VPinMame"));
 }
 
 // What every type writes after the common part.
