@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "common/fifo.h"
-#include "common/scopedenv.h"
+#include "support/fifo.h"
+#include "support/scopedenv.h"
 #include "configuration/config_file.h"
 #include "configuration/gui/formstartconfiguration.h"
 #include "core/messages.h"
@@ -20,7 +20,7 @@
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/matches.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using namespace tc;
 using test::ScopedEnv;

@@ -11,14 +11,14 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "editing/gui/formedit.h"
 #include "matching/crc.h"
 #include "matching/matches.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 #include "tablefiles/gui/imageconvert_qt.h"
 
 using namespace tc;

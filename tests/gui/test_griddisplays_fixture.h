@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "../common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "display/gui/maindisplay.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 namespace tc::test {
 

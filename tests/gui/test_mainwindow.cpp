@@ -22,7 +22,7 @@
 #include "gui/helpers/collection.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using namespace tc;
 
@@ -34,13 +34,7 @@ QStringList rows(const QListWidget* list) {
     return texts;
 }
 
-std::string waitForFile(const std::string& path) {
-    for (int i = 0; i < 200; ++i) {
-        if (std::filesystem::exists(path)) return test::TempDir::readFile(path);
-        QTest::qWait(25);
-    }
-    return "(nothing recorded)";
-}
+using test::waitForFile;
 
 const QStringList kAllTables = {"Big Game 1.0", "Big Game 1.1", "Fantasy 1", "Mystery", "Old Timer 2", "Space Race 1"};
 

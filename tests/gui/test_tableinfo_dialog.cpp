@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
@@ -18,7 +18,7 @@
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "model/compound_writer.cpp"  // the libgsf writer of the model tests
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 #include "tablefiles/gui/formtableinfo.h"
 #include "tablefiles/gui/imageconvert_qt.h"
 

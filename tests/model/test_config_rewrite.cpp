@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
-#include "common/scopedenv.h"
+#include "support/tempdir.h"
+#include "support/scopedenv.h"
 #include "configuration/config_file.h"
 #include "core/appstate.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "matching/matches.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 #include "platform/secretstore.h"
 
 using namespace tc;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/filesizelimit.h"
-#include "common/tempdir.h"
+#include "support/filesizelimit.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"

@@ -8,9 +8,9 @@
 #include <ostream>
 #include <regex>
 
-#include "common/casename.h"
-#include "common/smtpserver.h"
-#include "common/tempdir.h"
+#include "support/casename.h"
+#include "support/smtpserver.h"
+#include "support/tempdir.h"
 #include "configuration/configuration.h"
 #include "core/appstate.h"
 #include "core/tabledb.h"
@@ -20,7 +20,7 @@
 #include "email/rating.h"
 #include "email/smtp.h"
 #include "email/thunderbird.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using namespace tc;
 

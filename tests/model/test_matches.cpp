@@ -7,15 +7,17 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <regex>
 #include <string>
 
-#include "common/tempdir.h"
+#include "support/scopedenv.h"
+#include "support/tempdir.h"
 #include "core/errors.h"
 #include "core/fields.h"
 #include "matching/matches.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using namespace tc;
 namespace fs = std::filesystem;
@@ -31,22 +33,16 @@ void setModificationTime(const std::string& path, std::time_t seconds) {
 class TimeZone {
 public:
     explicit TimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ"))
-            old_ = old, hadOld_ = true;
-        ::setenv("TZ", zone, 1);
+        zone_.emplace("TZ", zone);
         ::tzset();
     }
     ~TimeZone() {
-        if (hadOld_)
-            ::setenv("TZ", old_.c_str(), 1);
-        else
-            ::unsetenv("TZ");
+        zone_.reset();
         ::tzset();
     }
 
 private:
-    std::string old_;
-    bool hadOld_ = false;
+    std::optional<test::ScopedEnv> zone_;
 };
 
 std::string describe(const TMatches& cache) {

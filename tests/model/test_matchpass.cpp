@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/errors.h"
 #include "core/favourites.h"
@@ -18,7 +18,7 @@
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using namespace tc;
 namespace fs = std::filesystem;

@@ -6,26 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/errors.h"
 #include "core/fileops.h"
 #include "editing/mediaimport.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 namespace tc {
 namespace {
 
 using test::TempDir;
-
-TEST(MediaImport, DirectoriesPerKindAndFamily) {
-    EXPECT_STREQ(mediaDirectoryName(MediaKind::Screenshot, Family::VisualPinball), "Screenshots");
-    EXPECT_STREQ(mediaDirectoryName(MediaKind::Flyer, Family::VisualPinball), "Flyers");
-    EXPECT_STREQ(mediaDirectoryName(MediaKind::Rules, Family::VisualPinball), "Rules");
-    EXPECT_STREQ(mediaDirectoryName(MediaKind::Screenshot, Family::FuturePinball), "FPScreenshots");
-    EXPECT_STREQ(mediaDirectoryName(MediaKind::Flyer, Family::FuturePinball), "FPFlyers");
-    EXPECT_STREQ(mediaDirectoryName(MediaKind::Rules, Family::FuturePinball), "FPRules");
-}
 
 // A program directory with media directories and a table directory.
 class Pickers : public ::testing::Test {
@@ -170,6 +161,32 @@ TEST_F(Pickers, FuturePinballCopiesGoToItsDirectories) {
     EXPECT_EQ(dir.read("FPFlyers/f.jpg"), "flyer");
     EXPECT_EQ(dir.read("FPRules/r.txt"), "rules");
     EXPECT_FALSE(fileExists(dir / "Flyers/f.jpg"));
+}
+
+// A copy lands in the media directory of its kind and family, and in no other.
+TEST_F(Pickers, EachKindAndFamilyCopiesIntoItsOwnDirectory) {
+    struct Case {
+        MediaKind kind;
+        Family family;
+        const char* directory;
+    } cases[] = {
+        {MediaKind::Screenshot, Family::VisualPinball, "Screenshots"},
+        {MediaKind::Flyer, Family::VisualPinball, "Flyers"},
+        {MediaKind::Rules, Family::VisualPinball, "Rules"},
+        {MediaKind::Screenshot, Family::FuturePinball, "FPScreenshots"},
+        {MediaKind::Flyer, Family::FuturePinball, "FPFlyers"},
+        {MediaKind::Rules, Family::FuturePinball, "FPRules"},
+    };
+    const char* media[] = {"Screenshots", "Flyers", "Rules", "FPScreenshots", "FPFlyers", "FPRules"};
+    for (const Case& c : cases) {
+        const std::string name = std::string("from-elsewhere-") + c.directory + ".jpg";
+        dir.write("Other/" + name, c.directory);
+        EXPECT_EQ(pick(c.kind, dir / ("Other/" + name), {PromptResult::Yes}, c.family), name) << c.directory;
+        for (const char* other : media)
+            EXPECT_EQ(fileExists(dir / (std::string(other) + "/" + name)), std::string(other) == c.directory)
+                << c.directory << " copied into " << other;
+        EXPECT_EQ(mediaDirectory(dir.path(), c.kind, c.family), dir / (std::string(c.directory) + "/"));
+    }
 }
 
 TEST_F(Pickers, AnExistingCopyIsOverwrittenOnlyOnYes) {

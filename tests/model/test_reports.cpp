@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
+#include "support/tablelists.h"
 #include "core/appstate.h"
 #include "core/messages.h"
 #include "maintenance/reports.h"
@@ -9,12 +10,7 @@ using namespace tc;
 
 namespace {
 
-TableRecord& add(TableList& list, TableRecord table) {
-    auto* node = new TableNode;
-    node->info = std::move(table);
-    list.pushBack(node);
-    return list.last()->info;
-}
+TableRecord& add(TableList& list, TableRecord table) { return test::appendTable(list, std::move(table))->info; }
 
 TableRecord found(const std::string& dir, const std::string& name, std::array<std::string, 4> pictures,
                const std::string& rulesfile = "", bool fp = false) {

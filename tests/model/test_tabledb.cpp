@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/errors.h"
 #include "core/tabledb.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/errors.h"
 #include "core/fileops.h"
@@ -24,7 +24,7 @@
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "model/compound_writer.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 #include "tablefiles/tableinfo.h"
 #include "tablefiles/takeover.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/tabledb.h"
 #include "editing/savebatch.h"
@@ -182,7 +182,8 @@ TEST_P(BatchedPass, EndsAsTakingOverFileByFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, BatchedPass, ::testing::Range(1u, 21u));
+INSTANTIATE_TEST_SUITE_P(Seeds, BatchedPass, ::testing::Range(1u, 21u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 // Screenshots of thousands of new tables are not all kept in memory: past the limit the
 // files put so far are written, each once, and lookups still see them.

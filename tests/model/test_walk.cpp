@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "matching/walk.h"
 
 using namespace tc;
