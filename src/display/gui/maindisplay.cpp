@@ -242,7 +242,7 @@ void TMainDisplay::setFavouriteCaptions(bool favourite) {
 }
 
 void TMainDisplay::markFavourite(const TableRecord& info, bool favourite) {
-    const Family family = info.isfp == 1 ? Family::FuturePinball : Family::VisualPinball;
+    const Family family = info.family;
     setFavouriteCaptions(favourite);
     if (favourite) {
         const TypeListControls lists = host.typeLists();
