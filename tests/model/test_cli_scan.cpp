@@ -88,8 +88,9 @@ protected:
 TEST_F(CliScan, HelpAndVersion) {
     CliRun help = runCli(cliPath(), {"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* word : {"scan", "crc FILE...", "--program-dir DIR", "--config N", "--admin", "cache, crc, name, new"})
+    for (const char* word : {"scan", "crc FILE...", "--program-dir DIR", "--config N", "--admin"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    EXPECT_NE(runCli(cliPath(), {"scan", "--help"}).out.find("cache, crc, name, new"), std::string::npos);
     CliRun version = runCli(cliPath(), {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("tablecrate-cli ", 0), 0u);

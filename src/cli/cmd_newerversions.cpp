@@ -1,0 +1,33 @@
+// tablecrate-cli newer-versions: the report "Newer Versions" of the found tables.
+#include "cli/commandregistry.h"
+#include "cli/reportoutput.h"
+
+namespace tc::cli {
+
+namespace {
+
+class NewerVersionsCommand : public Command {
+public:
+    const char* name() const override { return "newer-versions"; }
+    const char* summary() const override {
+        return "Prints the report \"Newer Versions\" of the tables found as scan does.";
+    }
+    const char* description() const override {
+        return "Finds the tables as scan does and prints the report \"Newer Versions\": tables\n"
+               "identified by checksum for which the database knows a latest version you lack.";
+    }
+    std::string commandLineError(const CommandLineProblem&) const override {
+        return std::string(name()) + " takes no arguments";
+    }
+    int run(const CommandContext& context) const override {
+        if (!checkNoArguments(context, name()))
+            return 2;
+        return printFoundTablesReport(context, newerVersionsReport);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> makeNewerVersionsCommand() { return std::make_unique<NewerVersionsCommand>(); }
+
+}  // namespace tc::cli
