@@ -11,6 +11,7 @@
 #include "core/programdir.h"
 #include "core/programdirlock.h"
 #include "core/version.h"
+#include "matching/extraction.h"
 #include "platform/prompts.h"
 
 namespace tc::cli {
@@ -95,12 +96,14 @@ bool isPlainNumber(const std::string& text) {
     return true;
 }
 
-// The prompts and the lock's wait of a run, for the whole process; the ones before come back
-// when the run ends.
+// The prompts, the lock's wait and the table information extractor of a run, for the whole
+// process; the ones before come back when the run ends.
 class RunSettings {
 public:
     RunSettings(UserPrompts& runPrompts, std::ostream& err)
-        : previousPrompts_(&prompts()), previousWaitLimit_(ProgramDirLock::waitLimit()) {
+        : previousPrompts_(&prompts()),
+          previousWaitLimit_(ProgramDirLock::waitLimit()),
+          previousExtractor_(&tableInfoExtractor()) {
         setPrompts(&runPrompts);
         ProgramDirLock::setWaitNotice([&err](const std::string& programDir) {
             const long long seconds =
@@ -114,6 +117,7 @@ public:
         ProgramDirLock::setWaitNotice(nullptr);
         ProgramDirLock::setWaitLimit(previousWaitLimit_);
         setPrompts(previousPrompts_);
+        setTableInfoExtractor(previousExtractor_);
     }
     RunSettings(const RunSettings&) = delete;
     RunSettings& operator=(const RunSettings&) = delete;
@@ -121,6 +125,7 @@ public:
 private:
     UserPrompts* previousPrompts_;
     std::chrono::milliseconds previousWaitLimit_;
+    TableInfoExtractor* previousExtractor_;
 };
 
 }  // namespace

@@ -12,8 +12,8 @@ namespace tc::cli {
 // goes to out, messages to err. executableDirectory is where the program lies: the program
 // directory defaults to it when it holds the program's files. Returns the exit status: 0
 // done, 1 a file could not be read or written, 2 a wrong command line. While it runs it
-// installs the prompts and the program directory lock's wait for the whole process, and
-// restores them after: one run at a time.
+// installs the prompts, the program directory lock's wait and the table information
+// extractor for the whole process, and restores them after: one run at a time.
 int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                    const std::string& executableDirectory);
 
