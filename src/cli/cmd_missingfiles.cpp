@@ -1,4 +1,5 @@
 // tablecrate-cli missing-files: the report "Missing Files" of the found tables.
+#include "cli/commandkinds.h"
 #include "cli/commandregistry.h"
 #include "cli/reportoutput.h"
 
@@ -6,7 +7,7 @@ namespace tc::cli {
 
 namespace {
 
-class MissingFilesCommand : public Command {
+class MissingFilesCommand : public CommandWithoutArguments {
 public:
     const char* name() const override { return "missing-files"; }
     const char* summary() const override {
@@ -16,12 +17,9 @@ public:
         return "Finds the tables as scan does and prints the report \"Missing Files\": screenshots,\n"
                "flyers and rules files the found tables name that exist nowhere the program looks.";
     }
-    std::string commandLineError(const CommandLineProblem&) const override {
-        return std::string(name()) + " takes no arguments";
-    }
-    int run(const CommandContext& context) const override {
-        if (!checkNoArguments(context, name()))
-            return 2;
+
+protected:
+    int runWithoutArguments(const CommandContext& context) const override {
         return printFoundTablesReport(context, missingFilesReport);
     }
 };

@@ -1,5 +1,6 @@
 // tablecrate-cli missing-screenshots [vp|fp]: database entries without their screenshot.
 #include "cli/collectionloading.h"
+#include "cli/commandkinds.h"
 #include "cli/commandregistry.h"
 #include "cli/reportoutput.h"
 
@@ -7,40 +8,25 @@ namespace tc::cli {
 
 namespace {
 
-class MissingScreenshotsCommand : public Command {
+class MissingScreenshotsCommand : public FamilyCommand {
 public:
     const char* name() const override { return "missing-screenshots"; }
-    const char* usage() const override { return "[vp|fp]"; }
-    const char* summary() const override {
-        return "Prints the database entries whose screenshot is missing.";
-    }
+    const char* summary() const override { return "Prints the database entries whose screenshot is missing."; }
     const char* description() const override {
         return "Prints the database entries (default vp) whose screenshot is missing from the\n"
                "program's screenshot directory, or that name no screenshot.";
     }
-    void addOptions(QCommandLineParser& parser) const override {
-        parser.addPositionalArgument("vp|fp", "the Visual Pinball (default) or Future Pinball database", "[vp|fp]");
-    }
-    std::string commandLineError(const CommandLineProblem&) const override { return wrongCommandLine(); }
 
-    int run(const CommandContext& context) const override {
-        const std::vector<std::string> arguments = context.arguments();
-        const std::optional<bool> family = familyArgument(arguments.empty() ? "vp" : arguments[0]);
-        if (!family || arguments.size() > 1) {
-            context.error(wrongCommandLine() + kSeeHelp);
-            return 2;
-        }
+protected:
+    int runForFamily(const CommandContext& context, bool futurePinball) const override {
         return withFileErrorsReported(context, [&] {
             AppState state;
             prepareState(context.program, state);
             loadCollection(context, state, false);
-            printReport(context, missingScreenshotsReport(state, *family).text);
+            printReport(context, missingScreenshotsReport(state, futurePinball).text);
             return 0;
         });
     }
-
-private:
-    static std::string wrongCommandLine() { return "missing-screenshots takes vp or fp"; }
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 // tablecrate-cli newer-versions: the report "Newer Versions" of the found tables.
+#include "cli/commandkinds.h"
 #include "cli/commandregistry.h"
 #include "cli/reportoutput.h"
 
@@ -6,7 +7,7 @@ namespace tc::cli {
 
 namespace {
 
-class NewerVersionsCommand : public Command {
+class NewerVersionsCommand : public CommandWithoutArguments {
 public:
     const char* name() const override { return "newer-versions"; }
     const char* summary() const override {
@@ -16,12 +17,9 @@ public:
         return "Finds the tables as scan does and prints the report \"Newer Versions\": tables\n"
                "identified by checksum for which the database knows a latest version you lack.";
     }
-    std::string commandLineError(const CommandLineProblem&) const override {
-        return std::string(name()) + " takes no arguments";
-    }
-    int run(const CommandContext& context) const override {
-        if (!checkNoArguments(context, name()))
-            return 2;
+
+protected:
+    int runWithoutArguments(const CommandContext& context) const override {
         return printFoundTablesReport(context, newerVersionsReport);
     }
 };

@@ -2,6 +2,7 @@
 #include <unordered_map>
 
 #include "cli/collectionloading.h"
+#include "cli/commandkinds.h"
 #include "cli/commandregistry.h"
 #include "cli/escape.h"
 #include "core/programdirlock.h"
@@ -53,7 +54,7 @@ void appendRow(std::string& out, const char* family, const char* how, const Tabl
     out += '\n';
 }
 
-class ScanCommand : public Command {
+class ScanCommand : public CommandWithoutArguments {
 public:
     const char* name() const override { return "scan"; }
     const char* summary() const override { return "Prints the tables found in the configured directories, one line each."; }
@@ -72,11 +73,9 @@ public:
                "that cannot be read is named on standard error and left out; the scan goes on\n"
                "without it.";
     }
-    std::string commandLineError(const CommandLineProblem&) const override { return "scan takes no arguments"; }
 
-    int run(const CommandContext& context) const override {
-        if (!checkNoArguments(context, name()))
-            return 2;
+protected:
+    int runWithoutArguments(const CommandContext& context) const override {
         AppState state;
         prepareState(context.program, state);
         removeLeftoversOfCrashedWriters(state.programDir);

@@ -1,5 +1,6 @@
 // tablecrate-cli stats: the size of each database.
 #include "cli/collectionloading.h"
+#include "cli/commandkinds.h"
 #include "cli/commandregistry.h"
 #include "cli/reportoutput.h"
 #include "maintenance/tools.h"
@@ -8,7 +9,7 @@ namespace tc::cli {
 
 namespace {
 
-class StatsCommand : public Command {
+class StatsCommand : public CommandWithoutArguments {
 public:
     const char* name() const override { return "stats"; }
     const char* summary() const override {
@@ -18,12 +19,9 @@ public:
         return "Prints per database the number of unique tables (names compared without regard to\n"
                "letter case) and of checksum entries.";
     }
-    std::string commandLineError(const CommandLineProblem&) const override {
-        return std::string(name()) + " takes no arguments";
-    }
-    int run(const CommandContext& context) const override {
-        if (!checkNoArguments(context, name()))
-            return 2;
+
+protected:
+    int runWithoutArguments(const CommandContext& context) const override {
         return withFileErrorsReported(context, [&] {
             AppState state;
             prepareState(context.program, state);

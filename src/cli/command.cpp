@@ -26,13 +26,6 @@ void CommandContext::error(const std::string& text) const {
     err.flush();
 }
 
-bool checkNoArguments(const CommandContext& context, const char* commandName) {
-    if (context.arguments().empty())
-        return true;
-    context.error(std::string(commandName) + " takes no arguments" + kSeeHelp);
-    return false;
-}
-
 std::string Command::commandLineError(const CommandLineProblem& problem) const {
     if (problem.kind == CommandLineProblem::Kind::MissingValue)
         return problem.argument + " needs a value";

@@ -73,8 +73,4 @@ public:
 // The "see --help" every message about a wrong command line ends with.
 inline constexpr const char* kSeeHelp = " (see --help)";
 
-// For a command that takes no arguments: false, with the message printed, when it was given
-// some.
-bool checkNoArguments(const CommandContext& context, const char* commandName);
-
 }  // namespace tc::cli
