@@ -36,7 +36,7 @@ public:
 
     int run(const CommandContext& context) const override {
         std::optional<bool> missingIn;
-        if (const std::optional<std::string> family = context.value(kMissingOption.names().first())) {
+        if (const std::optional<std::string> family = context.value(kMissingOption)) {
             if (!(missingIn = familyArgument(*family))) {
                 context.error(std::string(kWrongFamily) + kSeeHelp);
                 return 2;

@@ -38,9 +38,9 @@ public:
             context.error(wrongArgument(arguments[0]) + kSeeHelp);
             return 2;
         }
-        const std::string fieldList = context.value(kFieldsOption.names().first()).value_or("");
-        const std::string scope = context.value(kScopeOption.names().first()).value_or("shown");
-        const std::string output = context.value(kOutputOption.names().first()).value_or("");
+        const std::string fieldList = context.value(kFieldsOption).value_or("");
+        const std::string scope = context.value(kScopeOption).value_or("shown");
+        const std::string output = context.value(kOutputOption).value_or("");
         std::vector<int> fields;
         std::size_t start = 0;
         while (!fieldList.empty() && start <= fieldList.size()) {

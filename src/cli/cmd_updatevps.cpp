@@ -39,7 +39,7 @@ public:
             context.error(wrongArgument(arguments[0]) + kSeeHelp);
             return 2;
         }
-        const std::string url = context.value(kUrlOption.names().first()).value_or(kDefaultVpsDatabaseUrl);
+        const std::string url = context.value(kUrlOption).value_or(kDefaultVpsDatabaseUrl);
         const std::optional<std::string> outputDir = outputDirectory(context);
         if (!outputDir)
             return 1;

@@ -11,7 +11,7 @@ std::vector<std::string> CommandContext::arguments() const {
     return bytes;
 }
 
-std::optional<std::string> CommandContext::value(const QString& option) const {
+std::optional<std::string> CommandContext::value(const QCommandLineOption& option) const {
     if (!parser.isSet(option))
         return std::nullopt;
     return argumentBytes(parser.value(option));

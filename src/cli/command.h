@@ -34,8 +34,9 @@ struct CommandContext {
 
     // The arguments after the command that are no option, byte for byte as given.
     std::vector<std::string> arguments() const;
-    // The value of an option the command registered; none when it was not given.
-    std::optional<std::string> value(const QString& option) const;
+    // The value of an option the command registered, byte for byte; none when it was not
+    // given.
+    std::optional<std::string> value(const QCommandLineOption& option) const;
     // Writes bytes to the output as they are.
     void print(std::string_view text) const;
     // Writes "tablecrate-cli: " + text and a line end to the error stream, after what the

@@ -11,7 +11,7 @@ const QCommandLineOption kOutputDirOption(
     "DIR");
 
 std::optional<std::string> outputDirectory(const CommandContext& context) {
-    const std::optional<std::string> given = context.value(kOutputDirOption.names().first());
+    const std::optional<std::string> given = context.value(kOutputDirOption);
     const std::string directory = given ? withTrailingSlash(*given) : context.program.programDir;
     std::error_code error;
     if (std::filesystem::is_directory(directory, error))
