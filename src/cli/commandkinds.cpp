@@ -4,13 +4,13 @@
 
 namespace tc::cli {
 
-std::string CommandWithoutArguments::commandLineError(const CommandLineProblem&) const {
-    return std::string(name()) + " takes no arguments";
-}
+std::string CommandWithoutArguments::commandLineError(const CommandLineProblem&) const { return wrongCommandLine(); }
+
+std::string CommandWithoutArguments::wrongCommandLine() const { return std::string(name()) + " takes no arguments"; }
 
 int CommandWithoutArguments::run(const CommandContext& context) const {
     if (!context.arguments().empty()) {
-        context.error(commandLineError({CommandLineProblem::Kind::UnknownOption, ""}) + kSeeHelp);
+        context.error(wrongCommandLine() + kSeeHelp);
         return 2;
     }
     return runWithoutArguments(context);
@@ -25,9 +25,9 @@ void FamilyCommand::addOptions(QCommandLineParser& parser) const {
                                  usage());
 }
 
-std::string FamilyCommand::commandLineError(const CommandLineProblem&) const {
-    return std::string(name()) + " takes vp or fp";
-}
+std::string FamilyCommand::commandLineError(const CommandLineProblem&) const { return wrongCommandLine(); }
+
+std::string FamilyCommand::wrongCommandLine() const { return std::string(name()) + " takes vp or fp"; }
 
 int FamilyCommand::run(const CommandContext& context) const {
     const std::vector<std::string> arguments = context.arguments();
@@ -35,7 +35,7 @@ int FamilyCommand::run(const CommandContext& context) const {
     const std::optional<bool> family =
         familyArgument(arguments.empty() ? (fallback ? fallback : "") : arguments[0]);
     if (!family || arguments.size() > 1) {
-        context.error(commandLineError({CommandLineProblem::Kind::UnknownOption, ""}) + kSeeHelp);
+        context.error(wrongCommandLine() + kSeeHelp);
         return 2;
     }
     return runForFamily(context, *family);

@@ -14,6 +14,9 @@ public:
 
 protected:
     virtual int runWithoutArguments(const CommandContext& context) const = 0;
+
+private:
+    std::string wrongCommandLine() const;
 };
 
 // "NAME [vp|fp]" (or "NAME vp|fp" without a default family): anything else is
@@ -29,6 +32,9 @@ protected:
     // The family without an argument: "vp"; none when the argument is required.
     virtual const char* defaultFamily() const { return "vp"; }
     virtual int runForFamily(const CommandContext& context, bool futurePinball) const = 0;
+
+private:
+    std::string wrongCommandLine() const;
 };
 
 }  // namespace tc::cli
