@@ -315,7 +315,10 @@ TEST_F(CliScan, AFifoInPlaceOfADataFileIsReportedNotWaitedFor) {
     };
     // A scan that waits for good ends the test process after a minute instead of keeping
     // the suite waiting.
-    ::alarm(60);
+    struct Alarm {
+        Alarm() { ::alarm(60); }
+        ~Alarm() { ::alarm(0); }
+    } alarm;
     for (const Case& c : cases) {
         ProgramDir p;
         saveRating(p.dir.path(), "Big Game", "Historic", 5, Family::VisualPinball);
@@ -335,7 +338,7 @@ TEST_F(CliScan, AFifoInPlaceOfADataFileIsReportedNotWaitedFor) {
         if (c.status == 0) {
             EXPECT_EQ(result.lines().size(), sound.lines().size()) << c.file;
         }
-    }    ::alarm(0);
+    }
 }
 
 TEST_F(CliScan, UnreadableCacheFavouritesAndRatingsAreLeftOutWithOneLineEach) {
