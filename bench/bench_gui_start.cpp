@@ -58,6 +58,7 @@ void writeConfig(const std::string& dir, int displayType) {
 int runStart(int argc, char** argv, const std::string& dir, int displayType, const std::string& label) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    writeConfig(dir, displayType);
     const auto start = Clock::now();
     QApplication qt(argc, argv);
     ScriptedPrompts prompts;
@@ -107,7 +108,6 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (int displayType = kSimpleList; displayType <= kCompactList; ++displayType) {
-            writeConfig(dir, displayType);
             for (int round = 1; round <= 2; ++round)
                 spawnAndWait({self, "--start", dir, std::to_string(displayType),
                               std::to_string(files) + " display type " + std::to_string(displayType) + " #" +
