@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -57,18 +58,37 @@ std::vector<std::string_view> lineViews(std::string_view content) {
     return lines;
 }
 
+// Two digits of value (0 to 99) at text.
+void putTwoDigits(char* text, int value) {
+    text[0] = static_cast<char>('0' + value / 10);
+    text[1] = static_cast<char>('0' + value % 10);
+}
+
 std::string formatTime(long long seconds, bool withTime) {
     std::time_t t = static_cast<std::time_t>(seconds);
     std::tm tm{};
     if (!::localtime_r(&t, &tm))
         return {};
-    char text[64];
-    if (withTime)
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
-                      tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-    else
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-    return text;
+    const int year = tm.tm_year + 1900;
+    if (year < 0 || year > 9999) {
+        char text[64];
+        if (withTime)
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, tm.tm_mon + 1, tm.tm_mday,
+                          tm.tm_hour, tm.tm_min, tm.tm_sec);
+        else
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, tm.tm_mon + 1, tm.tm_mday);
+        return text;
+    }
+    // "YYYY-MM-DD HH:MM:SS" written digit by digit: the pass takes one per table file.
+    char text[] = "0000-00-00 00:00:00";
+    putTwoDigits(text, year / 100);
+    putTwoDigits(text + 2, year % 100);
+    putTwoDigits(text + 5, tm.tm_mon + 1);
+    putTwoDigits(text + 8, tm.tm_mday);
+    putTwoDigits(text + 11, tm.tm_hour);
+    putTwoDigits(text + 14, tm.tm_min);
+    putTwoDigits(text + 17, tm.tm_sec);
+    return std::string(text, withTime ? 19 : 10);
 }
 
 }  // namespace
@@ -353,7 +373,7 @@ std::string dateTimeText(long long seconds) { return formatTime(seconds, true); 
 
 void fileTimeTexts(long long seconds, std::string& dateTime, std::string& date) {
     dateTime = formatTime(seconds, true);
-    date = dateTime.substr(0, 10);
+    date.assign(dateTime, 0, std::min<std::size_t>(dateTime.size(), 10));
 }
 std::string dateText(long long seconds) { return formatTime(seconds, false); }
 

@@ -81,6 +81,36 @@ TEST(Matches, TimeTextsAreLocaleIndependentWithSeconds) {
     EXPECT_EQ(fileDateText(dir / "missing.vpt"), "");
 }
 
+// Every field two digits (the year four), at the edges of days, months, years and
+// centuries, before 1970 and far ahead; the date is the first ten characters.
+TEST(Matches, TimeTextsAtTheEdgesOfTheCalendar) {
+    TimeZone utc("UTC");
+    const struct {
+        long long seconds;
+        const char* text;
+    } cases[] = {
+        {0, "1970-01-01 00:00:00"},
+        {-1, "1969-12-31 23:59:59"},
+        {951782400, "2000-02-29 00:00:00"},
+        {978307199, "2000-12-31 23:59:59"},
+        {1614834367, "2021-03-04 05:06:07"},
+        {4102444799, "2099-12-31 23:59:59"},
+        {4102444800, "2100-01-01 00:00:00"},
+        {253402300799, "9999-12-31 23:59:59"},
+        {-62135596800, "0001-01-01 00:00:00"},
+    };
+    for (const auto& c : cases) {
+        std::string dateTime = "old", date = "old";
+        fileTimeTexts(c.seconds, dateTime, date);
+        EXPECT_EQ(dateTime, c.text) << c.seconds;
+        EXPECT_EQ(date, std::string(c.text, 10)) << c.seconds;
+        EXPECT_EQ(dateTimeText(c.seconds), c.text) << c.seconds;
+        EXPECT_EQ(dateText(c.seconds), std::string(c.text, 10)) << c.seconds;
+    }
+    // Beyond four-digit years the year keeps all its digits.
+    EXPECT_EQ(dateTimeText(253402300800), "10000-01-01 00:00:00");
+}
+
 TEST(Matches, WritesTheFileFormatAndReadsItBack) {
     test::TempDir dir;
     {
