@@ -260,9 +260,16 @@ std::string TMatches::content() const {
 
 void TMatches::write() {
     // Tried once per change: a failure is said by the caller, and not again at the end.
+    const bool unchangedSinceRead = loaded_ && !changed_;
     loaded_ = false;
     changed_ = false;
-    writeFileAtomic(fileName(), content());
+    const std::string text = content();
+    // A pass over an unchanged collection: the file already holds every byte (reading it
+    // back costs far less than writing and syncing it).
+    std::string onDisk;
+    if (unchangedSinceRead && readFileBytes(fileName(), onDisk) && onDisk == text)
+        return;
+    writeFileAtomic(fileName(), text);
 }
 
 void TMatches::clearMatches() {

@@ -155,6 +155,46 @@ TEST(Matches, NothingWrittenWhenNothingWasReadOrChanged) {
     EXPECT_EQ(dir.read("Tablecrate.FPmatches"), "302\r\n");
 }
 
+// Written again unchanged, a cache that already holds those bytes keeps its file (the same
+// inode: not replaced); one whose bytes differ (lone LF line ends) is written in full, and
+// so is a cache that changed.
+TEST(Matches, AnUnchangedCacheIsNotWrittenAgain) {
+    test::TempDir dir;
+    const std::string canonical = "302\r\n/t/\r\na.vpx\\A\\1\\2021-03-04 05:06:07\\$0A1B2C3D\r\n\\\\\\\r\n";
+    auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat((dir / "Tablecrate.matches").c_str(), &st), 0);
+        return st.st_ino;
+    };
+    dir.write("Tablecrate.matches", canonical);
+    const auto before = inode();
+    {
+        TMatches cache(dir.path(), 0);
+        cache.write();
+        EXPECT_EQ(inode(), before);
+    }  // nor at the end
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(dir.read("Tablecrate.matches"), canonical);
+
+    std::string lineFeeds = canonical;
+    for (std::size_t at; (at = lineFeeds.find("\r\n")) != std::string::npos;) lineFeeds.erase(at, 1);
+    dir.write("Tablecrate.matches", lineFeeds);
+    {
+        TMatches cache(dir.path(), 0);
+        cache.write();
+    }
+    EXPECT_EQ(dir.read("Tablecrate.matches"), canonical);
+
+    const auto unchanged = inode();
+    {
+        TMatches cache(dir.path(), 0);
+        cache.recordMatch("/t/", "b.vpx", "$11111111", "2021-03-04 05:06:08", "2", "B");
+        cache.write();
+    }
+    EXPECT_NE(inode(), unchanged);
+    EXPECT_NE(dir.read("Tablecrate.matches").find("b.vpx\\B\\2\\2021-03-04 05:06:08\\$11111111\r\n"), std::string::npos);
+}
+
 TEST(Matches, LookupNeedsTheSameDirectoryNameAndTime) {
     test::TempDir dir;
     std::string path = dir.write("tables/Big Game.vpt", "x");
