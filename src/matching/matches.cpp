@@ -96,10 +96,8 @@ std::string formatTime(long long seconds, bool withTime) {
 void CachedDirectory::append(CachedMatch match) {
     std::size_t index = matches.size();
     std::size_t previous = npos;
-    auto found = byFile.find(match.filename);
-    if (found == byFile.end()) {
-        byFile.emplace(match.filename, FileChain{index, index});
-    } else {
+    auto [found, added] = byFile.try_emplace(match.filename, FileChain{index, index});
+    if (!added) {
         previous = found->second.last;
         nextSameFile[previous] = index;
         found->second.last = index;
