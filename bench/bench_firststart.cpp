@@ -81,9 +81,12 @@ int runPass(const std::string& dir, const std::string& label) {
     state.config.tableDirs = {dir + "tables/"};
     state.vpMatches = std::make_unique<tc::TMatches>(dir, tc::Family::VisualPinball);
     state.fpMatches = std::make_unique<tc::TMatches>(dir, tc::Family::FuturePinball);
+    const double cacheRead = secondsSince(start);
     tc::loadDatabases(state);
+    const double loaded = secondsSince(start);
     tc::NoProgress progress;
     tc::MatchResult result = tc::matchTables(state, progress);
+    const double matched = secondsSince(start);
     state.vpMatches->write();
     state.fpMatches->write();
     double total = secondsSince(start);
@@ -93,9 +96,10 @@ int runPass(const std::string& dir, const std::string& label) {
     std::size_t files = result.identified.size();
     double cpu = tc::bench::ownProcessorSeconds();
     std::printf("%-30s files %6zu | %7.3f s = %7.1f us/file (processor %6.3f s) | cache %d crc %d name %d new %d | "
-                "unwritten %zu\n",
+                "unwritten %zu | cache read %.3f, databases %.3f, pass %.3f, cache written %.3f s\n",
                 label.c_str(), files, total, files ? total * 1e6 / static_cast<double>(files) : 0.0, cpu, counts[0],
-                counts[1], counts[2], counts[3], result.unwrittenFiles.size());
+                counts[1], counts[2], counts[3], result.unwrittenFiles.size(), cacheRead, loaded - cacheRead,
+                matched - loaded, total - matched);
     std::fflush(stdout);
     return 0;
 }

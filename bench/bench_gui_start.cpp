@@ -1,8 +1,8 @@
 // The program's start to the filled window on the collections of bench_firststart (run it
 // first): the same table files, taken over at their first scan, so that this is the second
-// start a user meets. Display types 0 (simple list), 2 (compact grid) and 6 (compact tree),
-// each in a fresh process, offscreen; then, in one process, a switch of the display type
-// as the configuration dialog's OK makes it (everything reloaded and matched again).
+// start a user meets. Every display type (0 to 8), each in a fresh process, offscreen; then,
+// in the same process, a switch of the display type as the configuration dialog's OK makes
+// it (everything reloaded and matched again). Wall and processor time of each.
 //   bench_gui_start [N...]                  (default 1000 10000 50000; directories of 100)
 //   bench_gui_start --start DIR TYPE LABEL  one start
 #include <QApplication>
@@ -58,6 +58,7 @@ void writeConfig(const std::string& dir, int displayType) {
 int runStart(int argc, char** argv, const std::string& dir, int displayType, const std::string& label) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    writeConfig(dir, displayType);
     const auto start = Clock::now();
     QApplication qt(argc, argv);
     ScriptedPrompts prompts;
@@ -68,18 +69,22 @@ int runStart(int argc, char** argv, const std::string& dir, int displayType, con
     app.FormShow();
     qt.processEvents();
     const double started = millisecondsSince(start);
+    const double startProcessor = ownProcessorSeconds() * 1000;
     std::size_t tables = app.state.vpTables.size() + app.state.fpTables.size();
-    std::printf("%-34s %6zu tables: start to filled window %8.1f ms, peak memory %lld MiB\n", label.c_str(), tables,
-                started, residentMiB());
+    std::printf("%-34s %6zu tables: start to filled window %8.1f ms (processor %7.1f ms), peak memory %lld MiB\n",
+                label.c_str(), tables, started, startProcessor, residentMiB());
 
     // The configuration dialog's OK with another display type: everything again.
     const int other = displayType == kCompactGrid ? kSimpleList : kCompactGrid;
+    const double processorBefore = ownProcessorSeconds();
     const double switched = best(1, [&] {
         app.state.displayType = other;
         app.applyConfiguration();
         qt.processEvents();
     });
-    std::printf("%-34s %6s         switch to display type %d  %8.1f ms\n", "", "", other, switched);
+    const double switchProcessor = (ownProcessorSeconds() - processorBefore) * 1000;
+    std::printf("%-34s %6s         switch to display type %d  %8.1f ms (processor %7.1f ms)\n", "", "", other, switched,
+                switchProcessor);
     std::fflush(stdout);
     app.FormClose();
     return 0;
@@ -102,8 +107,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s has not been scanned: run bench_firststart %d first\n", dir.c_str(), files);
             return 1;
         }
-        for (int displayType : {kSimpleList, kCompactGrid, kCompactTree}) {
-            writeConfig(dir, displayType);
+        for (int displayType = kSimpleList; displayType <= kCompactList; ++displayType) {
             for (int round = 1; round <= 2; ++round)
                 spawnAndWait({self, "--start", dir, std::to_string(displayType),
                               std::to_string(files) + " display type " + std::to_string(displayType) + " #" +

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <unordered_map>
 #include <vector>
 
 #include "core/appstate.h"
 #include "core/errors.h"
 #include "core/language.h"
 #include "core/messages.h"
+#include "core/searchnamemap.h"
 #include "core/text.h"
 
 namespace tc {
@@ -162,13 +162,13 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
 
     // First entry per search name in list order: user lines find "the first entry as it
     // stands" through it without scanning the list.
-    std::unordered_map<std::string, TableNode*> firstBySearchName;
+    SearchNameMap firstBySearchName;
     firstBySearchName.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
     forEachLine(content, [&](std::string_view line) {
         TableNode* node = parseDatabaseLine(line, state.typeLists);
         node->info.family = family;
         list.pushBack(node);
-        firstBySearchName.try_emplace(node->info.searchname, node);
+        firstBySearchName.add(node);
     });
     content.clear();
     content.shrink_to_fit();
@@ -182,17 +182,19 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
                 formatText(tr(msg::RSuserDatabaseUnreadable), {fileOpenError(userPath).what()}));
         return;
     }
+    firstBySearchName.reserve(firstBySearchName.size() +
+                              static_cast<std::size_t>(std::count(userContent.begin(), userContent.end(), '\n')) + 1);
     forEachLine(userContent, [&](std::string_view line) {
         TableNode* user = parseDatabaseLine(line, state.typeLists);
         user->info.family = family;
-        auto found = firstBySearchName.find(user->info.searchname);
-        if (found == firstBySearchName.end()) {
+        TableNode* found = firstBySearchName.find(user->info.searchname);
+        if (!found) {
             user->info.useronly = 1;
             list.pushFront(user);
-            firstBySearchName.emplace(user->info.searchname, user);
+            firstBySearchName.add(user);
             return;
         }
-        TableRecord& entry = found->second->info;
+        TableRecord& entry = found->info;
         const TableRecord& u = user->info;
         mergeField(entry.name, u.name);
         mergeField(entry.version, u.version);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -57,18 +58,37 @@ std::vector<std::string_view> lineViews(std::string_view content) {
     return lines;
 }
 
+// Two digits of value (0 to 99) at text.
+void putTwoDigits(char* text, int value) {
+    text[0] = static_cast<char>('0' + value / 10);
+    text[1] = static_cast<char>('0' + value % 10);
+}
+
 std::string formatTime(long long seconds, bool withTime) {
     std::time_t t = static_cast<std::time_t>(seconds);
     std::tm tm{};
     if (!::localtime_r(&t, &tm))
         return {};
-    char text[64];
-    if (withTime)
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
-                      tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-    else
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-    return text;
+    const int year = tm.tm_year + 1900;
+    if (year < 0 || year > 9999) {
+        char text[64];
+        if (withTime)
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, tm.tm_mon + 1, tm.tm_mday,
+                          tm.tm_hour, tm.tm_min, tm.tm_sec);
+        else
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, tm.tm_mon + 1, tm.tm_mday);
+        return text;
+    }
+    // "YYYY-MM-DD HH:MM:SS" written digit by digit: the pass takes one per table file.
+    char text[] = "0000-00-00 00:00:00";
+    putTwoDigits(text, year / 100);
+    putTwoDigits(text + 2, year % 100);
+    putTwoDigits(text + 5, tm.tm_mon + 1);
+    putTwoDigits(text + 8, tm.tm_mday);
+    putTwoDigits(text + 11, tm.tm_hour);
+    putTwoDigits(text + 14, tm.tm_min);
+    putTwoDigits(text + 17, tm.tm_sec);
+    return std::string(text, withTime ? 19 : 10);
 }
 
 }  // namespace
@@ -76,10 +96,8 @@ std::string formatTime(long long seconds, bool withTime) {
 void CachedDirectory::append(CachedMatch match) {
     std::size_t index = matches.size();
     std::size_t previous = npos;
-    auto found = byFile.find(match.filename);
-    if (found == byFile.end()) {
-        byFile.emplace(match.filename, FileChain{index, index});
-    } else {
+    auto [found, added] = byFile.try_emplace(match.filename, FileChain{index, index});
+    if (!added) {
         previous = found->second.last;
         nextSameFile[previous] = index;
         found->second.last = index;
@@ -240,9 +258,16 @@ std::string TMatches::content() const {
 
 void TMatches::write() {
     // Tried once per change: a failure is said by the caller, and not again at the end.
+    const bool unchangedSinceRead = loaded_ && !changed_;
     loaded_ = false;
     changed_ = false;
-    writeFileAtomic(fileName(), content());
+    const std::string text = content();
+    // A pass over an unchanged collection: the file already holds every byte (reading it
+    // back costs far less than writing and syncing it).
+    std::string onDisk;
+    if (unchangedSinceRead && readFileBytes(fileName(), onDisk) && onDisk == text)
+        return;
+    writeFileAtomic(fileName(), text);
 }
 
 void TMatches::clearMatches() {
@@ -353,7 +378,7 @@ std::string dateTimeText(long long seconds) { return formatTime(seconds, true); 
 
 void fileTimeTexts(long long seconds, std::string& dateTime, std::string& date) {
     dateTime = formatTime(seconds, true);
-    date = dateTime.substr(0, 10);
+    date.assign(dateTime, 0, std::min<std::size_t>(dateTime.size(), 10));
 }
 std::string dateText(long long seconds) { return formatTime(seconds, false); }
 

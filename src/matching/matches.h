@@ -62,7 +62,8 @@ public:
     static const char* fileNameFor(Family family);
     std::string fileName() const;  // full path of the cache file
     Family family() const { return family_; }
-    // Writes the file now; the destructor then writes only when something changed since
+    // Writes the file now (a file read and not changed since that already holds the same
+    // bytes is left as it is); the destructor then writes only when something changed since
     // (also when this write failed: the failure is said once, by the caller).
     void write();  // throws FileError
     // The file's content as write() puts it there.

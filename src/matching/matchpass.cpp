@@ -248,12 +248,11 @@ IdentifyResult MatchPass::identifyFile(const std::string& directory, const std::
     struct stat st;
     if (::stat(path.c_str(), &st) == 0)
         fileTimeTexts(static_cast<long long>(st.st_mtime), times.dateTime, times.date);
-    return identify(directory, fileName, family, times);
+    return identify(directory, fileName, path, family, times);
 }
 
-IdentifyResult MatchPass::identify(const std::string& directory, const std::string& fileName, Family family,
-                                   const FileTimes& times) {
-    std::string path = directory + fileName;
+IdentifyResult MatchPass::identify(const std::string& directory, const std::string& fileName, const std::string& path,
+                                   Family family, const FileTimes& times) {
     TMatches& cache = cacheOf(state_, family);
     FamilyData& d = data(family);
     IdentifyResult result;
@@ -316,7 +315,7 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
 
     IdentifyResult id;
     try {
-        id = identify(directory, fileName, family, times);
+        id = identify(directory, fileName, path, family, times);
     } catch (const FileError&) {
         // Gone or unreadable since the walk: left out and reported once the pass is done.
         result_.unreadableFiles.push_back(path);

@@ -110,8 +110,8 @@ private:
     void matchTree(const DirectoryTree& tree, std::size_t node);
     void matchFile(const std::string& directory, const std::string& fileName, bool directoryAgain, int directoryFd,
                    const DirectoryListing* listing);
-    IdentifyResult identify(const std::string& directory, const std::string& fileName, Family family,
-                            const FileTimes& times);
+    IdentifyResult identify(const std::string& directory, const std::string& fileName, const std::string& path,
+                            Family family, const FileTimes& times);
     FamilyData& data(Family family);
     // Says once what the load and the pass left out (state.unreadableDataFiles).
     void reportUnreadableDataFiles();

@@ -13,14 +13,11 @@ void SearchNameTable::build(const TableList& database) {
     first_.reserve(database.size());
     for (TableNode* node = database.first(); node; node = node->next)
         if (!node->info.searchname.empty())
-            first_.try_emplace(std::string_view(node->info.searchname), node);
+            first_.add(node);
 }
 
 TableNode* SearchNameTable::find(std::string_view searchname) const {
-    if (searchname.empty())
-        return nullptr;
-    auto found = first_.find(searchname);
-    return found == first_.end() ? nullptr : found->second;
+    return searchname.empty() ? nullptr : first_.find(searchname);
 }
 
 FoldedTextSet::FoldedTextSet() { clear(); }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/searchnamemap.h"
 #include "core/tabledb.h"
 
 namespace tc {
@@ -20,8 +21,7 @@ public:
     TableNode* find(std::string_view searchname) const;
 
 private:
-    // The views point into the entries' own texts, which stay put while the list does.
-    std::unordered_map<std::string_view, TableNode*> first_;
+    SearchNameMap first_;
 };
 
 // A set of texts matched against names in one pass over the name, whatever the number of

@@ -151,6 +151,27 @@ private slots:
         QVERIFY(!bold(0, 3));
     }
 
+    void clearObjectsDetachesEveryDataRowAtOnceKeepingTheSelection() {
+        grid->setObject(0, 0, &yes);  // the heading row's object is not a table's
+        grid->setObject(0, 1, &yes);
+        grid->setObject(3, 4, &no);
+        grid->setEmphasisTest([](const void* o) { return o && static_cast<const Flag*>(o)->on; });
+        grid->selectRow(2);
+        QSignalSpy changes(grid->model(), &QAbstractItemModel::dataChanged);
+        grid->clearObjects();
+        for (int row = 1; row < grid->rowCount(); ++row)
+            for (int col = 0; col < grid->colCount(); ++col) QCOMPARE(grid->object(col, row), nullptr);
+        QCOMPARE(grid->object(0, 0), static_cast<void*>(&yes));
+        QCOMPARE(changes.count(), 1);
+        const QModelIndex from = changes.first().at(0).value<QModelIndex>();
+        const QModelIndex to = changes.first().at(1).value<QModelIndex>();
+        QCOMPARE(from, grid->model()->index(0, 0));
+        QCOMPARE(to, grid->model()->index(grid->rowCount() - 2, grid->colCount() - 1));
+        QVERIFY(!grid->model()->data(grid->model()->index(0, 0), Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(grid->selectionTop(), 2);
+        QCOMPARE(grid->cell(0, 1), std::string("one"));  // the texts stay
+    }
+
     void selectRowAndClearSelection() {
         grid->setRowCount(200);
         grid->setTopRow(1);

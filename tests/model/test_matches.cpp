@@ -77,6 +77,36 @@ TEST(Matches, TimeTextsAreLocaleIndependentWithSeconds) {
     EXPECT_EQ(fileDateText(dir / "missing.vpt"), "");
 }
 
+// Every field two digits (the year four), at the edges of days, months, years and
+// centuries, before 1970 and far ahead; the date is the first ten characters.
+TEST(Matches, TimeTextsAtTheEdgesOfTheCalendar) {
+    TimeZone utc("UTC");
+    const struct {
+        long long seconds;
+        const char* text;
+    } cases[] = {
+        {0, "1970-01-01 00:00:00"},
+        {-1, "1969-12-31 23:59:59"},
+        {951782400, "2000-02-29 00:00:00"},
+        {978307199, "2000-12-31 23:59:59"},
+        {1614834367, "2021-03-04 05:06:07"},
+        {4102444799, "2099-12-31 23:59:59"},
+        {4102444800, "2100-01-01 00:00:00"},
+        {253402300799, "9999-12-31 23:59:59"},
+        {-62135596800, "0001-01-01 00:00:00"},
+    };
+    for (const auto& c : cases) {
+        std::string dateTime = "old", date = "old";
+        fileTimeTexts(c.seconds, dateTime, date);
+        EXPECT_EQ(dateTime, c.text) << c.seconds;
+        EXPECT_EQ(date, std::string(c.text, 10)) << c.seconds;
+        EXPECT_EQ(dateTimeText(c.seconds), c.text) << c.seconds;
+        EXPECT_EQ(dateText(c.seconds), std::string(c.text, 10)) << c.seconds;
+    }
+    // Beyond four-digit years the year keeps all its digits.
+    EXPECT_EQ(dateTimeText(253402300800), "10000-01-01 00:00:00");
+}
+
 TEST(Matches, WritesTheFileFormatAndReadsItBack) {
     test::TempDir dir;
     {
@@ -119,6 +149,46 @@ TEST(Matches, NothingWrittenWhenNothingWasReadOrChanged) {
         cache.clearMatches();
     }
     EXPECT_EQ(dir.read("Tablecrate.FPmatches"), "302\r\n");
+}
+
+// Written again unchanged, a cache that already holds those bytes keeps its file (the same
+// inode: not replaced); one whose bytes differ (lone LF line ends) is written in full, and
+// so is a cache that changed.
+TEST(Matches, AnUnchangedCacheIsNotWrittenAgain) {
+    test::TempDir dir;
+    const std::string canonical = "302\r\n/t/\r\na.vpx\\A\\1\\2021-03-04 05:06:07\\$0A1B2C3D\r\n\\\\\\\r\n";
+    auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat((dir / "Tablecrate.matches").c_str(), &st), 0);
+        return st.st_ino;
+    };
+    dir.write("Tablecrate.matches", canonical);
+    const auto before = inode();
+    {
+        TMatches cache(dir.path(), Family::VisualPinball);
+        cache.write();
+        EXPECT_EQ(inode(), before);
+    }  // nor at the end
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(dir.read("Tablecrate.matches"), canonical);
+
+    std::string lineFeeds = canonical;
+    for (std::size_t at; (at = lineFeeds.find("\r\n")) != std::string::npos;) lineFeeds.erase(at, 1);
+    dir.write("Tablecrate.matches", lineFeeds);
+    {
+        TMatches cache(dir.path(), Family::VisualPinball);
+        cache.write();
+    }
+    EXPECT_EQ(dir.read("Tablecrate.matches"), canonical);
+
+    const auto unchanged = inode();
+    {
+        TMatches cache(dir.path(), Family::VisualPinball);
+        cache.recordMatch("/t/", "b.vpx", "$11111111", "2021-03-04 05:06:08", "2", "B");
+        cache.write();
+    }
+    EXPECT_NE(inode(), unchanged);
+    EXPECT_NE(dir.read("Tablecrate.matches").find("b.vpx\\B\\2\\2021-03-04 05:06:08\\$11111111\r\n"), std::string::npos);
 }
 
 TEST(Matches, LookupNeedsTheSameDirectoryNameAndTime) {

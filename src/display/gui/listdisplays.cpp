@@ -1,5 +1,8 @@
 #include "display/gui/listdisplays.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QGroupBox>
 #include <QListWidget>
 
@@ -43,15 +46,25 @@ void TMainDisplaySimpleList::fillDisplay() {
         prompts().message(PromptKind::Information, "", tr(msg::RSnoTableFound), PromptButtons::Ok);
     } else {
         list->setUpdatesEnabled(false);
-        for (TableList* tables : {&state.vpTables, &state.fpTables}) {
-            for (TableNode* node = tables->first(); node; node = node->next) {
-                if (!isEntryShown(node)) continue;
-                auto* item = new SortedListItem(rowText(node->info));
-                setItemEntry(item, node);
-                list->addItem(item);
-            }
+        // Sorted before they become rows, by the same comparison on the same sequence as
+        // sortItems() (std::sort), so equal rows end where they did; no row's text is read
+        // back for every comparison.
+        struct Row {
+            QString text;
+            TableNode* node;
+        };
+        std::vector<Row> rows;
+        rows.reserve(state.vpTables.size() + state.fpTables.size());
+        for (TableList* tables : {&state.vpTables, &state.fpTables})
+            for (TableNode* node = tables->first(); node; node = node->next)
+                if (isEntryShown(node)) rows.push_back(Row{rowText(node->info), node});
+        std::sort(rows.begin(), rows.end(),
+                  [](const Row& a, const Row& b) { return SortedListItem::textLess(a.text, b.text); });
+        for (Row& row : rows) {
+            auto* item = new SortedListItem(std::move(row.text));
+            setItemEntry(item, row.node);
+            list->addItem(item);
         }
-        list->sortItems();
         list->setUpdatesEnabled(true);
     }
     host.showTableCount(list->count());

@@ -144,6 +144,15 @@ void StringGridModel::setObject(int col, int row, void* object) {
     emit dataChanged(i, i, {Qt::FontRole});
 }
 
+void StringGridModel::clearObjects() {
+    const int rows = grid_.rowCount();
+    const int cols = grid_.colCount();
+    for (int row = 1; row < rows; ++row)
+        for (int col = 0; col < cols; ++col) grid_.setObject(col, row, nullptr);
+    if (updating() || rows < 2 || cols < 1) return;
+    emit dataChanged(index(0, 0), index(rows - 2, cols - 1), {Qt::FontRole});
+}
+
 void StringGridModel::clearRow(int row) {
     grid_.clearRow(row);
     if (updating() || row < 0 || row >= grid_.rowCount() || grid_.colCount() == 0) return;

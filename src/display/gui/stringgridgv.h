@@ -40,6 +40,8 @@ public:
     void setGridColCount(int cols);
     void setCell(int col, int row, std::string text);
     void setObject(int col, int row, void* object);
+    // Detaches the objects of every data row, told to the view at once.
+    void clearObjects();
     void clearRow(int row);
     void moveRow(int from, int to);
     void insertRow(int at);
@@ -101,6 +103,7 @@ public:
     void setCell(int col, int row, std::string text) { model_->setCell(col, row, std::move(text)); }
     void* object(int col, int row) const { return cells().object(col, row); }
     void setObject(int col, int row, void* object) { model_->setObject(col, row, object); }
+    void clearObjects() { model_->clearObjects(); }
     void clearRow(int row) { model_->clearRow(row); }
     void moveRow(int from, int to) { model_->moveRow(from, to); }
     void insertRow(int at) { model_->insertRow(at); }

@@ -4,9 +4,9 @@
 
 namespace tc {
 
-bool SortedListItem::operator<(const QListWidgetItem& other) const {
-    const QString mine = text();
-    const QString theirs = other.text();
+bool SortedListItem::operator<(const QListWidgetItem& other) const { return textLess(text(), other.text()); }
+
+bool SortedListItem::textLess(const QString& mine, const QString& theirs) {
     int order = mine.compare(theirs, Qt::CaseInsensitive);
     if (order != 0) return order < 0;
     return mine < theirs;

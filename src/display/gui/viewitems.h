@@ -16,6 +16,8 @@ class SortedListItem : public QListWidgetItem {
 public:
     using QListWidgetItem::QListWidgetItem;
     bool operator<(const QListWidgetItem& other) const override;
+    // The same order on row texts.
+    static bool textLess(const QString& mine, const QString& theirs);
 };
 
 // The entry a row of ListBox or a node of TreeView carries (column 0, Qt::UserRole);

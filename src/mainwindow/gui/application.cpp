@@ -192,9 +192,7 @@ void Application::clearViews() {
     // The views refer to entries of the lists; they are emptied before the lists change.
     formMain->ListBox->clear();
     formMain->TreeView->clear();
-    TStringGridGV* grid = formMain->StringGrid;
-    for (int row = 1; row < grid->rowCount(); ++row)
-        for (int col = 0; col < grid->colCount(); ++col) grid->setObject(col, row, nullptr);
+    formMain->StringGrid->clearObjects();
 }
 
 void Application::createDisplay(int displayType) {
