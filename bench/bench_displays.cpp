@@ -18,7 +18,7 @@
 #include <string>
 
 #include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "display/gui/griddisplays.h"
 #include "display/gui/jpegimage.h"
 #include "display/gui/stringgridgv.h"

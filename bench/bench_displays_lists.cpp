@@ -12,7 +12,7 @@
 #include <string>
 
 #include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "display/gui/maindisplay.h"
 #include "display/settings.h"
 #include "mainwindow/gui/application.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/tabledb.h"
 #include "core/text.h"
 #include "matching/crc.h"

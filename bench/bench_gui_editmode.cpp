@@ -10,7 +10,7 @@
 #include <string>
 
 #include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "display/gui/maindisplay.h"
 #include "display/gui/stringgridgv.h"
 #include "mainwindow/gui/application.h"

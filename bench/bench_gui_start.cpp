@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "display/settings.h"

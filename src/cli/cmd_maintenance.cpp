@@ -6,7 +6,7 @@
 
 #include "cli/cli.h"
 #include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"

@@ -5,7 +5,7 @@
 #include "cli/cli.h"
 #include "cli/escape.h"
 #include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/fileops.h"
 #include "core/programdirlock.h"

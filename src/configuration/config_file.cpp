@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/atomicfile.h"
 #include "core/errors.h"
 #include "core/fileops.h"

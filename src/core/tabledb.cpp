@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/language.h"
 #include "core/messages.h"

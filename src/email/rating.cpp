@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/favourites.h"
 #include "core/tabledb.h"
 #include "core/text.h"

@@ -1,6 +1,6 @@
 #include "matching/extraction_impl.h"
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "editing/savebatch.h"
 #include "tablefiles/tableinfo.h"
 #include "tablefiles/takeover.h"

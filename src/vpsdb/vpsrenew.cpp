@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 #include "matching/matches.h"
 

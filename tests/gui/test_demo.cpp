@@ -10,7 +10,7 @@
 #include <set>
 
 #include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/atomicfile.h"
 #include "core/fields.h"
 #include "core/fileops.h"

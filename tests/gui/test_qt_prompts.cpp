@@ -13,7 +13,7 @@
 #include "common/tempdir.h"
 #include "configuration/configurations.h"
 #include "configuration/gui/formconfig.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "gui/helpers/collection.h"
 #include "platform/gui/qtprompts.h"
 #include "platform/scriptedprompts.h"

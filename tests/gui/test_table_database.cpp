@@ -11,7 +11,7 @@
 #include "common/httpserver.h"
 #include "common/tempdir.h"
 #include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 #include "editing/gui/formedit.h"
 #include "gui/helpers/collection.h"

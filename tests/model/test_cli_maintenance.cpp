@@ -5,7 +5,7 @@
 #include "common/clirun.h"
 #include "common/tempdir.h"
 #include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 
 using namespace tc;

@@ -11,7 +11,7 @@
 #include "common/clirun.h"
 #include "common/tempdir.h"
 #include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/fields.h"
 #include "core/fileops.h"
 #include "core/favourites.h"

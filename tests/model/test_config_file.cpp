@@ -10,7 +10,7 @@
 #include "common/tempdir.h"
 #include "common/scopedenv.h"
 #include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/text.h"
 #include "matching/matches.h"

@@ -16,7 +16,7 @@
 #include "common/tempdir.h"
 #include "common/scopedenv.h"
 #include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "matching/matches.h"

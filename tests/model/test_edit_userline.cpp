@@ -7,7 +7,7 @@
 
 #include "common/filesizelimit.h"
 #include "common/tempdir.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "editing/edit.h"

@@ -12,7 +12,7 @@
 #include "common/smtpserver.h"
 #include "common/tempdir.h"
 #include "configuration/configuration.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/tabledb.h"
 #include "email/address.h"
 #include "email/mailer.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/tempdir.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/favourites.h"
 
 using namespace tc;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/tempdir.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/favourites.h"
 #include "core/tabledb.h"

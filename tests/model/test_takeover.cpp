@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/tempdir.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"

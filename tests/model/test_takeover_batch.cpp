@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/tempdir.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/tabledb.h"
 #include "editing/savebatch.h"
 #include "matching/crc.h"

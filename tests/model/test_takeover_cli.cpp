@@ -13,7 +13,7 @@
 
 #include "common/tempdir.h"
 #include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "matching/crc.h"

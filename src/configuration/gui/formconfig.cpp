@@ -16,7 +16,7 @@
 
 #include "configuration/config_file.h"
 #include "configuration/configurations.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 #include "core/language.h"
 #include "core/messages.h"

@@ -13,7 +13,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/favourites.h"
 #include "core/language.h"
 #include "core/messages.h"

@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "display/gui/jpegimage.h"

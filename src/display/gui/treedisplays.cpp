@@ -15,7 +15,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/favourites.h"
 #include "core/language.h"
 #include "core/messages.h"

@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 #include "core/language.h"
 #include "core/messages.h"

@@ -4,7 +4,7 @@
 #include <QMenu>
 
 #include "configuration/gui/formconfig.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/tabledb.h"
 #include "core/text.h"
 #include "display/gui/maindisplay.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 
 class QWidget;
 

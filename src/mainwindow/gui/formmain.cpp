@@ -21,7 +21,7 @@
 #include <chrono>
 #include <random>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/language.h"
 #include "core/messages.h"

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "editing/gui/formedit.h"

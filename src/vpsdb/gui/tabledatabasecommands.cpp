@@ -10,7 +10,7 @@
 #include <exception>
 #include <thread>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/language.h"
 #include "core/text.h"

@@ -14,7 +14,7 @@
 
 #include "common/tempdir.h"
 #include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 
 namespace tc::test {
