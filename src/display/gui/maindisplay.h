@@ -51,6 +51,9 @@ public:
     virtual TableNode* entryAt(int position);
     virtual bool canCyclePreview() = 0;
     virtual void cyclePreview() = 0;
+    // The collection's lists are about to change: forget every entry kept beside the views
+    // (the main window empties the views themselves).
+    virtual void dropEntries() {}
 
     // Adds a table type to ListBoxShow unless one of the two lists holds it already.
     void addTableType(const std::string& type) override;

@@ -365,6 +365,11 @@ TableNode* TMainDisplaySimpleTree::selectedEntry() {
     return entry;
 }
 
+void TMainDisplaySimpleTree::dropEntries() {
+    order_.clear();
+    orderValid_ = false;
+}
+
 TableNode* TMainDisplaySimpleTree::entryAt(int position) {
     if (!orderValid_) {
         order_.clear();

@@ -54,6 +54,7 @@ public:
     void sortBy(int kind) override;
     TableNode* selectedEntry() override;
     TableNode* entryAt(int position) override;
+    void dropEntries() override;
     bool canCyclePreview() override { return false; }
     void cyclePreview() override {}
 

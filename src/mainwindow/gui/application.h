@@ -110,7 +110,6 @@ public:
     std::unique_ptr<TController> vpinMameController;
 
 private:
-    void clearViews();
     void installMaintenanceCommands();
     void loadAndShowTables();
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "application/collection.h"
 #include "core/tabledb.h"
 #include "mainwindow/gui/mainhost.h"
 #include "platform/closewatch.h"
@@ -52,7 +53,7 @@ void setTreeItemEntry(QTreeWidgetItem* item, TableNode* entry);
 // Whether a node of TreeView has children, also those made only when it is opened.
 bool treeItemHasChildren(const QTreeWidgetItem* item);
 
-class TFormMain : public QMainWindow, public MainHost {
+class TFormMain : public QMainWindow, public MainHost, public CollectionObserver {
     Q_OBJECT
 public:
     TFormMain(AppState& state, Application& app, QWidget* parent = nullptr);
@@ -63,6 +64,12 @@ public:
     // Frees the current display (its type lists leave the application state) and takes
     // the new one, which may be null.
     void setDisplay(std::unique_ptr<TMainDisplay> display);
+    // Empties the three views and the display's own memory of entries.
+    void dropShownEntries();
+    // The views follow the collection: emptied before its lists change, filled by the
+    // display once they are loaded again.
+    void collectionAboutToChange() override;
+    void collectionChanged() override;
 
     // The separate preview windows (created after the main window).
     TFormScreenshot* formScreenshot = nullptr;
