@@ -17,7 +17,7 @@
 #include <random>
 #include <string>
 
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "application/appstate.h"
 #include "display/gui/griddisplays.h"
 #include "display/gui/jpegimage.h"

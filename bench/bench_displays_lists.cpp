@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "application/appstate.h"
 #include "display/gui/maindisplay.h"
 #include "display/settings.h"

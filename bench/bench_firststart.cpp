@@ -20,7 +20,7 @@
 #include "core/tabledb.h"
 #include "core/text.h"
 #include "matching/crc.h"
-#include "matching/extraction_impl.h"
+#include "editing/extraction_impl.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "matching/progress.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "application/appstate.h"
 #include "display/gui/maindisplay.h"
 #include "display/gui/stringgridgv.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "application/appstate.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"

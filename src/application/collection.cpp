@@ -71,6 +71,11 @@ void Collection::release() {
     fpMatches.reset();
 }
 
+void Collection::forgetMatches(bool futurePinball) {
+    TMatches* matches = futurePinball ? fpMatches.get() : vpMatches.get();
+    if (matches) matches->clearMatches();
+}
+
 void Collection::openMatchCaches() {
     vpMatches = std::make_unique<TMatches>(state_.programDir, 0);
     fpMatches = std::make_unique<TMatches>(state_.programDir, 1);

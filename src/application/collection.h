@@ -66,6 +66,8 @@ public:
     void release();
     // Fresh, empty match caches of the program directory (the start).
     void openMatchCaches();
+    // Empties the family's match cache in memory (when there is one).
+    void forgetMatches(bool futurePinball);
 
     // For code that changes the lists itself: tells the observers before and after.
     void aboutToChange();

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "cli/cli.h"
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "application/appstate.h"
 #include "core/errors.h"
 #include "core/fileops.h"
@@ -15,7 +15,7 @@
 #include "maintenance/reports.h"
 #include "maintenance/tools.h"
 #include "matching/crc.h"
-#include "matching/extraction_impl.h"
+#include "editing/extraction_impl.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "matching/progress.h"

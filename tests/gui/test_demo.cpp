@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <set>
 
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "application/appstate.h"
 #include "core/atomicfile.h"
 #include "core/fields.h"

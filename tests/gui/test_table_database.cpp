@@ -10,7 +10,7 @@
 
 #include "common/httpserver.h"
 #include "common/tempdir.h"
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "application/appstate.h"
 #include "core/fileops.h"
 #include "editing/gui/formedit.h"

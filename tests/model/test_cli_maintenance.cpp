@@ -4,7 +4,7 @@
 
 #include "common/clirun.h"
 #include "common/tempdir.h"
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "application/appstate.h"
 #include "core/fileops.h"
 

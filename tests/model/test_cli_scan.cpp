@@ -10,7 +10,7 @@
 
 #include "common/clirun.h"
 #include "common/tempdir.h"
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "application/appstate.h"
 #include "core/fields.h"
 #include "core/fileops.h"

@@ -9,7 +9,7 @@
 
 #include "common/tempdir.h"
 #include "common/scopedenv.h"
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "application/appstate.h"
 #include "core/errors.h"
 #include "core/text.h"

@@ -15,7 +15,7 @@
 
 #include "common/tempdir.h"
 #include "common/scopedenv.h"
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "application/appstate.h"
 #include "core/messages.h"
 #include "core/text.h"

@@ -20,13 +20,13 @@
 #include "core/tabledb.h"
 #include "editing/edit.h"
 #include "matching/crc.h"
-#include "matching/extraction_impl.h"
+#include "editing/extraction_impl.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "model/compound_writer.h"
 #include "platform/scriptedprompts.h"
 #include "tablefiles/tableinfo.h"
-#include "tablefiles/takeover.h"
+#include "editing/takeover.h"
 
 namespace tc {
 namespace {

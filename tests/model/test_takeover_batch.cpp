@@ -18,7 +18,7 @@
 #include "core/tabledb.h"
 #include "editing/savebatch.h"
 #include "matching/crc.h"
-#include "matching/extraction_impl.h"
+#include "editing/extraction_impl.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "model/compound_writer.h"

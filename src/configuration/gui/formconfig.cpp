@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "configuration/configurations.h"
 #include "application/appstate.h"
 #include "core/fileops.h"

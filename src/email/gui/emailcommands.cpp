@@ -43,9 +43,9 @@ void rateSelectedTable(AppState& state, TFormMain& main, TFormTableRating& dialo
     if (!entry) return;
     const std::optional<int> rating = dialog.rateTable(*entry);
     if (!rating) return;
-    setRatingOfTable(state, *entry, *rating);
+    setRatingOfTable(state.vpTables, state.fpTables, *entry, *rating);
     display->updateRating(entry->info.name, entry->info.tabletype, *rating);
-    saveRatingOfTable(state, *entry, *rating);
+    saveRatingOfTable(state.programDir, *entry, *rating);
 }
 
 void installEmailCommands(AppState& state, TFormMain& main, TFormConfig& config, TFormTableInfo& info,

@@ -7,7 +7,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "configuration/configurations.h"
 #include "configuration/gui/formconfig.h"
 #include "configuration/gui/formstartconfiguration.h"

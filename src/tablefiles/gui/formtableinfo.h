@@ -10,7 +10,7 @@
 #include "application/collection.h"
 #include "core/tabledb.h"
 #include "tablefiles/tableinfo.h"
-#include "tablefiles/takeover.h"
+#include "editing/takeover.h"
 
 class QComboBox;
 class QLabel;

@@ -1,6 +1,6 @@
 #include "vpinmame/gui/vpinmamedialogs.h"
 
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "application/appstate.h"
 #include "core/text.h"
 #include "platform/prompts.h"

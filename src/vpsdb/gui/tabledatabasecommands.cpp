@@ -22,7 +22,7 @@
 #include "vpsdb/vpsdownload.h"
 #include "vpsdb/vpsimport.h"
 #include "vpsdb/vpsmessages.h"
-#include "vpsdb/vpsrenew.h"
+#include "application/renewmatchcaches.h"
 
 namespace tc {
 

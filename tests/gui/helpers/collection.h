@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/tempdir.h"
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "application/appstate.h"
 #include "core/fileops.h"
 

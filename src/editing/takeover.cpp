@@ -1,4 +1,4 @@
-#include "tablefiles/takeover.h"
+#include "editing/takeover.h"
 
 #include "application/appstate.h"
 #include "core/atomicfile.h"

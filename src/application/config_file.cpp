@@ -1,4 +1,4 @@
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "core/version.h"
 
 #include <algorithm>
@@ -18,7 +18,6 @@
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/text.h"
-#include "matching/matches.h"
 #include "platform/prompts.h"
 #include "platform/secretstore.h"
 
@@ -258,14 +257,14 @@ bool isCurrentFormat(const std::vector<std::string>& lines) {
 
 // A match cache remembers identifications against one database; when that database
 // changed size since the configuration was written, the cache is dropped.
-void invalidateCache(const AppState& state, const char* cacheName, std::optional<long long> remembered,
-                     long long current, TMatches* matches) {
+void invalidateCache(AppState& state, const char* cacheName, std::optional<long long> remembered,
+                     long long current, bool futurePinball) {
     std::string path = state.path(cacheName);
     std::error_code error;
     // A size the file does not hold cleanly says nothing about the database: the cache stays.
     if (!remembered || *remembered == current || !std::filesystem::exists(path, error)) return;
     std::filesystem::remove(path, error);
-    if (matches) matches->clearMatches();
+    state.collection.forgetMatches(futurePinball);
 }
 
 std::string flag(bool value) { return value ? "1" : "0"; }
@@ -328,9 +327,8 @@ bool loadConfig(AppState& state) {
     if (reading.passwordUnreadable)
         prompts().message(PromptKind::Warning, "", tr(msg::RSpasswordUnreadable), PromptButtons::Ok);
 
-    invalidateCache(state, "Tablecrate.matches", reading.rememberedVpSize, state.vpDatFileSize, state.vpMatches.get());
-    invalidateCache(state, "Tablecrate.FPmatches", reading.rememberedFpSize, state.fpDatFileSize,
-                    state.fpMatches.get());
+    invalidateCache(state, "Tablecrate.matches", reading.rememberedVpSize, state.vpDatFileSize, false);
+    invalidateCache(state, "Tablecrate.FPmatches", reading.rememberedFpSize, state.fpDatFileSize, true);
 
     std::string text;
     try {
