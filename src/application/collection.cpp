@@ -71,14 +71,14 @@ void Collection::release() {
     fpMatches.reset();
 }
 
-void Collection::forgetMatches(bool futurePinball) {
-    TMatches* matches = futurePinball ? fpMatches.get() : vpMatches.get();
+void Collection::forgetMatches(Family family) {
+    TMatches* matches = family == Family::FuturePinball ? fpMatches.get() : vpMatches.get();
     if (matches) matches->clearMatches();
 }
 
 void Collection::openMatchCaches() {
-    vpMatches = std::make_unique<TMatches>(state_.programDir, 0);
-    fpMatches = std::make_unique<TMatches>(state_.programDir, 1);
+    vpMatches = std::make_unique<TMatches>(state_.programDir, Family::VisualPinball);
+    fpMatches = std::make_unique<TMatches>(state_.programDir, Family::FuturePinball);
 }
 
 }  // namespace tc

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/tabledb.h"
+#include "core/tablefile.h"
 #include "matching/matchpass.h"
 
 namespace tc {
@@ -67,7 +68,7 @@ public:
     // Fresh, empty match caches of the program directory (the start).
     void openMatchCaches();
     // Empties the family's match cache in memory (when there is one).
-    void forgetMatches(bool futurePinball);
+    void forgetMatches(Family family);
 
     // For code that changes the lists itself: tells the observers before and after.
     void aboutToChange();

@@ -258,13 +258,13 @@ bool isCurrentFormat(const std::vector<std::string>& lines) {
 // A match cache remembers identifications against one database; when that database
 // changed size since the configuration was written, the cache is dropped.
 void invalidateCache(AppState& state, const char* cacheName, std::optional<long long> remembered,
-                     long long current, bool futurePinball) {
+                     long long current, Family family) {
     std::string path = state.path(cacheName);
     std::error_code error;
     // A size the file does not hold cleanly says nothing about the database: the cache stays.
     if (!remembered || *remembered == current || !std::filesystem::exists(path, error)) return;
     std::filesystem::remove(path, error);
-    state.collection.forgetMatches(futurePinball);
+    state.collection.forgetMatches(family);
 }
 
 std::string flag(bool value) { return value ? "1" : "0"; }
@@ -327,8 +327,8 @@ bool loadConfig(AppState& state) {
     if (reading.passwordUnreadable)
         prompts().message(PromptKind::Warning, "", tr(msg::RSpasswordUnreadable), PromptButtons::Ok);
 
-    invalidateCache(state, "Tablecrate.matches", reading.rememberedVpSize, state.vpDatFileSize, false);
-    invalidateCache(state, "Tablecrate.FPmatches", reading.rememberedFpSize, state.fpDatFileSize, true);
+    invalidateCache(state, "Tablecrate.matches", reading.rememberedVpSize, state.vpDatFileSize, Family::VisualPinball);
+    invalidateCache(state, "Tablecrate.FPmatches", reading.rememberedFpSize, state.fpDatFileSize, Family::FuturePinball);
 
     std::string text;
     try {

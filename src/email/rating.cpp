@@ -15,7 +15,7 @@ constexpr const char* kRatingProgramTag = "Tablecrate302";
 }  // namespace
 
 std::string ratingEmailSubject(const TableRecord& table) {
-    return std::string(table.isfp ? "Future" : "Visual") + " Pinball Table Rating";
+    return std::string(table.isFuturePinball() ? "Future" : "Visual") + " Pinball Table Rating";
 }
 
 std::string ratingEmailBody(const TableRecord& table, int rating, const std::string& sender) {
@@ -27,7 +27,7 @@ void setRatingOfTable(TableList& vpTables, TableList& fpTables, TableNode& entry
     const TableRecord& rated = entry.info;
     const auto value = static_cast<std::uint8_t>(rating);
     entry.info.rating = value;
-    TableList& found = rated.isfp ? fpTables : vpTables;
+    TableList& found = rated.isFuturePinball() ? fpTables : vpTables;
     for (TableRecord& table : found)
         if (table.name == rated.name && table.tabletype == rated.tabletype) table.rating = value;
 }
@@ -35,7 +35,7 @@ void setRatingOfTable(TableList& vpTables, TableList& fpTables, TableNode& entry
 void saveRatingOfTable(const std::string& programDir, const TableNode& entry, int rating) {
     const TableRecord& rated = entry.info;
     saveRating(programDir, rated.name, rated.tabletype, rating,
-               rated.isfp ? Family::FuturePinball : Family::VisualPinball);
+               rated.family);
 }
 
 }  // namespace tc

@@ -15,7 +15,7 @@
 #include "dialogs/gui/smalldialogs.h"
 #include "platform/gui/openurl.h"
 #include "platform/gui/qtprompts.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 class TestDialogs : public QObject {
     Q_OBJECT

@@ -11,14 +11,14 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "application/appstate.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "editing/gui/formedit.h"
 #include "matching/crc.h"
 #include "matching/matches.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 #include "tablefiles/gui/imageconvert_qt.h"
 
 using namespace tc;
@@ -126,8 +126,8 @@ private slots:
         state_ = std::make_unique<AppState>();
         state_->programDir = dir_->path();
         state_->config.tableDirs = {*dir_ / "Tables/"};
-        state_->vpMatches = std::make_unique<TMatches>(state_->programDir, 0);
-        state_->fpMatches = std::make_unique<TMatches>(state_->programDir, 1);
+        state_->vpMatches = std::make_unique<TMatches>(state_->programDir, Family::VisualPinball);
+        state_->fpMatches = std::make_unique<TMatches>(state_->programDir, Family::FuturePinball);
         loadDatabases(*state_);
         prompts_ = std::make_unique<ScriptedPrompts>();
         scope_ = std::make_unique<PromptsScope>(*prompts_);

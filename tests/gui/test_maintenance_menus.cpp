@@ -16,7 +16,7 @@
 #include "maintenance/gui/editmodecommands.h"
 #include "maintenance/gui/formexport.h"
 #include "mainwindow/gui/formmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using namespace tc;
 

@@ -10,13 +10,13 @@
 #include <QSortFilterProxyModel>
 #include <QtTest>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "configuration/configurations.h"
 #include "configuration/gui/formconfig.h"
 #include "application/appstate.h"
 #include "gui/helpers/collection.h"
 #include "platform/gui/qtprompts.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using namespace tc;
 

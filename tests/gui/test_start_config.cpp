@@ -13,7 +13,7 @@
 #include "core/fileops.h"
 #include "core/text.h"
 #include "mainwindow/gui/mainhost.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/clirun.h"
-#include "common/tempdir.h"
+#include "support/clirun.h"
+#include "support/tempdir.h"
 #include "application/config_file.h"
 #include "application/appstate.h"
 #include "core/fields.h"

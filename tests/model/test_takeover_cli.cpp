@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "application/config_file.h"
 #include "application/appstate.h"
 #include "core/fileops.h"
