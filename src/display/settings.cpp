@@ -14,24 +14,24 @@ int normalDisplayType(int displayType) {
     return displayType >= 0 && displayType <= 7 ? displayType : kCompactList;
 }
 
-bool isListDisplay(int displayType) {
-    int type = normalDisplayType(displayType);
-    return type == kSimpleList || type == kListMultiWindow || type == kCompactList;
+DisplayLayout displayLayout(int displayType) {
+    using enum DisplayView;
+    using enum PreviewPolicy;
+    static constexpr DisplayLayout kLayouts[9] = {
+        {List, None},  {Grid, None},  {Grid, Panel},           {Grid, SeparateWindows}, {List, SeparateWindows},
+        {Tree, None},  {Tree, Panel}, {Tree, SeparateWindows}, {List, Panel},
+    };
+    return kLayouts[normalDisplayType(displayType)];
 }
 
-bool isGridDisplay(int displayType) {
-    int type = normalDisplayType(displayType);
-    return type == kSimpleGrid || type == kCompactGrid || type == kGridMultiWindow;
-}
+bool isListDisplay(int displayType) { return displayLayout(displayType).view == DisplayView::List; }
 
-bool isTreeDisplay(int displayType) {
-    int type = normalDisplayType(displayType);
-    return type == kSimpleTree || type == kCompactTree || type == kTreeMultiWindow;
-}
+bool isGridDisplay(int displayType) { return displayLayout(displayType).view == DisplayView::Grid; }
+
+bool isTreeDisplay(int displayType) { return displayLayout(displayType).view == DisplayView::Tree; }
 
 bool isMultiWindowDisplay(int displayType) {
-    int type = normalDisplayType(displayType);
-    return type == kGridMultiWindow || type == kListMultiWindow || type == kTreeMultiWindow;
+    return displayLayout(displayType).preview == PreviewPolicy::SeparateWindows;
 }
 
 std::string displaySettingsFile(const std::string& programDir, const std::string& configId, int displayType) {
@@ -55,10 +55,12 @@ long long settingNumber(std::string_view text) {
     return value;
 }
 
+// The list and tree types widen the window for the type lists, except the compact ones.
 bool usesTypeListWidth(int type) {
-    return type == kSimpleList || type == kSimpleTree || type == kListMultiWindow || type == kTreeMultiWindow;
+    const DisplayLayout layout = displayLayout(type);
+    return layout.view != DisplayView::Grid && layout.preview != PreviewPolicy::Panel;
 }
-bool usesRightWidth(int type) { return type == kCompactGrid || type == kCompactTree || type == kCompactList; }
+bool usesRightWidth(int type) { return displayLayout(type).preview == PreviewPolicy::Panel; }
 bool usesSortType(int type) { return isTreeDisplay(type); }
 bool usesGrid(int type) { return isGridDisplay(type); }
 bool usesSeparateWindows(int type) { return isMultiWindowDisplay(type); }

@@ -25,6 +25,17 @@ enum DisplayTypeNumber {
 
 // 0..8; every value outside 0..7 is the compact list.
 int normalDisplayType(int displayType);
+
+// Which view shows the tables, and where the preview of the selected table is: nowhere,
+// in the main window's preview panel, or in the two separate windows.
+enum class DisplayView { List, Grid, Tree };
+enum class PreviewPolicy { None, Panel, SeparateWindows };
+struct DisplayLayout {
+    DisplayView view;
+    PreviewPolicy preview;
+};
+DisplayLayout displayLayout(int displayType);
+
 bool isListDisplay(int displayType);
 bool isGridDisplay(int displayType);
 bool isTreeDisplay(int displayType);

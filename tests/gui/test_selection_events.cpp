@@ -126,6 +126,34 @@ void addGridTypes() {
     QTest::newRow("grid multi window") << int(kGridMultiWindow);
 }
 
+// Clicks the table's row or node in the view of the running display type.
+void clickTable(Running& run, const QString& text) {
+    TFormMain& form = run.form();
+    switch (displayLayout(run.display().typeNumber()).view) {
+    case DisplayView::List: {
+        auto* list = form.findChild<QListWidget*>("ListBox");
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        QVERIFY2(!found.isEmpty(), qPrintable(text));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+        break;
+    }
+    case DisplayView::Tree: {
+        auto* tree = form.findChild<QTreeWidget*>("TreeView");
+        QTreeWidgetItem* node = findNode(tree, text);
+        QVERIFY2(node, qPrintable(text));
+        clickNode(tree, node);
+        break;
+    }
+    case DisplayView::Grid: {
+        auto* grid = form.findChild<TStringGridGV*>("StringGrid");
+        const int row = gridRowOf(grid, text.toStdString());
+        QVERIFY2(row > 0, qPrintable(text));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, gridCellCentre(grid, row));
+        break;
+    }
+    }
+}
+
 // "Edit" for the selected table; the dialog gets the new name and is saved.
 void renameThroughTheEditButton(Running& run, const QString& name) {
     run.modal.setHandler([&run, name](QWidget* window) {
@@ -358,6 +386,37 @@ private slots:
         QCOMPARE(order, QStringList({"Big Game 1.0", "Big Game 1.1", "Mystery", "Old Timer 2", "Space Race 1",
                                      "Zebra Run 1"}));
         QCOMPARE(run.display().selectedEntry(), entry);
+    }
+
+    void damagedScreenshotIsReportedAndTheCommandsFollowTheTable_data() {
+        QTest::addColumn<int>("type");
+        QTest::newRow("compact grid") << int(kCompactGrid);
+        QTest::newRow("grid multi window") << int(kGridMultiWindow);
+        QTest::newRow("list multi window") << int(kListMultiWindow);
+        QTest::newRow("compact tree") << int(kCompactTree);
+        QTest::newRow("tree multi window") << int(kTreeMultiWindow);
+        QTest::newRow("compact list") << int(kCompactList);
+    }
+    void damagedScreenshotIsReportedAndTheCommandsFollowTheTable() {
+        QFETCH(int, type);
+        test::Collection collection;
+        Running run(collection, type);
+        auto* favourites = run.form().findChild<QPushButton*>("ButtonFavourites");
+        QCOMPARE(favourites->text(), QString("Add to Favourites"));
+        // A favourite whose screenshot cannot be decoded.
+        collection.dir.write("Screenshots/ot.jpg", "not a picture");
+        for (TableRecord& info : run.app->state.vpTables)
+            if (info.name == "Old Timer") info.favourite = 1;
+        clickTable(run, "Old Timer 2");
+        QCOMPARE(run.prompts.shown.size(), std::size_t(1));
+        QCOMPARE(run.prompts.shown[0].kind, PromptKind::Error);
+        QVERIFY2(run.prompts.shown[0].text.find("ot.jpg") != std::string::npos, run.prompts.shown[0].text.c_str());
+        // The commands act on the table clicked: their caption says so although its
+        // picture failed.
+        QCOMPARE(run.display().selectedEntry()->info.name, std::string("Old Timer"));
+        QVERIFY(favourites->isEnabled());
+        QCOMPARE(favourites->text(), QString("Delete from Favourites"));
+        QCOMPARE(run.form().popupItem("menuItemAddtoFavourites")->text(), QString("Delete from Favourites"));
     }
 
     void gridColumnsFitTheirDataAtTheFontInUse_data() {

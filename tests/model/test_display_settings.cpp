@@ -70,6 +70,28 @@ TEST(DisplaySettingsFile, NamesCarryConfigurationAndTypeDigit) {
     EXPECT_EQ(displaySettingsFile("/p/", "1", -1), "/p/Tablecrate1D9.ini");
 }
 
+TEST(DisplayLayout, ViewAndPreviewOfEachType) {
+    using enum DisplayView;
+    using enum PreviewPolicy;
+    const struct {
+        int type;
+        DisplayView view;
+        PreviewPolicy preview;
+    } cases[] = {{0, List, None},  {1, Grid, None},  {2, Grid, Panel},           {3, Grid, SeparateWindows},
+                 {4, List, SeparateWindows}, {5, Tree, None}, {6, Tree, Panel}, {7, Tree, SeparateWindows},
+                 {8, List, Panel}, {42, List, Panel}, {-1, List, Panel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type));
+        const DisplayLayout layout = displayLayout(c.type);
+        EXPECT_EQ(layout.view, c.view);
+        EXPECT_EQ(layout.preview, c.preview);
+        EXPECT_EQ(isListDisplay(c.type), c.view == List);
+        EXPECT_EQ(isGridDisplay(c.type), c.view == Grid);
+        EXPECT_EQ(isTreeDisplay(c.type), c.view == Tree);
+        EXPECT_EQ(isMultiWindowDisplay(c.type), c.preview == SeparateWindows);
+    }
+}
+
 // The table selected when a display closes is selected again at the next start: its key
 // goes through the display's file and must find that table and none of its neighbours.
 TEST(DisplaySettingsFile, TheSelectedTableComesBackThroughTheFileAndOnlyIt) {

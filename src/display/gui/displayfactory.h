@@ -7,9 +7,9 @@
 namespace tc {
 
 struct AppState;
-class TFormMain;
+class DisplayHost;
 class TMainDisplay;
 
-std::unique_ptr<TMainDisplay> createDisplayObject(int displayType, AppState& state, TFormMain& form);
+std::unique_ptr<TMainDisplay> createDisplayObject(int displayType, AppState& state, DisplayHost& host);
 
 }  // namespace tc

@@ -2,9 +2,6 @@
 
 #include <QAction>
 #include <QGroupBox>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
 #include <unordered_map>
@@ -14,8 +11,8 @@
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/text.h"
+#include "display/gui/displayhost.h"
 #include "display/gui/stringgridgv.h"
-#include "mainwindow/gui/formmain.h"
 #include "matching/crc.h"
 #include "platform/gui/qtext.h"
 #include "platform/prompts.h"
@@ -42,8 +39,8 @@ bool isFavourite(const void* object) {
 
 // ---- grid --------------------------------------------------------------------------
 
-TMainDisplayGrid::TMainDisplayGrid(AppState& state, TFormMain& form, int typeNumber, GridEditMode editMode)
-    : TMainDisplay(state, form, typeNumber), grid(*form.StringGrid), editMode_(editMode) {
+TMainDisplayGrid::TMainDisplayGrid(AppState& state, DisplayHost& host, int typeNumber, GridEditMode editMode)
+    : TMainDisplay(state, host, typeNumber), grid(*host.views().grid), editMode_(editMode) {
     const bool edit = editMode_ != GridEditMode::None;
     const int columns = edit ? 14 : state.adminMode ? 9 : state.config.showFilePath ? 8 : 7;
     grid.setColCount(columns);
@@ -65,19 +62,16 @@ TMainDisplayGrid::TMainDisplayGrid(AppState& state, TFormMain& form, int typeNum
         grid.setSortingLocked(true);
         for (const char* name : {"menuItemAddtoFavourites", "menuItemEdit", "menuItemShowTableTypeLists",
                                  "menuItemGetTableInformation"})
-            if (QAction* item = form.popupItem(name)) item->setVisible(false);
+            if (QAction* item = host.popupItem(name)) item->setVisible(false);
         for (const char* name : kSortPopupItems)
-            if (QAction* item = form.popupItem(name)) item->setVisible(false);
+            if (QAction* item = host.popupItem(name)) item->setVisible(false);
         for (const char* name : kEditModePopupItems)
-            if (QAction* item = form.popupItem(name)) item->setVisible(true);
+            if (QAction* item = host.popupItem(name)) item->setVisible(true);
     } else {
         grid.setEditing(false);
         // Leaving an edit mode: whole rows and the items it hid come back.
         grid.setRowSelect(true);
-        for (const char* name :
-             {"menuItemAddtoFavourites", "menuItemShowTableTypeLists", "menuItemGetTableInformation"})
-            if (QAction* item = form.popupItem(name)) item->setVisible(true);
-        form.menuItemEdit->setVisible(!form.ButtonEdit->isHidden());
+        showItemsOfNormalMode();
         grid.setCell(ColTable, 0, tr(msg::RStable));
         grid.setCell(ColRating, 0, tr(msg::RSrating));
         grid.setCell(ColAuthors, 0, tr(msg::RSauthor2));
@@ -95,11 +89,12 @@ TMainDisplayGrid::TMainDisplayGrid(AppState& state, TFormMain& form, int typeNum
     grid.setEmphasisTest(isFavourite);
     grid.sortByColumn(0, true);
     grid.setCaseSensitive(false);
-    form.GroupBoxTypes->show();
+    host.typeLists().group->show();
     grid.resort();
     // No display is current yet, so a grid click would only bring the window to the front.
-    form.bringToFront();
+    host.bringToFront();
     toggleTableTypeLists();
+    preview_.placeControls(&grid, !state.editModeOn);
 }
 
 TMainDisplayGrid::~TMainDisplayGrid() {
@@ -261,7 +256,7 @@ void TMainDisplayGrid::fillDisplay() {
     int shown = 0;
     for (int row = 1; row < grid.rowCount(); ++row)
         if (grid.object(0, row)) ++shown;
-    form.showTableCount(shown);
+    host.showTableCount(shown);
     selectionChanged();
     grid.show();
 }
@@ -321,11 +316,6 @@ void TMainDisplayGrid::editModePasses(TableList& database, TableList& found) {
     }
 }
 
-void TMainDisplayGrid::toggleTableTypeLists() {
-    int unused = 0;
-    toggleTypeLists(false, unused);
-}
-
 void TMainDisplayGrid::toggleFavourite() {
     if (gridIsEmpty()) return;
     const int row = grid.selectedRow();
@@ -350,15 +340,9 @@ void TMainDisplayGrid::updateRating(const std::string& name, const std::string& 
     }
 }
 
-bool TMainDisplayGrid::tableCommandsAvailable(bool adminException) {
-    const bool noTables = state.vpTables.empty() && state.fpTables.empty();
-    const bool emptyFirstRow = grid.cell(0, 1).empty() && !(adminException && state.adminMode);
-    if (noTables || emptyFirstRow) {
-        setTableCommandsEnabled(false);
-        return false;
-    }
-    setTableCommandsEnabled(true);
-    return true;
+bool TMainDisplayGrid::nothingToSelect() const {
+    const bool keepsCommands = layout().preview == PreviewPolicy::SeparateWindows && state.adminMode;
+    return grid.cell(0, 1).empty() && !keepsCommands;
 }
 
 void TMainDisplayGrid::applySetting(const SettingItem& item) {
@@ -396,7 +380,7 @@ int TMainDisplayGrid::fittingWidth(int column, int designWidth) const {
     return widest.isEmpty() ? scaled : std::max(scaled, grid.cellWidthFor(widest));
 }
 
-void TMainDisplayGrid::loadGridSettings() {
+void TMainDisplayGrid::loadSettings() {
     // Widths from the file are the user's and stay as saved; the defaults are laid out for
     // the design font and are scaled to the font in use.
     const bool savedFile = std::filesystem::exists(settingsFileName());
@@ -416,85 +400,21 @@ void TMainDisplayGrid::loadGridSettings() {
     grid.sortByColumn(selectedColumn, smallestFirst != 0);
 }
 
-void TMainDisplayGrid::collectGridSettings(DisplaySettingsValues& values) {
+void TMainDisplayGrid::saveSettings() {
     for (int c = 0; c < 8 && c < grid.colCount(); ++c)
         columnWidths[static_cast<std::size_t>(c)] = grid.colWidth(c);
     selectedColumn = static_cast<std::uint8_t>(grid.sortColumn());
     smallestFirst = grid.sortAscending() ? 1 : 0;
+    DisplaySettingsValues values;
     values.selectedColumn = selectedColumn;
     values.smallestFirst = smallestFirst != 0;
     values.columnWidths = columnWidths;
-}
-
-// ---- simple grid -------------------------------------------------------------------
-
-TMainDisplaySimpleGrid::TMainDisplaySimpleGrid(AppState& state, TFormMain& form)
-    : TMainDisplayGrid(state, form, kSimpleGrid, GridEditMode::None) {
-    showView(form.StringGrid);
-    form.PanelRight->hide();
-    if (form.Splitter) form.Splitter->hide();
-    hideSeparateWindows();
-    form.GroupBoxTypes->show();
-    toggleTableTypeLists();
-}
-
-void TMainDisplaySimpleGrid::loadSettings() { loadGridSettings(); }
-
-void TMainDisplaySimpleGrid::saveSettings() {
-    DisplaySettingsValues values;
-    collectGridSettings(values);
     writeSettings(settingsFileName(), values);
 }
 
-void TMainDisplaySimpleGrid::selectionChanged() {
-    if (!tableCommandsAvailable(false)) return;
-    if (TableNode* entry = selectedRowEntry()) setFavouriteCaptions(entry->info.favourite != 0);
-}
+// ---- grid multi window ---------------------------------------------------------------
 
-// ---- compact grid ------------------------------------------------------------------
-
-TMainDisplayCompactGrid::TMainDisplayCompactGrid(AppState& state, TFormMain& form)
-    : TMainDisplayGrid(state, form, kCompactGrid, GridEditMode::None), preview_(state, form, *this) {
-    putPreviewControlsBack();
-    preview_.configureCompact(form.StringGrid, !state.editModeOn);
-}
-
-void TMainDisplayCompactGrid::loadSettings() { loadGridSettings(); }
-
-void TMainDisplayCompactGrid::saveSettings() {
-    DisplaySettingsValues values;
-    values.rightWidth = form.rightWidth();
-    collectGridSettings(values);
-    writeSettings(settingsFileName(), values);
-}
-
-void TMainDisplayCompactGrid::selectionChanged() {
-    if (!tableCommandsAvailable(false)) return;
-    preview_.compactSelectionChanged(selectedRowEntry());
-}
-
-// ---- grid multi window -------------------------------------------------------------
-
-TMainDisplayGridMultiWindow::TMainDisplayGridMultiWindow(AppState& state, TFormMain& form,
-                                                         GridEditMode editMode)
-    : TMainDisplayGrid(state, form, kGridMultiWindow, editMode), preview_(state, form, *this) {
-    movePreviewToSeparateWindows();
-    showView(form.StringGrid);
-    form.PanelRight->hide();
-    if (form.Splitter) form.Splitter->hide();
-}
-
-void TMainDisplayGridMultiWindow::loadSettings() { loadGridSettings(); }
-
-void TMainDisplayGridMultiWindow::saveSettings() {
-    DisplaySettingsValues values;
-    collectGridSettings(values);
-    writeSettings(settingsFileName(), values);
-}
-
-void TMainDisplayGridMultiWindow::selectionChanged() {
-    if (!tableCommandsAvailable(true)) return;
-    preview_.multiWindowSelectionChanged(selectedRowEntry());
-}
+TMainDisplayGridMultiWindow::TMainDisplayGridMultiWindow(AppState& state, DisplayHost& host, GridEditMode editMode)
+    : TMainDisplayGrid(state, host, kGridMultiWindow, editMode) {}
 
 }  // namespace tc

@@ -12,7 +12,6 @@ class QListWidget;
 class QWidget;
 
 #include "display/gui/maindisplay.h"
-#include "display/gui/previewsteps.h"
 
 namespace tc {
 
@@ -26,9 +25,12 @@ public:
     ~TMainDisplayGrid() override;
 
     void fillDisplay() override;
-    void toggleTableTypeLists() override;
     void toggleFavourite() override;
     void updateRating(const std::string& name, const std::string& tabletype, int rating) override;
+    // Reads the settings file, then gives the grid the widths and the sort.
+    void loadSettings() override;
+    // The grid's widths and sort state into the fields and the file.
+    void saveSettings() override;
     TableNode* selectedEntry() override;
     TableNode* entryAt(int position) override;
 
@@ -75,16 +77,16 @@ public:
     static std::vector<std::string> editRowTexts(const TableRecord& info, bool notInDatabase);
 
 protected:
-    TMainDisplayGrid(AppState& state, TFormMain& form, int typeNumber, GridEditMode editMode);
+    TMainDisplayGrid(AppState& state, DisplayHost& host, int typeNumber,
+                     GridEditMode editMode = GridEditMode::None);
 
     void applySetting(const SettingItem& item) override;
-    // Reads the settings file, then gives the grid the widths and the sort.
-    void loadGridSettings();
-    // The grid's widths and sort state into the fields and the values to write.
-    void collectGridSettings(DisplaySettingsValues& values);
-    // Selection change steps shared by the grid types: false (and the table commands
-    // disabled) when there is nothing to act on.
-    bool tableCommandsAvailable(bool adminException);
+    // The preview shows the entry of the selected row, also where selectedEntry answers
+    // none (the edit mode's rows without a file name).
+    TableNode* previewEntry() override { return selectedRowEntry(); }
+    // An empty first row; in administrator mode the multi-window grid keeps the commands
+    // also then (the edit mode's database rows without a found file).
+    bool nothingToSelect() const override;
     // The entry of the selected row; null when no row is selected or it carries none.
     TableNode* selectedRowEntry() const;
     // The default width of a column: its design width scaled to the grid's font, and wide
@@ -106,49 +108,12 @@ private:
     bool readingSavedFile_ = false;
 };
 
-class TMainDisplaySimpleGrid : public TMainDisplayGrid {
-public:
-    TMainDisplaySimpleGrid(AppState& state, TFormMain& form);
-
-    void loadSettings() override;
-    void saveSettings() override;
-    void selectionChanged() override;
-    bool canCyclePreview() override { return false; }
-    void cyclePreview() override {}
-};
-
-class TMainDisplayCompactGrid : public TMainDisplayGrid {
-public:
-    TMainDisplayCompactGrid(AppState& state, TFormMain& form);
-
-    void showScreenshot() override { preview_.showScreenshot(selectedRowEntry()); }
-    void showRules() override { preview_.showRules(selectedRowEntry()); }
-    void showFlyer() override { preview_.showFlyer(selectedRowEntry()); }
-    void loadSettings() override;
-    void saveSettings() override;
-    void selectionChanged() override;
-    void screenshotClicked() override {}
-    void flyerClicked() override { preview_.flyerClicked(selectedRowEntry()); }
-    bool canCyclePreview() override { return true; }
-    void cyclePreview() override { preview_.cyclePreview(selectedRowEntry()); }
-
-private:
-    PreviewSteps preview_;
-};
+using TMainDisplaySimpleGrid = TMainDisplayOfType<TMainDisplayGrid, kSimpleGrid>;
+using TMainDisplayCompactGrid = TMainDisplayOfType<TMainDisplayGrid, kCompactGrid>;
 
 class TMainDisplayGridMultiWindow : public TMainDisplayGrid {
 public:
-    TMainDisplayGridMultiWindow(AppState& state, TFormMain& form, GridEditMode editMode = GridEditMode::None);
-
-    void loadSettings() override;
-    void saveSettings() override;
-    void selectionChanged() override;
-    void screenshotClicked() override { preview_.screenshotClicked(selectedRowEntry()); }
-    bool canCyclePreview() override { return true; }
-    void cyclePreview() override { screenshotClicked(); }
-
-private:
-    PreviewSteps preview_;
+    TMainDisplayGridMultiWindow(AppState& state, DisplayHost& host, GridEditMode editMode = GridEditMode::None);
 };
 
 }  // namespace tc

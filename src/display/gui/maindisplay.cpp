@@ -3,26 +3,20 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
-#include <QSplitter>
-#include <QTextEdit>
-#include <QTreeWidget>
 
 #include "application/appstate.h"
 #include "core/favourites.h"
 #include "core/language.h"
 #include "core/messages.h"
-#include "display/gui/jpegimage.h"
+#include "display/gui/displayhost.h"
 #include "display/gui/separatewindows.h"
-#include "display/gui/stringgridgv.h"
-#include "mainwindow/gui/formmain.h"
+#include "display/gui/viewitems.h"
 #include "platform/gui/qtext.h"
 #include "platform/gui/windowplace.h"
+#include "platform/prompts.h"
 
 namespace tc {
 
@@ -45,8 +39,11 @@ const char* const kEditModePopupItems[14] = {"menuItemAddEntryBelowSelected",
                                              "menuItemPasteCell",
                                              "menuItemSelect"};
 
-TMainDisplay::TMainDisplay(AppState& state, TFormMain& form, int typeNumber)
-    : state(state), form(form), typeNumber_(normalDisplayType(typeNumber)) {}
+TMainDisplay::TMainDisplay(AppState& state, DisplayHost& host, int typeNumber)
+    : state(state),
+      host(host),
+      preview_(state, host, displayLayout(typeNumber)),
+      typeNumber_(normalDisplayType(typeNumber)) {}
 
 TMainDisplay::~TMainDisplay() {
     if (state.typeLists == this) state.typeLists = nullptr;
@@ -57,6 +54,10 @@ void TMainDisplay::updateRating(const std::string&, const std::string&, int) {}
 void TMainDisplay::sortBy(int) {}
 
 TableNode* TMainDisplay::entryAt(int) { return nullptr; }
+
+void TMainDisplay::loadSettings() { readSettingsFile(); }
+
+void TMainDisplay::saveSettings() { writeSettings(settingsFileName(), {}); }
 
 std::string TMainDisplay::settingsFileName() const {
     return displaySettingsFile(state.programDir, state.configId, typeNumber_);
@@ -80,17 +81,19 @@ void TMainDisplay::appendType(QListWidget* list, const std::string& type) {
 }
 
 void TMainDisplay::addTableType(const std::string& type) {
-    if (listHolds(form.ListBoxShow, type)) return;
-    if (listHolds(form.ListBoxHide, type)) return;
-    appendType(form.ListBoxShow, type);
+    const TypeListControls lists = host.typeLists();
+    if (listHolds(lists.shown, type)) return;
+    if (listHolds(lists.hidden, type)) return;
+    appendType(lists.shown, type);
 }
 
 bool TMainDisplay::isEntryShown(const TableNode* entry) const {
     if (!entry) return false;
     const std::string& type = entry->info.tabletype;
     if (type == "?" || type == "-") return true;
-    if (listHolds(form.ListBoxShow, type)) return true;
-    return entry->info.favourite != 0 && listHolds(form.ListBoxShow, kFavouriteType);
+    const QListWidget* shown = host.typeLists().shown;
+    if (listHolds(shown, type)) return true;
+    return entry->info.favourite != 0 && listHolds(shown, kFavouriteType);
 }
 
 void TMainDisplay::writeSettings(const std::string& fileName, DisplaySettingsValues values) {
@@ -98,15 +101,20 @@ void TMainDisplay::writeSettings(const std::string& fileName, DisplaySettingsVal
         const QRect outer = outerPlace(window);
         return WindowPlace{outer.x(), outer.y(), outer.width(), outer.height()};
     };
-    values.mainWindow = placeOf(&form);
-    values.showTypeLists = form.ButtonMore->text() == qStringFromUtf8(tr(msg::RSless));
+    const TypeListControls lists = host.typeLists();
+    values.mainWindow = placeOf(&host.mainWindow());
+    values.showTypeLists = lists.moreButton->text() == qStringFromUtf8(tr(msg::RSless));
     values.hiddenTypes.clear();
-    for (int row = 0; row < form.ListBoxHide->count(); ++row)
-        values.hiddenTypes.push_back(storedFromQString(form.ListBoxHide->item(row)->text()));
+    for (int row = 0; row < lists.hidden->count(); ++row)
+        values.hiddenTypes.push_back(storedFromQString(lists.hidden->item(row)->text()));
     values.lastSelectedTable = entryKey(selectedEntry());
-    if (isMultiWindowDisplay(typeNumber_)) {
-        if (form.formScreenshot) values.screenshotWindow = placeOf(form.formScreenshot);
-        if (form.formRules) values.rulesWindow = placeOf(form.formRules);
+    // The file takes the values its type uses.
+    values.savedWidth = savedWidth;
+    values.rightWidth = host.rightWidth();
+    if (layout().preview == PreviewPolicy::SeparateWindows) {
+        const PreviewControls preview = host.previewControls();
+        if (preview.screenshotWindow) values.screenshotWindow = placeOf(preview.screenshotWindow);
+        if (preview.rulesWindow) values.rulesWindow = placeOf(preview.rulesWindow);
     }
     writeDisplaySettings(fileName, typeNumber_, values);
 }
@@ -145,23 +153,28 @@ void TMainDisplay::changePlace(QWidget* window, std::optional<int> left, std::op
 void TMainDisplay::applySetting(const SettingItem& item) {
     const int value = static_cast<int>(item.number);
     const std::nullopt_t same = std::nullopt;
-    QWidget* screenshot = form.formScreenshot;
-    QWidget* rules = form.formRules;
+    const PreviewControls preview = host.previewControls();
+    QWidget* main = &host.mainWindow();
+    QWidget* screenshot = preview.screenshotWindow;
+    QWidget* rules = preview.rulesWindow;
     switch (item.key) {
-    case SettingKey::Left: changePlace(&form, value, same, same, same); break;
-    case SettingKey::Top: changePlace(&form, same, value, same, same); break;
-    case SettingKey::Width: changePlace(&form, same, same, value, same); break;
-    case SettingKey::Height: changePlace(&form, same, same, same, value); break;
+    case SettingKey::Left: changePlace(main, value, same, same, same); break;
+    case SettingKey::Top: changePlace(main, same, value, same, same); break;
+    case SettingKey::Width: changePlace(main, same, same, value, same); break;
+    case SettingKey::Height: changePlace(main, same, same, same, value); break;
     case SettingKey::ShowTT:
         if (item.number == 1) toggleTableTypeLists();
         break;
-    case SettingKey::HiddenTypes:
-        form.ListBoxHide->clear();
-        for (const std::string& type : item.lines) form.ListBoxHide->addItem(new SortedListItem(qStringFromStored(type)));
-        form.ListBoxHide->sortItems();
+    case SettingKey::HiddenTypes: {
+        QListWidget* hidden = host.typeLists().hidden;
+        hidden->clear();
+        for (const std::string& type : item.lines) hidden->addItem(new SortedListItem(qStringFromStored(type)));
+        hidden->sortItems();
         break;
+    }
     case SettingKey::LastSelectedTable: lastSelectedTable = item.text; break;
-    case SettingKey::RightWidth: form.setRightWidth(value); break;
+    case SettingKey::TTWidth: savedWidth = value; break;
+    case SettingKey::RightWidth: host.setRightWidth(value); break;
     case SettingKey::ScreenshotLeft: changePlace(screenshot, value, same, same, same); break;
     case SettingKey::ScreenshotTop: changePlace(screenshot, same, value, same, same); break;
     case SettingKey::ScreenshotWidth: changePlace(screenshot, same, same, value, same); break;
@@ -174,49 +187,78 @@ void TMainDisplay::applySetting(const SettingItem& item) {
     }
 }
 
-void TMainDisplay::toggleTypeLists(bool widen, int& savedWidth) {
-    const bool nowVisible = form.GroupBoxTypes->isHidden();
-    form.GroupBoxTypes->setVisible(nowVisible);
+void TMainDisplay::toggleTableTypeLists() {
+    // The list and tree types widen a narrow window to 392 pixels for the lists and return
+    // it to savedWidth; the grid and compact types never change the width.
+    const DisplayLayout shape = layout();
+    const bool widen = shape.view != DisplayView::Grid && shape.preview != PreviewPolicy::Panel;
+    const TypeListControls lists = host.typeLists();
+    QWidget* main = &host.mainWindow();
+    const bool nowVisible = lists.group->isHidden();
+    lists.group->setVisible(nowVisible);
     if (nowVisible) {
-        form.PanelBottom->setFixedHeight(206);
-        form.ButtonMore->setText(qStringFromUtf8(tr(msg::RSless)));
-        form.menuItemShowTableTypeLists->setText(qStringFromUtf8(tr(msg::RShideTableType)));
-        const int width = outerPlace(&form).width();
+        lists.bottomPanel->setFixedHeight(206);
+        lists.moreButton->setText(qStringFromUtf8(tr(msg::RSless)));
+        lists.toggleItem->setText(qStringFromUtf8(tr(msg::RShideTableType)));
+        const int width = outerPlace(main).width();
         if (widen && width < 392) {
             savedWidth = width;
-            changePlace(&form, std::nullopt, std::nullopt, 392, std::nullopt);
+            changePlace(main, std::nullopt, std::nullopt, 392, std::nullopt);
         }
     } else {
-        form.PanelBottom->setFixedHeight(28);
-        form.ButtonMore->setText(qStringFromUtf8(tr(msg::RSmore)));
-        form.menuItemShowTableTypeLists->setText(qStringFromUtf8(tr(msg::RSshowTableType)));
-        if (widen) changePlace(&form, std::nullopt, std::nullopt, savedWidth, std::nullopt);
+        lists.bottomPanel->setFixedHeight(28);
+        lists.moreButton->setText(qStringFromUtf8(tr(msg::RSmore)));
+        lists.toggleItem->setText(qStringFromUtf8(tr(msg::RSshowTableType)));
+        if (widen) changePlace(main, std::nullopt, std::nullopt, savedWidth, std::nullopt);
+    }
+}
+
+void TMainDisplay::selectionChanged() {
+    if (preview_.policy() == PreviewPolicy::None && !selectionSetsCommandsWithoutPreview()) return;
+    if ((state.vpTables.empty() && state.fpTables.empty()) || nothingToSelect()) {
+        setTableCommandsEnabled(false);
+        return;
+    }
+    setTableCommandsEnabled(true);
+    TableNode* entry = previewEntry();
+    if (!entry) return;
+    setFavouriteCaptions(entry->info.favourite != 0);
+    preview_.selectionChanged(*entry);
+}
+
+void TMainDisplay::selectionChangedAsByClick() {
+    try {
+        selectionChanged();
+    } catch (const std::exception& failure) {
+        prompts().error(failure.what());
     }
 }
 
 void TMainDisplay::setFavouriteCaptions(bool favourite) {
+    const TableCommandControls commands = host.tableCommands();
     const QString caption = qStringFromUtf8(tr(favourite ? msg::RSdeleteFromFav : msg::RSaddToFav));
-    form.ButtonFavourites->setText(caption);
-    form.menuItemAddtoFavourites->setText(caption);
+    commands.favouritesButton->setText(caption);
+    commands.favouritesItem->setText(caption);
+}
+
+void TMainDisplay::markFavourite(const TableRecord& info, bool favourite) {
+    const Family family = info.family;
+    setFavouriteCaptions(favourite);
+    if (favourite) {
+        const TypeListControls lists = host.typeLists();
+        if (!listHolds(lists.shown, kFavouriteType) && !listHolds(lists.hidden, kFavouriteType))
+            appendType(lists.shown, kFavouriteType);
+        addFavourite(state.programDir, info.name, family);
+    } else {
+        removeFavourite(state.programDir, info.name, family);
+    }
 }
 
 void TMainDisplay::toggleFavouriteOf(TableNode* entry) {
     TableRecord& info = entry->info;
-    const Family family = info.family;
-    std::uint8_t flag;
-    if (info.favourite != 0) {
-        flag = 0;
-        info.favourite = 0;
-        setFavouriteCaptions(false);
-        removeFavourite(state.programDir, info.name, family);
-    } else {
-        flag = 1;
-        info.favourite = 1;
-        setFavouriteCaptions(true);
-        if (!listHolds(form.ListBoxShow, kFavouriteType) && !listHolds(form.ListBoxHide, kFavouriteType))
-            appendType(form.ListBoxShow, kFavouriteType);
-        addFavourite(state.programDir, info.name, family);
-    }
+    const std::uint8_t flag = info.favourite != 0 ? 0 : 1;
+    info.favourite = flag;
+    markFavourite(info, flag != 0);
     const std::string name = info.name;
     for (TableList* list : {&state.vpTables, &state.fpTables})
         for (TableRecord& other : *list)
@@ -224,44 +266,25 @@ void TMainDisplay::toggleFavouriteOf(TableNode* entry) {
 }
 
 void TMainDisplay::setTableCommandsEnabled(bool enabled) {
-    form.ButtonFavourites->setEnabled(enabled);
-    form.ButtonEdit->setEnabled(enabled);
-    form.menuItemAddtoFavourites->setEnabled(enabled);
-    form.menuItemEdit->setEnabled(enabled);
-}
-
-void TMainDisplay::showView(QWidget* view) {
-    for (QWidget* candidate : {static_cast<QWidget*>(form.ListBox), static_cast<QWidget*>(form.TreeView),
-                               static_cast<QWidget*>(form.StringGrid)})
-        if (candidate) candidate->setVisible(candidate == view);
+    const TableCommandControls commands = host.tableCommands();
+    commands.favouritesButton->setEnabled(enabled);
+    commands.editButton->setEnabled(enabled);
+    commands.favouritesItem->setEnabled(enabled);
+    commands.editItem->setEnabled(enabled);
 }
 
 void TMainDisplay::hideSortAndEditModeItems() {
     for (const char* name : kSortPopupItems)
-        if (QAction* item = form.popupItem(name)) item->setVisible(false);
+        if (QAction* item = host.popupItem(name)) item->setVisible(false);
     for (const char* name : kEditModePopupItems)
-        if (QAction* item = form.popupItem(name)) item->setVisible(false);
+        if (QAction* item = host.popupItem(name)) item->setVisible(false);
 }
 
-void TMainDisplay::putPreviewControlsBack() {
-    auto* layout = form.PanelPictures->layout();
-    for (QWidget* control : {static_cast<QWidget*>(form.JPEGImageScreenshot),
-                             static_cast<QWidget*>(form.JPEGImageFlyer), static_cast<QWidget*>(form.JPEGImageRules),
-                             static_cast<QWidget*>(form.RichEditRules)})
-        if (control->parentWidget() != form.PanelPictures) layout->addWidget(control);
-}
-
-void TMainDisplay::movePreviewToSeparateWindows() {
-    form.formScreenshot->adopt(form.JPEGImageScreenshot);
-    form.JPEGImageScreenshot->show();
-    form.JPEGImageFlyer->hide();
-    form.formRules->adopt(form.JPEGImageRules);
-    form.formRules->adopt(form.RichEditRules);
-}
-
-void TMainDisplay::hideSeparateWindows() {
-    if (form.formScreenshot) form.formScreenshot->hide();
-    if (form.formRules) form.formRules->hide();
+void TMainDisplay::showItemsOfNormalMode() {
+    for (const char* name : {"menuItemAddtoFavourites", "menuItemShowTableTypeLists", "menuItemGetTableInformation"})
+        if (QAction* item = host.popupItem(name)) item->setVisible(true);
+    const TableCommandControls commands = host.tableCommands();
+    commands.editItem->setVisible(!commands.editButton->isHidden());
 }
 
 }  // namespace tc

@@ -1,7 +1,8 @@
 // The display contract: one of nine presentations of the tables found drives the main
-// window's views and preview. The virtual operations stand in slot order; the base keeps
-// the table-type filter, the favourites mark, the settings file's common part and the
-// re-selection of the last selected table.
+// window's views and the preview through the window's DisplayHost. The base keeps what all
+// nine share: the table-type filter, the favourites mark, the settings file's common part,
+// the re-selection of the last selected table, and the selection path with the one preview
+// component, whose policy (none, panel, separate windows) follows from the display type.
 #pragma once
 
 #include <QRect>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/tabledb.h"
+#include "display/gui/tablepreview.h"
 #include "display/settings.h"
 
 class QListWidget;
@@ -20,37 +22,48 @@ class QWidget;
 namespace tc {
 
 struct AppState;
-class TFormMain;
+class DisplayHost;
 
 // The pseudo-type of ListBoxShow that stands for all favourite tables.
 inline constexpr const char* kFavouriteType = "Favourite";
 
 class TMainDisplay : public TypeListSink {
 public:
-    // typeNumber: the display type whose settings file this display uses (0..8).
-    TMainDisplay(AppState& state, TFormMain& form, int typeNumber);
+    // typeNumber: the display type whose settings file and layout this display has (0..8).
+    TMainDisplay(AppState& state, DisplayHost& host, int typeNumber);
     ~TMainDisplay() override;
     TMainDisplay(const TMainDisplay&) = delete;
     TMainDisplay& operator=(const TMainDisplay&) = delete;
 
-    // Slots 0-16.
-    virtual void showScreenshot() {}
-    virtual void showRules() {}
-    virtual void showFlyer() {}
+    // The operations the main window's events and commands call.
     virtual void fillDisplay() = 0;
-    virtual void toggleTableTypeLists() = 0;
+    void toggleTableTypeLists();
     virtual void toggleFavourite() = 0;
     virtual void updateRating(const std::string& name, const std::string& tabletype, int rating);
-    virtual void loadSettings() = 0;
-    virtual void saveSettings() = 0;
-    virtual void selectionChanged() {}
-    virtual void screenshotClicked() {}
-    virtual void flyerClicked() {}
+    // Reads the type's settings file (or its defaults).
+    virtual void loadSettings();
+    // Writes the type's settings file.
+    virtual void saveSettings();
+    // Grouping of the tree types; the others sort by their own means.
     virtual void sortBy(int kind);
     virtual TableNode* selectedEntry() { return nullptr; }
     virtual TableNode* entryAt(int position);
-    virtual bool canCyclePreview() = 0;
-    virtual void cyclePreview() = 0;
+
+    // The selection changed: the commands on the selected table follow it (enabled when
+    // there is a table, the favourites caption), then the preview.
+    void selectionChanged();
+    // The preview panel's pages (its radio buttons), a click on the panel's flyer and one on
+    // the screenshot window's picture.
+    void showScreenshot() { preview_.showScreenshot(previewEntry()); }
+    void showRules() { preview_.showRules(previewEntry()); }
+    void showFlyer() { preview_.showFlyer(previewEntry()); }
+    void screenshotClicked() { preview_.screenshotClicked(previewEntry()); }
+    void flyerClicked() { preview_.flyerClicked(previewEntry()); }
+    // The comma key steps through the preview's pages or pictures.
+    bool canCyclePreview() const { return preview_.canCycle(); }
+    void cyclePreview() {
+        if (canCyclePreview()) preview_.cycle(previewEntry());
+    }
     // The collection's lists are about to change: forget every entry kept beside the views
     // (the main window empties the views themselves).
     virtual void dropEntries() {}
@@ -64,12 +77,14 @@ public:
     void writeSettings(const std::string& fileName, DisplaySettingsValues values);
 
     int typeNumber() const { return typeNumber_; }
+    DisplayLayout layout() const { return displayLayout(typeNumber_); }
     std::string settingsFileName() const;
 
     // The key of the table selected when the settings were saved.
     std::string lastSelectedTable;
-    // Position in the preview picture cycle.
-    std::uint8_t pictureIndex = 0;
+    // The width the window returns to when the type lists hide (the list and tree types
+    // that widen the window for the lists).
+    int savedWidth = 0;
 
     // name + "/" + version + "/" + tabletype.
     static std::string entryKey(const TableNode* entry);
@@ -83,30 +98,34 @@ protected:
     // order of the file.
     void readSettingsFile();
     // One value of the settings file; the base handles the main window's place, the type
-    // lists, the last selected table, the preview panel's width and the separate windows.
+    // lists and their width, the last selected table, the preview panel's width and the
+    // separate windows.
     virtual void applySetting(const SettingItem& item);
 
-    // Toggles the table-type lists; widen: the simple list and tree types widen a narrow
-    // window to 392 pixels and return it to savedWidth.
-    void toggleTypeLists(bool widen, int& savedWidth);
+    // The entry the preview and the favourites caption show: the selected one.
+    virtual TableNode* previewEntry() { return selectedEntry(); }
+    // Whether the view offers no table to act on; the selection then disables the
+    // commands on the selected table.
+    virtual bool nothingToSelect() const = 0;
+    // Whether a selection sets the commands on the selected table in a type without a
+    // preview.
+    virtual bool selectionSetsCommandsWithoutPreview() const { return true; }
+    // The selection path as a click in the view runs it: a failure is reported, not thrown.
+    void selectionChangedAsByClick();
+
     // Marks or unmarks the entry as a favourite as the list and grid types do: captions,
     // the "Favourite" type, the favourites file, and every found entry of the same name.
     void toggleFavouriteOf(TableNode* entry);
+    // The favourites caption, the "Favourite" type and the favourites file for a new mark.
+    void markFavourite(const TableRecord& info, bool favourite);
     void setFavouriteCaptions(bool favourite);
     // Enables or disables the favourites and edit button and popup items.
     void setTableCommandsEnabled(bool enabled);
 
-    // Shows exactly one of the three views.
-    void showView(QWidget* view);
     // Hides the eight sort items and the administrator edit items of the popup menu.
     void hideSortAndEditModeItems();
-    // The preview controls back into PanelRight (a multi-window display may have moved
-    // them into the separate windows).
-    void putPreviewControlsBack();
-    // The screenshot picture into the screenshot window, the rules picture and text into
-    // the rules window.
-    void movePreviewToSeparateWindows();
-    void hideSeparateWindows();
+    // Shows the items an administrator edit mode hid.
+    void showItemsOfNormalMode();
 
     // Changes the given values of a window's outer place (the numbers of the settings
     // file), keeping the others.
@@ -114,13 +133,23 @@ protected:
                      std::optional<int> height);
 
     AppState& state;
-    TFormMain& form;
+    DisplayHost& host;
+    TablePreview preview_;
 
 private:
     int typeNumber_;
     // The places given while the settings file is read.
     std::map<QWidget*, QRect> places_;
     bool readingSettings_ = false;
+};
+
+// A display type that is its view's display with another preview: the list, tree or grid
+// class constructed with the type's number, from which the preview policy, the widening
+// of the window and the settings file follow.
+template <class ViewDisplay, int TypeNumber>
+class TMainDisplayOfType : public ViewDisplay {
+public:
+    TMainDisplayOfType(AppState& state, DisplayHost& host) : ViewDisplay(state, host, TypeNumber) {}
 };
 
 // The administrator edit mode's popup items, hidden outside that mode.

@@ -4,11 +4,9 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QIcon>
-#include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <algorithm>
@@ -19,8 +17,9 @@
 #include "core/favourites.h"
 #include "core/language.h"
 #include "core/messages.h"
+#include "display/gui/displayhost.h"
+#include "display/gui/viewitems.h"
 #include "display/stringgrid.h"
-#include "mainwindow/gui/formmain.h"
 #include "platform/gui/qtext.h"
 #include "platform/prompts.h"
 
@@ -139,31 +138,25 @@ void sortNodes(QList<QTreeWidgetItem*>& nodes) {
 
 }  // namespace
 
-TMainDisplaySimpleTree::TMainDisplaySimpleTree(AppState& state, TFormMain& form)
-    : TMainDisplaySimpleTree(state, form, kSimpleTree, true) {}
+TMainDisplaySimpleTree::TMainDisplaySimpleTree(AppState& state, DisplayHost& host)
+    : TMainDisplaySimpleTree(state, host, kSimpleTree) {}
 
-TMainDisplaySimpleTree::TMainDisplaySimpleTree(AppState& state, TFormMain& form, int typeNumber,
-                                               bool widensWindow)
-    : TMainDisplay(state, form, typeNumber), widensWindow_(widensWindow) {
-    linesOnExpand_ = QObject::connect(form.TreeView, &QTreeWidget::itemExpanded, form.TreeView,
+TMainDisplaySimpleTree::TMainDisplaySimpleTree(AppState& state, DisplayHost& host, int typeNumber)
+    : TMainDisplay(state, host, typeNumber) {
+    QTreeWidget* view = tree();
+    linesOnExpand_ = QObject::connect(view, &QTreeWidget::itemExpanded, view,
                                       [this](QTreeWidgetItem* node) { addInformationLines(node); });
-    showView(form.TreeView);
-    form.PanelRight->hide();
-    if (form.Splitter) form.Splitter->hide();
-    hideSeparateWindows();
-    form.GroupBoxTypes->show();
+    preview_.showViewAlone(view);
+    host.typeLists().group->show();
     for (const char* name : kSortPopupItems)
-        if (QAction* item = form.popupItem(name)) item->setVisible(true);
-    if (QAction* directory = form.popupItem("menuItemSortbyDirectory"))
+        if (QAction* item = host.popupItem(name)) item->setVisible(true);
+    if (QAction* directory = host.popupItem("menuItemSortbyDirectory"))
         directory->setVisible(state.adminMode || state.config.showFilePath);
     for (const char* name : kEditModePopupItems)
-        if (QAction* item = form.popupItem(name)) item->setVisible(false);
-    // Leaving an edit mode: the items it hid come back.
-    for (const char* name :
-         {"menuItemAddtoFavourites", "menuItemShowTableTypeLists", "menuItemGetTableInformation"})
-        if (QAction* item = form.popupItem(name)) item->setVisible(true);
-    form.menuItemEdit->setVisible(!form.ButtonEdit->isHidden());
-    toggleTypeLists(widensWindow_, savedWidth);
+        if (QAction* item = host.popupItem(name)) item->setVisible(false);
+    showItemsOfNormalMode();
+    toggleTableTypeLists();
+    preview_.placeControls(view, true);
 }
 
 TMainDisplaySimpleTree::~TMainDisplaySimpleTree() { QObject::disconnect(linesOnExpand_); }
@@ -220,7 +213,7 @@ std::vector<QString> TMainDisplaySimpleTree::informationLines(const TableRecord&
 
 void TMainDisplaySimpleTree::fillDisplay() {
     BusyCursor busy;
-    QTreeWidget* tree = form.TreeView;
+    QTreeWidget* tree = this->tree();
     tree->clearSelection();
     tree->clear();
     orderValid_ = false;
@@ -266,7 +259,7 @@ void TMainDisplaySimpleTree::fillDisplay() {
     }
     sortNodes(topLevel);
     tree->addTopLevelItems(topLevel);
-    form.showTableCount(count);
+    host.showTableCount(count);
 
     if (!lastSelectedTable.empty() && count > 0) {
         TTreeNode* found = nullptr;
@@ -283,7 +276,7 @@ void TMainDisplaySimpleTree::fillDisplay() {
                 tree->setCurrentItem(found);
             }
             tree->scrollToItem(found);
-            form.TreeViewChange();
+            if (treeItemHasChildren(found)) selectionChangedAsByClick();
         }
     }
 }
@@ -298,7 +291,7 @@ void TMainDisplaySimpleTree::addInformationLines(QTreeWidgetItem* node) const {
 }
 
 void TMainDisplaySimpleTree::tableNodeChanged(QTreeWidgetItem* node) {
-    QTreeWidget* tree = form.TreeView;
+    QTreeWidget* tree = this->tree();
     if (!node || node->treeWidget() != tree) return;
     const bool wasSelected = node->isSelected();
     const bool wasCurrent = tree->currentItem() == node;
@@ -334,7 +327,7 @@ void TMainDisplaySimpleTree::tableNodeChanged(QTreeWidgetItem* node) {
 }
 
 void TMainDisplaySimpleTree::forEachTableNode(const std::function<bool(TTreeNode*)>& action) const {
-    QTreeWidget* tree = form.TreeView;
+    QTreeWidget* tree = this->tree();
     for (int top = 0; top < tree->topLevelItemCount(); ++top) {
         auto* node = static_cast<TTreeNode*>(tree->topLevelItem(top));
         if (node->entry()) {
@@ -348,14 +341,16 @@ void TMainDisplaySimpleTree::forEachTableNode(const std::function<bool(TTreeNode
     }
 }
 
+QTreeWidget* TMainDisplaySimpleTree::tree() const { return host.views().tree; }
+
 QTreeWidgetItem* TMainDisplaySimpleTree::selectedNode() const {
-    QTreeWidgetItem* current = form.TreeView->currentItem();
+    QTreeWidgetItem* current = tree()->currentItem();
     if (current && current->isSelected()) return current;
-    const QList<QTreeWidgetItem*> selected = form.TreeView->selectedItems();
+    const QList<QTreeWidgetItem*> selected = tree()->selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
-bool TMainDisplaySimpleTree::treeIsEmpty() const { return form.TreeView->topLevelItemCount() == 0; }
+bool TMainDisplaySimpleTree::nothingToSelect() const { return tree()->topLevelItemCount() == 0; }
 
 TableNode* TMainDisplaySimpleTree::selectedEntry() {
     QTreeWidgetItem* node = selectedNode();
@@ -383,8 +378,6 @@ TableNode* TMainDisplaySimpleTree::entryAt(int position) {
     return order_[static_cast<std::size_t>(position)];
 }
 
-void TMainDisplaySimpleTree::toggleTableTypeLists() { toggleTypeLists(widensWindow_, savedWidth); }
-
 void TMainDisplaySimpleTree::toggleFavourite() {
     if (!selectedNode()) {
         prompts().message(PromptKind::Error, "", tr(msg::RSnoTableSel), PromptButtons::Ok);
@@ -393,17 +386,9 @@ void TMainDisplaySimpleTree::toggleFavourite() {
     TableNode* entry = selectedEntry();
     if (!entry) return;
     TableRecord& info = entry->info;
-    const Family family = info.family;
     const std::uint8_t flag = info.favourite != 0 ? 0 : 1;
     info.favourite = flag;
-    setFavouriteCaptions(flag != 0);
-    if (flag != 0) {
-        if (!listHolds(form.ListBoxShow, kFavouriteType) && !listHolds(form.ListBoxHide, kFavouriteType))
-            appendType(form.ListBoxShow, kFavouriteType);
-        addFavourite(state.programDir, info.name, family);
-    } else {
-        removeFavourite(state.programDir, info.name, family);
-    }
+    markFavourite(info, flag != 0);
     // Every table node of the same name follows, with its picture.
     const std::string name = info.name;
     forEachTableNode([&](TTreeNode* node) {
@@ -413,7 +398,7 @@ void TMainDisplaySimpleTree::toggleFavourite() {
         }
         return true;
     });
-    form.TreeView->viewport()->update();
+    tree()->viewport()->update();
 }
 
 void TMainDisplaySimpleTree::updateRating(const std::string& name, const std::string& tabletype, int rating) {
@@ -434,7 +419,7 @@ void TMainDisplaySimpleTree::updateRating(const std::string& name, const std::st
         node->sortChildren(0, Qt::AscendingOrder);
         return true;
     });
-    form.TreeView->viewport()->update();
+    tree()->viewport()->update();
 }
 
 void TMainDisplaySimpleTree::sortBy(int kind) {
@@ -443,72 +428,16 @@ void TMainDisplaySimpleTree::sortBy(int kind) {
 }
 
 void TMainDisplaySimpleTree::applySetting(const SettingItem& item) {
-    if (item.key == SettingKey::TTWidth)
-        savedWidth = static_cast<int>(item.number);
-    else if (item.key == SettingKey::SortType)
+    if (item.key == SettingKey::SortType)
         sortType = static_cast<int>(item.number);
     else
         TMainDisplay::applySetting(item);
 }
 
-void TMainDisplaySimpleTree::loadSettings() { readSettingsFile(); }
-
 void TMainDisplaySimpleTree::saveSettings() {
     DisplaySettingsValues values;
-    values.savedWidth = savedWidth;
     values.sortType = sortType;
     writeSettings(settingsFileName(), values);
-}
-
-// ---- compact tree ------------------------------------------------------------------
-
-TMainDisplayCompactTree::TMainDisplayCompactTree(AppState& state, TFormMain& form)
-    : TMainDisplaySimpleTree(state, form, kCompactTree, false), preview_(state, form, *this) {
-    putPreviewControlsBack();
-    preview_.configureCompact(form.TreeView, true);
-}
-
-void TMainDisplayCompactTree::loadSettings() { readSettingsFile(); }
-
-void TMainDisplayCompactTree::saveSettings() {
-    DisplaySettingsValues values;
-    values.rightWidth = form.rightWidth();
-    values.sortType = sortType;
-    writeSettings(settingsFileName(), values);
-}
-
-void TMainDisplayCompactTree::selectionChanged() {
-    if ((state.vpTables.empty() && state.fpTables.empty()) || treeIsEmpty()) {
-        setTableCommandsEnabled(false);
-        return;
-    }
-    setTableCommandsEnabled(true);
-    preview_.compactSelectionChanged(selectedEntry());
-}
-
-// ---- tree multi window -------------------------------------------------------------
-
-TMainDisplayTreeMultiWindow::TMainDisplayTreeMultiWindow(AppState& state, TFormMain& form)
-    : TMainDisplaySimpleTree(state, form, kTreeMultiWindow, true), preview_(state, form, *this) {
-    movePreviewToSeparateWindows();
-}
-
-void TMainDisplayTreeMultiWindow::loadSettings() { readSettingsFile(); }
-
-void TMainDisplayTreeMultiWindow::saveSettings() {
-    DisplaySettingsValues values;
-    values.savedWidth = savedWidth;
-    values.sortType = sortType;
-    writeSettings(settingsFileName(), values);
-}
-
-void TMainDisplayTreeMultiWindow::selectionChanged() {
-    if ((state.vpTables.empty() && state.fpTables.empty()) || treeIsEmpty()) {
-        setTableCommandsEnabled(false);
-        return;
-    }
-    setTableCommandsEnabled(true);
-    preview_.multiWindowSelectionChanged(selectedEntry());
 }
 
 }  // namespace tc

@@ -13,7 +13,6 @@
 class QListWidget;
 
 #include "display/gui/maindisplay.h"
-#include "display/gui/previewsteps.h"
 
 namespace tc {
 
@@ -42,24 +41,18 @@ private:
 
 class TMainDisplaySimpleTree : public TMainDisplay {
 public:
-    TMainDisplaySimpleTree(AppState& state, TFormMain& form);
+    TMainDisplaySimpleTree(AppState& state, DisplayHost& host);
     ~TMainDisplaySimpleTree() override;
 
     void fillDisplay() override;
-    void toggleTableTypeLists() override;
     void toggleFavourite() override;
     void updateRating(const std::string& name, const std::string& tabletype, int rating) override;
-    void loadSettings() override;
     void saveSettings() override;
     void sortBy(int kind) override;
     TableNode* selectedEntry() override;
     TableNode* entryAt(int position) override;
     void dropEntries() override;
-    bool canCyclePreview() override { return false; }
-    void cyclePreview() override {}
 
-    // The width the window returns to when the type lists hide.
-    int savedWidth = 0;
     // Grouping kind: 0 and 1 none, 2 author(s), 3 company, 4 directory, 5 table type,
     // 6 year, 7 file date (month), 8 rating.
     int sortType = 0;
@@ -77,15 +70,16 @@ public:
     void tableNodeChanged(QTreeWidgetItem* node);
 
 protected:
-    TMainDisplaySimpleTree(AppState& state, TFormMain& form, int typeNumber, bool widensWindow);
+    TMainDisplaySimpleTree(AppState& state, DisplayHost& host, int typeNumber);
     void applySetting(const SettingItem& item) override;
+    bool nothingToSelect() const override;
+    // Without a preview, a new selection leaves the favourites caption to toggleFavourite.
+    bool selectionSetsCommandsWithoutPreview() const override { return false; }
     // Calls action for every table node, in tree order, until it returns false.
     void forEachTableNode(const std::function<bool(TTreeNode*)>& action) const;
     // The selected node, or null.
     QTreeWidgetItem* selectedNode() const;
-    bool treeIsEmpty() const;
-
-    bool widensWindow_;
+    QTreeWidget* tree() const;
 
 private:
     QMetaObject::Connection linesOnExpand_;
@@ -93,38 +87,7 @@ private:
     bool orderValid_ = false;
 };
 
-class TMainDisplayCompactTree : public TMainDisplaySimpleTree {
-public:
-    TMainDisplayCompactTree(AppState& state, TFormMain& form);
-
-    void showScreenshot() override { preview_.showScreenshot(selectedEntry()); }
-    void showRules() override { preview_.showRules(selectedEntry()); }
-    void showFlyer() override { preview_.showFlyer(selectedEntry()); }
-    void loadSettings() override;
-    void saveSettings() override;
-    void selectionChanged() override;
-    void screenshotClicked() override {}
-    void flyerClicked() override { preview_.flyerClicked(selectedEntry()); }
-    bool canCyclePreview() override { return true; }
-    void cyclePreview() override { preview_.cyclePreview(selectedEntry()); }
-
-private:
-    PreviewSteps preview_;
-};
-
-class TMainDisplayTreeMultiWindow : public TMainDisplaySimpleTree {
-public:
-    TMainDisplayTreeMultiWindow(AppState& state, TFormMain& form);
-
-    void loadSettings() override;
-    void saveSettings() override;
-    void selectionChanged() override;
-    void screenshotClicked() override { preview_.screenshotClicked(selectedEntry()); }
-    bool canCyclePreview() override { return true; }
-    void cyclePreview() override { screenshotClicked(); }
-
-private:
-    PreviewSteps preview_;
-};
+using TMainDisplayCompactTree = TMainDisplayOfType<TMainDisplaySimpleTree, kCompactTree>;
+using TMainDisplayTreeMultiWindow = TMainDisplayOfType<TMainDisplaySimpleTree, kTreeMultiWindow>;
 
 }  // namespace tc

@@ -30,8 +30,6 @@
 #include "display/gui/separatewindows.h"
 #include "display/gui/stringgridgv.h"
 #include "display/gui/treedisplays.h"
-#include "display/preview.h"
-#include "display/rulestext.h"
 #include "core/text.h"
 #include "display/settings.h"
 #include "mainwindow/gui/application.h"
@@ -43,30 +41,6 @@
 #include "platform/prompts.h"
 
 namespace tc {
-
-bool SortedListItem::operator<(const QListWidgetItem& other) const {
-    const QString mine = text();
-    const QString theirs = other.text();
-    int order = mine.compare(theirs, Qt::CaseInsensitive);
-    if (order != 0) return order < 0;
-    return mine < theirs;
-}
-
-TableNode* itemEntry(const QListWidgetItem* item) {
-    return item ? static_cast<TableNode*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
-}
-
-void setItemEntry(QListWidgetItem* item, TableNode* entry) {
-    item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(entry)));
-}
-
-TableNode* treeItemEntry(const QTreeWidgetItem* item) {
-    return item ? static_cast<TableNode*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
-}
-
-void setTreeItemEntry(QTreeWidgetItem* item, TableNode* entry) {
-    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(entry)));
-}
 
 namespace {
 
@@ -477,6 +451,24 @@ void TFormMain::quitProgram() { app_.quitProgram(); }
 
 ProgressSink& TFormMain::progress() { return app_.progressSink(); }
 
+// ---- DisplayHost -------------------------------------------------------------------
+
+DisplayViews TFormMain::views() const { return {ListBox, TreeView, StringGrid}; }
+
+TypeListControls TFormMain::typeLists() const {
+    return {PanelBottom, GroupBoxTypes, ListBoxShow, ListBoxHide, ButtonMore, menuItemShowTableTypeLists};
+}
+
+TableCommandControls TFormMain::tableCommands() const {
+    return {ButtonFavourites, ButtonEdit, menuItemAddtoFavourites, menuItemEdit};
+}
+
+PreviewControls TFormMain::previewControls() const {
+    return {PanelRight,       Splitter,           PanelPictures,  RadioButtonScreenshot, RadioButtonRules,
+            RadioButtonFlyer, JPEGImageScreenshot, JPEGImageFlyer, JPEGImageRules,        RichEditRules,
+            formScreenshot,   formRules};
+}
+
 // ---- window events -----------------------------------------------------------------
 
 void TFormMain::showEvent(QShowEvent* event) {
@@ -526,79 +518,13 @@ TableNode* TFormMain::selectedListEntry() const {
     return selected.isEmpty() ? nullptr : itemEntry(selected.first());
 }
 
-void TFormMain::ListBoxClick() {
-    reportFailures([this] {
-        const int type = display_ ? display_->typeNumber() : normalDisplayType(state_.displayType);
-        if (type == kCompactList) {
-            if (display_) display_->selectionChanged();
-            return;
-        }
-        const bool enabled = ListBox->count() > 0;
-        ButtonFavourites->setEnabled(enabled);
-        ButtonEdit->setEnabled(enabled);
-        menuItemAddtoFavourites->setEnabled(enabled);
-        menuItemEdit->setEnabled(enabled);
-        if (!enabled) return;
-        TableNode* entry = selectedListEntry();
-        if (!entry) return;
-        const QString caption = qStringFromUtf8(tc::tr(entry->info.favourite != 0 ? msg::RSdeleteFromFav : msg::RSaddToFav));
-        ButtonFavourites->setText(caption);
-        menuItemAddtoFavourites->setText(caption);
-        if (type != kListMultiWindow) return;
-        showListMultiWindowPreview(entry);
+void TFormMain::runOnDisplay(void (TMainDisplay::*operation)()) {
+    reportFailures([this, operation] {
+        if (display_) (display_.get()->*operation)();
     });
 }
 
-void TFormMain::showListMultiWindowPreview(TableNode* entry) {
-    const TableRecord& info = entry->info;
-    if (display_) display_->pictureIndex = 0;
-    const std::string rules = previewFileExists(info.rulesfile) ? info.rulesfile : std::string();
-    const std::string screenshot = findScreenshot(state_.programDir, info);
-    const std::string flyer1 = findFlyer(state_.programDir, state_.config.flyersDir, info, 1);
-    const std::string flyer2 = findFlyer(state_.programDir, state_.config.flyersDir, info, 2);
-
-    if (!screenshot.empty())
-        JPEGImageScreenshot->loadFromFile(screenshot);
-    else if (!flyer1.empty())
-        JPEGImageScreenshot->loadFromFile(flyer1);
-    else
-        JPEGImageScreenshot->clear();
-
-    const bool rulesPicture = !rules.empty() && isPictureRulesFile(rules);
-    if (!rules.empty()) {
-        if (rulesPicture) {
-            JPEGImageRules->loadFromFile(rules);
-        } else {
-            JPEGImageRules->clear();
-            RulesText text = loadRulesText(rules);
-            if (text.html)
-                RichEditRules->setHtml(QString::fromStdString(text.text));
-            else
-                RichEditRules->setPlainText(QString::fromStdString(text.text));
-        }
-    }
-
-    const bool picture = !screenshot.empty() || !flyer1.empty();
-    JPEGImageScreenshot->setVisible(picture);
-    JPEGImageFlyer->setVisible(!flyer1.empty() && RadioButtonFlyer->isChecked());
-    JPEGImageRules->setVisible(rulesPicture);
-    RichEditRules->setVisible(!rules.empty() && !rulesPicture);
-
-    if (formScreenshot) {
-        if (picture) {
-            std::string title = displayText(info.name);
-            title += screenshot.empty() ? std::string(" ") : tc::tr(msg::RSscreenshot1);
-            if (!screenshot.empty() && !flyer1.empty()) title += "and " + tc::tr(flyer2.empty() ? msg::RSflyer : msg::RSflyers);
-            formScreenshot->setWindowTitle(QString::fromStdString(title));
-        }
-        formScreenshot->setVisible(picture);
-    }
-    if (formRules) {
-        if (!rules.empty()) formRules->setWindowTitle(QString::fromStdString(displayText(info.name) + tc::tr(msg::RSrules)));
-        formRules->setVisible(!rules.empty());
-    }
-    bringToFront();
-}
+void TFormMain::ListBoxClick() { runOnDisplay(&TMainDisplay::selectionChanged); }
 
 void TFormMain::ListBoxDblClick() { launchEntry(selectedListEntry()); }
 
@@ -606,16 +532,12 @@ void TFormMain::ListBoxKeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         ListBoxDblClick();
     } else if (key == Qt::Key_Comma) {
-        reportFailures([this] {
-            if (display_ && display_->canCyclePreview()) display_->cyclePreview();
-        });
+        runOnDisplay(&TMainDisplay::cyclePreview);
     }
 }
 
 void TFormMain::StringGridClick() {
-    reportFailures([this] {
-        if (display_) display_->selectionChanged();
-    });
+    runOnDisplay(&TMainDisplay::selectionChanged);
     bringToFront();
 }
 
@@ -631,9 +553,7 @@ void TFormMain::StringGridKeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         StringGridDblClick();
     } else if (key == Qt::Key_Comma) {
-        reportFailures([this] {
-            if (display_ && display_->canCyclePreview()) display_->cyclePreview();
-        });
+        runOnDisplay(&TMainDisplay::cyclePreview);
     }
 }
 
@@ -660,16 +580,9 @@ QTreeWidgetItem* TFormMain::selectedTreeNode() const {
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
-bool treeItemHasChildren(const QTreeWidgetItem* item) {
-    // A table's information lines are made when it is opened; it has them all along.
-    return item && (item->childCount() > 0 || item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator);
-}
-
 void TFormMain::TreeViewChange() {
     if (!treeItemHasChildren(selectedTreeNode())) return;
-    reportFailures([this] {
-        if (display_) display_->selectionChanged();
-    });
+    runOnDisplay(&TMainDisplay::selectionChanged);
 }
 
 void TFormMain::TreeViewDblClick() {
@@ -690,9 +603,7 @@ void TFormMain::TreeViewKeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         TreeViewDblClick();
     } else if (key == Qt::Key_Comma) {
-        reportFailures([this] {
-            if (display_ && display_->canCyclePreview()) display_->cyclePreview();
-        });
+        runOnDisplay(&TMainDisplay::cyclePreview);
     }
 }
 
@@ -704,9 +615,7 @@ void TFormMain::moveTypes(QListWidget* from, QListWidget* to) {
         delete from->takeItem(row);
     }
     to->sortItems();
-    reportFailures([this] {
-        if (display_) display_->fillDisplay();
-    });
+    runOnDisplay(&TMainDisplay::fillDisplay);
 }
 
 void TFormMain::ButtonHideClick() { moveTypes(ListBoxShow, ListBoxHide); }
@@ -717,11 +626,7 @@ void TFormMain::ButtonMoreClick() {
     if (display_) display_->toggleTableTypeLists();
 }
 
-void TFormMain::ButtonFavouritesClick() {
-    reportFailures([this] {
-        if (display_) display_->toggleFavourite();
-    });
-}
+void TFormMain::ButtonFavouritesClick() { runOnDisplay(&TMainDisplay::toggleFavourite); }
 
 void TFormMain::ButtonEditClick() {
     if (!editHandler_ || !display_) return;
@@ -745,35 +650,15 @@ void TFormMain::ButtonEditClick() {
     if (entry) editHandler_(entry);
 }
 
-void TFormMain::RadioButtonScreenshotClick() {
-    reportFailures([this] {
-        if (display_) display_->showScreenshot();
-    });
-}
+void TFormMain::RadioButtonScreenshotClick() { runOnDisplay(&TMainDisplay::showScreenshot); }
 
-void TFormMain::RadioButtonRulesClick() {
-    reportFailures([this] {
-        if (display_) display_->showRules();
-    });
-}
+void TFormMain::RadioButtonRulesClick() { runOnDisplay(&TMainDisplay::showRules); }
 
-void TFormMain::RadioButtonFlyerClick() {
-    reportFailures([this] {
-        if (display_) display_->showFlyer();
-    });
-}
+void TFormMain::RadioButtonFlyerClick() { runOnDisplay(&TMainDisplay::showFlyer); }
 
-void TFormMain::JPEGImageScreenshotClick() {
-    reportFailures([this] {
-        if (display_) display_->screenshotClicked();
-    });
-}
+void TFormMain::JPEGImageScreenshotClick() { runOnDisplay(&TMainDisplay::screenshotClicked); }
 
-void TFormMain::JPEGImageFlyerClick() {
-    reportFailures([this] {
-        if (display_) display_->flyerClicked();
-    });
-}
+void TFormMain::JPEGImageFlyerClick() { runOnDisplay(&TMainDisplay::flyerClicked); }
 
 void TFormMain::SplitterMoved() {
     const QList<int> sizes = SplitterMain->sizes();

@@ -11,6 +11,8 @@
 
 #include "application/collection.h"
 #include "core/tabledb.h"
+#include "display/gui/displayhost.h"
+#include "display/gui/viewitems.h"
 #include "mainwindow/gui/mainhost.h"
 #include "platform/closewatch.h"
 
@@ -35,25 +37,7 @@ class TJPEGImage;
 class TMainDisplay;
 class TStringGridGV;
 
-// Rows of ListBox, ListBoxShow and ListBoxHide: kept in alphabetical order without regard
-// to case (rows equal that way stay in the order of their exact texts). A table row
-// carries its entry.
-class SortedListItem : public QListWidgetItem {
-public:
-    using QListWidgetItem::QListWidgetItem;
-    bool operator<(const QListWidgetItem& other) const override;
-};
-
-// The entry a row of ListBox or a node of TreeView carries (column 0, Qt::UserRole);
-// null for none.
-TableNode* itemEntry(const QListWidgetItem* item);
-void setItemEntry(QListWidgetItem* item, TableNode* entry);
-TableNode* treeItemEntry(const QTreeWidgetItem* item);
-void setTreeItemEntry(QTreeWidgetItem* item, TableNode* entry);
-// Whether a node of TreeView has children, also those made only when it is opened.
-bool treeItemHasChildren(const QTreeWidgetItem* item);
-
-class TFormMain : public QMainWindow, public MainHost, public CollectionObserver {
+class TFormMain : public QMainWindow, public MainHost, public DisplayHost, public CollectionObserver {
     Q_OBJECT
 public:
     TFormMain(AppState& state, Application& app, QWidget* parent = nullptr);
@@ -143,7 +127,7 @@ public:
     QAction* menuItemStartTable = nullptr;
 
     // A popup item by name; null when this build has no such item.
-    QAction* popupItem(const char* name) const;
+    QAction* popupItem(const char* name) const override;
 
     // The close watch (timer "StartTimer") and the launched table's base name.
     CloseWatch closeWatch;
@@ -154,14 +138,14 @@ public:
     void setEditHandler(std::function<void(TableNode*)> handler);
 
     // Width of the preview panel (kept while the panel is hidden).
-    int rightWidth() const;
-    void setRightWidth(int width);
+    int rightWidth() const override;
+    void setRightWidth(int width) override;
     // Checks a radio button of the preview as a click would (its handler runs).
     void checkRadio(QRadioButton* button);
     // Brings the main window in front of the separate windows.
-    void bringToFront();
+    void bringToFront() override;
     // The window caption with "%s" of "Tablecrate (%s tables shown)" filled in.
-    void showTableCount(int count);
+    void showTableCount(int count) override;
 
     // Runs an action and reports any failure in the standard error box.
     static void reportFailures(const std::function<void()>& action);
@@ -172,6 +156,13 @@ public:
     void setSwitchConfigurationEnabled(bool enabled) override;
     void quitProgram() override;
     ProgressSink& progress() override;
+
+    // DisplayHost
+    QWidget& mainWindow() override { return *this; }
+    DisplayViews views() const override;
+    TypeListControls typeLists() const override;
+    TableCommandControls tableCommands() const override;
+    PreviewControls previewControls() const override;
 
     // Launches a table file (double click, Enter, "Start Table", "Play Random Table").
     void launchTable(const std::string& tablePath);
@@ -237,13 +228,14 @@ private:
     void buildPreviewPanel();
     void buildMenus();
     void moveTypes(QListWidget* from, QListWidget* to);
-    void showListMultiWindowPreview(TableNode* entry);
     void startSimulatorAlone(const std::string& name, const std::string& executable);
     void launchEntry(const TableNode* entry);
     TableNode* selectedListEntry() const;
     QTreeWidgetItem* selectedTreeNode() const;
     void sortBy(int kind);
     void popupAt(QWidget* view, const QPoint& position);
+    // Runs an operation of the current display, when there is one, reporting any failure.
+    void runOnDisplay(void (TMainDisplay::*operation)());
 
     AppState& state_;
     Application& app_;
