@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/tabledb.h"
 
 namespace {

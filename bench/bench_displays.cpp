@@ -17,8 +17,8 @@
 #include <random>
 #include <string>
 
-#include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/config_file.h"
+#include "application/appstate.h"
 #include "display/gui/griddisplays.h"
 #include "display/gui/jpegimage.h"
 #include "display/gui/stringgridgv.h"

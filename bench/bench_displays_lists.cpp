@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/config_file.h"
+#include "application/appstate.h"
 #include "display/gui/maindisplay.h"
 #include "display/settings.h"
 #include "mainwindow/gui/application.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/config_file.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "display/settings.h"

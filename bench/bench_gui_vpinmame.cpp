@@ -11,7 +11,7 @@
 #include <string>
 
 #include "configuration/configuration.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "display/gui/stringgridgv.h"
 #include "matching/progress.h"
 #include "support/scriptedprompts.h"

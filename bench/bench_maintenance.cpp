@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/tabledb.h"
 #include "maintenance/csvexport.h"
 #include "maintenance/dbcheck.h"

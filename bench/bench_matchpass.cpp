@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/tabledb.h"
 #include "matching/crc.h"
 #include "matching/matches.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "matching/gui/forminitialisation.h"
 
 int main(int argc, char** argv) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "timing.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/tabledb.h"
 #include "matching/normalisedname.h"
 #include "matching/progress.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 #include "core/programdir.h"
 #include "core/startoptions.h"

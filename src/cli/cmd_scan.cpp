@@ -6,7 +6,7 @@
 #include "cli/commandregistry.h"
 #include "cli/escape.h"
 #include "core/programdirlock.h"
-#include "matching/extraction_impl.h"
+#include "editing/extraction_impl.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "matching/progress.h"

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
-#include "matching/extraction_impl.h"
+#include "editing/extraction_impl.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "matching/progress.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cli/command.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 
 namespace tc::cli {
 

@@ -4,20 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/fontspec.h"
+
 namespace tc {
-
-// Font of the table views and the rules text of the main window.
-struct FontSpec {
-    std::string name = "DejaVu Sans";
-    int size = 9;          // points
-    long long color = -16777208;  // the platform's colour value; negative: system colour (window text)
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikeOut = false;
-
-    bool operator==(const FontSpec&) const = default;
-};
 
 // Where "Update Table Database" fetches the community's table database.
 inline constexpr const char* kDefaultVpsDatabaseUrl = "https://virtualpinballspreadsheet.github.io/vps-db/db/vpsdb.json";

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/atomicfile.h"
 #include "core/programdirlock.h"
 #include "core/errors.h"

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/language.h"
 #include "core/messages.h"

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/atomicfile.h"
 #include "core/programdirlock.h"
 #include "core/errors.h"

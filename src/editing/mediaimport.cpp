@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/atomicfile.h"
 #include "core/fileops.h"
 #include "core/language.h"

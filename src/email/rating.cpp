@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "core/appstate.h"
 #include "core/favourites.h"
 #include "core/tabledb.h"
 #include "core/text.h"
@@ -24,18 +23,18 @@ std::string ratingEmailBody(const TableRecord& table, int rating, const std::str
                        table.tabletype + "\\" + std::to_string(rating) + "\\" + sender);
 }
 
-void setRatingOfTable(AppState& state, TableNode& entry, int rating) {
+void setRatingOfTable(TableList& vpTables, TableList& fpTables, TableNode& entry, int rating) {
     const TableRecord& rated = entry.info;
     const auto value = static_cast<std::uint8_t>(rating);
     entry.info.rating = value;
-    TableList& found = rated.isFuturePinball() ? state.fpTables : state.vpTables;
+    TableList& found = rated.isFuturePinball() ? fpTables : vpTables;
     for (TableRecord& table : found)
         if (table.name == rated.name && table.tabletype == rated.tabletype) table.rating = value;
 }
 
-void saveRatingOfTable(const AppState& state, const TableNode& entry, int rating) {
+void saveRatingOfTable(const std::string& programDir, const TableNode& entry, int rating) {
     const TableRecord& rated = entry.info;
-    saveRating(state.programDir, rated.name, rated.tabletype, rating,
+    saveRating(programDir, rated.name, rated.tabletype, rating,
                rated.family);
 }
 

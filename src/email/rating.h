@@ -6,7 +6,7 @@
 
 namespace tc {
 
-struct AppState;
+class TableList;
 struct TableRecord;
 struct TableNode;
 
@@ -17,10 +17,11 @@ std::string ratingEmailSubject(const TableRecord& table);
 std::string ratingEmailBody(const TableRecord& table, int rating, const std::string& sender);
 
 // Gives the entry the rating, and every found version of that table (same name and type,
-// same family) too, as the next start would.
-void setRatingOfTable(AppState& state, TableNode& entry, int rating);
+// same family) too, as the next start would; vpTables and fpTables: the found lists.
+void setRatingOfTable(TableList& vpTables, TableList& fpTables, TableNode& entry, int rating);
 
-// saveRating of the entry's table into its family's ratings file. Throws FileError.
-void saveRatingOfTable(const AppState& state, const TableNode& entry, int rating);
+// saveRating of the entry's table into its family's ratings file in programDir. Throws
+// FileError.
+void saveRatingOfTable(const std::string& programDir, const TableNode& entry, int rating);
 
 }  // namespace tc

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <unordered_set>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/programdirlock.h"
 #include "core/fields.h"

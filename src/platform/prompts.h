@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "configuration/configuration.h"
+#include "core/fontspec.h"
 
 namespace tc {
 

@@ -12,7 +12,7 @@
 
 #include "configuration/configurations.h"
 #include "configuration/gui/formconfig.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/atomicfile.h"
 #include "core/fileops.h"
 #include "core/text.h"

@@ -13,7 +13,7 @@
 
 #include "support/fifo.h"
 #include "support/scopedenv.h"
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "configuration/gui/formstartconfiguration.h"
 #include "core/messages.h"
 #include "gui/helpers/collection.h"

@@ -9,8 +9,8 @@
 #include <QtTest>
 #include <set>
 
-#include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/config_file.h"
+#include "application/appstate.h"
 #include "core/atomicfile.h"
 #include "core/fields.h"
 #include "core/fileops.h"

@@ -10,7 +10,7 @@
 #include "configuration/configurations.h"
 #include "configuration/gui/formconfig.h"
 #include "configuration/gui/formstartconfiguration.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "dialogs/gui/smalldialogs.h"
 #include "editing/gui/formedit.h"
 #include "matching/gui/forminitialisation.h"

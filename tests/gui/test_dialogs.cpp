@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <set>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/atomicfile.h"
 #include "core/messages.h"
 #include "dialogs/gui/smalldialogs.h"

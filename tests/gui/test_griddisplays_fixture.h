@@ -12,7 +12,7 @@
 #include <string>
 
 #include "support/tempdir.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "display/gui/maindisplay.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"

@@ -6,7 +6,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/language.h"
 #include "matching/gui/forminitialisation.h"
 

@@ -13,7 +13,7 @@
 #include "support/tempdir.h"
 #include "configuration/configurations.h"
 #include "configuration/gui/formconfig.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "gui/helpers/collection.h"
 #include "platform/gui/qtprompts.h"
 #include "support/scriptedprompts.h"

@@ -7,7 +7,7 @@
 
 #include "configuration/configurations.h"
 #include "configuration/gui/formstartconfiguration.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/atomicfile.h"
 #include "core/atomicfile.h"
 #include "core/fileops.h"

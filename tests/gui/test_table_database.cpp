@@ -10,8 +10,8 @@
 
 #include "support/httpserver.h"
 #include "support/tempdir.h"
-#include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/config_file.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 #include "editing/gui/formedit.h"
 #include "gui/helpers/collection.h"

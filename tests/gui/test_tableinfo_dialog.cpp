@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "support/tempdir.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "editing/gui/formedit.h"

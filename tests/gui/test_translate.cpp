@@ -16,7 +16,7 @@
 
 #include "configuration/gui/formconfig.h"
 #include "configuration/gui/formstartconfiguration.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/language.h"
 #include "platform/gui/translate.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/tempdir.h"
-#include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/config_file.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 #include "model/cli_in_process.h"
 

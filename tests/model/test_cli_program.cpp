@@ -7,8 +7,8 @@
 
 #include "support/clirun.h"
 #include "support/tempdir.h"
-#include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/config_file.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 
 namespace tc {

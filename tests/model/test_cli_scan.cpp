@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "support/tempdir.h"
-#include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/config_file.h"
+#include "application/appstate.h"
 #include "core/fields.h"
 #include "core/fileops.h"
 #include "core/favourites.h"

@@ -15,8 +15,8 @@
 
 #include "support/tempdir.h"
 #include "support/scopedenv.h"
-#include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/config_file.h"
+#include "application/appstate.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "matching/matches.h"

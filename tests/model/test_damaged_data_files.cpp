@@ -11,7 +11,7 @@
 #include "support/fifo.h"
 #include "support/tempdir.h"
 #include "configuration/configurations.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/favourites.h"
 #include "core/fileops.h"

@@ -5,7 +5,7 @@
 
 #include "support/casename.h"
 #include "support/tempdir.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/fields.h"
 #include "core/text.h"

@@ -7,7 +7,7 @@
 
 #include "support/filesizelimit.h"
 #include "support/tempdir.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "editing/edit.h"

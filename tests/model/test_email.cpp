@@ -12,7 +12,7 @@
 #include "support/smtpserver.h"
 #include "support/tempdir.h"
 #include "configuration/configuration.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/tabledb.h"
 #include "email/address.h"
 #include "email/mailer.h"
@@ -448,8 +448,8 @@ TEST(Rating, EveryFoundVersionOfTheTableTakesIt) {
     TableNode* otherVersion = add(state.vpTables, "Mars", "SS", 0);
     TableNode* otherType = add(state.vpTables, "Mars", "EM", 0);
     TableNode* otherFamily = add(state.fpTables, "Mars", "SS", 1);
-    setRatingOfTable(state, *rated, 8);
-    saveRatingOfTable(state, *rated, 8);
+    setRatingOfTable(state.vpTables, state.fpTables, *rated, 8);
+    saveRatingOfTable(state.programDir, *rated, 8);
     EXPECT_EQ(rated->info.rating, 8);
     EXPECT_EQ(otherVersion->info.rating, 8);
     EXPECT_EQ(otherType->info.rating, 255);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/tempdir.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/favourites.h"
 #include "core/tabledb.h"
@@ -53,13 +53,13 @@ struct RecordingExtractor : TableInfoExtractor {
 };
 
 // A program directory with its database files and a table directory "tables/".
-struct Collection {
+struct PassCollection {
     test::TempDir dir;
     AppState state;
     std::vector<std::string> vpLines;
     std::vector<std::string> fpLines;
 
-    Collection() {
+    PassCollection() {
         state.programDir = dir.path();
         state.config.tableDirs = {tables()};
     }
@@ -125,16 +125,16 @@ using Rows = std::vector<std::string>;
 }  // namespace
 
 TEST(MatchPass, IdentifiesByCrcThenLongestSearchNameElseBareEntry) {
-    Collection c;
+    PassCollection c;
     c.table("Big Game V1.2.vpt", "big game bytes");
     c.table("crc.vpx", "123456789");
     c.table("Unknown Thing.VPX", "nothing known");
     c.table("space.fpt", "fp bytes");
     c.table("TABLE.FPT", "upper-case extension");  // Future Pinball in any letter case
     c.table("notes.xpt", "no table file");
-    c.vpLines = {Collection::line("Big", "1", "Big"), Collection::line("Big Game", "1.2", "big game"),
-                 Collection::line("Check", "2.0", "$CBF43926"), Collection::line("Table", "9", "table")};
-    c.fpLines = {Collection::line("Space", "1", "spa"), Collection::line("Table", "1", "TAB")};
+    c.vpLines = {PassCollection::line("Big", "1", "Big"), PassCollection::line("Big Game", "1.2", "big game"),
+                 PassCollection::line("Check", "2.0", "$CBF43926"), PassCollection::line("Table", "9", "table")};
+    c.fpLines = {PassCollection::line("Space", "1", "spa"), PassCollection::line("Table", "1", "TAB")};
     MatchResult result = c.match();
 
     EXPECT_EQ(c.found(c.state.vpTables),
@@ -182,11 +182,11 @@ TEST(MatchPass, SearchNameRules) {
         {"names beginning with $ are CRCs", {"$Dollar"}, "$Dollar.vpt", ""},
     };
     for (const Case& k : cases) {
-        Collection c;
+        PassCollection c;
         c.table(k.file, "content");
         for (std::size_t i = 0; i < k.searchnames.size(); ++i)
-            c.vpLines.push_back(Collection::line("T" + std::to_string(i), "1", k.searchnames[i]));
-        c.vpLines.push_back(Collection::line("Empty", "1", ""));  // an empty search name fits nothing
+            c.vpLines.push_back(PassCollection::line("T" + std::to_string(i), "1", k.searchnames[i]));
+        c.vpLines.push_back(PassCollection::line("Empty", "1", ""));  // an empty search name fits nothing
         c.match();
         ASSERT_EQ(c.state.vpTables.size(), 1u) << k.what;
         const TableRecord& t = c.state.vpTables.first()->info;
@@ -198,22 +198,22 @@ TEST(MatchPass, SearchNameRules) {
 }
 
 TEST(MatchPass, SameCrcTwiceTakesTheFirstEntry) {
-    Collection c;
+    PassCollection c;
     c.table("t.vpt", "123456789");
-    c.vpLines = {Collection::line("First", "1", "$CBF43926"), Collection::line("Second", "1", "$CBF43926")};
-    c.dir.write("Tablecrate.userdat", Collection::line("Mine", "9", "$CBF43926") + "\r\n" +
-                                          Collection::line("UserOnly", "1", "$00000001") + "\r\n");
+    c.vpLines = {PassCollection::line("First", "1", "$CBF43926"), PassCollection::line("Second", "1", "$CBF43926")};
+    c.dir.write("Tablecrate.userdat", PassCollection::line("Mine", "9", "$CBF43926") + "\r\n" +
+                                          PassCollection::line("UserOnly", "1", "$00000001") + "\r\n");
     c.match();
     // The user line corrects "First" in place (same search name); nothing else changes.
     EXPECT_EQ(c.found(c.state.vpTables), (Rows{"Mine|9|$CBF43926|t.vpt"}));
 }
 
 TEST(MatchPass, UnchangedFilesAreAnsweredByTheCacheWithoutReadingThem) {
-    Collection c;
+    PassCollection c;
     std::string crcFile = c.table("crc.vpt", "123456789");
     std::string named = c.table("Big Game.vpt", "whatever");
     std::string unknown = c.table("zz.vpt", "unknown bytes");
-    c.vpLines = {Collection::line("Check", "2.0", "$CBF43926"), Collection::line("Big Game", "1", "Big Game")};
+    c.vpLines = {PassCollection::line("Check", "2.0", "$CBF43926"), PassCollection::line("Big Game", "1", "Big Game")};
     c.match();
     c.restart();
 
@@ -227,8 +227,8 @@ TEST(MatchPass, UnchangedFilesAreAnsweredByTheCacheWithoutReadingThem) {
     EXPECT_EQ(c.state.vpTables.last()->info.searchname, "zz");
 
     // Touched: read again; the match's time is refreshed, no second line.
-    Collection::setTime(crcFile, kTime + 60);
-    c.vpLines.push_back(Collection::line("Changed", "3", fileCrcText(crcFile)));
+    PassCollection::setTime(crcFile, kTime + 60);
+    c.vpLines.push_back(PassCollection::line("Changed", "3", fileCrcText(crcFile)));
     c.restart();
     MatchResult third = c.match();
     EXPECT_EQ(codes(third), (Rows{"Big Game.vpt:0", "crc.vpt:1", "zz.vpt:3"}));
@@ -246,7 +246,7 @@ TEST(MatchPass, UnchangedFilesAreAnsweredByTheCacheWithoutReadingThem) {
 }
 
 TEST(MatchPass, CacheFilesHoldEveryDirectoryPerFamily) {
-    Collection c;
+    PassCollection c;
     c.table("a/one.vpt", "1");
     c.table("b/two.fpt", "2");
     c.state.config.tableDirs = {c.tables() + "a/", c.tables() + "b/"};
@@ -261,9 +261,9 @@ TEST(MatchPass, CacheFilesHoldEveryDirectoryPerFamily) {
 }
 
 TEST(MatchPass, DamagedCacheDoesNotStopThePass) {
-    Collection c;
+    PassCollection c;
     c.table("a.vpt", "123456789");
-    c.vpLines = {Collection::line("Check", "1", "$CBF43926")};
+    c.vpLines = {PassCollection::line("Check", "1", "$CBF43926")};
     c.dir.write("Tablecrate.matches", "302\r\n" + c.tables() + "\r\na.vpt\\Check\\1\\" + dateTimeText(kTime) +
                                           "\r\n\\\\\\\r\n" + c.tables() + "\r\na.vpt\\Ch");
     MatchResult result = c.match();
@@ -278,10 +278,10 @@ TEST(MatchPass, DamagedCacheDoesNotStopThePass) {
 // Earlier versions took "TABLE.FPT" for a Visual Pinball table and cached it so; the file
 // is now a Future Pinball table, looked up afresh in its own family and cached there.
 TEST(MatchPass, CacheOfAnEarlierFamilyIsNoAnswer) {
-    Collection c;
+    PassCollection c;
     c.table("TABLE.FPT", "upper-case extension");
-    c.vpLines = {Collection::line("Table", "9", "table")};
-    c.fpLines = {Collection::line("Table", "1", "TAB")};
+    c.vpLines = {PassCollection::line("Table", "9", "table")};
+    c.fpLines = {PassCollection::line("Table", "1", "TAB")};
     c.dir.write("Tablecrate.matches", "302\r\n" + c.tables() + "\r\nTABLE.FPT\\Table\\9\\" + dateTimeText(kTime) +
                                           "\\table\r\n\\\\\\\r\n");
     MatchResult first = c.match();
@@ -322,7 +322,7 @@ TEST(MatchPass, DirectorySelection) {
 }
 
 TEST(MatchPass, RecursionSwitchAndNestedConfiguredDirectories) {
-    Collection c;
+    PassCollection c;
     c.table("top.vpt", "1");
     c.table("Old/old.vpt", "2");
     c.table("Old/deeper/deep.vpt", "3");
@@ -346,7 +346,7 @@ TEST(MatchPass, RecursionSwitchAndNestedConfiguredDirectories) {
 }
 
 TEST(MatchPass, MissingConfiguredDirectoryContributesNothing) {
-    Collection c;
+    PassCollection c;
     c.table("a.vpt", "1");
     c.state.config.tableDirs = {c.dir / "gone/", c.tables()};
     MatchResult result = c.match();
@@ -355,7 +355,7 @@ TEST(MatchPass, MissingConfiguredDirectoryContributesNothing) {
 }
 
 TEST(MatchPass, ConfiguredDirectoryWithoutClosingSlash) {
-    Collection c;
+    PassCollection c;
     c.table("a.vpt", "1");
     std::string typed = c.tables();
     typed.pop_back();
@@ -366,15 +366,15 @@ TEST(MatchPass, ConfiguredDirectoryWithoutClosingSlash) {
 }
 
 TEST(MatchPass, RulesFilesLaterAssignmentsWin) {
-    Collection c;
+    PassCollection c;
     c.table("a/Game One.vpt", "1");
     c.table("b/Game Two.vpt", "2");
     c.table("f/Game Three.fpt", "3");
     c.table("a/Game Four.vpt", "4");
-    c.vpLines = {Collection::line("One", "1", "Game One", "?", "OneRules"),
-                 Collection::line("Two", "1", "Game Two", "?", "tworules"),
-                 Collection::line("Marker", "1", "Game Four", "?", "?")};
-    c.fpLines = {Collection::line("Three", "1", "Game Three", "?", "three")};
+    c.vpLines = {PassCollection::line("One", "1", "Game One", "?", "OneRules"),
+                 PassCollection::line("Two", "1", "Game Two", "?", "tworules"),
+                 PassCollection::line("Marker", "1", "Game Four", "?", "?")};
+    c.fpLines = {PassCollection::line("Three", "1", "Game Three", "?", "three")};
     c.dir.write("tables/a/OneRules.txt", "");
     c.dir.write("tables/a/OneRules.jpg", "");  // within a directory .jpg beats .txt
     c.dir.write("tables/a/TwoRules.txt", "");  // Two is found later: not reached
@@ -399,10 +399,10 @@ TEST(MatchPass, RulesFilesLaterAssignmentsWin) {
 }
 
 TEST(MatchPass, AdministratorLogNamesEveryFileBeforeItIsHandled) {
-    Collection c;
+    PassCollection c;
     c.table("a.vpt", "1");
     c.table("sub/b.fpt", "2");
-    c.vpLines = {Collection::line("A", "1", "a")};
+    c.vpLines = {PassCollection::line("A", "1", "a")};
     c.state.adminMode = true;
     RecordingExtractor extractor;
     std::string logSeen;
@@ -427,10 +427,10 @@ TEST(MatchPass, AdministratorLogNamesEveryFileBeforeItIsHandled) {
 }
 
 TEST(MatchPass, FavouritesAndRatingsAppliedAtTheEnd) {
-    Collection c;
+    PassCollection c;
     c.table("v1.vpt", "1");
     c.table("v2.vpt", "2");
-    c.vpLines = {Collection::line("Big Game", "1", "v1"), Collection::line("Big Game", "2", "v2")};
+    c.vpLines = {PassCollection::line("Big Game", "1", "v1"), PassCollection::line("Big Game", "2", "v2")};
     addFavourite(c.dir.path(), "Big Game", Family::VisualPinball);
     saveRating(c.dir.path(), "Big Game", "Original", 7, Family::VisualPinball);
     c.match();
@@ -441,7 +441,7 @@ TEST(MatchPass, FavouritesAndRatingsAppliedAtTheEnd) {
 }
 
 TEST(MatchPass, UnreadableFilesAreSkippedAndTheRestIsFound) {
-    Collection c;
+    PassCollection c;
     c.table("a.vpt", "1");
     c.table("b.vpt", "2");
     c.table("c.vpt", "3");
@@ -480,7 +480,7 @@ TEST(MatchPass, UnreadableFilesAreSkippedAndTheRestIsFound) {
 }
 
 TEST(MatchPass, ProgressIsClosedWhenThePassFails) {
-    Collection c;
+    PassCollection c;
     c.table("a.vpt", "1");
     // The favourites file exists but cannot be read: the pass goes on without it.
     fs::create_symlink("/proc/self/mem", c.dir / "Tablecrate.favourites");
@@ -497,17 +497,17 @@ TEST(MatchPass, ProgressIsClosedWhenThePassFails) {
 }
 
 TEST(MatchPass, AutomaticExtractionIsAskedForNewAndIncompleteTables) {
-    Collection c;
+    PassCollection c;
     c.table("complete.vpt", "123456789");
     c.table("noshot.vpt", "abc");
     c.table("named.vpt", "x");
     c.table("new.vpt", "y");
     c.table("fp.fpt", "z");
     c.table("throws.vpt", "t");
-    c.vpLines = {Collection::line("Complete", "1", "$CBF43926", "shot.jpg", "rules"),
-                 Collection::line("NoShot", "1", crcText(0x352441C2), "?", "rules"),
-                 Collection::line("Named", "1", "named")};
-    c.fpLines = {Collection::line("FP", "1", crcText(0x62D277AF), "shot.jpg", "rules")};
+    c.vpLines = {PassCollection::line("Complete", "1", "$CBF43926", "shot.jpg", "rules"),
+                 PassCollection::line("NoShot", "1", crcText(0x352441C2), "?", "rules"),
+                 PassCollection::line("Named", "1", "named")};
+    c.fpLines = {PassCollection::line("FP", "1", crcText(0x62D277AF), "shot.jpg", "rules")};
     RecordingExtractor extractor;
     extractor.action = [](AppState&, TableNode* entry, int) -> bool {
         if (entry->info.filepath.find("throws") != std::string::npos)
@@ -526,7 +526,7 @@ TEST(MatchPass, AutomaticExtractionIsAskedForNewAndIncompleteTables) {
 }
 
 TEST(MatchPass, DatabaseChangedByExtractionIsUsedForTheNextFiles) {
-    Collection c;
+    PassCollection c;
     c.table("a first.vpt", "1");
     c.table("b second.vpt", "2");
     RecordingExtractor extractor;
@@ -544,16 +544,16 @@ TEST(MatchPass, DatabaseChangedByExtractionIsUsedForTheNextFiles) {
 }
 
 TEST(MatchPass, RealTableFilesInATree) {
-    Collection c;
+    PassCollection c;
     const fs::path real = fs::path(TABLECRATE_TESTDATA) / "real";
     for (const auto& entry : fs::directory_iterator(real)) {
         fs::create_directories(c.tables() + "real/copies");
         fs::copy_file(entry.path(), c.tables() + "real/" + entry.path().filename().string());
         fs::copy_file(entry.path(), c.tables() + "real/copies/" + entry.path().filename().string());
     }
-    c.vpLines = {Collection::line("Base Table", "16", "$383009BE", "base.jpg", "base"),
-                 Collection::line("Res Table", "9", "$073255D6", "?", "?"),
-                 Collection::line("Basetable", "x", "basetable"), Collection::line("Rubber", "3.2", "rubber")};
+    c.vpLines = {PassCollection::line("Base Table", "16", "$383009BE", "base.jpg", "base"),
+                 PassCollection::line("Res Table", "9", "$073255D6", "?", "?"),
+                 PassCollection::line("Basetable", "x", "basetable"), PassCollection::line("Rubber", "3.2", "rubber")};
     MatchResult first = c.match();
     // ".vpt" and ".vpx" files are Visual Pinball tables alike.
     const Rows found = {"Rubber|3.2|rubber|real/jp_rubber_objects_3.2.vpx",

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/tempdir.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/fileops.h"
 #include "editing/mediaimport.h"

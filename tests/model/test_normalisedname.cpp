@@ -12,7 +12,7 @@
 
 #include "support/casename.h"
 #include "support/tempdir.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/tabledb.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"

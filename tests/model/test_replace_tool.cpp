@@ -2,7 +2,7 @@
 
 #include "support/tempdir.h"
 #include "support/tablelists.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/tabledb.h"
 #include "maintenance/tools.h"
 #include "matching/progress.h"

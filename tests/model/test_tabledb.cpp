@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "support/tempdir.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/tabledb.h"
 

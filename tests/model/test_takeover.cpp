@@ -14,19 +14,19 @@
 #include <vector>
 
 #include "support/tempdir.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "editing/edit.h"
 #include "matching/crc.h"
-#include "matching/extraction_impl.h"
+#include "editing/extraction_impl.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "model/compound_writer.h"
 #include "support/scriptedprompts.h"
 #include "tablefiles/tableinfo.h"
-#include "tablefiles/takeover.h"
+#include "editing/takeover.h"
 
 namespace tc {
 namespace {

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "support/tempdir.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/tabledb.h"
 #include "editing/savebatch.h"
 #include "matching/crc.h"
-#include "matching/extraction_impl.h"
+#include "editing/extraction_impl.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "model/compound_writer.h"

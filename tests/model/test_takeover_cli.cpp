@@ -6,8 +6,8 @@
 #include <string>
 
 #include "support/tempdir.h"
-#include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/config_file.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "matching/crc.h"

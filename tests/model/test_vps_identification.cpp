@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/tempdir.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/tabledb.h"
 #include "core/text.h"
 #include "matching/normalisedname.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/tempdir.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/tabledb.h"
 #include "core/text.h"

@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "configuration/configurations.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 #include "core/language.h"
 #include "core/messages.h"

@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "configuration/configurations.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/text.h"

@@ -13,7 +13,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "dialogs/gui/weblinks.h"
 #include "platform/gui/logo.h"
 #include "platform/gui/openurl.h"

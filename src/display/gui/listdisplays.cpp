@@ -6,7 +6,7 @@
 #include <QGroupBox>
 #include <QListWidget>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "display/gui/displayhost.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/favourites.h"
 #include "core/language.h"
 #include "core/messages.h"

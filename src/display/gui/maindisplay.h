@@ -64,6 +64,9 @@ public:
     void cyclePreview() {
         if (canCyclePreview()) preview_.cycle(previewEntry());
     }
+    // The collection's lists are about to change: forget every entry kept beside the views
+    // (the main window empties the views themselves).
+    virtual void dropEntries() {}
 
     // Adds a table type to ListBoxShow unless one of the two lists holds it already.
     void addTableType(const std::string& type) override;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "display/gui/displayhost.h"

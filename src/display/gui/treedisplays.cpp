@@ -13,7 +13,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/favourites.h"
 #include "core/language.h"
 #include "core/messages.h"
@@ -358,6 +358,11 @@ TableNode* TMainDisplaySimpleTree::selectedEntry() {
     TableNode* entry = treeItemEntry(node);
     if (!entry && node->parent()) entry = treeItemEntry(node->parent());
     return entry;
+}
+
+void TMainDisplaySimpleTree::dropEntries() {
+    order_.clear();
+    orderValid_ = false;
 }
 
 TableNode* TMainDisplaySimpleTree::entryAt(int position) {

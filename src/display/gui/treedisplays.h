@@ -51,6 +51,7 @@ public:
     void sortBy(int kind) override;
     TableNode* selectedEntry() override;
     TableNode* entryAt(int position) override;
+    void dropEntries() override;
 
     // Grouping kind: 0 and 1 none, 2 author(s), 3 company, 4 directory, 5 table type,
     // 6 year, 7 file date (month), 8 rating.

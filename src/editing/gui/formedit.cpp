@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 #include "core/language.h"
 #include "core/messages.h"
@@ -51,7 +51,7 @@ std::string nameWithVersion(const EditFields& fields) {
 }  // namespace
 
 TFormEdit::TFormEdit(AppState& state, TFormMain* main, QWidget* parent)
-    : QDialog(parent), state_(state), main_(main) {
+    : QDialog(parent), CollectionObserver(state.collection), state_(state), main_(main) {
     setObjectName(QStringLiteral("FormEdit"));
     setWindowTitle(QStringLiteral("Edit Table Information"));
     setModal(true);
@@ -358,20 +358,9 @@ void TFormEdit::refreshPreview() {
 void TFormEdit::reloadCollection() {
     try {
         BusyCursor busy;
-        if (main_) {
-            // The views refer to the entries that are about to be freed.
-            main_->ListBox->clear();
-            main_->TreeView->clear();
-            TStringGridGV* grid = main_->StringGrid;
-            for (int row = 1; row < grid->rowCount(); ++row)
-                for (int col = 0; col < grid->colCount(); ++col) grid->setObject(col, row, nullptr);
-        }
-        freeLists(state_);
         if (isVisible()) accept();
-        loadDatabases(state_);
         NoProgress silent;
-        MatchResult result = matchTables(state_, main_ ? main_->progress() : static_cast<ProgressSink&>(silent));
-        if (main_ && main_->display()) main_->display()->fillDisplay();
+        MatchResult result = state_.collection.reload(main_ ? main_->progress() : static_cast<ProgressSink&>(silent));
         reportPassFailures(result);
     } catch (const std::exception& failure) {
         if (isVisible()) accept();

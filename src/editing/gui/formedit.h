@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <string>
 
+#include "application/collection.h"
 #include "editing/edit.h"
 #include "editing/mediaimport.h"
 
@@ -20,7 +21,7 @@ namespace tc {
 struct AppState;
 class TFormMain;
 
-class TFormEdit : public QDialog {
+class TFormEdit : public QDialog, public CollectionObserver {
     Q_OBJECT
 public:
     // main: the main window whose display shows the tables; may be null (no display to
@@ -34,6 +35,10 @@ public:
     EditFields fields() const;
     void setFields(const EditFields& fields);
     const EditState& editState() const { return edit_; }
+
+    // The entry being edited is freed with the lists: the dialog forgets it (a save then
+    // does nothing).
+    void collectionAboutToChange() override { edit_.editedEntry = nullptr; }
 
     // The file pickers' memory (first use, last directories).
     MediaPickers pickers;

@@ -6,7 +6,7 @@
 #include "display/gui/maindisplay.h"
 #include "editing/gui/formedit.h"
 #include "mainwindow/gui/formmain.h"
-#include "matching/extraction_impl.h"
+#include "editing/extraction_impl.h"
 #include "tablefiles/gui/formtableinfo.h"
 #include "tablefiles/gui/imageconvert_qt.h"
 

@@ -4,7 +4,7 @@
 #include <QMenu>
 
 #include "configuration/gui/formconfig.h"
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/tabledb.h"
 #include "core/text.h"
 #include "display/gui/maindisplay.h"
@@ -43,9 +43,9 @@ void rateSelectedTable(AppState& state, TFormMain& main, TFormTableRating& dialo
     if (!entry) return;
     const std::optional<int> rating = dialog.rateTable(*entry);
     if (!rating) return;
-    setRatingOfTable(state, *entry, *rating);
+    setRatingOfTable(state.vpTables, state.fpTables, *entry, *rating);
     display->updateRating(entry->info.name, entry->info.tabletype, *rating);
-    saveRatingOfTable(state, *entry, *rating);
+    saveRatingOfTable(state.programDir, *entry, *rating);
 }
 
 void installEmailCommands(AppState& state, TFormMain& main, TFormConfig& config, TFormTableInfo& info,

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/text.h"
 #include "display/gui/stringgridgv.h"
 #include "maintenance/editsave.h"

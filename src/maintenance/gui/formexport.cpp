@@ -10,7 +10,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/text.h"

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/text.h"
 #include "maintenance/dbcheck.h"
 #include "maintenance/reports.h"

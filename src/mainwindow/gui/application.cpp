@@ -7,7 +7,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "configuration/configurations.h"
 #include "configuration/gui/formconfig.h"
 #include "configuration/gui/formstartconfiguration.h"
@@ -94,10 +94,9 @@ void Application::installMaintenanceCommands() {
     host.showReport = [this](const std::string& text, const std::string& title) {
         formViewTextFile->showTextReport(text, title);
     };
-    host.beforeListsChange = [this] { clearViews(); };
+    host.beforeListsChange = [this] { state.collection.aboutToChange(); };
     host.afterListsChange = [this] {
-        MatchResult result = matchTables(state, progressSink());
-        if (formMain->display()) formMain->display()->fillDisplay();
+        MatchResult result = state.collection.matchAgain(progressSink());
         reportUnreadableFiles(result.unreadableFiles);
     };
     host.showExportDialog = [this] {
@@ -111,14 +110,12 @@ void Application::installMaintenanceCommands() {
                       formMain->ButtonSaveTablecrateDat, {}, {}, {}};
     edit.showEditMode = [this](bool futurePinball) {
         BusyCursor busy;
-        clearViews();
+        formMain->dropShownEntries();
         formMain->setDisplay(nullptr);
         state.editModeOn = true;
         formMain->setDisplay(std::make_unique<TMainDisplayGridMultiWindow>(
             state, *formMain, futurePinball ? GridEditMode::FuturePinball : GridEditMode::VisualPinball));
-        loadDatabases(state);
-        applyFavouritesAndRatings(state);
-        formMain->display()->fillDisplay();
+        state.collection.reloadDatabases();
     };
     edit.showNormalDisplay = [this] {
         state.editModeOn = false;
@@ -149,15 +146,11 @@ void Application::FormCreate(const std::string& executableDir, const std::vector
     state.programDir = commandLine.programDir;
     state.helpFile = commandLine.helpFile;
     removeLeftoversOfCrashedWriters(state.programDir);
-    state.vpDatabase.clear();
-    state.fpDatabase.clear();
-    state.vpTables.clear();
-    state.fpTables.clear();
+    state.collection.release();
     state.displayType = 2;
     state.configId = "1";
     state.configurations = std::make_unique<TConfigurations>(state.programDir);
-    state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
-    state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
+    state.collection.openMatchCaches();
     state.mainFont = FontSpec{};
 }
 
@@ -188,15 +181,9 @@ void Application::FormShow() {
     if (afterStartUp) afterStartUp();
 }
 
-void Application::clearViews() {
-    // The views refer to entries of the lists; they are emptied before the lists change.
-    formMain->ListBox->clear();
-    formMain->TreeView->clear();
-    formMain->StringGrid->clearObjects();
-}
-
 void Application::createDisplay(int displayType) {
-    clearViews();
+    // The new display fills the views itself; the old one's rows go with it.
+    formMain->dropShownEntries();
     formMain->setDisplay(nullptr);
     formMain->setDisplay(createDisplayObject(displayType, state, *formMain));
 }
@@ -231,9 +218,7 @@ void Application::updateStartMenus() {
 void Application::loadAndShowTables() {
     {
         BusyCursor busy;
-        loadDatabases(state);
-        MatchResult result = matchTables(state, progressSink());
-        formMain->display()->fillDisplay();
+        MatchResult result = state.collection.reload(progressSink());
         reportPassFailures(result);
     }
     updateStartMenus();
@@ -279,9 +264,9 @@ void Application::applyConfiguration() {
         formMain->ListBox->clearSelection();
         formMain->TreeView->clearSelection();
         formMain->StringGrid->clearSelection();
-        clearViews();
+        formMain->dropShownEntries();
         formMain->setDisplay(nullptr);
-        freeLists(state);
+        state.collection.freeLists();
         createDisplay(state.displayType);
         applyFont();
         formMain->display()->loadSettings();
@@ -297,14 +282,8 @@ void Application::FormClose() {
     formMain->closeWatch.stop();
     if (!(state.adminMode && state.editModeOn) && formMain->display())
         TFormMain::reportFailures([this] { formMain->display()->saveSettings(); });
-    clearViews();
-    state.vpDatabase.clear();
-    state.fpDatabase.clear();
-    state.vpTables.clear();
-    state.fpTables.clear();
+    state.collection.release();
     state.configurations.reset();
-    state.vpMatches.reset();
-    state.fpMatches.reset();
     setCurrentLanguageFile(nullptr);
     state.languageFile.reset();
     // The program ends with the main window: the other windows close with it.

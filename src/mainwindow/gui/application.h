@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 
 class QWidget;
 
@@ -110,7 +110,6 @@ public:
     std::unique_ptr<TController> vpinMameController;
 
 private:
-    void clearViews();
     void installMaintenanceCommands();
     void loadAndShowTables();
 

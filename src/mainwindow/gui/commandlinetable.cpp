@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "display/gui/maindisplay.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"

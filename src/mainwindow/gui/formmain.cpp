@@ -21,7 +21,7 @@
 #include <chrono>
 #include <random>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/language.h"
 #include "core/messages.h"
@@ -54,7 +54,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption) 
 }  // namespace
 
 TFormMain::TFormMain(AppState& state, Application& app, QWidget* parent)
-    : QMainWindow(parent), state_(state), app_(app) {
+    : QMainWindow(parent), CollectionObserver(state.collection), state_(state), app_(app) {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Tablecrate"));
     buildViews();
@@ -367,6 +367,20 @@ void TFormMain::popupAt(QWidget* view, const QPoint& position) {
     QWidget* area = view;
     if (auto* scroll = qobject_cast<QAbstractScrollArea*>(view)) area = scroll->viewport();
     PopupMenu->popup(area->mapToGlobal(position));
+}
+
+void TFormMain::dropShownEntries() {
+    ListBox->clear();
+    TreeView->clear();
+    for (int row = 1; row < StringGrid->rowCount(); ++row)
+        for (int col = 0; col < StringGrid->colCount(); ++col) StringGrid->setObject(col, row, nullptr);
+    if (display_) display_->dropEntries();
+}
+
+void TFormMain::collectionAboutToChange() { dropShownEntries(); }
+
+void TFormMain::collectionChanged() {
+    if (display_) display_->fillDisplay();
 }
 
 void TFormMain::setDisplay(std::unique_ptr<TMainDisplay> display) {

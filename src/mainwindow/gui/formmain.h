@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "application/collection.h"
 #include "core/tabledb.h"
 #include "display/gui/displayhost.h"
 #include "display/gui/viewitems.h"
@@ -36,7 +37,7 @@ class TJPEGImage;
 class TMainDisplay;
 class TStringGridGV;
 
-class TFormMain : public QMainWindow, public MainHost, public DisplayHost {
+class TFormMain : public QMainWindow, public MainHost, public DisplayHost, public CollectionObserver {
     Q_OBJECT
 public:
     TFormMain(AppState& state, Application& app, QWidget* parent = nullptr);
@@ -47,6 +48,12 @@ public:
     // Frees the current display (its type lists leave the application state) and takes
     // the new one, which may be null.
     void setDisplay(std::unique_ptr<TMainDisplay> display);
+    // Empties the three views and the display's own memory of entries.
+    void dropShownEntries();
+    // The views follow the collection: emptied before its lists change, filled by the
+    // display once they are loaded again.
+    void collectionAboutToChange() override;
+    void collectionChanged() override;
 
     // The separate preview windows (created after the main window).
     TFormScreenshot* formScreenshot = nullptr;

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "editing/gui/formedit.h"
@@ -25,7 +25,7 @@
 namespace tc {
 
 TFormTableInfo::TFormTableInfo(AppState& state, TFormEdit& edit, QWidget* parent)
-    : QDialog(parent), state_(state), edit_(edit) {
+    : QDialog(parent), CollectionObserver(state.collection), state_(state), edit_(edit) {
     setObjectName(QStringLiteral("FormTableInfo"));
     setWindowTitle(QStringLiteral("Table Information"));
     setModal(true);

@@ -7,9 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "application/collection.h"
 #include "core/tabledb.h"
 #include "tablefiles/tableinfo.h"
-#include "tablefiles/takeover.h"
+#include "editing/takeover.h"
 
 class QComboBox;
 class QLabel;
@@ -23,7 +24,7 @@ struct AppState;
 class TFormEdit;
 class VpsLinksPanel;
 
-class TFormTableInfo : public QDialog {
+class TFormTableInfo : public QDialog, public CollectionObserver {
     Q_OBJECT
 public:
     // edit: the edit dialog whose save stores the entry after a take-over.
@@ -46,6 +47,8 @@ public:
     const TableInformation& information() const { return info_; }
     TableInformation informationAsShown() const;
     TableNode* infoEntry() const { return infoEntry_; }
+    // The entry read is freed with the lists: a take-over then does nothing.
+    void collectionAboutToChange() override { infoEntry_ = nullptr; }
 
     // Opens the send-e-mail dialog with recipient and subject; until e-mail sending is
     // there, "Send Email" reports that e-mail support is off.

@@ -1,7 +1,7 @@
 #include "vpinmame/gui/vpinmamedialogs.h"
 
-#include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/config_file.h"
+#include "application/appstate.h"
 #include "core/text.h"
 #include "platform/prompts.h"
 #include "vpinmame/controller.h"

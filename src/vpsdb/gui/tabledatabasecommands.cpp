@@ -10,7 +10,7 @@
 #include <exception>
 #include <thread>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/language.h"
 #include "core/text.h"
@@ -22,7 +22,7 @@
 #include "vpsdb/vpsdownload.h"
 #include "vpsdb/vpsimport.h"
 #include "vpsdb/vpsmessages.h"
-#include "vpsdb/vpsrenew.h"
+#include "application/renewmatchcaches.h"
 
 namespace tc {
 

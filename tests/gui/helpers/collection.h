@@ -14,8 +14,8 @@
 
 #include "support/standinsimulator.h"
 #include "support/tempdir.h"
-#include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/config_file.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 
 namespace tc::test {

@@ -1,9 +1,9 @@
-#include "matching/extraction_impl.h"
+#include "editing/extraction_impl.h"
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "editing/savebatch.h"
 #include "tablefiles/tableinfo.h"
-#include "tablefiles/takeover.h"
+#include "editing/takeover.h"
 
 namespace tc {
 

@@ -1,9 +1,9 @@
-#include "vpsdb/vpsrenew.h"
+#include "application/renewmatchcaches.h"
 
 #include <filesystem>
 
-#include "configuration/config_file.h"
-#include "core/appstate.h"
+#include "application/config_file.h"
+#include "application/appstate.h"
 #include "core/fileops.h"
 #include "matching/matches.h"
 

@@ -1,6 +1,6 @@
-#include "tablefiles/takeover.h"
+#include "editing/takeover.h"
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/atomicfile.h"
 #include "core/text.h"
 #include "editing/edit.h"

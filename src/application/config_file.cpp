@@ -1,4 +1,4 @@
-#include "configuration/config_file.h"
+#include "application/config_file.h"
 #include "core/version.h"
 
 #include <algorithm>
@@ -11,14 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/appstate.h"
+#include "application/appstate.h"
 #include "core/atomicfile.h"
 #include "core/errors.h"
 #include "core/fileops.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/text.h"
-#include "matching/matches.h"
 #include "platform/prompts.h"
 #include "platform/secretstore.h"
 
@@ -258,14 +257,14 @@ bool isCurrentFormat(const std::vector<std::string>& lines) {
 
 // A match cache remembers identifications against one database; when that database
 // changed size since the configuration was written, the cache is dropped.
-void invalidateCache(const AppState& state, const char* cacheName, std::optional<long long> remembered,
-                     long long current, TMatches* matches) {
+void invalidateCache(AppState& state, const char* cacheName, std::optional<long long> remembered,
+                     long long current, Family family) {
     std::string path = state.path(cacheName);
     std::error_code error;
     // A size the file does not hold cleanly says nothing about the database: the cache stays.
     if (!remembered || *remembered == current || !std::filesystem::exists(path, error)) return;
     std::filesystem::remove(path, error);
-    if (matches) matches->clearMatches();
+    state.collection.forgetMatches(family);
 }
 
 std::string flag(bool value) { return value ? "1" : "0"; }
@@ -328,9 +327,8 @@ bool loadConfig(AppState& state) {
     if (reading.passwordUnreadable)
         prompts().message(PromptKind::Warning, "", tr(msg::RSpasswordUnreadable), PromptButtons::Ok);
 
-    invalidateCache(state, "Tablecrate.matches", reading.rememberedVpSize, state.vpDatFileSize, state.vpMatches.get());
-    invalidateCache(state, "Tablecrate.FPmatches", reading.rememberedFpSize, state.fpDatFileSize,
-                    state.fpMatches.get());
+    invalidateCache(state, "Tablecrate.matches", reading.rememberedVpSize, state.vpDatFileSize, Family::VisualPinball);
+    invalidateCache(state, "Tablecrate.FPmatches", reading.rememberedFpSize, state.fpDatFileSize, Family::FuturePinball);
 
     std::string text;
     try {

@@ -1,4 +1,4 @@
-#include "core/appstate.h"
+#include "application/appstate.h"
 
 #include "configuration/configurations.h"
 #include "matching/matches.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "application/collection.h"
 #include "configuration/configuration.h"
 #include "core/language.h"
 #include "core/tabledb.h"
@@ -12,7 +13,6 @@
 namespace tc {
 
 class TConfigurations;
-class TMatches;
 
 // The e-mail password as the configuration file held it: the stored value (a protected
 // block, or a text an earlier version stored in the clear) and the password it stands for
@@ -48,13 +48,17 @@ struct AppState {
     StoredPassword storedPassword;
 
     std::unique_ptr<TConfigurations> configurations;
-    std::unique_ptr<TMatches> vpMatches;
-    std::unique_ptr<TMatches> fpMatches;
 
-    TableList vpDatabase;
-    TableList fpDatabase;
-    TableList vpTables;
-    TableList fpTables;
+    // The databases, found lists and match caches; views and windows that keep entries
+    // observe it. The six names below are the collection's own lists, for the model code
+    // that reads them.
+    Collection collection{*this};
+    TableList& vpDatabase = collection.vpDatabase;
+    TableList& fpDatabase = collection.fpDatabase;
+    TableList& vpTables = collection.vpTables;
+    TableList& fpTables = collection.fpTables;
+    std::unique_ptr<TMatches>& vpMatches = collection.vpMatches;
+    std::unique_ptr<TMatches>& fpMatches = collection.fpMatches;
 
     // Data files left out of the last load because they could not be read: the texts
     // that say so, shown once when the matching pass ends.

@@ -1,0 +1,42 @@
+# One static library per folder of src/, linked only to the folders below it, and the check
+# that keeps every include pointing down.
+#
+# tablecrate_layer(<folder> SOURCES <files of the folder> [USES <folders below>]
+#                  [LIBRARIES <other libraries>])
+# makes the library tablecrate_<folder> of the listed files (paths inside the folder), linked
+# to the libraries of the folders it uses. Its sources may include files of the folder
+# itself and of the folders it uses, directly or through them; the check below rejects
+# every other include of a folder of src/.
+function(tablecrate_layer folder)
+  cmake_parse_arguments(ARG "" "" "SOURCES;USES;LIBRARIES" ${ARGN})
+  list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/)
+  add_library(tablecrate_${folder} STATIC ${ARG_SOURCES})
+  target_include_directories(tablecrate_${folder} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  set(allowed ${folder})
+  foreach(used IN LISTS ARG_USES)
+    if(NOT TARGET tablecrate_${used})
+      message(FATAL_ERROR "tablecrate_layer(${folder}): the folder ${used} must come before it")
+    endif()
+    target_link_libraries(tablecrate_${folder} PUBLIC tablecrate_${used})
+    get_property(below GLOBAL PROPERTY TABLECRATE_LAYER_ALLOWED_${used})
+    list(APPEND allowed ${below})
+  endforeach()
+  target_link_libraries(tablecrate_${folder} PUBLIC ${ARG_LIBRARIES})
+  list(REMOVE_DUPLICATES allowed)
+  set_property(GLOBAL PROPERTY TABLECRATE_LAYER_ALLOWED_${folder} ${allowed})
+  set_property(GLOBAL PROPERTY TABLECRATE_LAYER_SOURCES_${folder} ${ARG_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY TABLECRATE_LAYERS ${folder})
+endfunction()
+
+# Writes the layers declared so far into <file>, for cmake/CheckLayers.cmake.
+function(tablecrate_write_layers file)
+  get_property(layers GLOBAL PROPERTY TABLECRATE_LAYERS)
+  set(text "# The folders of src/ and what each may include; written by cmake/Layers.cmake.\n")
+  string(APPEND text "set(LAYERS \"${layers}\")\n")
+  foreach(layer IN LISTS layers)
+    get_property(allowed GLOBAL PROPERTY TABLECRATE_LAYER_ALLOWED_${layer})
+    get_property(sources GLOBAL PROPERTY TABLECRATE_LAYER_SOURCES_${layer})
+    string(APPEND text "set(LAYER_${layer}_ALLOWED \"${allowed}\")\nset(LAYER_${layer}_SOURCES \"${sources}\")\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
+endfunction()

@@ -1,0 +1,84 @@
+#include "application/collection.h"
+
+#include <algorithm>
+
+#include "application/appstate.h"
+#include "core/favourites.h"
+#include "matching/matches.h"
+
+namespace tc {
+
+CollectionObserver::CollectionObserver(Collection& collection) : collection_(collection) {
+    collection_.addObserver(this);
+}
+
+CollectionObserver::~CollectionObserver() { collection_.removeObserver(this); }
+
+Collection::Collection(AppState& state) : state_(state) {}
+
+Collection::~Collection() = default;
+
+void Collection::addObserver(CollectionObserver* observer) { observers_.push_back(observer); }
+
+void Collection::removeObserver(CollectionObserver* observer) { std::erase(observers_, observer); }
+
+void Collection::aboutToChange() {
+    // An observer may go away while it is told (a window closing): tell a copy.
+    const std::vector<CollectionObserver*> observers = observers_;
+    for (CollectionObserver* observer : observers)
+        if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
+            observer->collectionAboutToChange();
+}
+
+void Collection::changed() {
+    const std::vector<CollectionObserver*> observers = observers_;
+    for (CollectionObserver* observer : observers)
+        if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
+            observer->collectionChanged();
+}
+
+MatchResult Collection::reload(ProgressSink& progress) {
+    aboutToChange();
+    loadDatabases(state_);
+    return matchAgain(progress);
+}
+
+void Collection::reloadDatabases() {
+    aboutToChange();
+    loadDatabases(state_);
+    applyFavouritesAndRatings(state_);
+    changed();
+}
+
+MatchResult Collection::matchAgain(ProgressSink& progress) {
+    MatchResult result = matchTables(state_, progress);
+    changed();
+    return result;
+}
+
+void Collection::freeLists() {
+    aboutToChange();
+    tc::freeLists(state_);
+}
+
+void Collection::release() {
+    aboutToChange();
+    vpDatabase.clear();
+    fpDatabase.clear();
+    vpTables.clear();
+    fpTables.clear();
+    vpMatches.reset();
+    fpMatches.reset();
+}
+
+void Collection::forgetMatches(Family family) {
+    TMatches* matches = family == Family::FuturePinball ? fpMatches.get() : vpMatches.get();
+    if (matches) matches->clearMatches();
+}
+
+void Collection::openMatchCaches() {
+    vpMatches = std::make_unique<TMatches>(state_.programDir, Family::VisualPinball);
+    fpMatches = std::make_unique<TMatches>(state_.programDir, Family::FuturePinball);
+}
+
+}  // namespace tc

@@ -1,0 +1,86 @@
+// The collection: the two table databases, the two found lists and the two match caches,
+// owned in one place. Whoever keeps an entry of these lists (a view, a dialog) observes the
+// collection: it is told before the lists change, drops every entry it holds, and is told
+// again once the lists are filled.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/tabledb.h"
+#include "core/tablefile.h"
+#include "matching/matchpass.h"
+
+namespace tc {
+
+struct AppState;
+class Collection;
+class ProgressSink;
+class TMatches;
+
+// Registers itself with the collection for its whole life.
+class CollectionObserver {
+public:
+    explicit CollectionObserver(Collection& collection);
+    virtual ~CollectionObserver();
+    CollectionObserver(const CollectionObserver&) = delete;
+    CollectionObserver& operator=(const CollectionObserver&) = delete;
+
+    // The lists are about to change: every entry taken from them is about to be freed.
+    virtual void collectionAboutToChange() = 0;
+    // The lists are filled again.
+    virtual void collectionChanged() {}
+
+private:
+    Collection& collection_;
+};
+
+class Collection {
+public:
+    // state: the application state this collection belongs to (the configuration and the
+    // program directory of the loads and the matching pass).
+    explicit Collection(AppState& state);
+    ~Collection();
+    Collection(const Collection&) = delete;
+    Collection& operator=(const Collection&) = delete;
+
+    TableList vpDatabase;
+    TableList fpDatabase;
+    TableList vpTables;
+    TableList fpTables;
+    std::unique_ptr<TMatches> vpMatches;
+    std::unique_ptr<TMatches> fpMatches;
+
+    // Databases loaded again and every table file matched: the found lists as the start-up
+    // builds them. Observers are told before, and after unless the load or the pass
+    // throws (the lists then hold what was read until the failure, and no view shows them).
+    MatchResult reload(ProgressSink& progress);
+    // The databases loaded again, with favourites and ratings, without a matching pass
+    // (the administrator's edit modes show the database itself).
+    void reloadDatabases();
+    // The matching pass over databases that someone else has just loaded (found lists
+    // empty), with the observers told after it.
+    MatchResult matchAgain(ProgressSink& progress);
+    // Both databases and, unless an edit mode is on, both found lists freed.
+    void freeLists();
+    // Every list freed and both match caches closed: the end of the program's collection.
+    void release();
+    // Fresh, empty match caches of the program directory (the start).
+    void openMatchCaches();
+    // Empties the family's match cache in memory (when there is one).
+    void forgetMatches(Family family);
+
+    // For code that changes the lists itself: tells the observers before and after.
+    void aboutToChange();
+    void changed();
+
+private:
+    friend class CollectionObserver;
+    void addObserver(CollectionObserver* observer);
+    void removeObserver(CollectionObserver* observer);
+
+    AppState& state_;
+    std::vector<CollectionObserver*> observers_;
+};
+
+}  // namespace tc
