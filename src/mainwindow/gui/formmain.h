@@ -3,10 +3,12 @@
 // is the current display object's job; the window's handlers call its operations.
 #pragma once
 
+#include <QColor>
 #include <QListWidget>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/tabledb.h"
@@ -68,30 +70,22 @@ public:
     TFormScreenshot* formScreenshot = nullptr;
     TFormRules* formRules = nullptr;
 
-    // Views and the panel below them.
-    QWidget* PanelLeft = nullptr;
+    // The controls the display classes still reach directly (the views, the type lists,
+    // the preview panel and the items the displays enable); every other control is
+    // private. Tests find all of them by their object names.
     TStringGridGV* StringGrid = nullptr;
     QListWidget* ListBox = nullptr;
     QTreeWidget* TreeView = nullptr;
     QWidget* PanelBottom = nullptr;
-    QWidget* PanelMore = nullptr;
     QPushButton* ButtonMore = nullptr;
     QPushButton* ButtonFavourites = nullptr;
     QPushButton* ButtonEdit = nullptr;
-    QPushButton* ButtonSaveTablecrateDat = nullptr;
     QGroupBox* GroupBoxTypes = nullptr;
-    QLabel* LabelShow = nullptr;
-    QLabel* LabelHide = nullptr;
     QListWidget* ListBoxShow = nullptr;
     QListWidget* ListBoxHide = nullptr;
-    QPushButton* ButtonHide = nullptr;
-    QPushButton* ButtonShow = nullptr;
-    // The splitter between the views and the preview panel; its handle is "Splitter".
-    QSplitter* SplitterMain = nullptr;
+    // The handle of the splitter between the views and the preview panel.
     QWidget* Splitter = nullptr;
-    // The preview panel.
     QWidget* PanelRight = nullptr;
-    QGroupBox* GroupBoxShow = nullptr;
     QRadioButton* RadioButtonScreenshot = nullptr;
     QRadioButton* RadioButtonRules = nullptr;
     QRadioButton* RadioButtonFlyer = nullptr;
@@ -100,43 +94,38 @@ public:
     TJPEGImage* JPEGImageFlyer = nullptr;
     TJPEGImage* JPEGImageRules = nullptr;
     QTextEdit* RichEditRules = nullptr;
-
-    // Main menu.
-    QMenu* menuSystem = nullptr;
-    QAction* menuItemConfiguration = nullptr;
-    QAction* menuItemSwitchConfiguration = nullptr;
-    QAction* SeparatorSystemMenu = nullptr;
-    QAction* menuItemExit = nullptr;
-    QMenu* menuAdmin = nullptr;
-    QMenu* menuExtra = nullptr;
-    QAction* menuItemPlayRandomTable = nullptr;
-    QAction* SeparatorExtraMenu = nullptr;
-    QAction* menuItemStartVP = nullptr;
-    QAction* menuItemStartFuturePinball = nullptr;
-    QMenu* menuVPinMame = nullptr;
-    QMenu* menuHelp = nullptr;
-    QAction* menuItemHelp = nullptr;
-    QAction* menuItemBasicTips = nullptr;
-    QAction* DirectWebLinks1 = nullptr;
-    QAction* SeparatorHelpMenu = nullptr;
-    QAction* menuItemAbout = nullptr;
-    // Popup menu of the views.
-    QMenu* PopupMenu = nullptr;
     QAction* menuItemAddtoFavourites = nullptr;
     QAction* menuItemEdit = nullptr;
     QAction* menuItemShowTableTypeLists = nullptr;
-    QAction* menuItemSortbyAuthors = nullptr;
-    QAction* menuItemSortbyCompany = nullptr;
-    QAction* menuItemSortbyDirectory = nullptr;
-    QAction* menuItemSortbyFileDate = nullptr;
-    QAction* menuItemSortbyName = nullptr;
-    QAction* menuItemSortbyRating = nullptr;
-    QAction* menuItemSortbyTableType = nullptr;
-    QAction* menuItemSortbyYear = nullptr;
-    QAction* menuItemStartTable = nullptr;
 
     // A popup item by name; null when this build has no such item.
     QAction* popupItem(const char* name) const;
+
+    // The menus the commands of the other folders add their items to.
+    QMenu* systemMenu() const { return menuSystem; }
+    QMenu* extraMenu() const { return menuExtra; }
+    QMenu* adminMenu() const { return menuAdmin; }
+    QMenu* vpinMameMenu() const { return menuVPinMame; }
+    QMenu* popupMenu() const { return PopupMenu; }
+    // Puts an item into the "System" menu, above its separator.
+    void insertSystemMenuItem(QAction* item);
+    // Puts an item into the popup menu before the item named beforeName, at the end when
+    // there is no such item.
+    void insertPopupItem(QAction* item, const char* beforeName);
+    // The button that saves the database in the edit modes.
+    QPushButton* saveDatabaseButton() const { return ButtonSaveTablecrateDat; }
+
+    // The "Admin" and "VPinMame" menus and the items that start a simulator alone.
+    void setAdminMenuShown(bool shown);
+    void setVPinMameMenuShown(bool shown);
+    bool vpinMameMenuShown() const;
+    void setStartItemsShown(bool visualPinball, bool futurePinball);
+    // Empties the list and tree views and the grid's entries, so that no row refers to an
+    // entry while the lists change.
+    void clearViews();
+    void clearViewSelections();
+    // The font of the views and the rules text; the style's text colour when none is given.
+    void setViewFont(const QFont& font, std::optional<QColor> textColour);
 
     // The close watch (timer "StartTimer") and the launched table's base name.
     CloseWatch closeWatch;
@@ -246,6 +235,48 @@ private:
     bool firstShown_ = false;
     bool listPressedByRightButton_ = false;
     bool closing_ = false;
+
+    // Controls no other class reaches; the language files and the tests find them by
+    // their object names.
+    QWidget* PanelLeft = nullptr;
+    QWidget* PanelMore = nullptr;
+    QPushButton* ButtonSaveTablecrateDat = nullptr;
+    QLabel* LabelShow = nullptr;
+    QLabel* LabelHide = nullptr;
+    QPushButton* ButtonHide = nullptr;
+    QPushButton* ButtonShow = nullptr;
+    QSplitter* SplitterMain = nullptr;
+    QGroupBox* GroupBoxShow = nullptr;
+    // Main menu.
+    QMenu* menuSystem = nullptr;
+    QAction* menuItemConfiguration = nullptr;
+    QAction* menuItemSwitchConfiguration = nullptr;
+    QAction* SeparatorSystemMenu = nullptr;
+    QAction* menuItemExit = nullptr;
+    QMenu* menuAdmin = nullptr;
+    QMenu* menuExtra = nullptr;
+    QAction* menuItemPlayRandomTable = nullptr;
+    QAction* SeparatorExtraMenu = nullptr;
+    QAction* menuItemStartVP = nullptr;
+    QAction* menuItemStartFuturePinball = nullptr;
+    QMenu* menuVPinMame = nullptr;
+    QMenu* menuHelp = nullptr;
+    QAction* menuItemHelp = nullptr;
+    QAction* menuItemBasicTips = nullptr;
+    QAction* DirectWebLinks1 = nullptr;
+    QAction* SeparatorHelpMenu = nullptr;
+    QAction* menuItemAbout = nullptr;
+    // Popup menu of the views.
+    QMenu* PopupMenu = nullptr;
+    QAction* menuItemSortbyAuthors = nullptr;
+    QAction* menuItemSortbyCompany = nullptr;
+    QAction* menuItemSortbyDirectory = nullptr;
+    QAction* menuItemSortbyFileDate = nullptr;
+    QAction* menuItemSortbyName = nullptr;
+    QAction* menuItemSortbyRating = nullptr;
+    QAction* menuItemSortbyTableType = nullptr;
+    QAction* menuItemSortbyYear = nullptr;
+    QAction* menuItemStartTable = nullptr;
 };
 
 }  // namespace tc
