@@ -40,12 +40,14 @@ void selectRows(QListWidget* list, const QStringList& texts) {
         if (texts.contains(list->item(row)->text())) list->item(row)->setSelected(true);
 }
 
-// Selects the row of the table as a click does.
+// Clicks the row of the table.
 void clickRow(TFormMain& form, const QString& text) {
-    const QList<QListWidgetItem*> found = child<QListWidget>(form, "ListBox")->findItems(text, Qt::MatchExactly);
+    QListWidget* list = child<QListWidget>(form, "ListBox");
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
     QVERIFY2(!found.isEmpty(), qPrintable(text));
-    child<QListWidget>(form, "ListBox")->setCurrentItem(found.first());
-    form.ListBoxClick();
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+    QCOMPARE(list->currentItem(), found.first());
 }
 
 std::string pictureOf(const TJPEGImage* image) { return image->fileName(); }
@@ -91,7 +93,7 @@ void TestDisplayLists::typeListsMovedBothWaysWithRefills() {
     QCOMPARE(child<QListWidget>(form, "ListBox")->count(), 6);
 
     selectRows(child<QListWidget>(form, "ListBoxShow"), {"Historic", "VPinMame"});
-    form.ButtonHideClick();
+    QTest::mouseClick(child<QPushButton>(form, "ButtonHide"), Qt::LeftButton);
     QVERIFY(rows(child<QListWidget>(form, "ListBoxHide")) == (QStringList{"Historic", "VPinMame"}));
     QVERIFY(!rows(child<QListWidget>(form, "ListBoxShow")).contains("Historic"));
     // "?" tables (not identified) are always shown.
@@ -100,18 +102,18 @@ void TestDisplayLists::typeListsMovedBothWaysWithRefills() {
 
     // A favourite stays shown through "Favourite" while its own type is hidden.
     clickRow(form, "Fantasy 1");
-    form.ButtonFavouritesClick();
+    QTest::mouseClick(child<QPushButton>(form, "ButtonFavourites"), Qt::LeftButton);
     QVERIFY(rows(child<QListWidget>(form, "ListBoxShow")).contains("Favourite"));
     selectRows(child<QListWidget>(form, "ListBoxShow"), {"Original"});
-    form.ButtonHideClick();
+    QTest::mouseClick(child<QPushButton>(form, "ButtonHide"), Qt::LeftButton);
     QCOMPARE(rows(child<QListWidget>(form, "ListBox")), (QStringList{"Fantasy 1 ***", "Mystery"}));
     selectRows(child<QListWidget>(form, "ListBoxShow"), {"Favourite"});
-    form.ButtonHideClick();
+    QTest::mouseClick(child<QPushButton>(form, "ButtonHide"), Qt::LeftButton);
     QCOMPARE(rows(child<QListWidget>(form, "ListBox")), QStringList{"Mystery"});
 
     // Everything back.
     selectRows(child<QListWidget>(form, "ListBoxHide"), {"Historic", "VPinMame", "Original", "Favourite"});
-    form.ButtonShowClick();
+    QTest::mouseClick(child<QPushButton>(form, "ButtonShow"), Qt::LeftButton);
     QVERIFY(rows(child<QListWidget>(form, "ListBoxHide")).isEmpty());
     QCOMPARE(child<QListWidget>(form, "ListBox")->count(), 6);
     QVERIFY(run.prompts.shown.empty());
@@ -123,7 +125,7 @@ void TestDisplayLists::hiddenTypesComeBackHiddenAtTheNextStart() {
     {
         Running run(collection);
         selectRows(child<QListWidget>(run.form(), "ListBoxShow"), {"Historic"});
-        run.form().ButtonHideClick();
+        QTest::mouseClick(child<QPushButton>(run.form(), "ButtonHide"), Qt::LeftButton);
         run.form().close();
     }
     Running run(collection);
@@ -144,7 +146,7 @@ void TestDisplayLists::favouritesToggledAndCarriedToEveryEntryOfTheName() {
 
     clickRow(form, "Big Game 1.0");
     QCOMPARE(child<QPushButton>(form, "ButtonFavourites")->text(), QStringLiteral("Add to Favourites"));
-    form.ButtonFavouritesClick();
+    QTest::mouseClick(child<QPushButton>(form, "ButtonFavourites"), Qt::LeftButton);
     QCOMPARE(child<QPushButton>(form, "ButtonFavourites")->text(), QStringLiteral("Delete from Favourites"));
     QCOMPARE(child<QAction>(form, "menuItemAddtoFavourites")->text(), QStringLiteral("Delete from Favourites"));
     QVERIFY(rows(child<QListWidget>(form, "ListBoxShow")).contains("Favourite"));
@@ -163,7 +165,7 @@ void TestDisplayLists::favouritesToggledAndCarriedToEveryEntryOfTheName() {
     // The other version's row shows the mark too; toggling there takes it from all.
     clickRow(form, "Big Game 1.1 ***");
     QCOMPARE(child<QPushButton>(form, "ButtonFavourites")->text(), QStringLiteral("Delete from Favourites"));
-    form.menuItemAddtoFavouritesClick();
+    child<QAction>(form, "menuItemAddtoFavourites")->trigger();
     QCOMPARE(child<QPushButton>(form, "ButtonFavourites")->text(), QStringLiteral("Add to Favourites"));
     for (TableList* list : {&run.app.state.vpTables, &run.app.state.fpTables})
         for (const TableRecord& info : *list) QCOMPARE(int(info.favourite), 0);
@@ -171,10 +173,10 @@ void TestDisplayLists::favouritesToggledAndCarriedToEveryEntryOfTheName() {
 
     // Nothing selected: nothing; an empty list: "No table selected!".
     child<QListWidget>(form, "ListBox")->clearSelection();
-    form.ButtonFavouritesClick();
+    QTest::mouseClick(child<QPushButton>(form, "ButtonFavourites"), Qt::LeftButton);
     QVERIFY(run.prompts.shown.empty());
     child<QListWidget>(form, "ListBox")->clear();
-    form.ButtonFavouritesClick();
+    QTest::mouseClick(child<QPushButton>(form, "ButtonFavourites"), Qt::LeftButton);
     QCOMPARE(run.prompts.messages(), std::vector<std::string>{"No table selected!"});
 }
 
@@ -201,10 +203,10 @@ void TestDisplayLists::settingsFilesOfEachListTypeRoundTrip() {
         form.move(33, 44);
         form.resize(520, 410);
         mainOuter = form.frameGeometry();  // the settings keep the outer frame
-        form.ButtonMoreClick();
+        QTest::mouseClick(child<QPushButton>(form, "ButtonMore"), Qt::LeftButton);
         QCOMPARE(child<QPushButton>(form, "ButtonMore")->text(), QStringLiteral("Less <<"));
         selectRows(child<QListWidget>(form, "ListBoxShow"), {"Original"});
-        form.ButtonHideClick();
+        QTest::mouseClick(child<QPushButton>(form, "ButtonHide"), Qt::LeftButton);
         clickRow(form, "Old Timer 2");
         if (type == 8) form.setRightWidth(250);
         if (type == 4) {
@@ -256,12 +258,12 @@ void TestDisplayLists::typeListsWidenTheSimpleListOnly() {
         // Widths of the outer frame, as the settings keep them.
         QCOMPARE(list->savedWidth, 220);
         QCOMPARE(form.frameGeometry().width(), 300);
-        form.ButtonMoreClick();
+        QTest::mouseClick(child<QPushButton>(form, "ButtonMore"), Qt::LeftButton);
         QCOMPARE(form.frameGeometry().width(), 392);
         QCOMPARE(list->savedWidth, 300);
         QCOMPARE(child<QWidget>(form, "PanelBottom")->height(), 206);
         QCOMPARE(child<QAction>(form, "menuItemShowTableTypeLists")->text(), QStringLiteral("Hide Table Type Lists"));
-        form.menuItemShowTableTypeListsClick();
+        child<QAction>(form, "menuItemShowTableTypeLists")->trigger();
         QCOMPARE(form.frameGeometry().width(), 300);
         QCOMPARE(child<QWidget>(form, "PanelBottom")->height(), 28);
         QCOMPARE(child<QPushButton>(form, "ButtonMore")->text(), QStringLiteral("More >>"));
@@ -280,7 +282,7 @@ void TestDisplayLists::typeListsWidenTheSimpleListOnly() {
     collection.writeConfig("1", 8, {collection.tables()});
     Running run(collection);
     run.form().resize(300, 400);
-    run.form().ButtonMoreClick();
+    QTest::mouseClick(child<QPushButton>(run.form(), "ButtonMore"), Qt::LeftButton);
     QCOMPARE(run.form().width(), 300);
 }
 
@@ -310,29 +312,29 @@ void TestDisplayLists::compactListPreview() {
     QCOMPARE(form.windowTitle(), QStringLiteral("Tablecrate (6 tables shown) (Selected: Big Game.vpt)"));
 
     // The comma key: screenshot, rules, flyer 1, flyer 2, screenshot.
-    form.ListBoxKeyDown(Qt::Key_Comma);
+    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
     QVERIFY(child<QRadioButton>(form, "RadioButtonRules")->isChecked());
     QVERIFY(!previewControl<QTextEdit>(form, "RichEditRules")->isHidden());
     QVERIFY(previewControl<QTextEdit>(form, "RichEditRules")->toPlainText().contains("light the lanes"));
-    form.ListBoxKeyDown(Qt::Key_Comma);
+    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
     QVERIFY(child<QRadioButton>(form, "RadioButtonFlyer")->isChecked());
     QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageFlyer")), flyer1);
     QVERIFY(!previewControl<TJPEGImage>(form, "JPEGImageFlyer")->isHidden() && previewControl<QTextEdit>(form, "RichEditRules")->isHidden());
-    form.ListBoxKeyDown(Qt::Key_Comma);
+    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
     QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageFlyer")), flyer2);
-    form.ListBoxKeyDown(Qt::Key_Comma);
+    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
     QVERIFY(child<QRadioButton>(form, "RadioButtonScreenshot")->isChecked());
     QVERIFY(!previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->isHidden() && previewControl<TJPEGImage>(form, "JPEGImageFlyer")->isHidden());
 
     // Clicks on the flyer picture step through the flyers that exist.
     form.checkRadio(child<QRadioButton>(form, "RadioButtonFlyer"));
     QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageFlyer")), flyer1);
-    form.JPEGImageFlyerClick();
+    QTest::mouseClick(previewControl<TJPEGImage>(form, "JPEGImageFlyer"), Qt::LeftButton);
     QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageFlyer")), flyer2);
-    form.JPEGImageFlyerClick();
+    QTest::mouseClick(previewControl<TJPEGImage>(form, "JPEGImageFlyer"), Qt::LeftButton);
     QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageFlyer")), flyer1);
     // The screenshot picture does nothing when clicked in the compact list.
-    form.JPEGImageScreenshotClick();
+    QTest::mouseClick(previewControl<TJPEGImage>(form, "JPEGImageScreenshot"), Qt::LeftButton);
 
     // Another table: the page stays; its missing files disable the buttons; a .jpg rules
     // file is a picture. The caption keeps one "Selected:" part.
@@ -369,10 +371,10 @@ void TestDisplayLists::compactListCommaKeySkipsMissingPages() {
     clickRow(form, "Dash 1");
     QVERIFY(!child<QRadioButton>(form, "RadioButtonRules")->isEnabled());
     QCOMPARE(child<QRadioButton>(form, "RadioButtonFlyer")->text(), QStringLiteral("Flyer"));
-    form.ListBoxKeyDown(Qt::Key_Comma);
+    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
     QVERIFY(child<QRadioButton>(form, "RadioButtonFlyer")->isChecked());
     QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageFlyer")), flyer);
-    form.ListBoxKeyDown(Qt::Key_Comma);
+    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
     QVERIFY(child<QRadioButton>(form, "RadioButtonScreenshot")->isChecked());
     QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")), screenshot);
 
@@ -381,7 +383,7 @@ void TestDisplayLists::compactListCommaKeySkipsMissingPages() {
     QVERIFY(!child<QRadioButton>(form, "RadioButtonScreenshot")->isEnabled() && !child<QRadioButton>(form, "RadioButtonRules")->isEnabled() &&
             !child<QRadioButton>(form, "RadioButtonFlyer")->isEnabled());
     QVERIFY(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->isHidden() && previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->isEmpty());
-    form.ListBoxKeyDown(Qt::Key_Comma);
+    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
     QVERIFY(child<QRadioButton>(form, "RadioButtonScreenshot")->isChecked());
 }
 
@@ -414,11 +416,11 @@ void TestDisplayLists::listMultiWindowPreview() {
     QVERIFY(!previewControl<QTextEdit>(form, "RichEditRules")->isHidden() && previewControl<TJPEGImage>(form, "JPEGImageRules")->isHidden());
 
     // Clicks: flyer 1, flyer 2 (additional directory), then the screenshot beside the table.
-    form.JPEGImageScreenshotClick();
+    QTest::mouseClick(previewControl<TJPEGImage>(form, "JPEGImageScreenshot"), Qt::LeftButton);
     QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")), flyer1);
-    form.ListBoxKeyDown(Qt::Key_Comma);
+    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
     QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")), flyer2);
-    form.JPEGImageScreenshotClick();
+    QTest::mouseClick(previewControl<TJPEGImage>(form, "JPEGImageScreenshot"), Qt::LeftButton);
     QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")), besideTable);
     QCOMPARE(shots->windowTitle(), QStringLiteral("Big Game Screenshot and Flyers"));
 

@@ -161,10 +161,10 @@ private slots:
         }
         QCOMPARE(bold, 3);
         QVERIFY(child<QListWidget>(f.form(), "ListBoxShow")->findItems("Favourite", Qt::MatchExactly).size() == 1);
-        f.form().ButtonFavouritesClick();
+        QTest::mouseClick(child<QPushButton>(f.form(), "ButtonFavourites"), Qt::LeftButton);
         QVERIFY(!cellBold(grid, 0, 1));
         grid->clearSelection();
-        f.form().ButtonFavouritesClick();
+        QTest::mouseClick(child<QPushButton>(f.form(), "ButtonFavourites"), Qt::LeftButton);
         QCOMPARE(f.messages(), std::vector<std::string>{"No table selected!"});
     }
 

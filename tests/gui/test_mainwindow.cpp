@@ -196,7 +196,7 @@ void TestMainWindow::twoConfigurationsAreChosenAtStartAndSwitched() {
     // "Switch Configuration" saves this display's settings and asks again.
     choose = 0;
     modal.forget();
-    app.formMain->menuItemSwitchConfigurationClick();
+    child<QAction>(app.formMain, "menuItemSwitchConfiguration")->trigger();
     QCOMPARE(modal.seen.size(), std::size_t(2));
     QVERIFY(std::filesystem::exists(collection.dir / "Tablecrate2D1.ini"));
     QCOMPARE(app.state.configId, std::string("1"));
@@ -328,7 +328,7 @@ void TestMainWindow::doubleClickAndEnterLaunchTheTable() {
 
     std::filesystem::remove(simulator + ".record");
     child<QListWidget>(form, "ListBox")->setCurrentRow(2);  // Fantasy 1
-    form.ListBoxKeyDown(Qt::Key_Return);
+    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Return);
     QCOMPARE(waitForFile(simulator + ".record"), cwd + "\n-play\n" + collection.tables() + "Fantasy.vpt\n");
     QCOMPARE(form.closeWatch.baseName(), std::string("Fantasy"));
 
@@ -475,7 +475,7 @@ void TestMainWindow::playRandomTableLaunchesAShownTable() {
     PromptsScope scope(prompts);
     Application app(collection.program(), {});
     app.FormShow();
-    app.formMain->menuItemPlayRandomTableClick();
+    child<QAction>(app.formMain, "menuItemPlayRandomTable")->trigger();
     QListWidgetItem* picked = child<QListWidget>(app.formMain, "ListBox")->currentItem();
     QVERIFY(picked && picked->isSelected());
     const TableNode* entry = itemEntry(picked);
@@ -486,7 +486,7 @@ void TestMainWindow::playRandomTableLaunchesAShownTable() {
 
     // An empty list launches nothing.
     child<QListWidget>(app.formMain, "ListBox")->clear();
-    app.formMain->menuItemPlayRandomTableClick();
+    child<QAction>(app.formMain, "menuItemPlayRandomTable")->trigger();
     QCOMPARE(child<QListWidget>(app.formMain, "ListBox")->count(), 0);
 }
 
@@ -511,7 +511,7 @@ void TestMainWindow::startMenusFollowTheConfiguredSimulators() {
     // A simulator alone: no arguments, the program's own directory.
     const std::string simulator = collection.standInSimulator("alone");
     app.state.config.vpPath = simulator;
-    app.formMain->menuItemStartVPClick();
+    child<QAction>(app.formMain, "menuItemStartVP")->trigger();
     QCOMPARE(waitForFile(simulator + ".record"), std::filesystem::current_path().string() + "\n");
     QVERIFY(!app.formMain->closeWatch.isActive());
 }
