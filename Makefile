@@ -4,7 +4,7 @@ ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test test-asan package clean
+.PHONY: all deps build run test test-asan package format clean
 
 all: build
 
@@ -34,6 +34,10 @@ test-asan: deps
 	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j$(JOBS)
+
+# Formats every C++ source with .clang-format (make test fails on an unformatted file).
+format: deps
+	./scripts/format.sh
 
 # The Debian package of the program: build/tablecrate_<version>_<arch>.deb
 package: build

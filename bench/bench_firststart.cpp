@@ -79,8 +79,8 @@ int runPass(const std::string& dir, const std::string& label) {
     tc::AppState state;
     state.programDir = dir;
     state.config.tableDirs = {dir + "tables/"};
-    state.vpMatches = std::make_unique<tc::TMatches>(dir, 0);
-    state.fpMatches = std::make_unique<tc::TMatches>(dir, 1);
+    state.vpMatches = std::make_unique<tc::TMatches>(dir, tc::Family::VisualPinball);
+    state.fpMatches = std::make_unique<tc::TMatches>(dir, tc::Family::FuturePinball);
     tc::loadDatabases(state);
     tc::NoProgress progress;
     tc::MatchResult result = tc::matchTables(state, progress);

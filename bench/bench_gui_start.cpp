@@ -20,7 +20,7 @@
 #include "display/settings.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 #include "processes.h"
 #include "timing.h"
 

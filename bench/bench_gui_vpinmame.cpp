@@ -14,7 +14,7 @@
 #include "core/appstate.h"
 #include "display/gui/stringgridgv.h"
 #include "matching/progress.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 #include "timing.h"
 #include "vpinmame/gui/formvpinmame.h"
 #include "vpinmame/pinmamecontroller.h"

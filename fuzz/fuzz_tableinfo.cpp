@@ -40,15 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bytes.substr(0, 8) == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
         auto root = tc::openStorageMemory(bytes);
         if (!root) return 0;
-        for (bool isfp : {false, true}) {
+        for (tc::Family family : {tc::Family::VisualPinball, tc::Family::FuturePinball}) {
             tc::TableInformation info;
-            tc::readTableInformation(*root, isfp, false, info);
+            tc::readTableInformation(*root, family, false, info);
             sink = sink + weigh(info);
         }
         return 0;
     }
     tc::TableInformation info;
-    info.isfp = true;
+    info.family = tc::Family::FuturePinball;
     tc::readTableData(std::string(bytes), false, info);
     sink = sink + weigh(info);
 

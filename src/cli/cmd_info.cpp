@@ -21,12 +21,12 @@ namespace tc::cli {
 
 namespace {
 
-const char* reasonOf(TableInfoStatus status, bool isfp) {
+const char* reasonOf(TableInfoStatus status, Family family) {
     switch (status) {
     case TableInfoStatus::NotStorageFile: return "it is no table file (no compound file)";
     case TableInfoStatus::CannotOpen: return "the compound file is damaged";
     case TableInfoStatus::NoInformationStorage:
-        return isfp ? "it has no \"Future Pinball\" storage" : "it has no \"TableInfo\" storage";
+        return family == Family::FuturePinball ? "it has no \"Future Pinball\" storage" : "it has no \"TableInfo\" storage";
     case TableInfoStatus::Read: break;
     }
     return "";
@@ -65,11 +65,11 @@ int runInfoCommand(const std::vector<std::string>& args) {
             return 1;
         }
     }
-    const bool isfp = familyOfTableFile(path) == Family::FuturePinball;
+    const Family family = familyOfTableFile(path);
     TableInformation info;
-    TableInfoStatus status = readTableInformation(path, isfp, false, info);
+    TableInfoStatus status = readTableInformation(path, family, false, info);
     if (status != TableInfoStatus::Read) {
-        printError(path + ": " + tr(msg::RSnoTableInfo) + " (" + reasonOf(status, isfp) + ")");
+        printError(path + ": " + tr(msg::RSnoTableInfo) + " (" + reasonOf(status, family) + ")");
         return 1;
     }
 

@@ -54,8 +54,8 @@ void prepareState(const Options& options, AppState& state) {
 // program has them after its start. False (with the error printed) when the configuration
 // is missing.
 bool loadCollection(AppState& state, bool findTables) {
-    state.vpMatches = std::make_unique<TMatches>(state.programDir, 0);
-    state.fpMatches = std::make_unique<TMatches>(state.programDir, 1);
+    state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
+    state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
     state.vpDatFileSize = fileSizeOf(state.path(kVpDatabaseFile));
     state.fpDatFileSize = fileSizeOf(state.path(kFpDatabaseFile));
     if (findTables && !loadConfig(state)) {

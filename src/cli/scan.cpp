@@ -74,8 +74,8 @@ int scanCommand(const Options& options, const std::vector<std::string>& argument
     try {
         // As at the program's start: the caches first, then the configuration (which may
         // clear a cache whose database changed), then the databases and the pass.
-        state.vpMatches = std::make_unique<TMatches>(state.programDir, 0);
-        state.fpMatches = std::make_unique<TMatches>(state.programDir, 1);
+        state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
+        state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
         // The databases' sizes now: a configuration that remembers others clears the caches.
         state.vpDatFileSize = fileSizeOf(state.path(kVpDatabaseFile));
         state.fpDatFileSize = fileSizeOf(state.path(kFpDatabaseFile));

@@ -155,7 +155,7 @@ void mergeField(std::string& target, const std::string& user) {
 }
 
 void loadFamily(AppState& state, const char* databaseFile, const char* userFile, TableList& list,
-                std::uint8_t isfp) {
+                Family family) {
     const std::string path = state.path(databaseFile);
     std::string content;
     if (!readFileBytes(path, content)) throw fileOpenError(path);
@@ -166,7 +166,7 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
     firstBySearchName.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
     forEachLine(content, [&](std::string_view line) {
         TableNode* node = parseDatabaseLine(line, state.typeLists);
-        node->info.isfp = isfp;
+        node->info.family = family;
         list.pushBack(node);
         firstBySearchName.try_emplace(node->info.searchname, node);
     });
@@ -184,7 +184,7 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
     }
     forEachLine(userContent, [&](std::string_view line) {
         TableNode* user = parseDatabaseLine(line, state.typeLists);
-        user->info.isfp = isfp;
+        user->info.family = family;
         auto found = firstBySearchName.find(user->info.searchname);
         if (found == firstBySearchName.end()) {
             user->info.useronly = 1;
@@ -204,7 +204,7 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
         for (int k = 0; k < 4; ++k) mergeField(entry.pictures[k], u.pictures[k]);
         entry.latest = u.latest;
         entry.useronly = 0;
-        entry.isfp = isfp;
+        entry.family = family;
         delete user;
     });
 }
@@ -214,8 +214,8 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
 void loadDatabases(AppState& state) {
     freeLists(state);
     state.unreadableDataFiles.clear();
-    loadFamily(state, kVpDatabaseFile, kVpUserFile, state.vpDatabase, 0);
-    loadFamily(state, kFpDatabaseFile, kFpUserFile, state.fpDatabase, 1);
+    loadFamily(state, kVpDatabaseFile, kVpUserFile, state.vpDatabase, Family::VisualPinball);
+    loadFamily(state, kFpDatabaseFile, kFpUserFile, state.fpDatabase, Family::FuturePinball);
 }
 
 }  // namespace tc

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/tablefile.h"
+
 namespace tc {
 
 struct AppState;
@@ -29,7 +31,9 @@ struct TableRecord {
     std::uint8_t favourite = 0;
     std::uint8_t latest = 0;
     std::uint8_t useronly = 0;
-    std::uint8_t isfp = 0;
+    Family family = Family::VisualPinball;
+
+    bool isFuturePinball() const { return family == Family::FuturePinball; }
 };
 
 // A node of a singly linked table list.

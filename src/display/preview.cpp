@@ -19,7 +19,7 @@ bool previewFileExists(const std::string& path) {
 
 namespace {
 
-std::string prefixOf(const TableRecord& entry) { return entry.isfp == 1 ? "FP" : ""; }
+std::string prefixOf(const TableRecord& entry) { return entry.isFuturePinball() ? "FP" : ""; }
 
 const std::string& pictureName(const TableRecord& entry, int k) {
     static const std::string none;

@@ -29,9 +29,9 @@ std::string unlessMarker(const std::string& value) { return isMarker(value) ? st
 
 std::string unlessUnknown(const std::string& value) { return value == "?" ? std::string() : value; }
 
-TMatches& cacheOf(AppState& state, bool isfp) {
-    auto& cache = isfp ? state.fpMatches : state.vpMatches;
-    if (!cache) cache = std::make_unique<TMatches>(state.programDir, isfp ? 1 : 0);
+TMatches& cacheOf(AppState& state, Family family) {
+    auto& cache = family == Family::FuturePinball ? state.fpMatches : state.vpMatches;
+    if (!cache) cache = std::make_unique<TMatches>(state.programDir, family);
     return *cache;
 }
 
@@ -185,13 +185,13 @@ std::string buildUserLine(const EditFields& fields, const std::string& key, bool
     return lineSafeText(fields.name) + "\\" + lineSafeText(fields.version) + filled;
 }
 
-std::string userFilePath(const std::string& programDir, bool isfp) {
-    return programDir + (isfp ? kFpUserFile : kVpUserFile);
+std::string userFilePath(const std::string& programDir, Family family) {
+    return programDir + (family == Family::FuturePinball ? kFpUserFile : kVpUserFile);
 }
 
-void writeUserLine(const std::string& programDir, const std::string& key, const std::string& line, bool isfp,
+void writeUserLine(const std::string& programDir, const std::string& key, const std::string& line, Family family,
                    bool write) {
-    std::string path = userFilePath(programDir, isfp);
+    std::string path = userFilePath(programDir, family);
     // Read, changed and written under the program directory's lock: another process's
     // line written meanwhile is not lost.
     ProgramDirLock lock(programDir);
@@ -268,9 +268,9 @@ std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFi
     std::string key = batch ? batch->userLineKey(entry) : userLineKey(entry);
     std::string line = buildUserLine(fields, key, edit.latest == 1);
     if (batch)
-        batch->putUserLine(edit.isfp != 0, key, line);
+        batch->putUserLine(edit.family, key, line);
     else
-        writeUserLine(state.programDir, key, line, edit.isfp != 0, true);
+        writeUserLine(state.programDir, key, line, edit.family, true);
 
     if (!fields.tabletype.empty() && state.typeLists) state.typeLists->addTableType(fields.tabletype);
 
@@ -286,13 +286,13 @@ std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFi
         auto find = [&](const std::string& directory) {
             return batch ? batch->findRulesFile(entry, directory) : findRulesFile(entry, directory);
         };
-        if (!find(directoryOf(entry.filepath))) find(state.programDir + (edit.isfp ? "FPRules/" : "Rules/"));
+        if (!find(directoryOf(entry.filepath))) find(state.programDir + (edit.isFuturePinball() ? "FPRules/" : "Rules/"));
     }
     entry.pictures = {fields.screenshot, fields.flyer1, fields.flyer2, fields.flyer3};
 
     std::string directory = directoryOf(entry.filepath);
     std::string fileName = fileNameOf(entry.filepath);
-    TMatches& cache = cacheOf(state, edit.isfp != 0);
+    TMatches& cache = cacheOf(state, edit.family);
     cache.removeMatch(directory, fileName, entry.searchname);
     cache.recordMatch(directory, fileName, key, fileDateTimeText(entry.filepath), fields.version, fields.name);
     return key;
@@ -301,15 +301,15 @@ std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFi
 void deleteUserEntry(AppState& state, const EditState& edit) {
     if (!edit.editedEntry) return;
     const TableRecord& entry = edit.editedEntry->info;
-    bool isfp = edit.isfp != 0;
+    const Family family = edit.family;
     std::string key = userLineKey(entry);
-    writeUserLine(state.programDir, key, std::string(), isfp, false);
-    cacheOf(state, isfp).removeMatch(directoryOf(entry.filepath), fileNameOf(entry.filepath), key);
+    writeUserLine(state.programDir, key, std::string(), family, false);
+    cacheOf(state, family).removeMatch(directoryOf(entry.filepath), fileNameOf(entry.filepath), key);
     // Written now and read again, as the next pass expects it.
-    auto& cache = isfp ? state.fpMatches : state.vpMatches;
+    auto& cache = family == Family::FuturePinball ? state.fpMatches : state.vpMatches;
     cache->write();
     cache.reset();
-    cache = std::make_unique<TMatches>(state.programDir, isfp ? 1 : 0);
+    cache = std::make_unique<TMatches>(state.programDir, family);
 }
 
 }  // namespace tc

@@ -41,7 +41,8 @@ struct EditFields {
 struct EditState {
     TableNode* editedEntry = nullptr;
     std::uint8_t latest = 0;  // written back unchanged
-    std::uint8_t isfp = 0;    // chooses the user file
+    Family family = Family::VisualPinball;  // chooses the user file
+    bool isFuturePinball() const { return family == Family::FuturePinball; }
 };
 
 // The fields as the dialog is filled from a found table: name and version as they are,
@@ -87,7 +88,7 @@ std::string lineSafeText(std::string_view text);
 bool hasLineBreakingText(const EditFields& fields);
 
 // The user file of a family in the program directory.
-std::string userFilePath(const std::string& programDir, bool isfp);
+std::string userFilePath(const std::string& programDir, Family family);
 
 // Rewrites the family's user file: the line whose key (field 3) equals key is replaced by
 // line when write, dropped otherwise; when no line had the key and write, line is
@@ -95,7 +96,7 @@ std::string userFilePath(const std::string& programDir, bool isfp);
 // Later lines with the same key are dropped, so the key stays unique. The rewrite is atomic;
 // throws FileError naming the file when it cannot be read or written (the old file is then
 // untouched).
-void writeUserLine(const std::string& programDir, const std::string& key, const std::string& line, bool isfp,
+void writeUserLine(const std::string& programDir, const std::string& key, const std::string& line, Family family,
                    bool write);
 
 // A user file's content with lines put in as writeUserLine puts them one after the other:

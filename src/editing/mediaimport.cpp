@@ -54,17 +54,17 @@ bool endsWithJpg(const std::string& name) {
 
 }  // namespace
 
-const char* mediaDirectoryName(MediaKind kind, bool isfp) {
+const char* mediaDirectoryName(MediaKind kind, Family family) {
     switch (kind) {
-    case MediaKind::Screenshot: return isfp ? "FPScreenshots" : "Screenshots";
-    case MediaKind::Flyer: return isfp ? "FPFlyers" : "Flyers";
+    case MediaKind::Screenshot: return family == Family::FuturePinball ? "FPScreenshots" : "Screenshots";
+    case MediaKind::Flyer: return family == Family::FuturePinball ? "FPFlyers" : "Flyers";
     case MediaKind::Rules: break;
     }
-    return isfp ? "FPRules" : "Rules";
+    return family == Family::FuturePinball ? "FPRules" : "Rules";
 }
 
-std::string mediaDirectory(const std::string& programDir, MediaKind kind, bool isfp) {
-    return programDir + mediaDirectoryName(kind, isfp) + "/";
+std::string mediaDirectory(const std::string& programDir, MediaKind kind, Family family) {
+    return programDir + mediaDirectoryName(kind, family) + "/";
 }
 
 std::string& MediaPickers::directoryFor(MediaKind kind) {
@@ -90,11 +90,11 @@ PickerDialog pickerDialog(MediaPickers& pickers, MediaKind kind, int flyerNumber
     return dialog;
 }
 
-bool isAcceptedDirectory(const AppState& state, MediaKind kind, bool isfp, const std::string& tablePath,
+bool isAcceptedDirectory(const AppState& state, MediaKind kind, Family family, const std::string& tablePath,
                          const std::string& directory) {
     std::string chosen = comparable(directory);
     if (chosen.empty()) return false;
-    if (chosen == comparable(mediaDirectory(state.programDir, kind, isfp))) return true;
+    if (chosen == comparable(mediaDirectory(state.programDir, kind, family))) return true;
     std::string tableDir = directoryOf(tablePath);
     if (!tableDir.empty() && chosen == comparable(tableDir)) return true;
     const std::string& extra = kind == MediaKind::Flyer   ? state.config.flyersDir
@@ -104,14 +104,14 @@ bool isAcceptedDirectory(const AppState& state, MediaKind kind, bool isfp, const
 }
 
 bool pickMediaFile(const AppState& state, MediaPickers& pickers, MediaKind kind, int flyerNumber,
-                   const TableRecord& entry, bool isfp, std::string& field) {
+                   const TableRecord& entry, Family family, std::string& field) {
     PickerDialog dialog = pickerDialog(pickers, kind, flyerNumber, entry);
     std::optional<std::string> chosen = prompts().openFile(dialog.title, dialog.filter, dialog.startDirectory, dialog.filterShownFirst);
     if (!chosen || chosen->empty()) return false;
 
     std::string directory = directoryOf(*chosen);
     std::string name = fileNameOf(*chosen);
-    if (isAcceptedDirectory(state, kind, isfp, entry.filepath, directory)) {
+    if (isAcceptedDirectory(state, kind, family, entry.filepath, directory)) {
         pickers.directoryFor(kind) = directory;
         field = name;
         return true;
@@ -122,7 +122,7 @@ bool pickMediaFile(const AppState& state, MediaPickers& pickers, MediaKind kind,
     }
     pickers.directoryFor(kind) = directory;
     field = name;
-    std::string copy = mediaDirectory(state.programDir, kind, isfp) + name;
+    std::string copy = mediaDirectory(state.programDir, kind, family) + name;
     if (!fileExists(copy)) {
         copyFile(*chosen, copy);
         return true;
@@ -151,7 +151,7 @@ std::string clipboardScreenshotName(const std::string& field, const std::string&
 
 bool screenshotFromClipboard(const std::string& programDir, const PictureSource& clipboard,
                              std::string& screenshotField, const std::string& typedName,
-                             const std::string& typedVersion, const TableRecord& entry, bool isfp) {
+                             const std::string& typedVersion, const TableRecord& entry, Family family) {
     if (!clipboard.hasPicture()) {
         warn(tr(msg::RSnoPicture));
         return false;
@@ -166,7 +166,7 @@ bool screenshotFromClipboard(const std::string& programDir, const PictureSource&
         warn(formatText(tr(msg::RSnoPlainFileName), {displayText(name)}));
         return false;
     }
-    std::string target = mediaDirectory(programDir, MediaKind::Screenshot, isfp) + name;
+    std::string target = mediaDirectory(programDir, MediaKind::Screenshot, family) + name;
     std::string jpeg = clipboard.jpegData();
     if (fileExists(target) && !prompts().confirm(formatText(tr(msg::RSfileExists), {displayText(target)})))
         return false;

@@ -20,9 +20,9 @@ enum class MediaKind { Screenshot, Flyer, Rules };
 
 // "Screenshots", "Flyers", "Rules", or for Future Pinball "FPScreenshots", "FPFlyers",
 // "FPRules": subdirectories of the program directory, expected to exist.
-const char* mediaDirectoryName(MediaKind kind, bool isfp);
+const char* mediaDirectoryName(MediaKind kind, Family family);
 // programDir + that name + "/".
-std::string mediaDirectory(const std::string& programDir, MediaKind kind, bool isfp);
+std::string mediaDirectory(const std::string& programDir, MediaKind kind, Family family);
 
 // The pickers' memory, kept by the edit dialog from its creation on.
 struct MediaPickers {
@@ -49,7 +49,7 @@ PickerDialog pickerDialog(MediaPickers& pickers, MediaKind kind, int flyerNumber
 // Whether files in directory are found without a copy: the kind's media directory of the
 // family, the table file's directory, or the configured additional flyers (flyers) or
 // rules (rules) directory; compared without regard to the case of a to z.
-bool isAcceptedDirectory(const AppState& state, MediaKind kind, bool isfp, const std::string& tablePath,
+bool isAcceptedDirectory(const AppState& state, MediaKind kind, Family family, const std::string& tablePath,
                          const std::string& directory);
 
 // One picker: shows the file dialog (prompts().openFile) and, for a file outside the
@@ -58,7 +58,7 @@ bool isAcceptedDirectory(const AppState& state, MediaKind kind, bool isfp, const
 // when the copy was refused. False when the dialog was cancelled (nothing changes).
 // Throws FileError when the copy cannot be made; field then already holds the name.
 bool pickMediaFile(const AppState& state, MediaPickers& pickers, MediaKind kind, int flyerNumber,
-                   const TableRecord& entry, bool isfp, std::string& field);
+                   const TableRecord& entry, Family family, std::string& field);
 
 // The clipboard as the screenshot command sees it.
 class PictureSource {
@@ -86,7 +86,7 @@ std::string clipboardScreenshotName(const std::string& field, const std::string&
 // used. True when the file was written. Throws FileError when it cannot be written.
 bool screenshotFromClipboard(const std::string& programDir, const PictureSource& clipboard,
                              std::string& screenshotField, const std::string& typedName,
-                             const std::string& typedVersion, const TableRecord& entry, bool isfp);
+                             const std::string& typedVersion, const TableRecord& entry, Family family);
 
 namespace msg {
 // The rules copy question is shown in English always: no language file replaces it.

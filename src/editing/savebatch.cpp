@@ -56,13 +56,13 @@ bool SaveBatch::findRulesFile(TableRecord& entry, const std::string& directory) 
     return true;
 }
 
-void SaveBatch::putUserLine(bool isfp, const std::string& key, const std::string& line) {
-    KeyedLines& family = userLines_[isfp ? 1 : 0];
-    auto [found, added] = family.byKey.try_emplace(key, family.lines.size());
+void SaveBatch::putUserLine(Family family, const std::string& key, const std::string& line) {
+    KeyedLines& lines = userLines_[static_cast<int>(family)];
+    auto [found, added] = lines.byKey.try_emplace(key, lines.lines.size());
     if (added)
-        family.lines.emplace_back(key, line);
+        lines.lines.emplace_back(key, line);
     else
-        family.lines[found->second].second = line;
+        lines.lines[found->second].second = line;
 }
 
 void SaveBatch::putFile(const std::string& path, std::string content) {
@@ -101,17 +101,17 @@ std::vector<std::string> SaveBatch::write() {
     writeKeptFiles();
     std::vector<std::string> failed = std::move(failed_);
     failed_.clear();
-    for (bool isfp : {false, true}) {
-        KeyedLines& family = userLines_[isfp ? 1 : 0];
-        if (family.lines.empty()) continue;
-        std::string path = userFilePath(programDir_, isfp);
+    for (Family family : {Family::VisualPinball, Family::FuturePinball}) {
+        KeyedLines& lines = userLines_[static_cast<int>(family)];
+        if (lines.lines.empty()) continue;
+        std::string path = userFilePath(programDir_, family);
         try {
             // Read, changed and written under the program directory's lock: the lines
             // another process wrote meanwhile stay.
             ProgramDirLock lock(programDir_);
             std::string content;
             if (fileExists(path) && !readFileBytes(path, content)) throw fileOpenError(path);
-            writeFileAtomic(path, userFileWithLines(content, family.lines));
+            writeFileAtomic(path, userFileWithLines(content, lines.lines));
         } catch (const ProgramDirBusy&) {
             throw;  // said as it is, not as a file that could not be written
         } catch (const FileError&) {

@@ -36,7 +36,7 @@ public:
     bool findRulesFile(TableRecord& entry, const std::string& directory);
 
     // The family's user line with this key becomes line (writeUserLine's rules).
-    void putUserLine(bool isfp, const std::string& key, const std::string& line);
+    void putUserLine(Family family, const std::string& key, const std::string& line);
     // A media file (rules text, screenshot) to write; the last content put wins. Files are
     // written early once the contents kept pass the limit (screenshots of thousands of new
     // tables), each still once unless it is put again afterwards.
@@ -61,7 +61,7 @@ private:
     struct KeyedLines {
         std::vector<std::pair<std::string, std::string>> lines;
         std::unordered_map<std::string, std::size_t> byKey;
-    } userLines_[2];
+    } userLines_[2];  // indexed by Family
     struct KeptFile {
         std::string content;
         bool written = false;

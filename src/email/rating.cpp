@@ -16,7 +16,7 @@ constexpr const char* kRatingProgramTag = "Tablecrate302";
 }  // namespace
 
 std::string ratingEmailSubject(const TableRecord& table) {
-    return std::string(table.isfp ? "Future" : "Visual") + " Pinball Table Rating";
+    return std::string(table.isFuturePinball() ? "Future" : "Visual") + " Pinball Table Rating";
 }
 
 std::string ratingEmailBody(const TableRecord& table, int rating, const std::string& sender) {
@@ -28,7 +28,7 @@ void setRatingOfTable(AppState& state, TableNode& entry, int rating) {
     const TableRecord& rated = entry.info;
     const auto value = static_cast<std::uint8_t>(rating);
     entry.info.rating = value;
-    TableList& found = rated.isfp ? state.fpTables : state.vpTables;
+    TableList& found = rated.isFuturePinball() ? state.fpTables : state.vpTables;
     for (TableRecord& table : found)
         if (table.name == rated.name && table.tabletype == rated.tabletype) table.rating = value;
 }
@@ -36,7 +36,7 @@ void setRatingOfTable(AppState& state, TableNode& entry, int rating) {
 void saveRatingOfTable(const AppState& state, const TableNode& entry, int rating) {
     const TableRecord& rated = entry.info;
     saveRating(state.programDir, rated.name, rated.tabletype, rating,
-               rated.isfp ? Family::FuturePinball : Family::VisualPinball);
+               rated.family);
 }
 
 }  // namespace tc

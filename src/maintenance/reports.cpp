@@ -22,7 +22,7 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string mediaPrefix(const TableRecord& table) { return table.isfp ? "FP" : ""; }
+std::string mediaPrefix(const TableRecord& table) { return table.isFuturePinball() ? "FP" : ""; }
 
 // One line of the missing-files report; the pieces are joined without separators, which
 // puts double blanks around the name.

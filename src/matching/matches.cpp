@@ -147,7 +147,7 @@ const CachedMatch* CachedDirectory::firstMatch(const std::string& fileName) cons
     return found == byFile.end() ? nullptr : &matches[found->second.first];
 }
 
-TMatches::TMatches(std::string programDir, int family) : programDir_(std::move(programDir)), family_(family) {
+TMatches::TMatches(std::string programDir, Family family) : programDir_(std::move(programDir)), family_(family) {
     read();
 }
 
@@ -161,8 +161,8 @@ TMatches::~TMatches() {
     }
 }
 
-const char* TMatches::fileNameFor(int family) {
-    return family == 1 ? "Tablecrate.FPmatches" : "Tablecrate.matches";
+const char* TMatches::fileNameFor(Family family) {
+    return family == Family::FuturePinball ? "Tablecrate.FPmatches" : "Tablecrate.matches";
 }
 
 std::string TMatches::fileName() const { return programDir_ + fileNameFor(family_); }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/tablefile.h"
 #include "core/version.h"
 
 namespace tc {
@@ -51,16 +52,16 @@ public:
     // Reads the family's file (0 "Tablecrate.matches", 1 "Tablecrate.FPmatches") from
     // programDir when it exists. A file that exists but cannot be read is dropped with one
     // warning (it is only a cache): the cache starts empty.
-    TMatches(std::string programDir, int family);
+    TMatches(std::string programDir, Family family);
     // Writes the file (atomically) when the cache has been loaded or changed; a failure
     // goes to the program's error box.
     ~TMatches();
     TMatches(const TMatches&) = delete;
     TMatches& operator=(const TMatches&) = delete;
 
-    static const char* fileNameFor(int family);
+    static const char* fileNameFor(Family family);
     std::string fileName() const;  // full path of the cache file
-    int family() const { return family_; }
+    Family family() const { return family_; }
     // Writes the file now; the destructor then writes only when something changed since
     // (also when this write failed: the failure is said once, by the caller).
     void write();  // throws FileError
@@ -90,7 +91,7 @@ private:
     CachedDirectory* findDirectory(const std::string& directory) const;
 
     std::string programDir_;
-    int family_;
+    Family family_;
     bool loaded_ = false;   // the file existed when the cache was created
     bool changed_ = false;  // something changed since the file was last read or written
     std::vector<std::unique_ptr<CachedDirectory>> dirs_;

@@ -38,7 +38,7 @@ TableList& databaseList(AppState& state, Family family) {
 TMatches& cacheOf(AppState& state, Family family) {
     auto& cache = family == Family::FuturePinball ? state.fpMatches : state.vpMatches;
     if (!cache)
-        cache = std::make_unique<TMatches>(state.programDir, static_cast<int>(family));
+        cache = std::make_unique<TMatches>(state.programDir, family);
     return *cache;
 }
 
@@ -332,7 +332,7 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
         info.authors = info.year = info.company = info.tabletype = "?";
         info.filepath = path;
         info.filedate = times.date;
-        info.isfp = family == Family::FuturePinball ? 1 : 0;
+        info.family = family;
         foundList(state_, family).pushBack(bare);
         cacheOf(state_, family).recordMatch(directory, fileName, id.text, times.dateTime, "", info.name);
         entry = bare;

@@ -100,7 +100,7 @@ bool readInfoElement(TableInformation& info, bool skipExtraction, const std::str
 
     // Only a Visual Pinball table's streams are texts.
     std::string text;
-    if (!info.isfp && usable && name != kScreenshot && name != kTableData) {
+    if (!info.isFuturePinball() && usable && name != kScreenshot && name != kTableData) {
         std::string bytes;
         stream->readToEnd(bytes);
         text = textFromUtf16le(bytes);
@@ -130,19 +130,19 @@ bool readInfoElement(TableInformation& info, bool skipExtraction, const std::str
             if (!stream->readToEnd(info.screenshot)) info.screenshot.clear();
             info.screenshotFormat = detectImageFormat(info.screenshot);
         }
-    } else if (!info.isfp) {
+    } else if (!info.isFuturePinball()) {
         info.customFields.push_back(storageText(name));  // element names are UTF-8
         info.customFields.push_back(text);
     }
     return true;
 }
 
-TableInfoStatus readTableInformation(TDocFileStorage& root, bool isfp, bool skipExtraction,
+TableInfoStatus readTableInformation(TDocFileStorage& root, Family family, bool skipExtraction,
                                      TableInformation& info) {
     info = TableInformation{};
-    info.isfp = isfp;
+    info.family = family;
     std::unique_ptr<TDocFileStorage> storage =
-        root.openStorage(isfp ? kFpStorage : kVpStorage, kReadShared);
+        root.openStorage(family == Family::FuturePinball ? kFpStorage : kVpStorage, kReadShared);
     if (!storage) return TableInfoStatus::NoInformationStorage;
     storage->enumerateElements([&](const std::string& name, int type) {
         return readInfoElement(info, skipExtraction, name, type, *storage);
@@ -150,19 +150,19 @@ TableInfoStatus readTableInformation(TDocFileStorage& root, bool isfp, bool skip
     return TableInfoStatus::Read;
 }
 
-TableInfoStatus readTableInformation(const std::string& filePath, bool isfp, bool skipExtraction,
+TableInfoStatus readTableInformation(const std::string& filePath, Family family, bool skipExtraction,
                                      TableInformation& info) {
     info = TableInformation{};
-    info.isfp = isfp;
+    info.family = family;
     if (!isStorageFile(filePath)) return TableInfoStatus::NotStorageFile;
     std::unique_ptr<TDocFileStorage> root = openStorageFile(filePath, kReadShared);
     if (!root) return TableInfoStatus::CannotOpen;
-    return readTableInformation(*root, isfp, skipExtraction, info);
+    return readTableInformation(*root, family, skipExtraction, info);
 }
 
 TableInfoStatus readTableInformation(const TableRecord& entry, bool quiet, bool suppressExtraction,
                                      TableInformation& info) {
-    return readTableInformation(entry.filepath, entry.isfp != 0,
+    return readTableInformation(entry.filepath, entry.family,
                                 extractionSkipped(quiet, suppressExtraction), info);
 }
 

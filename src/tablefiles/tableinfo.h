@@ -27,7 +27,8 @@ const char* imageFormatName(ImageFormat format);
 
 // Everything a read found. Texts are stored bytes (text.h).
 struct TableInformation {
-    bool isfp = false;  // read as a Future Pinball table
+    Family family = Family::VisualPinball;  // read as a table of this family
+    bool isFuturePinball() const { return family == Family::FuturePinball; }
 
     std::string tableName;
     std::string authorName;
@@ -93,15 +94,15 @@ inline bool extractionSkipped(bool quiet, bool suppressExtraction) {
     return quiet && suppressExtraction;
 }
 
-// Reads the table file entry.filepath as Visual Pinball or, when entry.isfp, Future Pinball
+// Reads the table file entry.filepath as Visual Pinball or, when entry.isFuturePinball(), Future Pinball
 // table. info is emptied first and holds what was read. Shows nothing: an interactive
 // caller shows "No table information available." for any status but Read.
 TableInfoStatus readTableInformation(const TableRecord& entry, bool quiet, bool suppressExtraction,
                                      TableInformation& info);
-TableInfoStatus readTableInformation(const std::string& filePath, bool isfp, bool skipExtraction,
+TableInfoStatus readTableInformation(const std::string& filePath, Family family, bool skipExtraction,
                                      TableInformation& info);
 // The same on an open root storage.
-TableInfoStatus readTableInformation(TDocFileStorage& root, bool isfp, bool skipExtraction,
+TableInfoStatus readTableInformation(TDocFileStorage& root, Family family, bool skipExtraction,
                                      TableInformation& info);
 
 // One element of the information storage (the enumeration's visitor). False ends the

@@ -123,7 +123,7 @@ TakeOverStatus takeOverInformation(const std::string& programDir, const TableInf
 
     std::string base = takeOverBaseName(info.tableName, info.tableVersion);
     if (!info.tableRules.empty()) {
-        std::string path = programDir + (info.isfp ? "FPRules/" : "Rules/") + base + ".txt";
+        std::string path = programDir + (info.isFuturePinball() ? "FPRules/" : "Rules/") + base + ".txt";
         writeMediaFile(path, rulesFileContent(info.tableRules), batch);
         entry.rulesfile = path;
         entry.rulesname = base;
@@ -132,7 +132,7 @@ TakeOverStatus takeOverInformation(const std::string& programDir, const TableInf
     if (info.screenshotRead) {
         JpegResult jpeg = converter.toJpeg(info.screenshot);
         if (jpeg.status == JpegResult::Ok)
-            writeMediaFile(programDir + (info.isfp ? "FPScreenshots/" : "Screenshots/") + base + ".jpg",
+            writeMediaFile(programDir + (info.isFuturePinball() ? "FPScreenshots/" : "Screenshots/") + base + ".jpg",
                            std::move(jpeg.data), batch);
         if (jpeg.status != JpegResult::CannotConvert) entry.pictures[0] = base + ".jpg";
     }
@@ -161,7 +161,7 @@ TakeOverStatus takeOver(AppState& state, TableNode* entry, const TableInformatio
     if (!entry) return TakeOverStatus::NoTableName;
     TakeOverStatus status = takeOverInformation(state.programDir, info, mode, entry->info, converter, batch);
     if (status != TakeOverStatus::Done) return status;
-    EditState edit{entry, entry->info.latest, entry->info.isfp};
+    EditState edit{entry, entry->info.latest, entry->info.family};
     saveEditedEntry(state, edit, editFieldsFrom(entry->info), batch);
     return status;
 }

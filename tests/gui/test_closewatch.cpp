@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "platform/closewatch.h"
+#include "support/scopedenv.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -166,14 +167,14 @@ void TestCloseWatch::followsTheLatestLaunch() {
 }
 
 void TestCloseWatch::withoutDisplayDoesNothing() {
-    const QByteArray saved = qgetenv("DISPLAY");
-    qunsetenv("DISPLAY");
-    tc::CloseWatch watch;
-    watch.setBaseName("Big Game");
-    watch.start();
-    QVERIFY(!watch.tick());
-    QVERIFY(watch.isActive());
-    if (!saved.isEmpty()) qputenv("DISPLAY", saved);
+    {
+        tc::test::ScopedEnv noDisplay("DISPLAY", nullptr);
+        tc::CloseWatch watch;
+        watch.setBaseName("Big Game");
+        watch.start();
+        QVERIFY(!watch.tick());
+        QVERIFY(watch.isActive());
+    }
     // A display that cannot be opened: nothing either.
     QVERIFY(!tc::closeWindowTitled(":999", "Visual Pinball - [Big Game]"));
 }

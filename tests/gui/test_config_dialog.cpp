@@ -18,7 +18,7 @@
 #include "core/text.h"
 #include "gui/helpers/children.h"
 #include "mainwindow/gui/mainhost.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using tc::test::child;
 

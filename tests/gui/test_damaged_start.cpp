@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "common/fifo.h"
-#include "common/scopedenv.h"
+#include "support/fifo.h"
+#include "support/scopedenv.h"
 #include "configuration/config_file.h"
 #include "configuration/gui/formstartconfiguration.h"
 #include "core/messages.h"
@@ -22,7 +22,7 @@
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/matches.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using tc::test::child;
 using tc::test::previewControl;
@@ -94,7 +94,7 @@ void TestDamagedStart::unreadableMatchCacheIsDroppedWithOneMessage() {
     }
     // a sound cache took its place: the next start uses it and says nothing
     QVERIFY(fs::is_regular_file(fs::symlink_status(cache)));
-    TMatches written(collection.program(), 0);
+    TMatches written(collection.program(), Family::VisualPinball);
     QCOMPARE(written.matchCount(), std::size_t(5));
     Running again(collection);
     QCOMPARE(rows(child<QListWidget>(again.form(), "ListBox")), kAllTables);

@@ -21,7 +21,7 @@
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/crc.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "configuration/configurations.h"
 #include "configuration/gui/formconfig.h"
 #include "configuration/gui/formstartconfiguration.h"

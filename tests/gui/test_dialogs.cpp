@@ -16,7 +16,7 @@
 #include "gui/helpers/children.h"
 #include "platform/gui/openurl.h"
 #include "platform/gui/qtprompts.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using tc::test::child;
 

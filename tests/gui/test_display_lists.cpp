@@ -19,7 +19,7 @@
 #include "platform/gui/windowplace.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using tc::test::child;
 using tc::test::previewControl;

@@ -11,7 +11,7 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
@@ -19,7 +19,7 @@
 #include "gui/helpers/children.h"
 #include "matching/crc.h"
 #include "matching/matches.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 #include "tablefiles/gui/imageconvert_qt.h"
 
 using tc::test::child;
@@ -129,8 +129,8 @@ private slots:
         state_ = std::make_unique<AppState>();
         state_->programDir = dir_->path();
         state_->config.tableDirs = {*dir_ / "Tables/"};
-        state_->vpMatches = std::make_unique<TMatches>(state_->programDir, 0);
-        state_->fpMatches = std::make_unique<TMatches>(state_->programDir, 1);
+        state_->vpMatches = std::make_unique<TMatches>(state_->programDir, Family::VisualPinball);
+        state_->fpMatches = std::make_unique<TMatches>(state_->programDir, Family::FuturePinball);
         loadDatabases(*state_);
         prompts_ = std::make_unique<ScriptedPrompts>();
         scope_ = std::make_unique<PromptsScope>(*prompts_);

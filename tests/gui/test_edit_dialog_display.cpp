@@ -22,7 +22,7 @@
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "model/compound_writer.cpp"  // the libgsf writer of the model tests
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 #include "tablefiles/gui/formtableinfo.h"
 #include "tablefiles/gui/imageconvert_qt.h"
 

@@ -18,7 +18,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 
-#include "common/smtpserver.h"
+#include "support/smtpserver.h"
 #include "configuration/configuration.h"
 #include "configuration/gui/formconfig.h"
 #include "display/gui/maindisplay.h"
@@ -30,7 +30,7 @@
 #include "gui/helpers/collection.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 #include "tablefiles/gui/formtableinfo.h"
 
 using tc::test::child;

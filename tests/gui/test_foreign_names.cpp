@@ -22,7 +22,7 @@
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/matches.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using tc::test::child;
 using tc::test::previewControl;
@@ -96,13 +96,7 @@ bool anyContains(const QStringList& texts, const QString& part) {
     return false;
 }
 
-std::string waitForFile(const std::string& path) {
-    for (int i = 0; i < 200; ++i) {
-        if (std::filesystem::exists(path)) return test::TempDir::readFile(path);
-        QTest::qWait(25);
-    }
-    return "(nothing recorded)";
-}
+using test::waitForFile;
 
 QListWidgetItem* itemNamed(QListWidget* list, const QString& text) {
     for (int row = 0; row < list->count(); ++row)

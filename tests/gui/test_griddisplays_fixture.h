@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "../common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "display/gui/maindisplay.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 namespace tc::test {
 
@@ -59,7 +59,7 @@ public:
         info.filedate = table.filedate;
         info.rating = table.rating;
         info.favourite = table.favourite;
-        info.isfp = table.fp ? 1 : 0;
+        info.family = table.fp ? Family::FuturePinball : Family::VisualPinball;
         const std::string file = table.file.empty() ? table.name + (table.fp ? ".fpt" : ".vpt") : table.file;
         info.filepath = dir.write("tables/" + file, "table " + table.name);
         info.searchname = "$0000000" + std::to_string(state().vpTables.size() + state().fpTables.size());

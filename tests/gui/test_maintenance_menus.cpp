@@ -17,7 +17,7 @@
 #include "maintenance/gui/editmodecommands.h"
 #include "maintenance/gui/formexport.h"
 #include "mainwindow/gui/formmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using tc::test::child;
 

@@ -23,7 +23,7 @@
 #include "gui/helpers/collection.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using tc::test::child;
 
@@ -37,13 +37,7 @@ QStringList rows(const QListWidget* list) {
     return texts;
 }
 
-std::string waitForFile(const std::string& path) {
-    for (int i = 0; i < 200; ++i) {
-        if (std::filesystem::exists(path)) return test::TempDir::readFile(path);
-        QTest::qWait(25);
-    }
-    return "(nothing recorded)";
-}
+using test::waitForFile;
 
 const QStringList kAllTables = {"Big Game 1.0", "Big Game 1.1", "Fantasy 1", "Mystery", "Old Timer 2", "Space Race 1"};
 
@@ -479,7 +473,7 @@ void TestMainWindow::playRandomTableLaunchesAShownTable() {
     QListWidgetItem* picked = child<QListWidget>(app.formMain, "ListBox")->currentItem();
     QVERIFY(picked && picked->isSelected());
     const TableNode* entry = itemEntry(picked);
-    const bool futurePinball = entry->info.isfp == 1;
+    const bool futurePinball = entry->info.isFuturePinball();
     const std::string record = waitForFile((futurePinball ? fp : vp) + ".record");
     QVERIFY2(record.find(entry->info.filepath) != std::string::npos, record.c_str());
     QVERIFY(!app.formMain->closeWatch.isActive());  // no close option

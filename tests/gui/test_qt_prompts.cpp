@@ -10,14 +10,14 @@
 #include <QSortFilterProxyModel>
 #include <QtTest>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "configuration/configurations.h"
 #include "configuration/gui/formconfig.h"
 #include "core/appstate.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
 #include "platform/gui/qtprompts.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using tc::test::child;
 

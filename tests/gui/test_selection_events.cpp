@@ -26,7 +26,7 @@
 #include "gui/helpers/collection.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using tc::test::child;
 using tc::test::previewControl;
@@ -58,13 +58,7 @@ struct Running {
     std::unique_ptr<Application> app;
 };
 
-std::string waitForFile(const std::string& path) {
-    for (int i = 0; i < 200; ++i) {
-        if (std::filesystem::exists(path)) return test::TempDir::readFile(path);
-        QTest::qWait(25);
-    }
-    return "(nothing recorded)";
-}
+using test::waitForFile;
 
 QString fileNameOf(const TableNode* entry) {
     return QString::fromStdString(std::filesystem::path(entry->info.filepath).filename().string());

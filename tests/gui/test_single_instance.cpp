@@ -8,12 +8,12 @@
 #include <csignal>
 #include <filesystem>
 
-#include "common/sharedcollection.h"
+#include "support/sharedcollection.h"
 #include "helpers/collection.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "platform/gui/singleinstance.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using namespace tc;
 

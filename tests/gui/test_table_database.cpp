@@ -8,8 +8,8 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "common/httpserver.h"
-#include "common/tempdir.h"
+#include "support/httpserver.h"
+#include "support/tempdir.h"
 #include "configuration/config_file.h"
 #include "core/appstate.h"
 #include "core/fileops.h"
@@ -21,7 +21,7 @@
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "model/compound_writer.cpp"  // the libgsf writer of the model tests
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 #include "tablefiles/gui/formtableinfo.h"
 #include "tablefiles/gui/imageconvert_qt.h"
 #include "vpsdb/gui/vpslinkspanel.h"

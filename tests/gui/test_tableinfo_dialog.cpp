@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
@@ -19,7 +19,7 @@
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "model/compound_writer.cpp"  // the libgsf writer of the model tests
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 #include "tablefiles/gui/formtableinfo.h"
 #include "tablefiles/gui/imageconvert_qt.h"
 
@@ -52,15 +52,15 @@ class TestTableInfoDialog : public QObject {
     std::unique_ptr<PromptsScope> scope_;
     TableNode* entry_ = nullptr;
 
-    TableNode* addTable(const std::string& fileName, bool isfp) {
+    TableNode* addTable(const std::string& fileName, Family family) {
         auto* node = new TableNode;
         node->info.name = "old name";
         node->info.version = "0";
         node->info.searchname = "old";
         node->info.authors = node->info.year = node->info.company = node->info.tabletype = "?";
         node->info.filepath = *dir_ / ("Tables/" + fileName);
-        node->info.isfp = isfp ? 1 : 0;
-        (isfp ? state_->fpTables : state_->vpTables).pushBack(node);
+        node->info.family = family == Family::FuturePinball ? Family::FuturePinball : Family::VisualPinball;
+        (family == Family::FuturePinball ? state_->fpTables : state_->vpTables).pushBack(node);
         return node;
     }
 
@@ -88,13 +88,13 @@ private slots:
             std::filesystem::create_directory(*dir_ / sub);
         state_ = std::make_unique<AppState>();
         state_->programDir = dir_->path();
-        state_->vpMatches = std::make_unique<TMatches>(state_->programDir, 0);
-        state_->fpMatches = std::make_unique<TMatches>(state_->programDir, 1);
+        state_->vpMatches = std::make_unique<TMatches>(state_->programDir, Family::VisualPinball);
+        state_->fpMatches = std::make_unique<TMatches>(state_->programDir, Family::FuturePinball);
         prompts_ = std::make_unique<ScriptedPrompts>();
         scope_ = std::make_unique<PromptsScope>(*prompts_);
         edit_ = std::make_unique<TFormEdit>(*state_, nullptr);
         info_ = std::make_unique<TFormTableInfo>(*state_, *edit_);
-        entry_ = addTable("mars.vpt", false);
+        entry_ = addTable("mars.vpt", Family::VisualPinball);
     }
 
     void cleanup() {
@@ -295,7 +295,7 @@ private slots:
     }
 
     void futurePinballHidesBlurbCustomFieldsAndScreenshotLabel() {
-        TableNode* fp = addTable("space.fpt", true);
+        TableNode* fp = addTable("space.fpt", Family::FuturePinball);
         std::string data = tctest::fpChunk(kFpTagName, tctest::fpString("Space")) +
                            tctest::fpChunk(kFpTagRules, tctest::le32(0) + tctest::fpString("Hit it.")) + tctest::le32(0);
         tctest::fpTable(data).write(fp->info.filepath);

@@ -19,7 +19,7 @@
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/gui/forminitialisation.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 #include "vpinmame/controller.h"
 #include "vpinmame/gui/formemulation.h"
 #include "vpinmame/gui/formvpinmame.h"

@@ -15,7 +15,7 @@
 #include "gui/helpers/collection.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 // Xlib's macros last: they clash with names in Qt's headers.
 #include "gui/helpers/xdesktop.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "common/clirun.h"
-#include "common/httpserver.h"
-#include "common/tempdir.h"
+#include "support/clirun.h"
+#include "support/httpserver.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 

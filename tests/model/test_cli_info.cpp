@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "compound_writer.h"
 #include "tablefiles/tableinfo.h"
 

@@ -2,8 +2,8 @@
 // directories.
 #include <gtest/gtest.h>
 
-#include "common/clirun.h"
-#include "common/tempdir.h"
+#include "support/clirun.h"
+#include "support/tempdir.h"
 #include "configuration/config_file.h"
 #include "core/appstate.h"
 #include "core/fileops.h"

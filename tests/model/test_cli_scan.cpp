@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/clirun.h"
-#include "common/tempdir.h"
+#include "support/clirun.h"
+#include "support/tempdir.h"
 #include "configuration/config_file.h"
 #include "core/appstate.h"
 #include "core/fields.h"

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "common/childprocess.h"
-#include "common/sharedcollection.h"
-#include "common/tempdir.h"
+#include "support/childprocess.h"
+#include "support/sharedcollection.h"
+#include "support/tempdir.h"
 #include "core/atomicfile.h"
 #include "core/programdirlock.h"
 

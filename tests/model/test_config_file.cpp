@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
-#include "common/scopedenv.h"
+#include "support/tempdir.h"
+#include "support/scopedenv.h"
 #include "configuration/config_file.h"
 #include "core/appstate.h"
 #include "core/errors.h"
 #include "core/text.h"
 #include "matching/matches.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 #include "platform/secretstore.h"
 
 using namespace tc;
@@ -442,8 +442,8 @@ struct CachedCollection {
 
 CachedCollection recordBothCaches(const test::TempDir& dir, AppState& state) {
     CachedCollection c{dir.write("tables/a.vpt", "vp"), dir.write("tables/b.fpt", "fp"), dir.path() + "tables/"};
-    state.vpMatches = std::make_unique<TMatches>(dir.path(), 0);
-    state.fpMatches = std::make_unique<TMatches>(dir.path(), 1);
+    state.vpMatches = std::make_unique<TMatches>(dir.path(), Family::VisualPinball);
+    state.fpMatches = std::make_unique<TMatches>(dir.path(), Family::FuturePinball);
     state.vpMatches->ensureDirectory(c.tables);
     state.fpMatches->ensureDirectory(c.tables);
     state.vpMatches->recordMatch(c.tables, "a.vpt", "$00000001", fileDateTimeText(c.vpTable), "1.0", "A");

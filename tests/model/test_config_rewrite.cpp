@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
-#include "common/scopedenv.h"
+#include "support/tempdir.h"
+#include "support/scopedenv.h"
 #include "configuration/config_file.h"
 #include "core/appstate.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "matching/matches.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 #include "platform/secretstore.h"
 
 using namespace tc;
@@ -162,8 +162,8 @@ TEST_F(ConfigRewrite, ADamagedFileIsKeptAsBakAndTheCachesStay) {
         prompts.shown.clear();
 
         auto read = freshState();
-        read->vpMatches = std::make_unique<TMatches>(dir.path(), 0);
-        read->fpMatches = std::make_unique<TMatches>(dir.path(), 1);
+        read->vpMatches = std::make_unique<TMatches>(dir.path(), Family::VisualPinball);
+        read->fpMatches = std::make_unique<TMatches>(dir.path(), Family::FuturePinball);
         ASSERT_TRUE(loadConfig(*read)) << c.what;
         EXPECT_EQ(dir.read("Tablecrate.matches"), cache) << c.what;
         EXPECT_EQ(dir.read("Tablecrate.FPmatches"), cache) << c.what;

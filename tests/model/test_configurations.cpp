@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "configuration/configurations.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using namespace tc;
 

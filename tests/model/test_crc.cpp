@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/errors.h"
 #include "matching/crc.h"
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "common/filesizelimit.h"
-#include "common/tempdir.h"
+#include "support/filesizelimit.h"
+#include "support/tempdir.h"
 #include "core/errors.h"
 #include "core/tabledb.h"
 #include "maintenance/csvexport.h"

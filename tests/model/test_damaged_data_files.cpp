@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/fifo.h"
-#include "common/tempdir.h"
+#include "support/fifo.h"
+#include "support/tempdir.h"
 #include "configuration/configurations.h"
 #include "core/appstate.h"
 #include "core/errors.h"
@@ -20,7 +20,8 @@
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "matching/progress.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
+#include "support/tablelists.h"
 
 using namespace tc;
 namespace fs = std::filesystem;
@@ -54,14 +55,6 @@ struct UnreadableFile {
     }
 };
 
-TableNode* found(TableList& list, const std::string& name, const std::string& type) {
-    auto* node = new TableNode;
-    node->info.name = name;
-    node->info.tabletype = type;
-    list.pushBack(node);
-    return node;
-}
-
 }  // namespace
 
 TEST(DamagedDataFiles, AFavouriteAddedToAnEmptyFileGetsTheHeaderFirst) {
@@ -75,8 +68,8 @@ TEST(DamagedDataFiles, AFavouriteAddedToAnEmptyFileGetsTheHeaderFirst) {
     // and the next pass finds both
     AppState state;
     state.programDir = dir.path();
-    TableNode* big = found(state.vpTables, "Big Game", "Original");
-    TableNode* other = found(state.vpTables, "Other", "Original");
+    TableNode* big = test::appendTable(state.vpTables, "Big Game", "Original");
+    TableNode* other = test::appendTable(state.vpTables, "Other", "Original");
     applyFavouritesAndRatings(state);
     EXPECT_EQ(big->info.favourite, 1);
     EXPECT_EQ(other->info.favourite, 1);
@@ -108,7 +101,7 @@ TEST(DamagedDataFiles, ReadingTakesRegularFilesOnlyAndNeverWaits) {
 class UnreadableDataFile : public ::testing::TestWithParam<Unreadable> {};
 
 TEST_P(UnreadableDataFile, AMatchCacheIsDroppedWithOneWarning) {
-    for (int family : {0, 1}) {
+    for (Family family : {Family::VisualPinball, Family::FuturePinball}) {
         test::TempDir dir;
         const std::string path = dir / TMatches::fileNameFor(family);
         UnreadableFile unreadable(path, GetParam(), "302\r\n/t/\r\na.vpt\\A\\1\\2000-01-01 00:00:00\\$1\r\n\\\\\\\r\n");
@@ -149,8 +142,8 @@ TEST_P(UnreadableDataFile, FavouritesAndRatingsAreLeftOutAndNamed) {
         UnreadableFile unreadable(dir / file, GetParam(), "302\r\nVP table\r\nFP table\r\n");
         AppState state;
         state.programDir = dir.path();
-        TableNode* vp = found(state.vpTables, "VP table", "Original");
-        TableNode* fp = found(state.fpTables, "FP table", "Original");
+        TableNode* vp = test::appendTable(state.vpTables, "VP table", "Original");
+        TableNode* fp = test::appendTable(state.fpTables, "FP table", "Original");
 
         ASSERT_NO_THROW(applyFavouritesAndRatings(state)) << file;
         ASSERT_EQ(state.unreadableDataFiles.size(), 1u) << file;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <random>
 
-#include "common/casename.h"
-#include "common/tempdir.h"
+#include "support/casename.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/errors.h"
 #include "core/fields.h"

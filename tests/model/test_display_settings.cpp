@@ -6,8 +6,9 @@
 
 #include <map>
 
-#include "common/casename.h"
-#include "common/tempdir.h"
+#include "support/casename.h"
+#include "support/scopedenv.h"
+#include "support/tempdir.h"
 #include "core/errors.h"
 #include "core/text.h"
 #include "display/preview.h"
@@ -69,9 +70,47 @@ TEST(DisplaySettingsFile, NamesCarryConfigurationAndTypeDigit) {
     EXPECT_EQ(displaySettingsFile("/p/", "1", -1), "/p/Tablecrate1D9.ini");
 }
 
-TEST(DisplaySettingsFile, SelectionKeyJoinsNameVersionType) {
-    EXPECT_EQ(tableSelectionKey("Big Game", "1.2", "Original"), "Big Game/1.2/Original");
-    EXPECT_EQ(tableSelectionKey("Big Game", "", "VPinMame"), "Big Game//VPinMame");
+// The table selected when a display closes is selected again at the next start: its key
+// goes through the display's file and must find that table and none of its neighbours.
+TEST(DisplaySettingsFile, TheSelectedTableComesBackThroughTheFileAndOnlyIt) {
+    struct Table {
+        std::string name, version, type;
+    };
+    const std::vector<Table> tables = {
+        {"Big Game", "1.2", "Original"},
+        {"Big Game", "1.2", "VPinMame"},
+        {"Big Game", "1.21", "Original"},
+        {"Big Game", "", "Original"},
+        {"Big Game 1.2", "", "Original"},
+        {"Star Trek: The Next Generation", "2.0", "VPinMame"},
+        {"Caf\xE9 Racer", " 1 ", "Historic"},  // a Windows-1252 name, blanks around the version
+        {"?", "?", "?"},
+    };
+    test::TempDir dir;
+    const std::string path = dir / "Tablecrate1D1.ini";
+    for (const Table& selected : tables) {
+        DisplaySettingsValues values;
+        values.lastSelectedTable = tableSelectionKey(selected.name, selected.version, selected.type);
+        writeDisplaySettings(path, 0, values);
+        const std::optional<std::vector<SettingItem>> items = readDisplaySettings(path, 0);
+        ASSERT_TRUE(items.has_value());
+        std::string readBack;
+        for (const SettingItem& item : *items)
+            if (item.key == SettingKey::LastSelectedTable) readBack = item.text;
+        for (const Table& other : tables) {
+            const bool found = tableSelectionKey(other.name, other.version, other.type) == readBack;
+            const bool same = &other == &selected;
+            EXPECT_EQ(found, same) << selected.name << " / " << selected.version << " / " << selected.type
+                                   << " read back as \"" << readBack << "\" against " << other.name << " / "
+                                   << other.version << " / " << other.type;
+        }
+    }
+    // A file an earlier run wrote still selects its table.
+    dir.write("Tablecrate1D1.ini", "302\r\nLastSelectedTable: Big Game/1.2/VPinMame\r\n");
+    const std::optional<std::vector<SettingItem>> earlier = readDisplaySettings(path, 0);
+    ASSERT_TRUE(earlier.has_value());
+    ASSERT_EQ(earlier->size(), 1u);
+    EXPECT_EQ(earlier->front().text, tableSelectionKey("Big Game", "1.2", "VPinMame"));
 }
 
 // What every type writes after the common part.
@@ -332,7 +371,7 @@ TableRecord entryIn(const std::string& tableDir, bool fp) {
     info.name = "Big Game";
     info.filepath = tableDir + "Big Game.vpt";
     info.pictures = {"shot.jpg", "fly1.jpg", "fly2.jpg", "fly3.jpg"};
-    info.isfp = fp ? 1 : 0;
+    info.family = fp ? Family::FuturePinball : Family::VisualPinball;
     return info;
 }
 
@@ -429,11 +468,11 @@ TEST(RulesText, PlainFilesAsTextRtfAsHtmlOrStripped) {
     EXPECT_TRUE(rich.html);
     EXPECT_NE(rich.text.find("<"), std::string::npos);
     // Without unrtf on the path: the text with the control words stripped.
-    const char* path = std::getenv("PATH");
-    const std::string savedPath = path ? path : "";
-    ::setenv("PATH", dir.path().c_str(), 1);
-    RulesText stripped = loadRulesText(rtfPath);
-    ::setenv("PATH", savedPath.c_str(), 1);
+    RulesText stripped;
+    {
+        test::ScopedEnv noUnrtf("PATH", dir.path());
+        stripped = loadRulesText(rtfPath);
+    }
     EXPECT_FALSE(stripped.html);
     EXPECT_EQ(stripped.text.find("<"), std::string::npos);
     for (const RulesText& shown : {rich, stripped}) {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "compound_writer.h"
 #include "tablefiles/docfile.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/filesizelimit.h"
-#include "common/tempdir.h"
+#include "support/filesizelimit.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
@@ -136,13 +136,13 @@ TEST(EditUserLine, WriteUserLineRewritesTheFile) {
         {"empty file", "", true, "New\\1\\$0000000A\\?\\?\\?\\?\\?\\?\\n\r\n"},
     };
     for (const RewriteCase& c : cases) {
-        for (bool isfp : {false, true}) {
+        for (Family family : {Family::VisualPinball, Family::FuturePinball}) {
             TempDir dir;
-            const char* mine = isfp ? kFpUserFile : kVpUserFile;
-            const char* other = isfp ? kVpUserFile : kFpUserFile;
+            const char* mine = family == Family::FuturePinball ? kFpUserFile : kVpUserFile;
+            const char* other = family == Family::FuturePinball ? kVpUserFile : kFpUserFile;
             dir.write(other, "Other\\\\$0000000A\\n\r\n");
             if (c.before) dir.write(mine, c.before);
-            writeUserLine(dir.path(), "$0000000A", line, isfp, c.write);
+            writeUserLine(dir.path(), "$0000000A", line, family, c.write);
             if (c.after) {
                 EXPECT_EQ(dir.read(mine), c.after) << c.what;
             } else {
@@ -160,7 +160,7 @@ TEST(EditUserLine, WriteUserLineFailureKeepsTheOldFile) {
     {
         // A write that stops after a few bytes, as on a full disk.
         test::FileSizeLimit full(4);
-        EXPECT_THROW(writeUserLine(dir.path(), "$0000000A", "New\\\\$0000000A\\n", false, true), std::exception);
+        EXPECT_THROW(writeUserLine(dir.path(), "$0000000A", "New\\\\$0000000A\\n", Family::VisualPinball, true), std::exception);
     }
     EXPECT_EQ(dir.read(kVpUserFile), "Old\\\\$0000000A\\y\r\n");
 }
@@ -207,8 +207,8 @@ protected:
         node->info.filepath = tablePath;
         node->info.latest = 1;
         state.vpTables.pushBack(node);
-        state.vpMatches = std::make_unique<TMatches>(state.programDir, 0);
-        state.fpMatches = std::make_unique<TMatches>(state.programDir, 1);
+        state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
+        state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
         state.vpMatches->ensureDirectory(dir / "Tables/");
         state.vpMatches->recordMatch(dir / "Tables/", "Big Game V1.vpt", "Big Game", fileDateTimeText(tablePath), "V1",
                                      "Big Game");
@@ -228,7 +228,7 @@ protected:
 
 TEST_F(EditSave, SavesUnderTheFileCrcAndUpdatesEntryAndCache) {
     dir.write("Rules/BigGame.txt", "rules");
-    EditState edit{node, 1, 0};
+    EditState edit{node, 1, Family::VisualPinball};
     EXPECT_EQ(saveEditedEntry(state, edit, bigGame()), crc);
 
     EXPECT_EQ(dir.read(kVpUserFile),
@@ -256,7 +256,7 @@ TEST_F(EditSave, SavesUnderTheFileCrcAndUpdatesEntryAndCache) {
 }
 
 TEST_F(EditSave, SavingTwiceKeepsOneLineAndAnEmptyTypeIsUnknown) {
-    EditState edit{node, 0, 0};
+    EditState edit{node, 0, Family::VisualPinball};
     saveEditedEntry(state, edit, bigGame());
     node->info.searchname = crc;  // as the next pass finds it
     EditFields second = bigGame();
@@ -273,14 +273,14 @@ TEST_F(EditSave, SavingTwiceKeepsOneLineAndAnEmptyTypeIsUnknown) {
 TEST_F(EditSave, RulesFoundBesideTheTableFirst) {
     dir.write("Rules/BigGame.txt", "program's");
     dir.write("Tables/BigGame.rtf", "table's");
-    saveEditedEntry(state, EditState{node, 1, 0}, bigGame());
+    saveEditedEntry(state, EditState{node, 1, Family::VisualPinball}, bigGame());
     EXPECT_EQ(node->info.rulesfile, dir / "Tables/BigGame.rtf");
 }
 
 TEST_F(EditSave, TheUserLineBecomesAUserOnlyEntryAtTheNextLoad) {
     dir.write(kVpDatabaseFile, "Other\\1\\$99999999\\?\\?\\?\\?\\?\\?\\y\r\n");
     dir.write(kFpDatabaseFile, "");
-    saveEditedEntry(state, EditState{node, 1, 0}, bigGame());
+    saveEditedEntry(state, EditState{node, 1, Family::VisualPinball}, bigGame());
     state.typeLists = nullptr;
     freeLists(state);
     loadDatabases(state);
@@ -294,7 +294,7 @@ TEST_F(EditSave, TheUserLineBecomesAUserOnlyEntryAtTheNextLoad) {
 
 TEST_F(EditSave, AMissingTableFileWritesNothing) {
     node->info.filepath = dir / "Tables/gone.vpt";
-    EXPECT_THROW(saveEditedEntry(state, EditState{node, 1, 0}, bigGame()), std::exception);
+    EXPECT_THROW(saveEditedEntry(state, EditState{node, 1, Family::VisualPinball}, bigGame()), std::exception);
     EXPECT_FALSE(fileExists(dir / kVpUserFile));
     EXPECT_EQ(node->info.version, "V1");
 }
@@ -306,22 +306,22 @@ TEST_F(EditSave, DeleteOfAFuturePinballTableLeavesTheOtherFamilyAlone) {
     fp->info.name = "Space";
     fp->info.searchname = fpCrc;
     fp->info.filepath = fpPath;
-    fp->info.isfp = 1;
+    fp->info.family = Family::FuturePinball;
     state.fpTables.pushBack(fp);
     state.fpMatches->ensureDirectory(dir / "Tables/");
     state.fpMatches->recordMatch(dir / "Tables/", "Space.fpt", fpCrc, fileDateTimeText(fpPath), "", "Space");
     dir.write(kVpUserFile, "Space\\\\" + fpCrc + "\\?\\?\\?\\?\\?\\?\\n\r\n");
     dir.write(kFpUserFile, "Space\\\\" + fpCrc + "\\?\\?\\?\\?\\?\\?\\n\r\nKeep\\\\$00000001\\?\\?\\?\\?\\?\\?\\n\r\n");
 
-    deleteUserEntry(state, EditState{fp, 0, 1});
+    deleteUserEntry(state, EditState{fp, 0, Family::FuturePinball});
     EXPECT_EQ(dir.read(kFpUserFile), "Keep\\\\$00000001\\?\\?\\?\\?\\?\\?\\n\r\n");
     EXPECT_EQ(dir.read(kVpUserFile), "Space\\\\" + fpCrc + "\\?\\?\\?\\?\\?\\?\\n\r\n");
     // The cache was written and read again without the match.
     EXPECT_EQ(state.fpMatches->lookupMatch(dir / "Tables/", "Space.fpt"), nullptr);
-    std::string written = dir.read(TMatches::fileNameFor(1));
+    std::string written = dir.read(TMatches::fileNameFor(Family::FuturePinball));
     EXPECT_NE(written.find("Tables/"), std::string::npos);
     EXPECT_EQ(written.find("Space.fpt"), std::string::npos);
-    TMatches reread(state.programDir, 1);
+    TMatches reread(state.programDir, Family::FuturePinball);
     EXPECT_EQ(reread.lookupMatch(dir / "Tables/", "Space.fpt"), nullptr);
 }
 

@@ -8,9 +8,9 @@
 #include <ostream>
 #include <regex>
 
-#include "common/casename.h"
-#include "common/smtpserver.h"
-#include "common/tempdir.h"
+#include "support/casename.h"
+#include "support/smtpserver.h"
+#include "support/tempdir.h"
 #include "configuration/configuration.h"
 #include "core/appstate.h"
 #include "core/tabledb.h"
@@ -20,7 +20,7 @@
 #include "email/rating.h"
 #include "email/smtp.h"
 #include "email/thunderbird.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using namespace tc;
 
@@ -426,7 +426,7 @@ TEST(RatingEmail, SubjectAndBodyOfBothFamilies) {
     table.tabletype = "SS";
     EXPECT_EQ(ratingEmailSubject(table), "Visual Pinball Table Rating");
     EXPECT_EQ(ratingEmailBody(table, 7, "me@example.org"), "Tablecrate302\\Mars\\1.2\\SS\\7\\me@example.org");
-    table.isfp = 1;
+    table.family = Family::FuturePinball;
     table.name = "Caf\xe9";  // stored as Windows-1252
     EXPECT_EQ(ratingEmailSubject(table), "Future Pinball Table Rating");
     EXPECT_EQ(ratingEmailBody(table, 10, "me@example.org"), "Tablecrate302\\Caf\xc3\xa9\\1.2\\SS\\10\\me@example.org");
@@ -436,11 +436,11 @@ TEST(Rating, EveryFoundVersionOfTheTableTakesIt) {
     test::TempDir dir;
     AppState state;
     state.programDir = dir.path();
-    auto add = [&](TableList& list, const char* name, const char* type, int isfp) {
+    auto add = [&](TableList& list, const char* name, const char* type, int family) {
         auto* node = new TableNode;
         node->info.name = name;
         node->info.tabletype = type;
-        node->info.isfp = static_cast<std::uint8_t>(isfp);
+        node->info.family = family ? Family::FuturePinball : Family::VisualPinball;
         list.pushBack(node);
         return node;
     };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
+#include "support/tablelists.h"
 #include "core/appstate.h"
 #include "core/favourites.h"
 
@@ -12,14 +13,6 @@ struct RecordingTypes : TypeListSink {
     std::vector<std::string> types;
     void addTableType(const std::string& type) override { types.push_back(type); }
 };
-
-TableNode* found(TableList& list, const std::string& name, const std::string& type) {
-    auto* node = new TableNode;
-    node->info.name = name;
-    node->info.tabletype = type;
-    list.pushBack(node);
-    return node;
-}
 
 }  // namespace
 
@@ -54,11 +47,11 @@ TEST(ApplyFavouritesAndRatings, MarksEveryVersionAndPair) {
     RecordingTypes types;
     state.programDir = dir.path();
     state.typeLists = &types;
-    TableNode* v1 = found(state.vpTables, "Big Game", "Original");
-    TableNode* v2 = found(state.vpTables, "Big Game", "Original");
-    TableNode* other = found(state.vpTables, "Big Game", "Historic");
-    TableNode* fp = found(state.fpTables, "Big Game", "Original");
-    TableNode* db = found(state.vpDatabase, "Big Game", "Original");
+    TableNode* v1 = test::appendTable(state.vpTables, "Big Game", "Original");
+    TableNode* v2 = test::appendTable(state.vpTables, "Big Game", "Original");
+    TableNode* other = test::appendTable(state.vpTables, "Big Game", "Historic");
+    TableNode* fp = test::appendTable(state.fpTables, "Big Game", "Original");
+    TableNode* db = test::appendTable(state.vpDatabase, "Big Game", "Original");
 
     dir.write("Tablecrate.favourites", "302\r\nBig Game\r\n");
     dir.write("Tablecrate.userratings", "Big Game\\Original\\3\r\nBig Game\\Historic\\12abc\r\nBig Game\\Original\\8\r\n");

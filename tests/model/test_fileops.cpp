@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/errors.h"
 #include "core/fileops.h"
 

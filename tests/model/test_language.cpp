@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/language.h"
 #include "core/messages.h"
+#include "core/tabledb.h"
+#include "editing/mediaimport.h"
 
 using namespace tc;
 
@@ -58,9 +60,30 @@ TEST(TranslateMessage, CurrentFileAndMessageTable) {
     EXPECT_EQ(tr(msg::RSnoEmailAddress), msg::RSnoEmailAddress.english);
     setCurrentLanguageFile(nullptr);
     EXPECT_EQ(tr(msg::RSnoTableSel), "No table selected!");
-    EXPECT_STREQ(msg::RSEmailError4.english, "Error: Value in field \"Port\" has to be a number!");
-    EXPECT_STREQ(msg::RSrulesSuffix.english,
-                 "jpg-pictures (*.jpg)|*.JPG|rtf-files (*.rtf)|*.RTF|txt-files (*.txt)|*.TXT|All files (*.*)|*.*");
+}
+
+// The texts the program builds at run time come from the current language file: the file
+// dialog of a picker shows the translated title and filter of its own kind.
+TEST(TranslateMessage, PickerDialogsShowTheTranslatedTitleAndFilter) {
+    LanguageFile pack = LanguageFile::parse(
+        "[Misc]\r\n"
+        "RSselectRules=Choisir les regles\r\n"
+        "RSselectFlyer2=Choisir le prospectus 2\r\n"
+        "RSrulesSuffix=Images (*.jpg)|*.JPG|RTF (*.rtf)|*.RTF|Texte (*.txt)|*.TXT|Tous (*.*)|*.*\r\n"
+        "RSjpegSuffix=Images (*.jpg)|*.JPG|Tous (*.*)|*.*\r\n");
+    MediaPickers pickers;
+    TableRecord entry;
+    setCurrentLanguageFile(&pack);
+    const PickerDialog rules = pickerDialog(pickers, MediaKind::Rules, 0, entry);
+    const PickerDialog flyer = pickerDialog(pickers, MediaKind::Flyer, 2, entry);
+    const PickerDialog screenshot = pickerDialog(pickers, MediaKind::Screenshot, 0, entry);
+    setCurrentLanguageFile(nullptr);
+    EXPECT_EQ(rules.title, "Choisir les regles");
+    EXPECT_EQ(rules.filter, "Images (*.jpg)|*.JPG|RTF (*.rtf)|*.RTF|Texte (*.txt)|*.TXT|Tous (*.*)|*.*");
+    EXPECT_EQ(flyer.title, "Choisir le prospectus 2");
+    EXPECT_EQ(flyer.filter, "Images (*.jpg)|*.JPG|Tous (*.*)|*.*");
+    EXPECT_EQ(screenshot.title, "Select Screenshot");  // not in the file: English
+    EXPECT_EQ(screenshot.filter, flyer.filter);
 }
 
 TEST(LanguageFile, WindowTexts) {

@@ -4,12 +4,11 @@
 
 #include <ostream>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
-#include "common/casename.h"
-#include "common/tempdir.h"
+#include "support/casename.h"
+#include "support/standinsimulator.h"
+#include "support/tempdir.h"
 #include "mainwindow/launcher.h"
 
 namespace tc {
@@ -94,49 +93,28 @@ TEST(Launcher, SimulatorAlone) {
     EXPECT_TRUE(simulatorCommand("", "wine").empty());
 }
 
-// The simulators cannot run here: a small script stands in for them (and for wine). It
-// records its working directory and its arguments, one per line.
-std::string writeStandIn(const test::TempDir& dir, const std::string& name) {
-    const std::string path = dir.write(name,
-                                       "#!/bin/sh\n"
-                                       "out=\"$0.record\"\n"
-                                       "pwd > \"$out.tmp\"\n"
-                                       "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.tmp\"; done\n"
-                                       "mv \"$out.tmp\" \"$out\"\n");
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    return path;
-}
-
-std::string waitForRecord(const std::string& path) {
-    for (int i = 0; i < 200; ++i) {
-        if (std::filesystem::exists(path)) return test::TempDir::readFile(path);
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return "(nothing recorded)";
-}
-
 TEST(Launcher, StartsTheSimulatorWithArgumentsAndWorkingDirectory) {
     test::TempDir dir;
-    const std::string simulator = writeStandIn(dir, "VPinballX_GL");
+    const std::string simulator = test::writeStandInSimulator(dir, "VPinballX_GL");
     dir.write("Tables/Big Game 1.2.vpx", "table");
     Configuration config;
     config.vpPath = simulator;
     const std::string table = dir / "Tables/Big Game 1.2.vpx";
     ASSERT_TRUE(startDetached(tableLaunchCommand(config, table)));
     const std::string cwd = std::filesystem::canonical(dir / "Tables").string();
-    EXPECT_EQ(waitForRecord(simulator + ".record"), cwd + "\n-play\n" + table + "\n");
+    EXPECT_EQ(test::waitForFile(simulator + ".record"), cwd + "\n-play\n" + table + "\n");
 }
 
 TEST(Launcher, WindowsExecutableRunsThroughWine) {
     test::TempDir dir;
-    const std::string wine = writeStandIn(dir, "wine");
+    const std::string wine = test::writeStandInSimulator(dir, "wine");
     dir.write("Tables/Space.fpt", "table");
     Configuration config;
     config.fpPath = "/opt/fp/Future Pinball.exe";
     config.killAfterPlay = true;
     ASSERT_TRUE(startDetached(tableLaunchCommand(config, dir / "Tables/Space.fpt", wine)));
     const std::string cwd = std::filesystem::canonical(dir / "Tables").string();
-    EXPECT_EQ(waitForRecord(wine + ".record"),
+    EXPECT_EQ(test::waitForFile(wine + ".record"),
               cwd + "\n/opt/fp/Future Pinball.exe\n/open\n" + wineForm(dir / "Tables/Space.fpt") + "\n/play\n/exit\n");
 }
 
@@ -154,7 +132,7 @@ TEST(Launcher, TableNamesReachTheSimulatorAsTheirBytes) {
     };
     for (const std::string& name : names) {
         test::TempDir dir;
-        const std::string simulator = writeStandIn(dir, "VPinballX_GL");
+        const std::string simulator = test::writeStandInSimulator(dir, "VPinballX_GL");
         dir.write("Tables \xE9/" + name, "table");
         Configuration config;
         config.vpPath = simulator;
@@ -162,7 +140,7 @@ TEST(Launcher, TableNamesReachTheSimulatorAsTheirBytes) {
         std::string reason;
         ASSERT_TRUE(startDetached(tableLaunchCommand(config, table), &reason)) << name << ": " << reason;
         const std::string cwd = std::filesystem::canonical(dir / "Tables \xE9").string();
-        EXPECT_EQ(waitForRecord(simulator + ".record"), cwd + "\n-play\n" + table + "\n") << name;
+        EXPECT_EQ(test::waitForFile(simulator + ".record"), cwd + "\n-play\n" + table + "\n") << name;
         EXPECT_FALSE(std::filesystem::exists(dir / "Tables \xE9/pwned")) << name;
     }
 }

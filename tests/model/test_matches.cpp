@@ -7,15 +7,17 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <regex>
 #include <string>
 
-#include "common/tempdir.h"
+#include "support/scopedenv.h"
+#include "support/tempdir.h"
 #include "core/errors.h"
 #include "core/fields.h"
 #include "matching/matches.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using namespace tc;
 namespace fs = std::filesystem;
@@ -31,22 +33,16 @@ void setModificationTime(const std::string& path, std::time_t seconds) {
 class TimeZone {
 public:
     explicit TimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ"))
-            old_ = old, hadOld_ = true;
-        ::setenv("TZ", zone, 1);
+        zone_.emplace("TZ", zone);
         ::tzset();
     }
     ~TimeZone() {
-        if (hadOld_)
-            ::setenv("TZ", old_.c_str(), 1);
-        else
-            ::unsetenv("TZ");
+        zone_.reset();
         ::tzset();
     }
 
 private:
-    std::string old_;
-    bool hadOld_ = false;
+    std::optional<test::ScopedEnv> zone_;
 };
 
 std::string describe(const TMatches& cache) {
@@ -84,7 +80,7 @@ TEST(Matches, TimeTextsAreLocaleIndependentWithSeconds) {
 TEST(Matches, WritesTheFileFormatAndReadsItBack) {
     test::TempDir dir;
     {
-        TMatches cache(dir.path(), 0);
+        TMatches cache(dir.path(), Family::VisualPinball);
         cache.ensureDirectory("/t/");
         cache.ensureDirectory("/empty/");
         cache.ensureDirectory("/t/");  // once only
@@ -103,23 +99,23 @@ TEST(Matches, WritesTheFileFormatAndReadsItBack) {
     EXPECT_FALSE(fs::exists(dir / "Tablecrate.matches.new"));
     EXPECT_FALSE(fs::exists(dir / "Tablecrate.FPmatches"));
 
-    TMatches again(dir.path(), 0);
+    TMatches again(dir.path(), Family::VisualPinball);
     EXPECT_EQ(describe(again),
               "[/t/]{a.vpt|Big Game|1.0|2021-03-04 05:06:07|$0A1B2C3D}{b.vpt|b||2021-03-04 05:06:08|Other}"
               "[/empty/]");
     EXPECT_EQ(again.content(), expected);
 
-    TMatches fp(dir.path(), 1);
+    TMatches fp(dir.path(), Family::FuturePinball);
     EXPECT_EQ(fp.fileName(), dir / "Tablecrate.FPmatches");
     EXPECT_TRUE(fp.directories().empty());
 }
 
 TEST(Matches, NothingWrittenWhenNothingWasReadOrChanged) {
     test::TempDir dir;
-    { TMatches cache(dir.path(), 1); }
+    { TMatches cache(dir.path(), Family::FuturePinball); }
     EXPECT_FALSE(fs::exists(dir / "Tablecrate.FPmatches"));
     {
-        TMatches cache(dir.path(), 1);
+        TMatches cache(dir.path(), Family::FuturePinball);
         cache.clearMatches();
     }
     EXPECT_EQ(dir.read("Tablecrate.FPmatches"), "302\r\n");
@@ -130,7 +126,7 @@ TEST(Matches, LookupNeedsTheSameDirectoryNameAndTime) {
     std::string path = dir.write("tables/Big Game.vpt", "x");
     setModificationTime(path, 1600000000);
     const std::string tables = dir / "tables/";
-    TMatches cache(dir.path(), 0);
+    TMatches cache(dir.path(), Family::VisualPinball);
     cache.ensureDirectory(tables);
     cache.recordMatch(tables, "Big Game.vpt", "$00000001", fileDateTimeText(path), "1.0", "Big Game");
     cache.recordMatch(tables, "Big Game.vpt", "$00000002", fileDateTimeText(path), "2.0", "Big Game");
@@ -149,7 +145,7 @@ TEST(Matches, LookupNeedsTheSameDirectoryNameAndTime) {
 }
 
 TEST(Matches, RecordRefreshesTheSameMatchAndAppendsAnother) {
-    TMatches cache("/nonexistent-program-dir/", 0);
+    TMatches cache("/nonexistent-program-dir/", Family::VisualPinball);
     cache.recordMatch("/t/", "a.vpt", "S", "T1", "V", "N");  // directory not entered: nothing
     EXPECT_TRUE(cache.directories().empty());
     cache.ensureDirectory("/t/");
@@ -174,7 +170,7 @@ TEST(Matches, RecordRefreshesTheSameMatchAndAppendsAnother) {
 }
 
 TEST(Matches, NamesTheFileCannotCarryAreNotRemembered) {
-    TMatches cache("/nonexistent-program-dir/", 0);
+    TMatches cache("/nonexistent-program-dir/", Family::VisualPinball);
     cache.ensureDirectory("/t/");
     cache.ensureDirectory("/line\nbreak/");
     cache.recordMatch("/t/", "back\\slash.vpt", "S", "T", "", "back\\slash");
@@ -206,11 +202,11 @@ TEST(Matches, DamagedFilesAreReadAsFarAsTheyGo) {
     for (const Case& c : cases) {
         test::TempDir dir;
         dir.write("Tablecrate.matches", c.content);
-        TMatches cache(dir.path(), 0);
+        TMatches cache(dir.path(), Family::VisualPinball);
         EXPECT_EQ(describe(cache), c.expected) << c.what;
         // What was read is written back whole: a damaged file is mended, never made worse.
         cache.write();
-        TMatches again(dir.path(), 0);
+        TMatches again(dir.path(), Family::VisualPinball);
         EXPECT_EQ(describe(again), c.expected) << c.what;
     }
 }
@@ -220,7 +216,7 @@ TEST(Matches, AFailedWriteIsAnError) {
     ScriptedPrompts prompts;
     PromptsScope scope(prompts);
     {
-        TMatches cache(dir / "no-such-dir/", 1);
+        TMatches cache(dir / "no-such-dir/", Family::FuturePinball);
         cache.ensureDirectory("/t/");
     }  // the destructor's failed write goes to the error box
     ASSERT_EQ(prompts.messages().size(), 1u);
@@ -229,13 +225,13 @@ TEST(Matches, AFailedWriteIsAnError) {
     // a failed write of the caller's is the caller's to say: the end does not say it again,
     // unless something changed since
     {
-        TMatches cache(dir / "no-such-dir/", 1);
+        TMatches cache(dir / "no-such-dir/", Family::FuturePinball);
         cache.ensureDirectory("/t/");
         EXPECT_THROW(cache.write(), FileError);
     }
     EXPECT_EQ(prompts.messages().size(), 1u);
     {
-        TMatches cache(dir / "no-such-dir/", 1);
+        TMatches cache(dir / "no-such-dir/", Family::FuturePinball);
         cache.ensureDirectory("/t/");
         EXPECT_THROW(cache.write(), FileError);
         cache.ensureDirectory("/u/");
@@ -282,7 +278,7 @@ TEST(MatchCache, NothingToTakeOverIsASixthFieldThatFiveFieldReadersPassOver) {
     test::TempDir dir;
     std::string tables = dir / "tables/";
     {
-        TMatches cache(dir.path(), 0);
+        TMatches cache(dir.path(), Family::VisualPinball);
         cache.ensureDirectory(tables);
         cache.recordMatch(tables, "a.vpt", "$0000000A", "2020-01-01 10:00:00", "", "a");
         cache.recordMatch(tables, "b.vpt", "$0000000B", "2020-01-01 10:00:00", "", "b");
@@ -294,7 +290,7 @@ TEST(MatchCache, NothingToTakeOverIsASixthFieldThatFiveFieldReadersPassOver) {
                            "b.vpt\\b\\\\2020-01-01 10:00:00\\$0000000B\r\n\\\\\\\r\n");
     EXPECT_EQ(getField("a.vpt\\a\\\\2020-01-01 10:00:00\\$0000000A\\-", 5, '\\'), "$0000000A");
 
-    TMatches again(dir.path(), 0);
+    TMatches again(dir.path(), Family::VisualPinball);
     const CachedMatch* a = again.lookupMatch(tables, "a.vpt", "2020-01-01 10:00:00");
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->nothingToTakeOver);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/errors.h"
 #include "core/favourites.h"
@@ -18,7 +18,7 @@
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 using namespace tc;
 namespace fs = std::filesystem;
@@ -90,8 +90,8 @@ struct Collection {
         for (const auto& l : fpLines) fp += l + "\r\n";
         dir.write("Tablecrate.dat", vp);
         dir.write("Tablecrate.FPdat", fp);
-        if (!state.vpMatches) state.vpMatches = std::make_unique<TMatches>(state.programDir, 0);
-        if (!state.fpMatches) state.fpMatches = std::make_unique<TMatches>(state.programDir, 1);
+        if (!state.vpMatches) state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
+        if (!state.fpMatches) state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
         loadDatabases(state);
         NoProgress none;
         RecordingExtractor quiet;
@@ -153,7 +153,7 @@ TEST(MatchPass, IdentifiesByCrcThenLongestSearchNameElseBareEntry) {
     EXPECT_EQ(bare.authors + bare.year + bare.company + bare.tabletype, "????");
     EXPECT_EQ(bare.rulesname + bare.rulesfile + bare.pictures[0], "");
     EXPECT_EQ(bare.rating, 255);
-    EXPECT_EQ(bare.isfp, 0);
+    EXPECT_EQ(bare.isFuturePinball(), 0);
     EXPECT_EQ(bare.filepath, c.tables() + "Unknown Thing.VPX");
     EXPECT_EQ(bare.filedate, fileDateText(bare.filepath));
     const TableRecord& copy = c.state.vpTables.first()->info;
@@ -270,7 +270,7 @@ TEST(MatchPass, DamagedCacheDoesNotStopThePass) {
     // The short line (no search name) is no answer: the file is identified by its CRC.
     EXPECT_EQ(codes(result), (Rows{"a.vpt:1"}));
     c.restart();
-    TMatches again(c.dir.path(), 0);
+    TMatches again(c.dir.path(), Family::VisualPinball);
     EXPECT_EQ(again.directories().size(), 2u);
     EXPECT_EQ(again.directories()[0]->matches.size(), 2u);
 }

@@ -6,26 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/errors.h"
 #include "core/fileops.h"
 #include "editing/mediaimport.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 namespace tc {
 namespace {
 
 using test::TempDir;
-
-TEST(MediaImport, DirectoriesPerKindAndFamily) {
-    EXPECT_STREQ(mediaDirectoryName(MediaKind::Screenshot, false), "Screenshots");
-    EXPECT_STREQ(mediaDirectoryName(MediaKind::Flyer, false), "Flyers");
-    EXPECT_STREQ(mediaDirectoryName(MediaKind::Rules, false), "Rules");
-    EXPECT_STREQ(mediaDirectoryName(MediaKind::Screenshot, true), "FPScreenshots");
-    EXPECT_STREQ(mediaDirectoryName(MediaKind::Flyer, true), "FPFlyers");
-    EXPECT_STREQ(mediaDirectoryName(MediaKind::Rules, true), "FPRules");
-}
 
 // A program directory with media directories and a table directory.
 class Pickers : public ::testing::Test {
@@ -41,13 +32,13 @@ protected:
     }
 
     std::optional<std::string> pick(MediaKind kind, const std::string& chosen, std::vector<PromptResult> answers,
-                                    bool isfp = false, int flyer = 1) {
+                                    Family family = Family::VisualPinball, int flyer = 1) {
         ScriptedPrompts scripted;
         PromptsScope scope(scripted);
         scripted.texts.push_back(chosen);
         for (PromptResult answer : answers) scripted.answers.push_back(answer);
         std::string field = "before";
-        bool changed = pickMediaFile(state, pickers, kind, flyer, entry, isfp, field);
+        bool changed = pickMediaFile(state, pickers, kind, flyer, entry, family, field);
         shown = scripted.shown;
         if (!changed) return std::nullopt;
         return field;
@@ -89,33 +80,33 @@ TEST_F(Pickers, FirstUseStartsInTheTableDirectoryThenInTheLastAccepted) {
 TEST_F(Pickers, AcceptedDirectories) {
     struct Case {
         MediaKind kind;
-        bool isfp;
+        Family family;
         std::string directory;
         bool accepted;
     };
     const std::vector<Case> cases = {
-        {MediaKind::Screenshot, false, dir / "Screenshots/", true},
-        {MediaKind::Screenshot, false, dir / "Screenshots", true},
-        {MediaKind::Screenshot, false, dir / "SCREENSHOTS/", false},  // another directory on Linux
-        {MediaKind::Screenshot, false, dir / "screenshots/", false},
-        {MediaKind::Screenshot, false, dir / "./Screenshots/.", true},
-        {MediaKind::Screenshot, false, dir / "Tables/", true},
-        {MediaKind::Screenshot, false, dir / "Other/../Tables/", true},
-        {MediaKind::Screenshot, false, dir / "Other/", false},
-        {MediaKind::Screenshot, false, dir / "MoreFlyers/", false},
-        {MediaKind::Screenshot, true, dir / "Screenshots/", false},
-        {MediaKind::Screenshot, true, dir / "FPScreenshots/", true},
-        {MediaKind::Flyer, false, dir / "MoreFlyers/", true},
-        {MediaKind::Flyer, false, dir / "Flyers/", true},
-        {MediaKind::Flyer, false, dir / "MoreRules/", false},
-        {MediaKind::Rules, false, dir / "MoreRules", true},
-        {MediaKind::Rules, false, dir / "MoreFlyers/", false},
-        {MediaKind::Rules, true, dir / "FPRules/", true},
-        {MediaKind::Rules, true, dir / "Rules/", false},
+        {MediaKind::Screenshot, Family::VisualPinball, dir / "Screenshots/", true},
+        {MediaKind::Screenshot, Family::VisualPinball, dir / "Screenshots", true},
+        {MediaKind::Screenshot, Family::VisualPinball, dir / "SCREENSHOTS/", false},  // another directory on Linux
+        {MediaKind::Screenshot, Family::VisualPinball, dir / "screenshots/", false},
+        {MediaKind::Screenshot, Family::VisualPinball, dir / "./Screenshots/.", true},
+        {MediaKind::Screenshot, Family::VisualPinball, dir / "Tables/", true},
+        {MediaKind::Screenshot, Family::VisualPinball, dir / "Other/../Tables/", true},
+        {MediaKind::Screenshot, Family::VisualPinball, dir / "Other/", false},
+        {MediaKind::Screenshot, Family::VisualPinball, dir / "MoreFlyers/", false},
+        {MediaKind::Screenshot, Family::FuturePinball, dir / "Screenshots/", false},
+        {MediaKind::Screenshot, Family::FuturePinball, dir / "FPScreenshots/", true},
+        {MediaKind::Flyer, Family::VisualPinball, dir / "MoreFlyers/", true},
+        {MediaKind::Flyer, Family::VisualPinball, dir / "Flyers/", true},
+        {MediaKind::Flyer, Family::VisualPinball, dir / "MoreRules/", false},
+        {MediaKind::Rules, Family::VisualPinball, dir / "MoreRules", true},
+        {MediaKind::Rules, Family::VisualPinball, dir / "MoreFlyers/", false},
+        {MediaKind::Rules, Family::FuturePinball, dir / "FPRules/", true},
+        {MediaKind::Rules, Family::FuturePinball, dir / "Rules/", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(isAcceptedDirectory(state, c.kind, c.isfp, entry.filepath, c.directory), c.accepted)
-            << c.directory << " kind " << static_cast<int>(c.kind) << " fp " << c.isfp;
+        EXPECT_EQ(isAcceptedDirectory(state, c.kind, c.family, entry.filepath, c.directory), c.accepted)
+            << c.directory << " kind " << static_cast<int>(c.kind) << " fp " << (c.family == Family::FuturePinball);
 }
 
 TEST_F(Pickers, AFileFromElsewhereIsCopiedOnYes) {
@@ -140,7 +131,7 @@ TEST_F(Pickers, CancelChangesNothing) {
     PromptsScope scope(scripted);
     scripted.texts.push_back(std::nullopt);
     std::string field = "kept";
-    EXPECT_FALSE(pickMediaFile(state, pickers, MediaKind::Flyer, 2, entry, false, field));
+    EXPECT_FALSE(pickMediaFile(state, pickers, MediaKind::Flyer, 2, entry, Family::VisualPinball, field));
     EXPECT_EQ(field, "kept");
     ASSERT_EQ(scripted.shown.size(), 1u);
     EXPECT_EQ(scripted.shown[0].title, "Select Flyer 2");
@@ -163,13 +154,39 @@ TEST_F(Pickers, AcceptedDirectoriesAskNothing) {
 TEST_F(Pickers, FuturePinballCopiesGoToItsDirectories) {
     dir.write("Other/f.jpg", "flyer");
     dir.write("Other/r.txt", "rules");
-    EXPECT_EQ(pick(MediaKind::Flyer, dir / "Other/f.jpg", {PromptResult::Yes}, true), "f.jpg");
+    EXPECT_EQ(pick(MediaKind::Flyer, dir / "Other/f.jpg", {PromptResult::Yes}, Family::FuturePinball), "f.jpg");
     EXPECT_NE(questions()[0].find("Flyers directory of Tablecrate"), std::string::npos);
-    EXPECT_EQ(pick(MediaKind::Rules, dir / "Other/r.txt", {PromptResult::Yes}, true), "r.txt");
+    EXPECT_EQ(pick(MediaKind::Rules, dir / "Other/r.txt", {PromptResult::Yes}, Family::FuturePinball), "r.txt");
     EXPECT_EQ(questions()[0], msg::kCopyRulesQuestion);
     EXPECT_EQ(dir.read("FPFlyers/f.jpg"), "flyer");
     EXPECT_EQ(dir.read("FPRules/r.txt"), "rules");
     EXPECT_FALSE(fileExists(dir / "Flyers/f.jpg"));
+}
+
+// A copy lands in the media directory of its kind and family, and in no other.
+TEST_F(Pickers, EachKindAndFamilyCopiesIntoItsOwnDirectory) {
+    struct Case {
+        MediaKind kind;
+        Family family;
+        const char* directory;
+    } cases[] = {
+        {MediaKind::Screenshot, Family::VisualPinball, "Screenshots"},
+        {MediaKind::Flyer, Family::VisualPinball, "Flyers"},
+        {MediaKind::Rules, Family::VisualPinball, "Rules"},
+        {MediaKind::Screenshot, Family::FuturePinball, "FPScreenshots"},
+        {MediaKind::Flyer, Family::FuturePinball, "FPFlyers"},
+        {MediaKind::Rules, Family::FuturePinball, "FPRules"},
+    };
+    const char* media[] = {"Screenshots", "Flyers", "Rules", "FPScreenshots", "FPFlyers", "FPRules"};
+    for (const Case& c : cases) {
+        const std::string name = std::string("from-elsewhere-") + c.directory + ".jpg";
+        dir.write("Other/" + name, c.directory);
+        EXPECT_EQ(pick(c.kind, dir / ("Other/" + name), {PromptResult::Yes}, c.family), name) << c.directory;
+        for (const char* other : media)
+            EXPECT_EQ(fileExists(dir / (std::string(other) + "/" + name)), std::string(other) == c.directory)
+                << c.directory << " copied into " << other;
+        EXPECT_EQ(mediaDirectory(dir.path(), c.kind, c.family), dir / (std::string(c.directory) + "/"));
+    }
 }
 
 TEST_F(Pickers, AnExistingCopyIsOverwrittenOnlyOnYes) {
@@ -191,7 +208,7 @@ TEST_F(Pickers, AFailedCopyLeavesTheNameInTheField) {
     scripted.texts.push_back(dir / "Other/f.jpg");
     scripted.answers.push_back(PromptResult::Yes);
     std::string field;
-    EXPECT_THROW(pickMediaFile(state, pickers, MediaKind::Flyer, 1, entry, false, field), FileError);
+    EXPECT_THROW(pickMediaFile(state, pickers, MediaKind::Flyer, 1, entry, Family::VisualPinball, field), FileError);
     EXPECT_EQ(field, "f.jpg");
 }
 
@@ -242,8 +259,8 @@ protected:
         scope = std::make_unique<PromptsScope>(scripted);
     }
 
-    bool shoot(std::string& field, bool isfp = false, const std::string& typedName = "") {
-        return screenshotFromClipboard(dir.path(), clipboard, field, typedName, "", entry, isfp);
+    bool shoot(std::string& field, Family family = Family::VisualPinball, const std::string& typedName = "") {
+        return screenshotFromClipboard(dir.path(), clipboard, field, typedName, "", entry, family);
     }
 
     TempDir dir;
@@ -309,7 +326,7 @@ TEST_F(ClipboardShot, AnExistingFileIsOverwrittenOnlyOnYes) {
 
 TEST_F(ClipboardShot, FuturePinballScreenshots) {
     std::string field = "shot.png";
-    EXPECT_TRUE(shoot(field, true));
+    EXPECT_TRUE(shoot(field, Family::FuturePinball));
     EXPECT_EQ(field, "shot.png.jpg");
     EXPECT_TRUE(fileExists(dir / "FPScreenshots/shot.png.jpg"));
 }

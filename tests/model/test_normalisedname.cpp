@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/casename.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/tabledb.h"
 #include "matching/matches.h"
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Check.vpx", ""},                     // an entry for one exact file (CRC) names no other
         Case{"Mystery_Ship_2.vpx", "mship"},      // the user's own entry, the only one of that name
         Case{"", ""}, Case{".vpx", ""}, Case{"(Bally 1995).vpx", ""}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return *info.param.fileName ? test::caseName(info.param.fileName) : "EmptyFileName"; });
 
 TEST(NormalisedNames, Words) {
     auto texts = [](const char* name) {
@@ -156,8 +157,8 @@ struct PassFixture {
     }
 
     std::vector<std::string> match() {
-        if (!state.vpMatches) state.vpMatches = std::make_unique<TMatches>(state.programDir, 0);
-        if (!state.fpMatches) state.fpMatches = std::make_unique<TMatches>(state.programDir, 1);
+        if (!state.vpMatches) state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
+        if (!state.fpMatches) state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
         loadDatabases(state);
         NoProgress progress;
         TableInfoExtractor nothing;

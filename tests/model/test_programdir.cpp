@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/programdir.h"
 #include "core/startoptions.h"
 

@@ -1,8 +1,17 @@
-// The prompts seam: the quiet default, scripted answers and the scope that installs them.
+// The prompts seam: the quiet default, the shorthands, installing prompts and the busy
+// cursor.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/tabledb.h"
+#include "editing/mediaimport.h"
 #include "platform/prompts.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -23,83 +32,58 @@ TEST(Prompts, QuietDefaultNeverAgreesAndNeverAnswersText) {
     EXPECT_FALSE(quiet.confirm("Really?"));
 }
 
-struct MessageCase {
-    PromptButtons buttons;
-    std::optional<PromptResult> scripted;
-    PromptResult expected;
+// The shorthands the program calls: what each shows and what the answer means.
+TEST(Prompts, ShorthandsShowTheirKindAndConfirmAgreesOnlyOnYes) {
+    struct Case {
+        const char* what;
+        std::optional<PromptResult> answer;
+        PromptKind kind;
+        bool agreed;  // confirm only
+    } cases[] = {
+        {"confirm", PromptResult::Yes, PromptKind::Question, true},
+        {"confirm", PromptResult::No, PromptKind::Question, false},
+        {"confirm", std::nullopt, PromptKind::Question, false},
+        {"confirm", PromptResult::Ok, PromptKind::Question, false},
+        {"error", std::nullopt, PromptKind::Error, false},
+        {"information", std::nullopt, PromptKind::Information, false},
+    };
+    for (const Case& c : cases) {
+        tc::ScriptedPrompts scripted;
+        if (c.answer) scripted.answers.push_back(*c.answer);
+        const std::string what = c.what;
+        if (what == "confirm") EXPECT_EQ(scripted.confirm("Delete it?"), c.agreed) << what;
+        else if (what == "error") scripted.error("Delete it?");
+        else scripted.information("Delete it?");
+        ASSERT_EQ(scripted.shown.size(), 1u) << what;
+        EXPECT_EQ(scripted.shown[0].kind, c.kind) << what;
+        EXPECT_EQ(scripted.shown[0].text, "Delete it?") << what;
+        EXPECT_EQ(scripted.shown[0].title, "") << what << ": the program's name is the title";
+    }
+}
+
+// A clipboard without a picture: taking a screenshot from it warns.
+struct EmptyClipboard : tc::PictureSource {
+    bool hasPicture() const override { return false; }
+    std::string jpegData() const override { return {}; }
 };
 
-TEST(Prompts, ScriptedMessagesAnswerFromTheQueueOrFallBack) {
-    const MessageCase cases[] = {
-        {PromptButtons::YesNo, PromptResult::Yes, PromptResult::Yes},
-        {PromptButtons::YesNo, std::nullopt, PromptResult::No},
-        {PromptButtons::OkCancel, PromptResult::Ok, PromptResult::Ok},
-        {PromptButtons::OkCancel, std::nullopt, PromptResult::Cancel},
-        {PromptButtons::Ok, std::nullopt, PromptResult::Ok},
-        // an OK box takes its answer from the queue but can only be acknowledged
-        {PromptButtons::Ok, PromptResult::Cancel, PromptResult::Ok},
-    };
-    for (const MessageCase& c : cases) {
-        tc::ScriptedPrompts scripted;
-        if (c.scripted) scripted.answers.push_back(*c.scripted);
-        EXPECT_EQ(scripted.message(PromptKind::Question, "T", "text", c.buttons), c.expected);
-        EXPECT_TRUE(scripted.answers.empty());
-        ASSERT_EQ(scripted.shown.size(), 1u);
-        EXPECT_EQ(scripted.shown[0].what, "message");
-        EXPECT_EQ(scripted.shown[0].title, "T");
-    }
-}
-
-TEST(Prompts, ScriptedTextsAreTakenInOrderAndRecorded) {
+TEST(Prompts, InstalledPromptsHearTheProgramUntilRemoved) {
+    tc::test::TempDir dir;
+    tc::TableRecord entry;
+    entry.name = "Mars";
+    std::string field;
     tc::ScriptedPrompts scripted;
-    scripted.texts = {std::string("Mine"), std::nullopt, std::string("/tmp/x.exe"), std::string("/tmp/dir")};
-    EXPECT_EQ(scripted.inputText("Enter Name", "Name:", "Standard Configuration"), "Mine");
-    EXPECT_FALSE(scripted.inputText("Enter Name", "Name:", "").has_value());
-    EXPECT_EQ(scripted.openFile("Select", "Executables (*.exe)|*.exe", ""), "/tmp/x.exe");
-    EXPECT_EQ(scripted.chooseFolder("Folder", "/"), "/tmp/dir");
-    EXPECT_FALSE(scripted.saveFile("Save", "", "").has_value());  // queue empty: none
-    ASSERT_EQ(scripted.shown.size(), 5u);
-    EXPECT_EQ(scripted.shown[0].what, "input");
-    EXPECT_EQ(scripted.shown[0].text, "Name:");
-    EXPECT_EQ(scripted.shown[0].initial, "Standard Configuration");
-    EXPECT_EQ(scripted.shown[2].what, "open");
-    EXPECT_EQ(scripted.shown[2].text, "Executables (*.exe)|*.exe");
-    EXPECT_EQ(scripted.shown[3].what, "folder");
-    EXPECT_EQ(scripted.shown[4].what, "save");
+    tc::setPrompts(&scripted);
+    EXPECT_FALSE(tc::screenshotFromClipboard(dir.path(), EmptyClipboard(), field, "", "", entry, false));
+    tc::setPrompts(nullptr);
+    EXPECT_EQ(scripted.messages(), std::vector<std::string>{"No picture in clipboard!"});
+    EXPECT_EQ(scripted.shown.at(0).kind, PromptKind::Warning);
 
-    tc::FontSpec bigger;
-    bigger.size = 14;
-    scripted.fonts.push_back(bigger);
-    ASSERT_TRUE(scripted.chooseFont(tc::FontSpec{}).has_value());
-    EXPECT_FALSE(scripted.chooseFont(tc::FontSpec{}).has_value());
-}
-
-TEST(Prompts, MessagesListsOnlyMessageTexts) {
-    tc::ScriptedPrompts scripted;
-    scripted.error("first");
-    scripted.inputText("t", "not a message", "");
-    scripted.information("second");
-    EXPECT_EQ(scripted.messages(), (std::vector<std::string>{"first", "second"}));
-    EXPECT_EQ(scripted.shown[0].kind, PromptKind::Error);
-    EXPECT_EQ(scripted.shown[2].kind, PromptKind::Information);
-}
-
-TEST(Prompts, ScopeInstallsAndRestoresNested) {
-    tc::ScriptedPrompts outer;
-    tc::ScriptedPrompts inner;
-    {
-        tc::PromptsScope outerScope(outer);
-        EXPECT_EQ(&tc::prompts(), &outer);
-        {
-            tc::PromptsScope innerScope(inner);
-            EXPECT_EQ(&tc::prompts(), &inner);
-            tc::prompts().error("to inner");
-        }
-        EXPECT_EQ(&tc::prompts(), &outer);
-    }
-    EXPECT_NE(&tc::prompts(), &outer);
-    EXPECT_EQ(inner.messages().size(), 1u);
-    EXPECT_TRUE(outer.shown.empty());
+    // Removed: the quiet default answers, and nothing reaches the old prompts.
+    EXPECT_NE(&tc::prompts(), &scripted);
+    EXPECT_FALSE(tc::screenshotFromClipboard(dir.path(), EmptyClipboard(), field, "", "", entry, false));
+    EXPECT_FALSE(tc::prompts().confirm("Really?"));
+    EXPECT_EQ(scripted.shown.size(), 1u);
 }
 
 TEST(Prompts, BusyCursorIsBalancedAlsoWhenWorkFails) {

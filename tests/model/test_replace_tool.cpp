@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
+#include "support/tablelists.h"
 #include "core/appstate.h"
 #include "core/tabledb.h"
 #include "maintenance/tools.h"
@@ -10,11 +11,7 @@ using namespace tc;
 
 namespace {
 
-void addFound(TableList& list, TableRecord table) {
-    auto* node = new TableNode;
-    node->info = std::move(table);
-    list.pushBack(node);
-}
+void addFound(TableList& list, TableRecord table) { test::appendTable(list, std::move(table)); }
 
 TableRecord foundTable(const std::string& search, std::array<std::string, 4> pictures, const std::string& rules) {
     TableRecord t;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
+#include "support/tablelists.h"
 #include "core/appstate.h"
 #include "core/messages.h"
 #include "maintenance/reports.h"
@@ -9,12 +10,7 @@ using namespace tc;
 
 namespace {
 
-TableRecord& add(TableList& list, TableRecord table) {
-    auto* node = new TableNode;
-    node->info = std::move(table);
-    list.pushBack(node);
-    return list.last()->info;
-}
+TableRecord& add(TableList& list, TableRecord table) { return test::appendTable(list, std::move(table))->info; }
 
 TableRecord found(const std::string& dir, const std::string& name, std::array<std::string, 4> pictures,
                const std::string& rulesfile = "", bool fp = false) {
@@ -23,7 +19,7 @@ TableRecord found(const std::string& dir, const std::string& name, std::array<st
     t.filepath = dir + name + (fp ? ".fpt" : ".vpx");
     t.pictures = std::move(pictures);
     t.rulesfile = rulesfile;
-    t.isfp = fp;
+    t.family = fp ? Family::FuturePinball : Family::VisualPinball;
     return t;
 }
 
@@ -142,7 +138,7 @@ TEST(MissingScreenshotsReport, ProgramCollectionOnlyAndEntriesWithoutScreenshot)
     dir.write("Screenshots/vp.jpg", "x");  // the VP directory does not count for FP entries
     auto fp = [](TableRecord t, const std::string& shot) {
         t.pictures[0] = shot;
-        t.isfp = 1;
+        t.family = Family::FuturePinball;
         return t;
     };
     add(state.fpDatabase, fp(entry("Have", "1", "$1"), "have.jpg"));

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/text.h"
 #include "display/rulestext.h"
 

@@ -6,32 +6,21 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "common/tempdir.h"
+#include "support/scopedenv.h"
+#include "support/tempdir.h"
 #include "core/errors.h"
+#include "core/language.h"
+#include "core/messages.h"
 #include "platform/secretstore.h"
+#include "support/scriptedprompts.h"
 
 using namespace tc;
 
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
-        else ::unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 unsigned modeOf(const std::string& path) {
     struct stat info {};
@@ -155,4 +144,41 @@ TEST_F(SecretStore, AnUnusableKeyStopsProtectionWithoutShowingTheSecret) {
     other.write("blocked", "file");
     ScopedEnv blocked("XDG_CONFIG_HOME", (other.path() + "blocked").c_str());
     EXPECT_THROW(protectSecret("hunter2"), FileError);
+}
+
+TEST_F(SecretStore, AKeyOthersCouldReadIsMadePrivateAndTheUserToldOnce) {
+    bool ok = false;
+    const std::string block = protectSecret("pw");
+    const std::string keyDir = home.path() + "config/tablecrate";
+    struct Case {
+        const char* what;
+        unsigned fileMode;
+        unsigned dirMode;
+        std::vector<std::string> told;  // the files named, in order
+    } cases[] = {
+        {"private already", 0600, 0700, {}},
+        {"key readable by the group", 0640, 0700, {keyFile}},
+        {"key readable by all", 0644, 0700, {keyFile}},
+        {"directory open to all", 0600, 0755, {keyDir}},
+        {"both open", 0604, 0711, {keyFile, keyDir}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(::chmod(keyFile.c_str(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(keyDir.c_str(), c.dirMode), 0);
+        ScriptedPrompts scripted;
+        PromptsScope scope(scripted);
+        EXPECT_EQ(unprotectSecret(block, ok), "pw") << c.what;
+        EXPECT_TRUE(ok) << c.what;
+        EXPECT_EQ(modeOf(keyFile), 0600u) << c.what;
+        EXPECT_EQ(modeOf(keyDir), 0700u) << c.what;
+        std::vector<std::string> expected;
+        for (const std::string& path : c.told) expected.push_back(formatText(msg::RSsecretKeyOpened.english, {path}));
+        EXPECT_EQ(scripted.messages(), expected) << c.what;
+        for (const ScriptedPrompts::Shown& shown : scripted.shown) EXPECT_EQ(shown.kind, PromptKind::Warning);
+        // the next use finds it private and says nothing
+        ScriptedPrompts again;
+        PromptsScope againScope(again);
+        EXPECT_EQ(unprotectSecret(block, ok), "pw") << c.what;
+        EXPECT_TRUE(again.shown.empty()) << c.what;
+    }
 }

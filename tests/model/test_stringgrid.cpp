@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "common/casename.h"
+#include "support/casename.h"
 
 #include <string>
 #include <vector>

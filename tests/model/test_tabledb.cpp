@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/errors.h"
 #include "core/tabledb.h"
@@ -130,10 +130,10 @@ TEST_F(LoadDatabases, MergesUserLinesByFirstSearchName) {
     const TableRecord& second = state.vpDatabase.first()->next->next->next->info;
     EXPECT_EQ(second.version, "1.1");  // only the first entry with the search name is merged
     EXPECT_EQ(state.vpDatabase.first()->info.useronly, 1);
-    EXPECT_EQ(state.vpDatabase.first()->info.isfp, 0);
+    EXPECT_EQ(state.vpDatabase.first()->info.isFuturePinball(), 0);
 
     EXPECT_EQ(names(state.fpDatabase), (std::vector<std::string>{"FP Table"}));
-    EXPECT_EQ(state.fpDatabase.first()->info.isfp, 1);
+    EXPECT_EQ(state.fpDatabase.first()->info.isFuturePinball(), 1);
 }
 
 TEST_F(LoadDatabases, UserLineFindsAnEarlierUserOnlyEntry) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "compound_writer.h"
 #include "tablefiles/docfile.h"
 #include "tablefiles/tableinfo.h"
@@ -23,10 +23,10 @@ namespace {
 
 const std::string kReal = std::string(TABLECRATE_TESTDATA) + "/real/";
 
-TableInformation readFile(const std::string& path, bool isfp = false, bool skip = false,
+TableInformation readFile(const std::string& path, Family family = Family::VisualPinball, bool skip = false,
                           TableInfoStatus expected = TableInfoStatus::Read) {
     TableInformation info;
-    EXPECT_EQ(readTableInformation(path, isfp, skip, info), expected) << path;
+    EXPECT_EQ(readTableInformation(path, family, skip, info), expected) << path;
     return info;
 }
 
@@ -118,7 +118,7 @@ TEST(TableInfoReal, ReadsTheInformationOfRealTables) {
     EXPECT_EQ(jp.customFieldNames(), (std::vector<std::string>{"TableSaveRev", "TableSaveDate"}));
     EXPECT_EQ(jp.customFieldText("TableSaveRev"), "162");
     EXPECT_FALSE(jp.screenshotRead);
-    EXPECT_FALSE(jp.isfp);
+    EXPECT_FALSE(jp.isFuturePinball());
 
     TableInformation stripped = readFile(kReal + "strippedTable.vpx");
     EXPECT_EQ(stripped.tableName, "Visual Pinball Demo Table");
@@ -142,9 +142,9 @@ TEST(TableInfoReal, ReadsTheInformationOfRealTables) {
     EXPECT_TRUE(empty.customFields.empty());
 
     // A very old table has no information storage at all.
-    readFile(kReal + "vp8_basetable16.vpt", false, false, TableInfoStatus::NoInformationStorage);
+    readFile(kReal + "vp8_basetable16.vpt", Family::VisualPinball, false, TableInfoStatus::NoInformationStorage);
     // Read as a Future Pinball table, a Visual Pinball file has none either.
-    readFile(kReal + "jp_rubber_objects_3.2.vpx", true, false, TableInfoStatus::NoInformationStorage);
+    readFile(kReal + "jp_rubber_objects_3.2.vpx", Family::FuturePinball, false, TableInfoStatus::NoInformationStorage);
 }
 
 // ---- Visual Pinball files written here ----
@@ -262,7 +262,7 @@ TEST_F(VpTableInfoTest, EmptyStreamsGiveEmptyTextsAndEveryReadStartsAfresh) {
     info.tableName = "left over";
     info.customFields = {"Old", "value"};
     info.screenshotRead = true;
-    ASSERT_EQ(readTableInformation(file, false, false, info), TableInfoStatus::Read);
+    ASSERT_EQ(readTableInformation(file, Family::VisualPinball, false, info), TableInfoStatus::Read);
     EXPECT_EQ(info.tableName, "");
     EXPECT_EQ(info.authorName, "Ann");
     EXPECT_EQ(info.customFields, (std::vector<std::string>{"Note", ""}));
@@ -290,7 +290,7 @@ TEST_F(VpTableInfoTest, FilesWithoutInformation) {
     for (const Case& c : cases) {
         TableInformation info;
         info.tableName = "left over";
-        EXPECT_EQ(readTableInformation(c.path, false, false, info), c.status) << c.what;
+        EXPECT_EQ(readTableInformation(c.path, Family::VisualPinball, false, info), c.status) << c.what;
         EXPECT_EQ(info.tableName, "") << c.what;
     }
 }
@@ -310,7 +310,7 @@ class FpTableInfoTest : public ::testing::Test {
 protected:
     TableInformation readData(const std::string& tableData, bool skip = false) {
         tctest::fpTable(tableData).write(file);
-        return readFile(file, true, skip);
+        return readFile(file, Family::FuturePinball, skip);
     }
     test::TempDir dir;
     std::string file = dir / "table.fpt";
@@ -318,7 +318,7 @@ protected:
 
 TEST_F(FpTableInfoTest, ReadsEveryTaggedField) {
     TableInformation info = readData(fullTableData());
-    EXPECT_TRUE(info.isfp);
+    EXPECT_TRUE(info.isFuturePinball());
     EXPECT_EQ(info.tableName, "Space Station");
     EXPECT_EQ(info.authorName, "Jane Doe, Joe");
     EXPECT_EQ(info.tableVersion, "1.02");
@@ -384,7 +384,7 @@ TEST_F(FpTableInfoTest, OtherStreamsAreNoFieldsAndTableDataEndsTheWalk) {
         .stream("Future Pinball/TableCustomInfo", utf16le("ignored"))
         .stream("Future Pinball/Screenshot", "")
         .write(file);
-    TableInformation info = readFile(file, true);
+    TableInformation info = readFile(file, Family::FuturePinball);
     EXPECT_EQ(info.tableName, "Walk");
     EXPECT_TRUE(info.customFields.empty());
     EXPECT_FALSE(info.screenshotRead);
@@ -392,9 +392,9 @@ TEST_F(FpTableInfoTest, OtherStreamsAreNoFieldsAndTableDataEndsTheWalk) {
     // A Future Pinball file without "Table Data" reads nothing, and without its storage it
     // has no information.
     CompoundFile().stream("Future Pinball/Table MAC", "x").write(file);
-    EXPECT_EQ(readFile(file, true).tableName, "");
+    EXPECT_EQ(readFile(file, Family::FuturePinball).tableName, "");
     CompoundFile().stream("Other/Table Data", fullTableData()).write(file);
-    readFile(file, true, false, TableInfoStatus::NoInformationStorage);
+    readFile(file, Family::FuturePinball, false, TableInfoStatus::NoInformationStorage);
 }
 
 TEST(TableInfoElement, VisitsOnlyStreams) {

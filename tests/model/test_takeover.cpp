@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/errors.h"
 #include "core/fileops.h"
@@ -24,7 +24,7 @@
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "model/compound_writer.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 #include "tablefiles/tableinfo.h"
 #include "tablefiles/takeover.h"
 
@@ -148,7 +148,7 @@ TEST_F(TakeOverFiles, NoTableNameChangesNothing) {
 }
 
 TEST_F(TakeOverFiles, FuturePinballGoesToItsOwnDirectories) {
-    info.isfp = true;
+    info.family = Family::FuturePinball;
     info.screenshotRead = false;
     takeOverInformation(dir.path(), info, takeOverEverything, entry);
     EXPECT_EQ(entry.rulesfile, dir / "FPRules/Mars1.2.txt");
@@ -210,8 +210,8 @@ protected:
         dir.write(kFpDatabaseFile, "");
         state.programDir = dir.path();
         state.config.tableDirs = {dir / "Tables/"};
-        state.vpMatches = std::make_unique<TMatches>(state.programDir, 0);
-        state.fpMatches = std::make_unique<TMatches>(state.programDir, 1);
+        state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
+        state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
     }
 
     std::string writeVpTable(const std::string& name) {
@@ -386,8 +386,8 @@ TEST_F(Extraction, ASecondStartOpensNoTableFile) {
     auto restart = [&] {
         state.vpMatches.reset();  // written, as at the program's end
         state.fpMatches.reset();
-        state.vpMatches = std::make_unique<TMatches>(state.programDir, 0);
-        state.fpMatches = std::make_unique<TMatches>(state.programDir, 1);
+        state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
+        state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
         pass();
     };
     auto found = [&] {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/tabledb.h"
 #include "editing/savebatch.h"
@@ -128,7 +128,7 @@ void makeCollection(const std::string& root, unsigned seed) {
 std::string describe(const TableRecord& t) {
     std::string text = t.name + "|" + t.version + "|" + t.searchname + "|" + t.authors + "|" + t.year + "|" +
                        t.company + "|" + t.tabletype + "|" + t.rulesname + "|" + t.rulesfile + "|" + t.filepath +
-                       "|" + t.filedate + "|" + std::to_string(t.latest) + "|" + std::to_string(t.isfp);
+                       "|" + t.filedate + "|" + std::to_string(t.latest) + "|" + std::to_string(t.isFuturePinball());
     for (const std::string& picture : t.pictures) text += "|" + picture;
     return text;
 }
@@ -141,8 +141,8 @@ std::map<std::string, std::string> passEndState(const std::string& root, bool pr
     state.programDir = root;
     state.config.tableDirs = programDirIsTableDir ? std::vector<std::string>{root, root + "tables/sub/"}
                                                   : std::vector<std::string>{root + "tables/", root + "tables/other/"};
-    state.vpMatches = std::make_unique<TMatches>(root, 0);
-    state.fpMatches = std::make_unique<TMatches>(root, 1);
+    state.vpMatches = std::make_unique<TMatches>(root, Family::VisualPinball);
+    state.fpMatches = std::make_unique<TMatches>(root, Family::FuturePinball);
     loadDatabases(state);
     NoProgress progress;
     MatchResult result = matchTables(state, progress, &extractor);
@@ -182,7 +182,8 @@ TEST_P(BatchedPass, EndsAsTakingOverFileByFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, BatchedPass, ::testing::Range(1u, 21u));
+INSTANTIATE_TEST_SUITE_P(Seeds, BatchedPass, ::testing::Range(1u, 21u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 // Screenshots of thousands of new tables are not all kept in memory: past the limit the
 // files put so far are written, each once, and lookups still see them.

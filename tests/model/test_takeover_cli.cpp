@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "configuration/config_file.h"
 #include "core/appstate.h"
 #include "core/fileops.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/filesizelimit.h"
-#include "common/tempdir.h"
+#include "support/filesizelimit.h"
+#include "support/tempdir.h"
 #include "core/atomicfile.h"
 #include "core/errors.h"
 #include "core/text.h"
@@ -44,7 +44,12 @@ TEST(LeadingNumber, TakesLeadingDigits) {
     EXPECT_EQ(leadingNumber("abc"), 0);
     EXPECT_EQ(leadingNumber(""), 0);
     EXPECT_EQ(leadingNumber("-1"), -1);
-    EXPECT_EQ(leadingNumber("99999999999999999999999999"), leadingNumber("99999999999999999999999999"));
+    // Digits beyond what a number holds neither wrap round nor change the sign: a huge
+    // number still sorts after large ones, and its negative before every other.
+    const std::string huge = "99999999999999999999999999";
+    EXPECT_GT(leadingNumber(huge), leadingNumber("999999999999"));
+    EXPECT_LT(leadingNumber("-" + huge), leadingNumber("-999999999999"));
+    EXPECT_EQ(leadingNumber("-" + huge), -leadingNumber(huge));
 }
 
 TEST(AtomicWrite, ReplacesContentAndLeavesNoNewFile) {

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "common/casename.h"
-#include "common/tempdir.h"
+#include "support/casename.h"
+#include "support/tempdir.h"
 #include "configuration/configuration.h"
 #include "vpinmame/pinmamecontroller.h"
 #include "vpinmame/pinmamelibrary.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "common/httpserver.h"
-#include "common/tempdir.h"
+#include "support/httpserver.h"
+#include "support/tempdir.h"
 #include "matching/progress.h"
 #include "vpsdb/vpsdownload.h"
 #include "vpsdb/vpsimport.h"

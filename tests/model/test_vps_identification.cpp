@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/tabledb.h"
 #include "core/text.h"

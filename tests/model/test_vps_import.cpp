@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "core/appstate.h"
 #include "core/errors.h"
 #include "core/tabledb.h"
@@ -92,7 +92,7 @@ TEST(VpsImport, TheProgramLoadsWhatWasWritten) {
     EXPECT_EQ(first.rulesname, "?");
     EXPECT_EQ(first.latest, 1);
     ASSERT_EQ(state.fpDatabase.size(), 1u);
-    EXPECT_EQ(state.fpDatabase.first()->info.isfp, 1);
+    EXPECT_EQ(state.fpDatabase.first()->info.isFuturePinball(), 1);
 }
 
 TEST(VpsImport, KeepsThePreviousFilesAsBackupsAndNeverTouchesTheUserFiles) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 #include "matching/walk.h"
 
 using namespace tc;
@@ -95,15 +99,39 @@ TEST(Walk, MissingDirectoryContributesNothing) {
     EXPECT_EQ(countTableFiles(dir / "plain.vpt/", true), 0);
 }
 
+// Drops, in this process only, the capabilities that let the superuser read every directory.
+bool dropDirectoryReadOverride() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    for (unsigned cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) data[cap / 32].effective &= ~(1u << (cap % 32));
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 TEST(Walk, UnreadableSubdirectoryContributesNothing) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads every directory";
     test::TempDir dir;
     dir.write("ok/a.vpt", "x");
     dir.write("locked/b.vpt", "x");
     fs::permissions(dir / "locked", fs::perms::none);
-    EXPECT_EQ(countTableFiles(dir.path(), true), 1);
+    // The walk runs in a child process without the capabilities that let the superuser read
+    // every directory, so the locked directory cannot be read whoever runs the tests.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!dropDirectoryReadOverride()) ::_exit(100);
+        if (DIR* open = ::opendir((dir / "locked").c_str())) {
+            ::closedir(open);
+            ::_exit(101);  // still readable: the test would prove nothing
+        }
+        ::_exit(static_cast<int>(countTableFiles(dir.path(), true)));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
     fs::permissions(dir / "locked", fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 100) << "the capabilities could not be dropped";
+    ASSERT_NE(WEXITSTATUS(status), 101) << "the locked directory stayed readable";
+    EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 TEST(Walk, SymbolicLinkLoopsEndAndEachDirectoryIsEnteredOnce) {

@@ -202,7 +202,7 @@ void TMainDisplay::setFavouriteCaptions(bool favourite) {
 
 void TMainDisplay::toggleFavouriteOf(TableNode* entry) {
     TableRecord& info = entry->info;
-    const Family family = info.isfp == 1 ? Family::FuturePinball : Family::VisualPinball;
+    const Family family = info.family;
     std::uint8_t flag;
     if (info.favourite != 0) {
         flag = 0;

@@ -388,7 +388,7 @@ void TMainDisplaySimpleTree::toggleFavourite() {
     TableNode* entry = selectedEntry();
     if (!entry) return;
     TableRecord& info = entry->info;
-    const Family family = info.isfp == 1 ? Family::FuturePinball : Family::VisualPinball;
+    const Family family = info.family;
     const std::uint8_t flag = info.favourite != 0 ? 0 : 1;
     info.favourite = flag;
     setFavouriteCaptions(flag != 0);

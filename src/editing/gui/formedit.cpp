@@ -190,9 +190,9 @@ void TFormEdit::openEditDialog(TableNode* entry, bool quiet) {
         const TableRecord& info = entry->info;
         setWindowTitle(qStringFromUtf8(tc::tr(msg::RSeditTableInformation)) + QStringLiteral(" (") + qStringFromStored(fileNameOf(info.filepath)) +
                        QStringLiteral(")"));
-        edit_ = EditState{entry, info.latest, info.isfp};
+        edit_ = EditState{entry, info.latest, info.family};
         ComboBoxTable->clear();
-        if (!quiet) fillChoices(ComboBoxTable, tableChoices(info.isfp ? state_.fpDatabase : state_.vpDatabase), true);
+        if (!quiet) fillChoices(ComboBoxTable, tableChoices(info.isFuturePinball() ? state_.fpDatabase : state_.vpDatabase), true);
         ComboBoxTable->setCurrentIndex(-1);
         fillChoices(ComboBoxYear, yearChoices(currentYear()), false);
         fillChoices(ComboBoxCompany, companyChoices(), true);
@@ -239,7 +239,7 @@ void TFormEdit::setFields(const EditFields& f) {
 
 void TFormEdit::ComboBoxTableChange() {
     if (!edit_.editedEntry) return;
-    const TableList& database = edit_.isfp ? state_.fpDatabase : state_.vpDatabase;
+    const TableList& database = edit_.isFuturePinball() ? state_.fpDatabase : state_.vpDatabase;
     const TableRecord* chosen = findTableChoice(database, storedFromQString(ComboBoxTable->currentText()));
     if (chosen) setFields(editFieldsFromDatabase(*chosen));
 }
@@ -383,7 +383,7 @@ void TFormEdit::pick(MediaKind kind, int flyerNumber, QLineEdit* field) {
     if (!edit_.editedEntry) return;
     std::string text = storedFromQString(field->text());
     try {
-        if (pickMediaFile(state_, pickers, kind, flyerNumber, edit_.editedEntry->info, edit_.isfp != 0, text))
+        if (pickMediaFile(state_, pickers, kind, flyerNumber, edit_.editedEntry->info, edit_.family, text))
             field->setText(qStringFromStored(text));
     } catch (const std::exception& failure) {
         field->setText(qStringFromStored(text));
@@ -405,7 +405,7 @@ bool TFormEdit::ButtonScreenshotFromClipboardClick() {
     try {
         ClipboardPicture clipboard;
         written = screenshotFromClipboard(state_.programDir, clipboard, field, storedFromQString(EditName->text()),
-                                          storedFromQString(EditVersion->text()), entry, edit_.isfp != 0);
+                                          storedFromQString(EditVersion->text()), entry, edit_.family);
     } catch (const std::exception& failure) {
         EditScreenshot->setText(qStringFromStored(field));
         showError(failure);

@@ -156,8 +156,8 @@ void Application::FormCreate(const std::string& executableDir, const std::vector
     state.displayType = 2;
     state.configId = "1";
     state.configurations = std::make_unique<TConfigurations>(state.programDir);
-    state.vpMatches = std::make_unique<TMatches>(state.programDir, 0);
-    state.fpMatches = std::make_unique<TMatches>(state.programDir, 1);
+    state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
+    state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
     state.mainFont = FontSpec{};
 }
 

@@ -183,7 +183,7 @@ bool TFormTableInfo::readTableInformation(TableNode* entry, bool quiet) {
     showInformation();
     if (quiet) return true;
     PanelVPSLinks->showLinksFor(state_.programDir, entry->info);
-    const bool vp = !info_.isfp;
+    const bool vp = !info_.isFuturePinball();
     for (QWidget* control : std::initializer_list<QWidget*>{LabelCustomFields, ComboBoxCustom, RichEditCustom, LabelShortBlurb,
                                                             RichEditBlurb, LabelScreenshot})
         control->setVisible(vp);

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/standinsimulator.h"
+#include "support/tempdir.h"
 #include "configuration/config_file.h"
 #include "core/appstate.h"
 #include "core/fileops.h"
@@ -102,16 +103,7 @@ public:
 
     // A script that stands in for a simulator (which cannot run here): it records its
     // working directory and arguments in name + ".record".
-    std::string standInSimulator(const std::string& name) const {
-        const std::string path = dir.write(name,
-                                           "#!/bin/sh\n"
-                                           "out=\"$0.record\"\n"
-                                           "pwd > \"$out.tmp\"\n"
-                                           "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.tmp\"; done\n"
-                                           "mv \"$out.tmp\" \"$out\"\n");
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-        return path;
-    }
+    std::string standInSimulator(const std::string& name) const { return writeStandInSimulator(dir, name); }
 
     TempDir dir;
 };

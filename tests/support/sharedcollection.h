@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/tempdir.h"
+#include "support/tempdir.h"
 
 namespace tc::test {
 

@@ -1,4 +1,4 @@
-// A real SMTP server on 127.0.0.1 for the tests (tests/common/smtp_server.py on aiosmtpd),
+// A real SMTP server on 127.0.0.1 for the tests (tests/support/smtp_server.py on aiosmtpd),
 // started on a free port and stopped with the object; a self-signed certificate for its
 // STARTTLS; and two sockets that stand for a server that refuses or never answers.
 #pragma once
@@ -59,7 +59,7 @@ struct SmtpServerOptions {
 class SmtpTestServer {
 public:
     explicit SmtpTestServer(const SmtpServerOptions& options = SmtpServerOptions()) {
-        QStringList arguments{QStringLiteral(TABLECRATE_TESTDATA "/../common/smtp_server.py"), outDir_.path()};
+        QStringList arguments{QStringLiteral(TABLECRATE_TESTDATA "/../support/smtp_server.py"), outDir_.path()};
         if (!options.login.isEmpty()) arguments << QStringLiteral("--login") << options.login;
         if (options.certificate)
             arguments << QStringLiteral("--tls") << options.certificate->certFile() << options.certificate->keyFile();

@@ -1,4 +1,5 @@
-// Sets an environment variable for one scope and puts the old value back.
+// Sets or unsets an environment variable for one scope and puts the old state back, also
+// when the test fails early.
 #pragma once
 
 #include <cstdlib>
@@ -9,10 +10,13 @@ namespace tc::test {
 
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    // value null: the variable is unset for the scope.
+    ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
     }
+    ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name, value.c_str()) {}
     ~ScopedEnv() {
         if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
         else ::unsetenv(name_.c_str());

@@ -1,6 +1,7 @@
-// Prompts answered from a script, for tests: records every prompt shown and answers from
-// queues (falling back to Cancel / No / none when a queue is empty; a box with the OK
-// button alone takes an answer too but always gives Ok). Never blocks.
+// Prompts answered from a script, for tests (the programs never contain it): records every
+// prompt shown and answers from queues (falling back to Cancel / No / none when a queue is
+// empty; a box with the OK button alone takes an answer too but always gives Ok). Never
+// blocks.
 #pragma once
 
 #include <deque>
