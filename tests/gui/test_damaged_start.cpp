@@ -3,6 +3,7 @@
 // of megabytes on one line and a configuration name of megabytes. Each start finishes,
 // says what it left out once, and loses nothing.
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QtTest>
@@ -178,7 +179,7 @@ void TestDamagedStart::configurationNameOfMegabytesIsShownCut() {
     test::ModalAnswers modal([&](QWidget* window) {
         if (auto* chooser = qobject_cast<TFormStartConfiguration*>(window)) {
             shownNames = rows(chooser->findChild<QListWidget*>("ListBoxConfigurations"));
-            chooser->ButtonStartClick();
+            QTest::mouseClick(child<QPushButton>(chooser, "ButtonStart"), Qt::LeftButton);
         } else {
             window->close();
         }

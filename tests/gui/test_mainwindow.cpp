@@ -103,8 +103,8 @@ void TestMainWindow::firstRunAsksForTheConfigurationAndShowsTheTipsOnce() {
             QCOMPARE(window, static_cast<QWidget*>(app.formConfig));
             child<QLineEdit>(app.formConfig, "EditVPPath")->setText(QString::fromStdString(simulator));
             child<QRadioButton>(app.formConfig, "RadioButtonSimpleList")->setChecked(true);
-            app.formConfig->ButtonAddClick();
-            app.formConfig->ButtonCloseClick();
+            QTest::mouseClick(child<QPushButton>(app.formConfig, "ButtonAdd"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(app.formConfig, "ButtonClose"), Qt::LeftButton);
         });
         app.FormShow();
         QCOMPARE(modal.seen, std::vector<std::string>{"FormConfig"});
@@ -137,7 +137,7 @@ void TestMainWindow::cancelledFirstRunLeavesTheDisplayEmpty() {
     ScriptedPrompts prompts;
     PromptsScope scope(prompts);
     Application app(collection.program(), {});
-    test::ModalAnswers modal([&](QWidget*) { app.formConfig->ButtonCancelClick(); });
+    test::ModalAnswers modal([&](QWidget*) { QTest::mouseClick(child<QPushButton>(app.formConfig, "ButtonCancel"), Qt::LeftButton); });
     app.FormShow();
     QCOMPARE(modal.seen, std::vector<std::string>{"FormConfig"});
     QCOMPARE(child<QListWidget>(app.formMain, "ListBox")->count(), 0);
@@ -178,7 +178,7 @@ void TestMainWindow::twoConfigurationsAreChosenAtStartAndSwitched() {
         QCOMPARE(window, static_cast<QWidget*>(app.formStartConfiguration));
         QCOMPARE(child<QListWidget>(app.formStartConfiguration, "ListBoxConfigurations")->count(), 2);
         child<QListWidget>(app.formStartConfiguration, "ListBoxConfigurations")->setCurrentRow(choose);
-        app.formStartConfiguration->ButtonStartClick();
+        QTest::mouseClick(child<QPushButton>(app.formStartConfiguration, "ButtonStart"), Qt::LeftButton);
     });
     app.FormShow();
     QCOMPARE(modal.seen, std::vector<std::string>{"FormStartConfiguration"});
