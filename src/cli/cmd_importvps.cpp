@@ -1,93 +1,71 @@
-#include "cli/cmd_importvps.h"
-
-#include <cstdio>
+// tablecrate-cli import-vps FILE [--output-dir DIR]: the community's table database from a
+// file, turned into "Tablecrate.dat" and "Tablecrate.FPdat".
 #include <exception>
-#include <filesystem>
 
-#include "core/fileops.h"
+#include "cli/commandregistry.h"
+#include "cli/vpsoutput.h"
 #include "matching/progress.h"
-#include "vpsdb/vpsdownload.h"
 #include "vpsdb/vpsimport.h"
-#include "configuration/configuration.h"
 
 namespace tc::cli {
 
 namespace {
 
-void printLine(const std::string& text) {
-    std::string line = text + "\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
-}
+class ImportVpsCommand : public Command {
+public:
+    const char* name() const override { return "import-vps"; }
+    const char* usage() const override { return "FILE [--output-dir DIR]"; }
+    const char* summary() const override {
+        return "Imports the community's table database \"vpsdb.json\" into the databases.";
+    }
+    const char* description() const override {
+        return "Imports the community's table database (\"vpsdb.json\"): each VPX and VP9 table file\n"
+               "becomes a line of \"Tablecrate.dat\", each FP table file one of \"Tablecrate.FPdat\"\n"
+               "in DIR (default: the program directory); the previous files are kept as \".bak\",\n"
+               "the user's own files are not touched. A damaged file is named with the place of\n"
+               "the damage, writes nothing and gives exit status 1.";
+    }
+    void addOptions(QCommandLineParser& parser) const override {
+        parser.addOption(kOutputDirOption);
+        parser.addPositionalArgument("FILE", "the database file \"vpsdb.json\"");
+    }
+    std::string commandLineError(const CommandLineProblem& problem) const override {
+        if (problem.kind == CommandLineProblem::Kind::MissingValue)
+            return "--output-dir needs a directory";
+        return wrongArgument(problem.argument);
+    }
 
-bool isOutputDirectory(const std::string& directory) {
-    std::error_code error;
-    if (std::filesystem::is_directory(directory, error)) return true;
-    printError("the output directory " + directory + " does not exist");
-    return false;
-}
+    int run(const CommandContext& context) const override {
+        const std::vector<std::string> files = context.arguments();
+        if (files.size() > 1) {
+            context.error(wrongArgument(files[1]) + kSeeHelp);
+            return 2;
+        }
+        if (files.empty() || files[0].empty()) {
+            context.error(std::string("import-vps needs the database FILE") + kSeeHelp);
+            return 2;
+        }
+        const std::optional<std::string> outputDir = outputDirectory(context);
+        if (!outputDir)
+            return 1;
+        try {
+            NoProgress progress;
+            printLine(context, importSummaryText(importVpsFile(files[0], *outputDir, progress)));
+            return 0;
+        } catch (const std::exception& failure) {
+            context.error(failure.what());
+            return 1;
+        }
+    }
+
+private:
+    static std::string wrongArgument(const std::string& argument) {
+        return "import-vps takes one FILE and --output-dir DIR, not \"" + argument + "\"";
+    }
+};
 
 }  // namespace
 
-int importVpsCommand(const Options& options, const std::vector<std::string>& arguments) {
-    std::string file;
-    std::string outputDir = options.programDir;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--output-dir") {
-            if (i + 1 >= arguments.size()) {
-                printError("--output-dir needs a directory (see --help)");
-                return 2;
-            }
-            outputDir = withTrailingSlash(arguments[++i]);
-        } else if (!file.empty() || (argument.size() > 1 && argument[0] == '-')) {
-            printError("import-vps takes one FILE and --output-dir DIR, not \"" + argument + "\" (see --help)");
-            return 2;
-        } else {
-            file = argument;
-        }
-    }
-    if (file.empty()) {
-        printError("import-vps needs the database FILE (see --help)");
-        return 2;
-    }
-    if (!isOutputDirectory(outputDir)) return 1;
-    try {
-        NoProgress progress;
-        printLine(importSummaryText(importVpsFile(file, outputDir, progress)));
-        return 0;
-    } catch (const std::exception& failure) {
-        printError(failure.what());
-        return 1;
-    }
-}
-
-int updateVpsCommand(const Options& options, const std::vector<std::string>& arguments) {
-    std::string url = kDefaultVpsDatabaseUrl;
-    std::string outputDir = options.programDir;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if ((argument == "--url" || argument == "--output-dir") && i + 1 < arguments.size()) {
-            (argument == "--url" ? url : outputDir) = arguments[++i];
-            if (argument == "--output-dir") outputDir = withTrailingSlash(outputDir);
-        } else {
-            printError("update-vps takes --url URL and --output-dir DIR, not \"" + argument + "\" (see --help)");
-            return 2;
-        }
-    }
-    if (!isOutputDirectory(outputDir)) return 1;
-    try {
-        FetchedDatabase fetched = fetchVpsDatabase(url, outputDir, DownloadLimits{}, {});
-        if (fetched.upToDate) {
-            printLine("The table database is up to date: nothing has changed since the last download.");
-            return 0;
-        }
-        NoProgress progress;
-        printLine(importSummaryText(importVpsDatabase(fetched.body, fetched.sourceName, outputDir, fetched.stamp, progress)));
-        return 0;
-    } catch (const std::exception& failure) {
-        printError(failure.what());
-        return 1;
-    }
-}
+std::unique_ptr<Command> makeImportVpsCommand() { return std::make_unique<ImportVpsCommand>(); }
 
 }  // namespace tc::cli

@@ -1,20 +1,18 @@
-// tablecrate-cli import-vps and update-vps run as processes on real files and a real HTTP
-// server on 127.0.0.1.
+// tablecrate-cli import-vps and update-vps on real files and a real HTTP server on 127.0.0.1.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/clirun.h"
 #include "support/httpserver.h"
 #include "support/tempdir.h"
+#include "model/cli_in_process.h"
 
 using namespace tc;
 
 namespace {
 
-test::CliRun runCli(const std::vector<std::string>& arguments) { return test::runCli(test::cliPath(), arguments); }
 
 const char* kDatabase = "[{\"id\":\"a\",\"name\":\"Attack from Mars\",\"manufacturer\":\"Bally\",\"year\":1995,"
                         "\"tableFiles\":[{\"id\":\"f\",\"tableFormat\":\"VPX\",\"version\":\"2.0\"},"
@@ -23,11 +21,10 @@ const char* kDatabase = "[{\"id\":\"a\",\"name\":\"Attack from Mars\",\"manufact
 }  // namespace
 
 TEST(CliImportVps, ImportsAFileIntoTheOutputDirectory) {
-    ASSERT_FALSE(test::cliPath().empty());
     test::TempDir dir;
     const std::string file = dir.write("download/vpsdb.json", kDatabase);
     dir.write("out/Tablecrate.userdat", "mine\r\n");
-    test::CliRun run = runCli({"import-vps", file, "--output-dir", dir / "out"});
+    test::CommandRun run = test::runCommand({"import-vps", file, "--output-dir", dir / "out"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               "1 games imported: 1 Visual Pinball tables into \"Tablecrate.dat\", 1 Future Pinball tables into "
@@ -42,7 +39,7 @@ TEST(CliImportVps, ImportsAFileIntoTheOutputDirectory) {
 TEST(CliImportVps, ADamagedFileNamesThePlaceAndWritesNothing) {
     test::TempDir dir;
     const std::string file = dir.write("vpsdb.json", "[\n{\"id\":\"a\",\n\"name\":\"x\"\n");
-    test::CliRun run = runCli({"--program-dir", dir.path(), "import-vps", file});
+    test::CommandRun run = test::runCommand({"--program-dir", dir.path(), "import-vps", file});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("tablecrate-cli: vpsdb.json, line 4, column 1: ", 0), 0u) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "Tablecrate.dat"));
@@ -50,12 +47,12 @@ TEST(CliImportVps, ADamagedFileNamesThePlaceAndWritesNothing) {
 
 TEST(CliImportVps, WrongCommandLines) {
     test::TempDir dir;
-    EXPECT_EQ(runCli({"import-vps"}).status, 2);
-    EXPECT_EQ(runCli({"import-vps", "a.json", "b.json"}).status, 2);
-    EXPECT_EQ(runCli({"import-vps", "a.json", "--output-dir"}).status, 2);
-    EXPECT_EQ(runCli({"import-vps", dir / "missing.json", "--output-dir", dir.path()}).status, 1);
-    EXPECT_EQ(runCli({"import-vps", dir / "missing.json", "--output-dir", dir / "nowhere"}).status, 1);
-    EXPECT_EQ(runCli({"update-vps", "--port"}).status, 2);
+    EXPECT_EQ(test::runCommand({"import-vps"}).status, 2);
+    EXPECT_EQ(test::runCommand({"import-vps", "a.json", "b.json"}).status, 2);
+    EXPECT_EQ(test::runCommand({"import-vps", "a.json", "--output-dir"}).status, 2);
+    EXPECT_EQ(test::runCommand({"import-vps", dir / "missing.json", "--output-dir", dir.path()}).status, 1);
+    EXPECT_EQ(test::runCommand({"import-vps", dir / "missing.json", "--output-dir", dir / "nowhere"}).status, 1);
+    EXPECT_EQ(test::runCommand({"update-vps", "--port"}).status, 2);
 }
 
 TEST(CliImportVps, UpdateDownloadsOnlyAChangedDatabase) {
@@ -67,16 +64,16 @@ TEST(CliImportVps, UpdateDownloadsOnlyAChangedDatabase) {
     ASSERT_GT(server.port(), 0);
     const std::string url = server.url("/db/vpsdb.json");
 
-    test::CliRun first = runCli({"--program-dir", program.path(), "update-vps", "--url", url});
+    test::CommandRun first = test::runCommand({"--program-dir", program.path(), "update-vps", "--url", url});
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out.rfind("1 games imported", 0), 0u) << first.out;
     EXPECT_TRUE(std::filesystem::exists(program / "Tablecrate.dat"));
 
-    test::CliRun second = runCli({"--program-dir", program.path(), "update-vps", "--url", url});
+    test::CommandRun second = test::runCommand({"--program-dir", program.path(), "update-vps", "--url", url});
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_NE(second.out.find("up to date"), std::string::npos) << second.out;
 
-    test::CliRun missing = runCli({"--program-dir", program.path(), "update-vps", "--url", server.url("/none/vpsdb.json")});
+    test::CommandRun missing = test::runCommand({"--program-dir", program.path(), "update-vps", "--url", server.url("/none/vpsdb.json")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("/none/vpsdb.json"), std::string::npos) << missing.err;
 }

@@ -1,21 +1,18 @@
-// "tablecrate-cli info FILE", run as the user runs it.
+// "tablecrate-cli info FILE" on real and written table files.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/tempdir.h"
 #include "compound_writer.h"
+#include "model/cli_in_process.h"
 #include "tablefiles/tableinfo.h"
-
-extern char** environ;
 
 using tctest::fpChunk;
 using tctest::fpString;
@@ -25,47 +22,12 @@ namespace {
 
 const std::string kReal = std::string(TABLECRATE_TESTDATA) + "/real/";
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using CliRun = tc::test::CommandRun;
 
 class CliInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* cli = std::getenv("TABLECRATE_CLI");
-        if (!cli || !std::filesystem::exists(cli))
-            GTEST_SKIP() << "TABLECRATE_CLI does not name the built tablecrate-cli";
-        cli_ = cli;
-    }
+    CliRun run(const std::vector<std::string>& args) { return tc::test::runCommand(args); }
 
-    CliRun run(const std::vector<std::string>& args) {
-        std::vector<std::string> argv = {cli_};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> pointers;
-        for (std::string& a : argv) pointers.push_back(a.data());
-        pointers.push_back(nullptr);
-        std::string outFile = dir / "stdout", errFile = dir / "stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        CliRun result;
-        int rc = posix_spawn(&pid, cli_.c_str(), &actions, nullptr, pointers.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(rc, 0);
-        if (rc != 0) return result;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = tc::test::TempDir::readFile(outFile);
-        result.err = tc::test::TempDir::readFile(errFile);
-        return result;
-    }
-
-    std::string cli_;
     tc::test::TempDir dir;
 };
 
@@ -180,4 +142,18 @@ TEST_F(CliInfoTest, WrongCommandLines) {
     EXPECT_EQ(run({"info", "a.vpt", "b.vpt"}).status, 2);
     CliRun help = run({"--help"});
     EXPECT_NE(help.out.find("info FILE"), std::string::npos) << help.out;
+}
+
+// An output that takes nothing (a full disk, a closed pipe): the information is not
+// reported as printed.
+TEST_F(CliInfoTest, OutputThatCannotBeWrittenGivesStatusOne) {
+    struct RefusingBuffer : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+    } refusing;
+    std::ostream out(&refusing);
+    std::ostringstream err;
+    const int status =
+        tc::cli::runCommandLine({"info", kReal + "jp_rubber_objects_3.2.vpx"}, out, err, dir.path());
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.str().rfind("tablecrate-cli: cannot write the output", 0), 0u) << err.str();
 }

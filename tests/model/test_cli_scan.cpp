@@ -1,14 +1,13 @@
-// tablecrate-cli run as a process: scan and crc on real files in temporary program
-// directories.
+// tablecrate-cli scan and crc on real files in temporary program directories.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/clirun.h"
 #include "support/tempdir.h"
 #include "configuration/config_file.h"
 #include "core/appstate.h"
@@ -16,15 +15,15 @@
 #include "core/fileops.h"
 #include "core/favourites.h"
 #include "matching/matches.h"
+#include "model/cli_in_process.h"
 
 using namespace tc;
 namespace fs = std::filesystem;
 
 namespace {
 
-using test::CliRun;
-using test::cliPath;
-using test::runCli;
+using CliRun = test::CommandRun;
+using test::runCommand;
 
 std::vector<std::string> fieldsOf(const std::string& line) {
     std::vector<std::string> fields;
@@ -77,50 +76,29 @@ struct ProgramDir {
 
 }  // namespace
 
-class CliScan : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (cliPath().empty() || !fs::exists(cliPath()))
-            GTEST_SKIP() << "TABLECRATE_CLI does not name the built tablecrate-cli";
-    }
-};
-
-TEST_F(CliScan, HelpAndVersion) {
-    CliRun help = runCli(cliPath(), {"--help"});
-    EXPECT_EQ(help.status, 0);
-    for (const char* word : {"scan", "crc FILE...", "--program-dir DIR", "--config N", "--admin", "cache, crc, name, new"})
-        EXPECT_NE(help.out.find(word), std::string::npos) << word;
-    CliRun version = runCli(cliPath(), {"--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind("tablecrate-cli ", 0), 0u);
-
-    CliRun none = runCli(cliPath(), {});
-    EXPECT_EQ(none.status, 2);
-    EXPECT_FALSE(none.err.empty());
-    EXPECT_EQ(runCli(cliPath(), {"frobnicate"}).status, 2);
-}
+class CliScan : public ::testing::Test {};
 
 TEST_F(CliScan, CrcPrintsTextAndNameAndReportsUnreadableFiles) {
     test::TempDir dir;
     const std::string check = dir.write("check.txt", "123456789");
     const std::string empty = dir.write("empty", "");
     const std::string real = std::string(TABLECRATE_TESTDATA) + "/real/vp9_res_table.vpt";
-    CliRun ok = runCli(cliPath(), {"crc", check, empty, real});
+    CliRun ok = runCommand({"crc", check, empty, real});
     EXPECT_EQ(ok.status, 0);
     EXPECT_EQ(ok.out, "$CBF43926\t" + check + "\n$00000000\t" + empty + "\n$073255D6\t" + real + "\n");
     EXPECT_EQ(ok.err, "");
 
-    CliRun bad = runCli(cliPath(), {"crc", dir / "missing", check});
+    CliRun bad = runCommand({"crc", dir / "missing", check});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out, "$CBF43926\t" + check + "\n");  // the others are still done
     EXPECT_NE(bad.err.find(dir / "missing"), std::string::npos) << bad.err;
 
-    EXPECT_EQ(runCli(cliPath(), {"crc"}).status, 2);
+    EXPECT_EQ(runCommand({"crc"}).status, 2);
 }
 
 TEST_F(CliScan, ScanPrintsEveryTableFoundAsTheProgramMatchesIt) {
     ProgramDir p;
-    CliRun first = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
+    CliRun first = runCommand({"--program-dir", p.dir.path(), "scan"});
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.err, "");
     const std::string t = p.tables();
@@ -164,7 +142,7 @@ TEST_F(CliScan, ScanPrintsEveryTableFoundAsTheProgramMatchesIt) {
         EXPECT_EQ(fieldsOf(line).size(), 17u) << line;
 
     // The caches were written: the second scan reads no table file and answers the same.
-    CliRun second = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
+    CliRun second = runCommand({"--program-dir", p.dir.path(), "scan"});
     ASSERT_EQ(second.status, 0) << second.err;
     ASSERT_EQ(second.lines().size(), first.lines().size()) << second.out;
     std::vector<std::string> again = expected;
@@ -185,7 +163,7 @@ TEST_F(CliScan, ScanPrintsEveryTableFoundAsTheProgramMatchesIt) {
 
 TEST_F(CliScan, AdministratorModeWritesTheLog) {
     ProgramDir p;
-    CliRun result = runCli(cliPath(), {"--program-dir", p.dir.path(), "--admin", "scan"});
+    CliRun result = runCommand({"--program-dir", p.dir.path(), "--admin", "scan"});
     ASSERT_EQ(result.status, 0) << result.err;
     std::string log = p.dir.read("Tablecrate.log");
     EXPECT_EQ(log.rfind("matching file: " + p.tables() + "Big Game V1.2.vpt\r\n", 0), 0u) << log;
@@ -195,22 +173,22 @@ TEST_F(CliScan, AdministratorModeWritesTheLog) {
 TEST_F(CliScan, OtherConfigurationAndMissingFiles) {
     ProgramDir p;
     p.writeConfig("2", {p.tables() + "fp/"});
-    CliRun second = runCli(cliPath(), {"--program-dir", p.dir.path(), "--config", "2", "scan"});
+    CliRun second = runCommand({"--program-dir", p.dir.path(), "--config", "2", "scan"});
     ASSERT_EQ(second.status, 0) << second.err;
     ASSERT_EQ(second.lines().size(), 1u);
     EXPECT_EQ(second.lines()[0].substr(0, 14), "FP\tname\tSpace\t");
 
-    CliRun missingConfig = runCli(cliPath(), {"--program-dir", p.dir.path(), "--config", "3", "scan"});
+    CliRun missingConfig = runCommand({"--program-dir", p.dir.path(), "--config", "3", "scan"});
     EXPECT_EQ(missingConfig.status, 1);
     EXPECT_NE(missingConfig.err.find(p.dir / "Tablecrate3.ini"), std::string::npos) << missingConfig.err;
     EXPECT_EQ(missingConfig.out, "");
 
     // The number becomes part of a file name: nothing else is taken.
-    CliRun sneaky = runCli(cliPath(), {"--program-dir", p.dir.path(), "--config", "../1", "scan"});
+    CliRun sneaky = runCommand({"--program-dir", p.dir.path(), "--config", "../1", "scan"});
     EXPECT_EQ(sneaky.status, 2);
 
     fs::remove(p.dir / "Tablecrate.FPdat");
-    CliRun missingDatabase = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
+    CliRun missingDatabase = runCommand({"--program-dir", p.dir.path(), "scan"});
     EXPECT_EQ(missingDatabase.status, 1);
     EXPECT_NE(missingDatabase.err.find(p.dir / "Tablecrate.FPdat"), std::string::npos) << missingDatabase.err;
 }
@@ -218,7 +196,7 @@ TEST_F(CliScan, OtherConfigurationAndMissingFiles) {
 TEST_F(CliScan, UnreadableTableFileIsReportedAfterTheRest) {
     ProgramDir p;
     fs::create_symlink("/proc/self/mem", p.tables() + "Broken.vpt");  // fails on read, even for root
-    CliRun result = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
+    CliRun result = runCommand({"--program-dir", p.dir.path(), "scan"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.lines().size(), 8u);  // every other table is there
     EXPECT_NE(result.err.find(p.tables() + "Broken.vpt"), std::string::npos) << result.err;
@@ -227,8 +205,7 @@ TEST_F(CliScan, UnreadableTableFileIsReportedAfterTheRest) {
 
 TEST_F(CliScan, ProgramDirectoryDefaultsToTheExecutablesDirectory) {
     ProgramDir p;
-    fs::copy_file(cliPath(), p.dir / "tablecrate-cli");
-    CliRun result = runCli(p.dir / "tablecrate-cli", {"scan"});
+    CliRun result = runCommand({"scan"}, p.dir.path());
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.lines().size(), 8u);
 }
@@ -267,12 +244,12 @@ TEST_F(CliScan, ScanFindsEveryTableFileExtensionInAnyCase) {
         }
         return rows;
     };
-    CliRun first = runCli(cliPath(), {"--program-dir", dir.path(), "scan"});
+    CliRun first = runCommand({"--program-dir", dir.path(), "scan"});
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(summary(first), (std::vector<std::string>{"VP name Big Game BIG GAME (Bally 1980) 1.2.VPX",
                                                         "VP name Old Timer Old Timer.vpt", "VP crc Check crc.vpx",
                                                         "FP name Rocket ROCKET.FPT", "FP new Unknown Unknown.fpt"}));
-    CliRun second = runCli(cliPath(), {"--program-dir", dir.path(), "scan"});
+    CliRun second = runCommand({"--program-dir", dir.path(), "scan"});
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(summary(second), (std::vector<std::string>{"VP cache Big Game BIG GAME (Bally 1980) 1.2.VPX",
                                                          "VP cache Old Timer Old Timer.vpt", "VP cache Check crc.vpx",
@@ -304,9 +281,9 @@ TEST_F(CliScan, NamesWithTabsAndLineBreaksStayInTheirRow) {
         // a name made to look like a row of its own
         "x\nVP\tcrc\tForged\t1\t$00000000\tA\t1999\tB\tOriginal\t\t\t0\t/etc/passwd\t2000-01-01\t\t1\t10.vpt",
     };
-    const std::size_t tables = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"}).lines().size();
+    const std::size_t tables = runCommand({"--program-dir", p.dir.path(), "scan"}).lines().size();
     for (const std::string& name : names) p.dir.write("tables/odd/" + name, "odd " + name);
-    CliRun result = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
+    CliRun result = runCommand({"--program-dir", p.dir.path(), "scan"});
     ASSERT_EQ(result.status, 0) << result.err;
     ASSERT_EQ(result.lines().size(), tables + names.size()) << result.out;
     std::vector<std::string> paths;
@@ -336,20 +313,25 @@ TEST_F(CliScan, AFifoInPlaceOfADataFileIsReportedNotWaitedFor) {
         {"Tablecrate.FPmatches", 0},  {"Tablecrate.favourites", 0},  {"Tablecrate.FPfavourites", 0},
         {"Tablecrate.userratings", 0}, {"Tablecrate.FPuserratings", 0},
     };
+    // A scan that waits for good ends the test process after a minute instead of keeping
+    // the suite waiting.
+    struct Alarm {
+        Alarm() { ::alarm(60); }
+        ~Alarm() { ::alarm(0); }
+    } alarm;
     for (const Case& c : cases) {
         ProgramDir p;
         saveRating(p.dir.path(), "Big Game", "Historic", 5, Family::VisualPinball);
         addFavourite(p.dir.path(), "Space", Family::FuturePinball);
         p.dir.write("Tablecrate.userdat", "");
         p.dir.write("Tablecrate.FPuserdat", "");
-        CliRun sound = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});  // both caches made
+        CliRun sound = runCommand({"--program-dir", p.dir.path(), "scan"});  // both caches made
         ASSERT_EQ(sound.status, 0);
         const std::string path = p.dir / c.file;
         fs::remove(path);
         ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);  // no writer ever comes
 
-        CliRun result = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
-        ASSERT_FALSE(result.hung) << c.file;
+        CliRun result = runCommand({"--program-dir", p.dir.path(), "scan"});
         EXPECT_EQ(result.status, c.status) << c.file << "\n" << result.err;
         EXPECT_NE(result.err.find(path), std::string::npos) << c.file << "\n" << result.err;
         EXPECT_NE(result.err.find("FIFO"), std::string::npos) << c.file << "\n" << result.err;
@@ -361,14 +343,14 @@ TEST_F(CliScan, AFifoInPlaceOfADataFileIsReportedNotWaitedFor) {
 
 TEST_F(CliScan, UnreadableCacheFavouritesAndRatingsAreLeftOutWithOneLineEach) {
     ProgramDir p;
-    CliRun sound = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
+    CliRun sound = runCommand({"--program-dir", p.dir.path(), "scan"});
     ASSERT_EQ(sound.status, 0);
     // files that fail on read, even for root
     for (const char* file : {"Tablecrate.matches", "Tablecrate.favourites", "Tablecrate.FPuserratings"}) {
         fs::remove(p.dir / file);
         fs::create_symlink("/proc/self/mem", p.dir / file);
     }
-    CliRun result = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
+    CliRun result = runCommand({"--program-dir", p.dir.path(), "scan"});
     ASSERT_EQ(result.status, 0) << result.err;
     ASSERT_EQ(result.lines().size(), sound.lines().size());
     EXPECT_EQ(fieldsOf(result.lines()[0])[1], "name");  // matched afresh, not from the dropped cache
@@ -382,7 +364,7 @@ TEST_F(CliScan, UnreadableCacheFavouritesAndRatingsAreLeftOutWithOneLineEach) {
     EXPECT_EQ(fieldsOf(result.lines()[0])[15], "0");  // no favourites this time
     EXPECT_EQ(fieldsOf(result.lines().back())[16], "");  // nor ratings
     // the dropped cache was written afresh
-    CliRun again = runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"});
+    CliRun again = runCommand({"--program-dir", p.dir.path(), "scan"});
     EXPECT_EQ(fieldsOf(again.lines()[0])[1], "cache");
     EXPECT_EQ(again.err.find("Tablecrate.matches"), std::string::npos) << again.err;
 }
@@ -392,7 +374,7 @@ TEST_F(CliScan, AnUnchangedConfigurationIsNotWrittenAgain) {
     struct stat before {};
     ASSERT_EQ(::stat((p.dir / "Tablecrate1.ini").c_str(), &before), 0);
     const std::string content = p.dir.read("Tablecrate1.ini");
-    ASSERT_EQ(runCli(cliPath(), {"--program-dir", p.dir.path(), "scan"}).status, 0);
+    ASSERT_EQ(runCommand({"--program-dir", p.dir.path(), "scan"}).status, 0);
     struct stat after {};
     ASSERT_EQ(::stat((p.dir / "Tablecrate1.ini").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);

@@ -7,19 +7,20 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
-#include "support/childprocess.h"
 #include "support/sharedcollection.h"
 #include "support/tempdir.h"
 #include "core/atomicfile.h"
 #include "core/programdirlock.h"
+#include "model/cli_in_process.h"
 
 namespace tc {
 namespace {
 
-using test::ChildProcess;
 using test::SharedCollection;
 using test::TempDir;
 
@@ -30,18 +31,35 @@ int concurrentRuns() {
     return runs && std::atoi(runs) > 0 ? std::atoi(runs) : 2;
 }
 
+// A process of its own that runs the command line and ends with its exit status; what it
+// wrote to the error stream goes into errFile.
+pid_t startCommandLine(const std::vector<std::string>& arguments, const std::string& errFile) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::ostringstream out, err;
+        const int status = cli::runCommandLine(arguments, out, err, "");
+        std::ofstream(errFile, std::ios::binary) << err.str();
+        ::_exit(status);
+    }
+    return pid;
+}
+
+int exitStatusOf(pid_t pid) {
+    int raw = 0;
+    if (::waitpid(pid, &raw, 0) != pid) return -1;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
 TEST(ConcurrentWriters, TwoScansAtOnceKeepEveryUserLine) {
-    const char* cli = std::getenv("TABLECRATE_CLI");
-    ASSERT_TRUE(cli && std::filesystem::exists(cli)) << "TABLECRATE_CLI does not name the built tablecrate-cli";
     SharedCollection collection(20000, 300);
     TempDir io;
     for (int run = 1; run <= concurrentRuns(); ++run) {
         collection.reset();
-        ChildProcess first({cli, "--program-dir", collection.programDir(), "scan"}, io / "out1", io / "err1");
-        ChildProcess second({cli, "--program-dir", collection.programDir(), "scan"}, io / "out2", io / "err2");
-        ASSERT_TRUE(first.started() && second.started());
-        const int firstStatus = first.wait();
-        const int secondStatus = second.wait();
+        const pid_t first = startCommandLine({"--program-dir", collection.programDir(), "scan"}, io / "err1");
+        const pid_t second = startCommandLine({"--program-dir", collection.programDir(), "scan"}, io / "err2");
+        ASSERT_TRUE(first > 0 && second > 0);
+        const int firstStatus = exitStatusOf(first);
+        const int secondStatus = exitStatusOf(second);
         EXPECT_EQ(firstStatus, 0) << "run " << run << ": " << io.read("err1");
         EXPECT_EQ(secondStatus, 0) << "run " << run << ": " << io.read("err2");
         EXPECT_EQ(collection.userDatabaseFault(), "") << "run " << run;
@@ -162,42 +180,81 @@ TEST(ConcurrentWriters, LeftoversOfAKilledWriterGoAtTheNextStart) {
     for (int fd : {toWriter[0], toWriter[1], fromWriter[0], fromWriter[1]}) ::close(fd);
 }
 
+// Another process that holds the program directory's lock until it is told to let go.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& programDir) {
+        if (::pipe(toHolder_) != 0 || ::pipe(fromHolder_) != 0) std::abort();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ProgramDirLock held(programDir);
+            char c = 1;
+            (void)!::write(fromHolder_[1], &c, 1);
+            (void)!::read(toHolder_[0], &c, 1);
+            ::_exit(0);  // the lock goes with the process
+        }
+        char c = 0;
+        if (pid_ < 0 || ::read(fromHolder_[0], &c, 1) != 1) std::abort();
+    }
+    ~LockHolder() {
+        release();
+        for (int fd : {toHolder_[0], toHolder_[1], fromHolder_[0], fromHolder_[1]}) ::close(fd);
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    // Returns when the lock is free.
+    void release() {
+        if (released_) return;
+        released_ = true;
+        char c = 1;
+        (void)!::write(toHolder_[1], &c, 1);
+        exitStatusOf(pid_);
+    }
+
+private:
+    int toHolder_[2] = {-1, -1};
+    int fromHolder_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool released_ = false;
+};
+
 class CliLockWait : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* path = std::getenv("TABLECRATE_CLI");
-        ASSERT_TRUE(path && std::filesystem::exists(path)) << "TABLECRATE_CLI does not name the built tablecrate-cli";
-        cli = path;
-        collection.reset();
-    }
-    std::string cli;
+    void SetUp() override { collection.reset(); }
     SharedCollection collection{10, 3};
-    TempDir io;
 };
 
 // While another process holds the lock the scan waits as long as --lock-wait allows,
 // then fails with a clear message and exit status 1.
 TEST_F(CliLockWait, ScanFailsClearlyWhenTheLockStaysTaken) {
-    ProgramDirLock held(collection.programDir());
-    ChildProcess scan({cli, "--program-dir", collection.programDir(), "--lock-wait", "0", "scan"}, io / "out",
-                      io / "err");
-    EXPECT_EQ(scan.wait(), 1);
-    EXPECT_NE(io.read("err").find("is in use by another Tablecrate program"), std::string::npos) << io.read("err");
+    LockHolder holder(collection.programDir());
+    const test::CommandRun scan = test::runCommand({"--program-dir", collection.programDir(), "--lock-wait", "0", "scan"});
+    EXPECT_EQ(scan.status, 1);
+    EXPECT_NE(scan.err.find("is in use by another Tablecrate program"), std::string::npos) << scan.err;
     EXPECT_EQ(collection.userLines().size(), 10u) << "nothing written";
 }
 
 // Released while the scan waits, the lock is the scan's: it ends with every line.
 TEST_F(CliLockWait, ScanGoesOnWhenTheLockIsReleased) {
-    std::optional<ProgramDirLock> held(std::in_place, collection.programDir());
-    ChildProcess scan({cli, "--program-dir", collection.programDir(), "--lock-wait", "600", "scan"}, io / "out",
-                      io / "err");
-    // The scan says on standard error that it waits.
-    while (io.read("err").find("waiting up to 600 s") == std::string::npos) {
-        ASSERT_TRUE(scan.running()) << io.read("err");
-        ::usleep(10000);
-    }
-    held.reset();
-    EXPECT_EQ(scan.wait(), 0) << io.read("err");
+    LockHolder holder(collection.programDir());
+    // The scan says on its error stream that it waits; then the holder lets go.
+    struct ReleasingWhenTheScanWaits : std::stringbuf {
+        explicit ReleasingWhenTheScanWaits(LockHolder& lockHolder) : holder(lockHolder) {}
+        int sync() override {
+            if (str().find("tablecrate-cli: another Tablecrate program is writing in \"") != std::string::npos &&
+                str().find("\"; waiting up to 600 s\n") != std::string::npos)
+                holder.release();
+            return 0;
+        }
+        LockHolder& holder;
+    } errBuffer(holder);
+    std::ostream err(&errBuffer);
+    std::ostringstream out;
+    const int status = cli::runCommandLine({"--program-dir", collection.programDir(), "--lock-wait", "600", "scan"},
+                                           out, err, "");
+    EXPECT_EQ(status, 0) << errBuffer.str();
+    EXPECT_NE(errBuffer.str().find("waiting up to 600 s"), std::string::npos) << errBuffer.str();
     EXPECT_EQ(collection.userDatabaseFault(), "");
 }
 

@@ -74,14 +74,14 @@ TEST(Prompts, InstalledPromptsHearTheProgramUntilRemoved) {
     std::string field;
     tc::ScriptedPrompts scripted;
     tc::setPrompts(&scripted);
-    EXPECT_FALSE(tc::screenshotFromClipboard(dir.path(), EmptyClipboard(), field, "", "", entry, false));
+    EXPECT_FALSE(tc::screenshotFromClipboard(dir.path(), EmptyClipboard(), field, "", "", entry, tc::Family::VisualPinball));
     tc::setPrompts(nullptr);
     EXPECT_EQ(scripted.messages(), std::vector<std::string>{"No picture in clipboard!"});
     EXPECT_EQ(scripted.shown.at(0).kind, PromptKind::Warning);
 
     // Removed: the quiet default answers, and nothing reaches the old prompts.
     EXPECT_NE(&tc::prompts(), &scripted);
-    EXPECT_FALSE(tc::screenshotFromClipboard(dir.path(), EmptyClipboard(), field, "", "", entry, false));
+    EXPECT_FALSE(tc::screenshotFromClipboard(dir.path(), EmptyClipboard(), field, "", "", entry, tc::Family::VisualPinball));
     EXPECT_FALSE(tc::prompts().confirm("Really?"));
     EXPECT_EQ(scripted.shown.size(), 1u);
 }

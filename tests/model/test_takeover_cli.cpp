@@ -2,14 +2,8 @@
 // windowing library it keeps JPEG screenshots and converts nothing else.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "support/tempdir.h"
 #include "configuration/config_file.h"
@@ -17,9 +11,8 @@
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "matching/crc.h"
+#include "model/cli_in_process.h"
 #include "model/compound_writer.h"
-
-extern char** environ;
 
 namespace tc {
 namespace {
@@ -27,32 +20,12 @@ namespace {
 using test::TempDir;
 
 int runScan(const std::string& programDir, std::string& out) {
-    const char* cli = std::getenv("TABLECRATE_CLI");
-    TempDir io;
-    const std::string outFile = io / "out";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args{cli, "--program-dir", programDir, "scan"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int status = -1;
-    if (posix_spawn(&pid, cli, &actions, nullptr, argv.data(), environ) == 0) {
-        int raw = 0;
-        ::waitpid(pid, &raw, 0);
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    out = io.read("out");
-    return status;
+    const test::CommandRun run = test::runCommand({"--program-dir", programDir, "scan"});
+    out = run.out;
+    return run.status;
 }
 
 TEST(TakeOverCli, ScanExtractsAndKeepsOnlyJpegScreenshots) {
-    const char* cli = std::getenv("TABLECRATE_CLI");
-    if (!cli || !std::filesystem::exists(cli)) GTEST_SKIP() << "TABLECRATE_CLI does not name the built tablecrate-cli";
     TempDir dir;
     for (const char* sub : {"Rules", "FPRules", "Screenshots", "FPScreenshots", "tables"})
         std::filesystem::create_directory(dir / sub);

@@ -33,12 +33,6 @@ struct CliRun {
     }
 };
 
-// The program the build made, as ctest names it in TABLECRATE_CLI; empty when not set.
-inline std::string cliPath() {
-    const char* path = std::getenv("TABLECRATE_CLI");
-    return path ? path : "";
-}
-
 inline CliRun runCli(const std::string& program, const std::vector<std::string>& arguments) {
     TempDir io;
     const std::string outFile = io / "out", errFile = io / "err";

@@ -1,0 +1,50 @@
+#include "cli/collectionloading.h"
+
+#include <memory>
+
+#include "configuration/config_file.h"
+#include "core/fileops.h"
+#include "core/tabledb.h"
+#include "matching/extraction_impl.h"
+#include "matching/matches.h"
+#include "matching/matchpass.h"
+#include "matching/progress.h"
+
+namespace tc::cli {
+
+void prepareState(const ProgramOptions& options, AppState& state) {
+    state.programDir = options.programDir;
+    state.configId = options.configId;
+    state.adminMode = options.adminMode;
+}
+
+bool openCollection(const CommandContext& context, AppState& state, bool withConfiguration) {
+    state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
+    state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
+    // The databases' sizes now: a configuration that remembers others clears the caches.
+    state.vpDatFileSize = fileSizeOf(state.path(kVpDatabaseFile));
+    state.fpDatFileSize = fileSizeOf(state.path(kFpDatabaseFile));
+    if (withConfiguration && !loadConfig(state)) {
+        context.error("configuration file not found: " + state.configFile());
+        return false;
+    }
+    loadDatabases(state);
+    return true;
+}
+
+bool loadCollection(const CommandContext& context, AppState& state, bool findTables) {
+    if (!openCollection(context, state, findTables))
+        return false;
+    if (findTables) {
+        NoProgress progress;
+        installTableFileExtractor();
+        MatchResult result = matchTables(state, progress);
+        state.vpMatches->write();
+        state.fpMatches->write();
+        for (const std::string& file : result.unreadableFiles)
+            context.error("cannot read table file \"" + file + "\"; it is not in the list");
+    }
+    return true;
+}
+
+}  // namespace tc::cli

@@ -1,0 +1,37 @@
+#include "cli/reportoutput.h"
+
+#include "cli/collectionloading.h"
+
+namespace tc::cli {
+
+void printReport(const CommandContext& context, const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 1);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    if (out.empty() || out.back() != '\n')
+        out += '\n';
+    context.print(out);
+}
+
+std::optional<bool> familyArgument(const std::string& word) {
+    if (word == "vp" || word == "VP")
+        return false;
+    if (word == "fp" || word == "FP")
+        return true;
+    return std::nullopt;
+}
+
+int printFoundTablesReport(const CommandContext& context, ReportText (*report)(const AppState&)) {
+    return withFileErrorsReported(context, [&] {
+        AppState state;
+        prepareState(context.program, state);
+        if (!loadCollection(context, state, true))
+            return 1;
+        printReport(context, report(state).text);
+        return 0;
+    });
+}
+
+}  // namespace tc::cli
