@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         });
         const long long afterGrid = residentBytes();
 
-        TStringGridGV* grid = form.StringGrid;
+        TStringGridGV* grid = form.findChild<TStringGridGV*>("StringGrid");
         const double sortText = best(3, [&] {
             grid->headingClick(2);
             qt.processEvents();
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
 
         // First selection's preview: a row selected as a click does, its screenshot decoded
         // and shown; then the best of a few more.
-        form.RadioButtonScreenshot->setChecked(true);
+        form.findChild<QRadioButton*>("RadioButtonScreenshot")->setChecked(true);
         int row = 1;
         auto select = [&] {
             grid->selectRow(row++);
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         };
         const double firstPreview = best(1, select);
         const double preview = best(3, select);
-        if (form.JPEGImageScreenshot->isEmpty()) std::printf("the preview shows no screenshot\n");
+        if (form.findChild<TJPEGImage*>("JPEGImageScreenshot")->isEmpty()) std::printf("the preview shows no screenshot\n");
 
         // Compact tree without groups: the memory of its first fill, then the time of a refill.
         app.createDisplay(kCompactTree);

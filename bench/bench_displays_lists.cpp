@@ -89,16 +89,16 @@ int main(int argc, char** argv) {
     });
     int row = 0;
     const double click = best(3, [&] {
-        form.ListBox->setCurrentRow(row++);
+        form.findChild<QListWidget*>("ListBox")->setCurrentRow(row++);
         form.ListBoxClick();
         qt.processEvents();
     });
     const double hideType = best(3, [&] {
-        form.ListBoxShow->clearSelection();
-        for (int i = 0; i < form.ListBoxShow->count(); ++i)
-            if (form.ListBoxShow->item(i)->text() == "EM") form.ListBoxShow->item(i)->setSelected(true);
+        form.findChild<QListWidget*>("ListBoxShow")->clearSelection();
+        for (int i = 0; i < form.findChild<QListWidget*>("ListBoxShow")->count(); ++i)
+            if (form.findChild<QListWidget*>("ListBoxShow")->item(i)->text() == "EM") form.findChild<QListWidget*>("ListBoxShow")->item(i)->setSelected(true);
         form.ButtonHideClick();
-        form.ListBoxHide->selectAll();
+        form.findChild<QListWidget*>("ListBoxHide")->selectAll();
         form.ButtonShowClick();
         qt.processEvents();
     });
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     });
     row = 0;
     const double clickMulti = best(3, [&] {
-        form.ListBox->setCurrentRow(row++);
+        form.findChild<QListWidget*>("ListBox")->setCurrentRow(row++);
         form.ListBoxClick();
         qt.processEvents();
     });

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
             editMode->trigger();
             qt.processEvents();
         });
-        std::printf("grid rows: %d\n", app.formMain->StringGrid->rowCount() - 1);
+        std::printf("grid rows: %d\n", app.formMain->findChild<TStringGridGV*>("StringGrid")->rowCount() - 1);
         const double fill = best(3, [&] {
             app.formMain->display()->fillDisplay();
             qt.processEvents();

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     AppState state;
     NoProgress progress;
     TFormVPinMame browser(state, controller, progress);
-    TStringGridGV* grid = browser.StringGrid;
+    TStringGridGV* grid = browser.findChild<TStringGridGV*>("StringGrid");
 
     std::printf("ROM browser, %d games (%d with ROMs), offscreen, best of 5\n", kGames, kGames - kGames / 10);
     report("library's game list alone", best(5, [&] { controller.reloadGames(); }), kBudgetMs);

@@ -16,8 +16,11 @@
 #include "core/atomicfile.h"
 #include "core/fileops.h"
 #include "core/text.h"
+#include "gui/helpers/children.h"
 #include "mainwindow/gui/mainhost.h"
 #include "support/scriptedprompts.h"
+
+using tc::test::child;
 
 namespace {
 
@@ -108,14 +111,14 @@ private slots:
         QFETCH(bool, answerCancel);
         tc::TFormConfig form(*state_, host_.get());
         form.show();
-        form.EditVPPath->setText(vp);
-        form.EditFPPath->setText(fp);
+        child<QLineEdit>(form, "EditVPPath")->setText(vp);
+        child<QLineEdit>(form, "EditFPPath")->setText(fp);
         if (withDir) {
             prompts_->texts.push_back(std::string("/tables"));
-            form.ButtonAdd->click();
+            child<QPushButton>(form, "ButtonAdd")->click();
         }
         prompts_->answers.push_back(answerCancel ? tc::PromptResult::Cancel : tc::PromptResult::Ok);
-        form.ButtonClose->click();
+        child<QPushButton>(form, "ButtonClose")->click();
 
         QCOMPARE(prompts_->messages(),
                  std::vector<std::string>{"You have to select an executable and at least one directory.\r\nPress OK to "
@@ -131,11 +134,11 @@ private slots:
     void onlyAFuturePinballExecutableIsEnough() {
         tc::TFormConfig form(*state_, host_.get());
         form.show();
-        form.EditFPPath->setText("/opt/fp/FuturePinball.exe");
+        child<QLineEdit>(form, "EditFPPath")->setText("/opt/fp/FuturePinball.exe");
         prompts_->texts.push_back(std::string("/tables/fp"));
-        form.ButtonAdd->click();
+        child<QPushButton>(form, "ButtonAdd")->click();
         prompts_->texts.push_back(std::string("Standard Configuration"));
-        form.ButtonClose->click();
+        child<QPushButton>(form, "ButtonClose")->click();
         QVERIFY(prompts_->messages().empty());
         QCOMPARE(host_->applied, 1);
         QVERIFY(hasLine(state_->configFile(), "FPPath: /opt/fp/FuturePinball.exe"));
@@ -144,13 +147,13 @@ private slots:
     void firstConfigurationIsNamedAndSaved() {
         tc::TFormConfig form(*state_, host_.get());
         form.show();
-        form.EditVPPath->setText("/opt/vp/VPinballX");
+        child<QLineEdit>(form, "EditVPPath")->setText("/opt/vp/VPinballX");
         prompts_->texts.push_back(std::string("/home/me/tables"));
-        form.ButtonAdd->click();
-        form.RadioButtonListMultiWindow->click();
-        form.CheckBoxRecursively->setChecked(true);
+        child<QPushButton>(form, "ButtonAdd")->click();
+        child<QRadioButton>(form, "RadioButtonListMultiWindow")->click();
+        child<QCheckBox>(form, "CheckBoxRecursively")->setChecked(true);
         prompts_->texts.push_back(std::string("My Tables"));
-        form.ButtonClose->click();
+        child<QPushButton>(form, "ButtonClose")->click();
 
         const auto& input = prompts_->shown.back();
         QCOMPARE(input.what, std::string("input"));
@@ -176,11 +179,11 @@ private slots:
     void cancellingTheNameSavesNothing() {
         tc::TFormConfig form(*state_, host_.get());
         form.show();
-        form.EditVPPath->setText("/opt/vp/VPinballX");
+        child<QLineEdit>(form, "EditVPPath")->setText("/opt/vp/VPinballX");
         prompts_->texts.push_back(std::string("/tables"));
-        form.ButtonAdd->click();
+        child<QPushButton>(form, "ButtonAdd")->click();
         prompts_->texts.push_back(std::nullopt);
-        form.ButtonClose->click();
+        child<QPushButton>(form, "ButtonClose")->click();
         QVERIFY(form.isVisible());
         QCOMPARE(host_->applied, 0);
         QCOMPARE(state_->configurations->configurationCount(), 0);
@@ -196,11 +199,11 @@ private slots:
 
         tc::TFormConfig form(*state_, host_.get());
         form.show();
-        QCOMPARE(form.EditVPPath->text(), QString("/opt/vp/VPinballX"));
-        QCOMPARE(form.ListBoxDirs->count(), 1);
-        form.EditVPPath->setText("/opt/vp2/VPinballX");
+        QCOMPARE(child<QLineEdit>(form, "EditVPPath")->text(), QString("/opt/vp/VPinballX"));
+        QCOMPARE(child<QListWidget>(form, "ListBoxDirs")->count(), 1);
+        child<QLineEdit>(form, "EditVPPath")->setText("/opt/vp2/VPinballX");
         prompts_->texts.push_back(std::string("Second"));
-        form.ButtonClose->click();
+        child<QPushButton>(form, "ButtonClose")->click();
 
         QCOMPARE(prompts_->shown.back().initial, std::string("Standard Configuration"));
         QCOMPARE(state_->configId, std::string("2"));
@@ -221,7 +224,7 @@ private slots:
         tc::TFormConfig form(*state_, host_.get());
         form.show();
         prompts_->texts.push_back(std::string("B"));
-        form.ButtonClose->click();
+        child<QPushButton>(form, "ButtonClose")->click();
         QCOMPARE(prompts_->shown.back().initial, std::string("B"));
         QCOMPARE(state_->configId, std::string("2"));
         QCOMPARE(state_->configurations->configurationCount(), 2);
@@ -234,12 +237,12 @@ private slots:
         state_->config.tableDirs = {"/a/"};
         tc::TFormConfig form(*state_, host_.get());
         form.show();
-        form.EditVPPath->setText("/usr/local/bin/VPinballX");
-        form.EditFlyersDir->setText("/media/flyers");
-        form.CheckBoxKillPP->setChecked(false);
+        child<QLineEdit>(form, "EditVPPath")->setText("/usr/local/bin/VPinballX");
+        child<QLineEdit>(form, "EditFlyersDir")->setText("/media/flyers");
+        child<QCheckBox>(form, "CheckBoxKillPP")->setChecked(false);
         prompts_->texts.push_back(std::string("/b"));
-        form.ButtonAdd->click();
-        form.ButtonCancel->click();
+        child<QPushButton>(form, "ButtonAdd")->click();
+        child<QPushButton>(form, "ButtonCancel")->click();
 
         QVERIFY(!form.isVisible());
         QCOMPARE(host_->applied, 0);
@@ -251,9 +254,9 @@ private slots:
         QCOMPARE(state_->configurations->configurationCount(), 0);
 
         form.show();  // shown again: what was typed is still there
-        QCOMPARE(form.EditVPPath->text(), QString("/usr/local/bin/VPinballX"));
-        QCOMPARE(form.ListBoxDirs->count(), 2);
-        QVERIFY(!form.CheckBoxKillPP->isChecked());
+        QCOMPARE(child<QLineEdit>(form, "EditVPPath")->text(), QString("/usr/local/bin/VPinballX"));
+        QCOMPARE(child<QListWidget>(form, "ListBoxDirs")->count(), 2);
+        QVERIFY(!child<QCheckBox>(form, "CheckBoxKillPP")->isChecked());
     }
 
     void browseButtons() {
@@ -261,14 +264,14 @@ private slots:
         form.show();
         prompts_->texts = {std::string("/opt/vp/VPinballX.exe"), std::nullopt, std::string("/opt/fp/Future Pinball.exe"),
                            std::string("/media/flyers/"), std::string("/media/rules")};
-        form.ButtonBrowseVP->click();
-        form.ButtonBrowseVP->click();  // cancelled: the path stays
-        form.ButtonBrowseFP->click();
-        form.ButtonBrowseFlyersDir->click();
-        form.ButtonBrowseRulesDir->click();
+        child<QPushButton>(form, "ButtonBrowseVP")->click();
+        child<QPushButton>(form, "ButtonBrowseVP")->click();  // cancelled: the path stays
+        child<QPushButton>(form, "ButtonBrowseFP")->click();
+        child<QPushButton>(form, "ButtonBrowseFlyersDir")->click();
+        child<QPushButton>(form, "ButtonBrowseRulesDir")->click();
         QCOMPARE(state_->config.vpPath, std::string("/opt/vp/VPinballX.exe"));
         QCOMPARE(state_->config.fpPath, std::string("/opt/fp/Future Pinball.exe"));
-        QCOMPARE(form.EditFlyersDir->text(), QString("/media/flyers"));
+        QCOMPARE(child<QLineEdit>(form, "EditFlyersDir")->text(), QString("/media/flyers"));
         QCOMPARE(state_->config.rulesDir, std::string("/media/rules"));
         QCOMPARE(prompts_->shown[0].title, std::string("Select Visual Pinball Executable"));
         // Programs first (native ones and ".exe"), from the directory of the path in the field.
@@ -286,21 +289,21 @@ private slots:
         tc::TFormConfig form(*state_, host_.get());
         form.show();
         prompts_->texts = {std::string("/t1"), std::string("/t2/"), std::string("/t1")};
-        form.ButtonAdd->click();
-        form.ButtonAdd->click();
-        form.ButtonAdd->click();  // duplicates are not checked
+        child<QPushButton>(form, "ButtonAdd")->click();
+        child<QPushButton>(form, "ButtonAdd")->click();
+        child<QPushButton>(form, "ButtonAdd")->click();  // duplicates are not checked
         QCOMPARE(state_->config.tableDirs, (std::vector<std::string>{"/t1/", "/t2/", "/t1/"}));
 
-        form.ListBoxDirs->clearSelection();
-        form.ListBoxDirs->setCurrentRow(-1);
-        form.ButtonDelete->click();
+        child<QListWidget>(form, "ListBoxDirs")->clearSelection();
+        child<QListWidget>(form, "ListBoxDirs")->setCurrentRow(-1);
+        child<QPushButton>(form, "ButtonDelete")->click();
         QCOMPARE(prompts_->messages(), std::vector<std::string>{"No directory to delete selected!"});
         QCOMPARE(state_->config.tableDirs.size(), std::size_t(3));
 
-        form.ListBoxDirs->setCurrentRow(1);
-        form.ButtonDelete->click();
+        child<QListWidget>(form, "ListBoxDirs")->setCurrentRow(1);
+        child<QPushButton>(form, "ButtonDelete")->click();
         QCOMPARE(state_->config.tableDirs, (std::vector<std::string>{"/t1/", "/t1/"}));
-        QCOMPARE(form.ListBoxDirs->count(), 2);
+        QCOMPARE(child<QListWidget>(form, "ListBoxDirs")->count(), 2);
     }
 
     void theFontIsTakenAtOnce() {
@@ -310,11 +313,11 @@ private slots:
         font.size = 14;
         font.bold = true;
         prompts_->fonts.push_back(font);
-        form.ButtonFont->click();
+        child<QPushButton>(form, "ButtonFont")->click();
         QCOMPARE(state_->mainFont.name, std::string("DejaVu Serif"));
         QCOMPARE(state_->mainFont.size, 14);
         QVERIFY(state_->mainFont.bold);
-        form.ButtonFont->click();  // cancelled: kept
+        child<QPushButton>(form, "ButtonFont")->click();  // cancelled: kept
         QCOMPARE(state_->mainFont.size, 14);
     }
 
@@ -343,15 +346,15 @@ private slots:
 
     void gridAndTreeTypesWaitForTheirDisplays() {
         tc::TFormConfig form(*state_, host_.get());
-        for (QRadioButton* radio : {form.RadioButtonSimpleList, form.RadioButtonListMultiWindow, form.RadioButtonCompactList})
+        for (QRadioButton* radio : {child<QRadioButton>(form, "RadioButtonSimpleList"), child<QRadioButton>(form, "RadioButtonListMultiWindow"), child<QRadioButton>(form, "RadioButtonCompactList")})
             QVERIFY(radio->isEnabled());
-        for (QRadioButton* radio : {form.RadioButtonSimpleGrid, form.RadioButtonCompactGrid, form.RadioButtonGridMultiWindow,
-                                    form.RadioButtonSimpleTree, form.RadioButtonCompactTree, form.RadioButtonTreeMultiWindow})
+        for (QRadioButton* radio : {child<QRadioButton>(form, "RadioButtonSimpleGrid"), child<QRadioButton>(form, "RadioButtonCompactGrid"), child<QRadioButton>(form, "RadioButtonGridMultiWindow"),
+                                    child<QRadioButton>(form, "RadioButtonSimpleTree"), child<QRadioButton>(form, "RadioButtonCompactTree"), child<QRadioButton>(form, "RadioButtonTreeMultiWindow")})
             QCOMPARE(radio->isEnabled(), tc::kGridAndTreeDisplaysAvailable);
-        QVERIFY(!form.ButtonConfigureEmail->isEnabled());  // no e-mail settings dialog yet
+        QVERIFY(!child<QPushButton>(form, "Button1")->isEnabled());  // no e-mail settings dialog yet
         int opened = 0;
         form.setEmailSettingsOpener([&] { ++opened; });
-        form.ButtonConfigureEmail->click();
+        child<QPushButton>(form, "Button1")->click();
         QCOMPARE(opened, 1);
     }
 
@@ -362,7 +365,7 @@ private slots:
         tc::TFormConfig form(*state_, host_.get());
         form.show();
         prompts_->texts.push_back(std::string("Standard Configuration"));
-        form.ButtonClose->click();
+        child<QPushButton>(form, "ButtonClose")->click();
         QCOMPARE(prompts_->messages().size(), std::size_t(1));
         QCOMPARE(prompts_->shown.back().kind, tc::PromptKind::Error);
         QCOMPARE(host_->applied, 0);

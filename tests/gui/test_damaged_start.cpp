@@ -3,6 +3,7 @@
 // of megabytes on one line and a configuration name of megabytes. Each start finishes,
 // says what it left out once, and loses nothing.
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QtTest>
@@ -16,11 +17,16 @@
 #include "application/config_file.h"
 #include "configuration/gui/formstartconfiguration.h"
 #include "core/messages.h"
+#include "gui/helpers/children.h"
+#include "gui/helpers/previewcontrols.h"
 #include "gui/helpers/collection.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/matches.h"
 #include "support/scriptedprompts.h"
+
+using tc::test::child;
+using tc::test::previewControl;
 
 using namespace tc;
 using test::ScopedEnv;
@@ -81,7 +87,7 @@ void TestDamagedStart::unreadableMatchCacheIsDroppedWithOneMessage() {
         fs::create_symlink("/proc/self/mem", cache);  // fails on read, even for root
     {
         Running run(collection);
-        QCOMPARE(rows(run.form().ListBox), kAllTables);
+        QCOMPARE(rows(child<QListWidget>(run.form(), "ListBox")), kAllTables);
         QCOMPARE(run.prompts.shown.size(), std::size_t(1));
         QCOMPARE(run.prompts.shown[0].kind, PromptKind::Warning);
         QVERIFY2(run.prompts.shown[0].text.find(cache) != std::string::npos, run.prompts.shown[0].text.c_str());
@@ -92,7 +98,7 @@ void TestDamagedStart::unreadableMatchCacheIsDroppedWithOneMessage() {
     TMatches written(collection.program(), Family::VisualPinball);
     QCOMPARE(written.matchCount(), std::size_t(5));
     Running again(collection);
-    QCOMPARE(rows(again.form().ListBox), kAllTables);
+    QCOMPARE(rows(child<QListWidget>(again.form(), "ListBox")), kAllTables);
     QVERIFY(again.prompts.shown.empty());
 }
 
@@ -103,7 +109,7 @@ void TestDamagedStart::fifoInPlaceOfTheConfigurationsList() {
     Running run(collection);
     // no choice of configurations from a pipe: the first configuration starts
     QVERIFY(run.modal.seen.empty());
-    QCOMPARE(rows(run.form().ListBox), kAllTables);
+    QCOMPARE(rows(child<QListWidget>(run.form(), "ListBox")), kAllTables);
     QCOMPARE(run.prompts.shown.size(), std::size_t(1));
     QVERIFY2(run.prompts.shown[0].text.find("TablecrateConfigs.ini") != std::string::npos,
              run.prompts.shown[0].text.c_str());
@@ -131,7 +137,7 @@ void TestDamagedStart::passwordThisAccountCannotOpenIsSaidOnceAndKept() {
     ScopedEnv otherAccount("XDG_CONFIG_HOME", keys / "another account");
     {
         Running run(collection);
-        QCOMPARE(rows(run.form().ListBox), kAllTables);
+        QCOMPARE(rows(child<QListWidget>(run.form(), "ListBox")), kAllTables);
         QCOMPARE(run.prompts.messages(), std::vector<std::string>{msg::RSpasswordUnreadable.english});
         QCOMPARE(run.app.state.config.password, std::string());
         run.app.FormClose();
@@ -145,20 +151,20 @@ void TestDamagedStart::rulesTextOfMegabytesOnOneLineIsShownBounded() {
     collection.writeConfig("1", 8, {collection.tables()});
     Running run(collection);
     TFormMain& form = run.form();
-    const QList<QListWidgetItem*> found = form.ListBox->findItems("Big Game 1.0", Qt::MatchExactly);
+    const QList<QListWidgetItem*> found = child<QListWidget>(form, "ListBox")->findItems("Big Game 1.0", Qt::MatchExactly);
     QVERIFY(!found.isEmpty());
-    QTest::mouseClick(form.ListBox->viewport(), Qt::LeftButton, {}, form.ListBox->visualItemRect(found[0]).center());
-    for (int press = 0; press < 4 && !form.RadioButtonRules->isChecked(); ++press)
-        QTest::keyClick(form.ListBox, Qt::Key_Comma);
-    QVERIFY(form.RadioButtonRules->isChecked());
-    QVERIFY(!form.RichEditRules->isHidden());
+    QTest::mouseClick(child<QListWidget>(form, "ListBox")->viewport(), Qt::LeftButton, {}, child<QListWidget>(form, "ListBox")->visualItemRect(found[0]).center());
+    for (int press = 0; press < 4 && !child<QRadioButton>(form, "RadioButtonRules")->isChecked(); ++press)
+        QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
+    QVERIFY(child<QRadioButton>(form, "RadioButtonRules")->isChecked());
+    QVERIFY(!previewControl<QTextEdit>(form, "RichEditRules")->isHidden());
     QCoreApplication::processEvents();
-    const QString shown = form.RichEditRules->toPlainText();
+    const QString shown = previewControl<QTextEdit>(form, "RichEditRules")->toPlainText();
     QVERIFY(shown.startsWith("Big Game rules: xxx"));
     QVERIFY(shown.endsWith("text shortened"));
     QVERIFY(shown.size() < 600 * 1024);
     for (const QString& line : shown.split('\n')) QVERIFY(line.size() <= 1000);
-    QCOMPARE(form.RichEditRules->lineWrapMode(), QTextEdit::WidgetWidth);
+    QCOMPARE(previewControl<QTextEdit>(form, "RichEditRules")->lineWrapMode(), QTextEdit::WidgetWidth);
 }
 
 void TestDamagedStart::configurationNameOfMegabytesIsShownCut() {
@@ -173,7 +179,7 @@ void TestDamagedStart::configurationNameOfMegabytesIsShownCut() {
     test::ModalAnswers modal([&](QWidget* window) {
         if (auto* chooser = qobject_cast<TFormStartConfiguration*>(window)) {
             shownNames = rows(chooser->findChild<QListWidget*>("ListBoxConfigurations"));
-            chooser->ButtonStartClick();
+            QTest::mouseClick(child<QPushButton>(chooser, "ButtonStart"), Qt::LeftButton);
         } else {
             window->close();
         }
@@ -185,7 +191,7 @@ void TestDamagedStart::configurationNameOfMegabytesIsShownCut() {
     QCOMPARE(shownNames[0], QStringLiteral("Short"));
     QCOMPARE(shownNames[1].size(), 1025);
     QVERIFY(shownNames[1].endsWith(QChar(0x2026)));
-    QCOMPARE(rows(app.formMain->ListBox), kAllTables);
+    QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")), kAllTables);
     app.FormClose();
     // the stored name is not touched by what the list shows
     QCOMPARE(collection.dir.read("TablecrateConfigs.ini"), "Short\r\n" + longName + "\r\n");

@@ -13,9 +13,12 @@
 #include "core/atomicfile.h"
 #include "core/messages.h"
 #include "dialogs/gui/smalldialogs.h"
+#include "gui/helpers/children.h"
 #include "platform/gui/openurl.h"
 #include "platform/gui/qtprompts.h"
 #include "support/scriptedprompts.h"
+
+using tc::test::child;
 
 class TestDialogs : public QObject {
     Q_OBJECT
@@ -32,16 +35,16 @@ private slots:
         });
         QCOMPARE(box.objectName(), QString("AboutBox"));
         QCOMPARE(box.windowTitle(), QString("About"));
-        box.LabelVersion->setText("old");
+        child<QLabel>(box, "Label8")->setText("old");
         box.show();
-        QCOMPARE(box.LabelVersion->text(), QString("V3.02"));
-        QCOMPARE(box.LabelH2->text(), QString("Tablecrate Homepage:"));
-        QVERIFY(!box.Image->pixmap().isNull());
+        QCOMPARE(child<QLabel>(box, "Label8")->text(), QString("V3.02"));
+        QCOMPARE(child<QLabel>(box, "LabelH2")->text(), QString("Tablecrate Homepage:"));
+        QVERIFY(!child<QLabel>(box, "Image")->pixmap().isNull());
         QVERIFY(box.windowFlags() & Qt::WindowStaysOnTopHint);
-        box.ButtonSite->click();
+        child<QPushButton>(box, "ButtonSite")->click();
         QCOMPARE(opened, std::vector<std::string>{TABLECRATE_HOME_PAGE});
-        QVERIFY(box.OKButton->isDefault());
-        box.OKButton->click();
+        QVERIFY(child<QPushButton>(box, "OKButton")->isDefault());
+        child<QPushButton>(box, "OKButton")->click();
         QVERIFY(!box.isVisible());
     }
 
@@ -73,7 +76,7 @@ private slots:
         QCOMPARE(opened.front(), std::string(TABLECRATE_HOME_PAGE));
         for (const std::string& url : opened) QVERIFY(url.rfind("http", 0) == 0);
         QVERIFY(links.isVisible());
-        links.ButtonClose->click();
+        child<QPushButton>(links, "ButtonClose")->click();
         QVERIFY(!links.isVisible());
     }
 
@@ -82,18 +85,18 @@ private slots:
         QCOMPARE(viewer.windowTitle(), QString("View Text File"));
         viewer.showTextReport("line one\r\nline two\r\n", "Check VP Data Base");
         QVERIFY(viewer.isVisible());
-        QVERIFY(viewer.PanelBottom->isHidden());
-        QVERIFY(viewer.RichEdit->isReadOnly());
+        QVERIFY(child<QWidget>(viewer, "PanelBottom")->isHidden());
+        QVERIFY(child<QTextEdit>(viewer, "RichEdit")->isReadOnly());
         QCOMPARE(viewer.windowTitle(), QString("Check VP Data Base"));
-        QCOMPARE(viewer.RichEdit->toPlainText(), QString("line one\nline two\n"));
+        QCOMPARE(child<QTextEdit>(viewer, "RichEdit")->toPlainText(), QString("line one\nline two\n"));
         // A monospace font is asked for; which one the machine gives is its own affair.
-        QVERIFY(viewer.RichEdit->font().fixedPitch());
-        QCOMPARE(viewer.RichEdit->font().styleHint(), QFont::TypeWriter);
+        QVERIFY(child<QTextEdit>(viewer, "RichEdit")->font().fixedPitch());
+        QCOMPARE(child<QTextEdit>(viewer, "RichEdit")->font().styleHint(), QFont::TypeWriter);
 
         viewer.showTextReport("Statistics \xe4 done", "Statistics");  // Windows-1252 text
         QVERIFY(viewer.isVisible());
         QCOMPARE(viewer.windowTitle(), QString("Statistics"));
-        QCOMPARE(viewer.RichEdit->toPlainText(), QString::fromUtf8("Statistics ä done"));
+        QCOMPARE(child<QTextEdit>(viewer, "RichEdit")->toPlainText(), QString::fromUtf8("Statistics ä done"));
     }
 
     void plainViewerReplacesTextAndTitle() {
@@ -102,12 +105,12 @@ private slots:
         viewer.showText("Tip one\r\nTip two", "Some Basic Tips");
         QVERIFY(viewer.isVisible());
         QCOMPARE(viewer.windowTitle(), QString("Some Basic Tips"));
-        QCOMPARE(viewer.Memo->toPlainText(), QString("Tip one\nTip two"));
-        QVERIFY(viewer.Memo->isReadOnly());
+        QCOMPARE(child<QPlainTextEdit>(viewer, "Memo")->toPlainText(), QString("Tip one\nTip two"));
+        QVERIFY(child<QPlainTextEdit>(viewer, "Memo")->isReadOnly());
         viewer.showText("Report", "Missing Files");
         QCOMPARE(viewer.windowTitle(), QString("Missing Files"));
-        QCOMPARE(viewer.Memo->toPlainText(), QString("Report"));
-        viewer.ButtonClose->click();
+        QCOMPARE(child<QPlainTextEdit>(viewer, "Memo")->toPlainText(), QString("Report"));
+        child<QPushButton>(viewer, "ButtonClose")->click();
         QVERIFY(!viewer.isVisible());
     }
 
@@ -115,9 +118,9 @@ private slots:
         tc::TFormGetText form(state_);
         QCOMPARE(form.windowTitle(), QString("FormGetText"));
         form.show();
-        form.EditText->setText("typed");
-        QVERIFY(form.ButtonOK->isDefault());
-        form.ButtonOK->click();
+        child<QLineEdit>(form, "Edit1")->setText("typed");
+        QVERIFY(child<QPushButton>(form, "Button1")->isDefault());
+        child<QPushButton>(form, "Button1")->click();
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Accepted));
     }

@@ -13,11 +13,16 @@
 #include "display/gui/jpegimage.h"
 #include "display/gui/listdisplays.h"
 #include "display/gui/separatewindows.h"
+#include "gui/helpers/children.h"
+#include "gui/helpers/previewcontrols.h"
 #include "gui/helpers/collection.h"
 #include "platform/gui/windowplace.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "support/scriptedprompts.h"
+
+using tc::test::child;
+using tc::test::previewControl;
 
 using namespace tc;
 
@@ -35,12 +40,14 @@ void selectRows(QListWidget* list, const QStringList& texts) {
         if (texts.contains(list->item(row)->text())) list->item(row)->setSelected(true);
 }
 
-// Selects the row of the table as a click does.
+// Clicks the row of the table.
 void clickRow(TFormMain& form, const QString& text) {
-    const QList<QListWidgetItem*> found = form.ListBox->findItems(text, Qt::MatchExactly);
+    QListWidget* list = child<QListWidget>(form, "ListBox");
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
     QVERIFY2(!found.isEmpty(), qPrintable(text));
-    form.ListBox->setCurrentItem(found.first());
-    form.ListBoxClick();
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+    QCOMPARE(list->currentItem(), found.first());
 }
 
 std::string pictureOf(const TJPEGImage* image) { return image->fileName(); }
@@ -83,32 +90,32 @@ void TestDisplayLists::typeListsMovedBothWaysWithRefills() {
     collection.writeConfig("1", 0, {collection.tables()});
     Running run(collection);
     TFormMain& form = run.form();
-    QCOMPARE(form.ListBox->count(), 6);
+    QCOMPARE(child<QListWidget>(form, "ListBox")->count(), 6);
 
-    selectRows(form.ListBoxShow, {"Historic", "VPinMame"});
-    form.ButtonHideClick();
-    QVERIFY(rows(form.ListBoxHide) == (QStringList{"Historic", "VPinMame"}));
-    QVERIFY(!rows(form.ListBoxShow).contains("Historic"));
+    selectRows(child<QListWidget>(form, "ListBoxShow"), {"Historic", "VPinMame"});
+    QTest::mouseClick(child<QPushButton>(form, "ButtonHide"), Qt::LeftButton);
+    QVERIFY(rows(child<QListWidget>(form, "ListBoxHide")) == (QStringList{"Historic", "VPinMame"}));
+    QVERIFY(!rows(child<QListWidget>(form, "ListBoxShow")).contains("Historic"));
     // "?" tables (not identified) are always shown.
-    QCOMPARE(rows(form.ListBox), (QStringList{"Fantasy 1", "Mystery", "Space Race 1"}));
+    QCOMPARE(rows(child<QListWidget>(form, "ListBox")), (QStringList{"Fantasy 1", "Mystery", "Space Race 1"}));
     QCOMPARE(form.windowTitle(), QStringLiteral("Tablecrate (3 tables shown)"));
 
     // A favourite stays shown through "Favourite" while its own type is hidden.
     clickRow(form, "Fantasy 1");
-    form.ButtonFavouritesClick();
-    QVERIFY(rows(form.ListBoxShow).contains("Favourite"));
-    selectRows(form.ListBoxShow, {"Original"});
-    form.ButtonHideClick();
-    QCOMPARE(rows(form.ListBox), (QStringList{"Fantasy 1 ***", "Mystery"}));
-    selectRows(form.ListBoxShow, {"Favourite"});
-    form.ButtonHideClick();
-    QCOMPARE(rows(form.ListBox), QStringList{"Mystery"});
+    QTest::mouseClick(child<QPushButton>(form, "ButtonFavourites"), Qt::LeftButton);
+    QVERIFY(rows(child<QListWidget>(form, "ListBoxShow")).contains("Favourite"));
+    selectRows(child<QListWidget>(form, "ListBoxShow"), {"Original"});
+    QTest::mouseClick(child<QPushButton>(form, "ButtonHide"), Qt::LeftButton);
+    QCOMPARE(rows(child<QListWidget>(form, "ListBox")), (QStringList{"Fantasy 1 ***", "Mystery"}));
+    selectRows(child<QListWidget>(form, "ListBoxShow"), {"Favourite"});
+    QTest::mouseClick(child<QPushButton>(form, "ButtonHide"), Qt::LeftButton);
+    QCOMPARE(rows(child<QListWidget>(form, "ListBox")), QStringList{"Mystery"});
 
     // Everything back.
-    selectRows(form.ListBoxHide, {"Historic", "VPinMame", "Original", "Favourite"});
-    form.ButtonShowClick();
-    QVERIFY(rows(form.ListBoxHide).isEmpty());
-    QCOMPARE(form.ListBox->count(), 6);
+    selectRows(child<QListWidget>(form, "ListBoxHide"), {"Historic", "VPinMame", "Original", "Favourite"});
+    QTest::mouseClick(child<QPushButton>(form, "ButtonShow"), Qt::LeftButton);
+    QVERIFY(rows(child<QListWidget>(form, "ListBoxHide")).isEmpty());
+    QCOMPARE(child<QListWidget>(form, "ListBox")->count(), 6);
     QVERIFY(run.prompts.shown.empty());
 }
 
@@ -117,14 +124,14 @@ void TestDisplayLists::hiddenTypesComeBackHiddenAtTheNextStart() {
     collection.writeConfig("1", 0, {collection.tables()});
     {
         Running run(collection);
-        selectRows(run.form().ListBoxShow, {"Historic"});
-        run.form().ButtonHideClick();
+        selectRows(child<QListWidget>(run.form(), "ListBoxShow"), {"Historic"});
+        QTest::mouseClick(child<QPushButton>(run.form(), "ButtonHide"), Qt::LeftButton);
         run.form().close();
     }
     Running run(collection);
-    QCOMPARE(rows(run.form().ListBoxHide), QStringList{"Historic"});
-    QVERIFY(!rows(run.form().ListBoxShow).contains("Historic"));
-    QVERIFY(!rows(run.form().ListBox).contains("Old Timer 2"));
+    QCOMPARE(rows(child<QListWidget>(run.form(), "ListBoxHide")), QStringList{"Historic"});
+    QVERIFY(!rows(child<QListWidget>(run.form(), "ListBoxShow")).contains("Historic"));
+    QVERIFY(!rows(child<QListWidget>(run.form(), "ListBox")).contains("Old Timer 2"));
 }
 
 void TestDisplayLists::favouritesToggledAndCarriedToEveryEntryOfTheName() {
@@ -135,14 +142,14 @@ void TestDisplayLists::favouritesToggledAndCarriedToEveryEntryOfTheName() {
     collection.writeConfig("1", 0, {collection.tables()});
     Running run(collection);
     TFormMain& form = run.form();
-    QVERIFY(!rows(form.ListBoxShow).contains("Favourite"));
+    QVERIFY(!rows(child<QListWidget>(form, "ListBoxShow")).contains("Favourite"));
 
     clickRow(form, "Big Game 1.0");
-    QCOMPARE(form.ButtonFavourites->text(), QStringLiteral("Add to Favourites"));
-    form.ButtonFavouritesClick();
-    QCOMPARE(form.ButtonFavourites->text(), QStringLiteral("Delete from Favourites"));
-    QCOMPARE(form.menuItemAddtoFavourites->text(), QStringLiteral("Delete from Favourites"));
-    QVERIFY(rows(form.ListBoxShow).contains("Favourite"));
+    QCOMPARE(child<QPushButton>(form, "ButtonFavourites")->text(), QStringLiteral("Add to Favourites"));
+    QTest::mouseClick(child<QPushButton>(form, "ButtonFavourites"), Qt::LeftButton);
+    QCOMPARE(child<QPushButton>(form, "ButtonFavourites")->text(), QStringLiteral("Delete from Favourites"));
+    QCOMPARE(child<QAction>(form, "menuItemAddtoFavourites")->text(), QStringLiteral("Delete from Favourites"));
+    QVERIFY(rows(child<QListWidget>(form, "ListBoxShow")).contains("Favourite"));
     int marked = 0;
     for (TableList* list : {&run.app.state.vpTables, &run.app.state.fpTables})
         for (const TableRecord& info : *list)
@@ -150,26 +157,26 @@ void TestDisplayLists::favouritesToggledAndCarriedToEveryEntryOfTheName() {
     QCOMPARE(marked, 3);  // both versions and the Future Pinball table
     QVERIFY(collection.dir.read("Tablecrate.favourites").find("Big Game\r\n") != std::string::npos);
     // The row texts change at the next fill.
-    QVERIFY(rows(form.ListBox).contains("Big Game 1.0"));
+    QVERIFY(rows(child<QListWidget>(form, "ListBox")).contains("Big Game 1.0"));
     form.display()->fillDisplay();
-    QVERIFY(rows(form.ListBox).contains("Big Game 1.0 ***") && rows(form.ListBox).contains("Big Game 1.1 ***") &&
-            rows(form.ListBox).contains("Big Game 9 ***"));
+    QVERIFY(rows(child<QListWidget>(form, "ListBox")).contains("Big Game 1.0 ***") && rows(child<QListWidget>(form, "ListBox")).contains("Big Game 1.1 ***") &&
+            rows(child<QListWidget>(form, "ListBox")).contains("Big Game 9 ***"));
 
     // The other version's row shows the mark too; toggling there takes it from all.
     clickRow(form, "Big Game 1.1 ***");
-    QCOMPARE(form.ButtonFavourites->text(), QStringLiteral("Delete from Favourites"));
-    form.menuItemAddtoFavouritesClick();
-    QCOMPARE(form.ButtonFavourites->text(), QStringLiteral("Add to Favourites"));
+    QCOMPARE(child<QPushButton>(form, "ButtonFavourites")->text(), QStringLiteral("Delete from Favourites"));
+    child<QAction>(form, "menuItemAddtoFavourites")->trigger();
+    QCOMPARE(child<QPushButton>(form, "ButtonFavourites")->text(), QStringLiteral("Add to Favourites"));
     for (TableList* list : {&run.app.state.vpTables, &run.app.state.fpTables})
         for (const TableRecord& info : *list) QCOMPARE(int(info.favourite), 0);
     QVERIFY(collection.dir.read("Tablecrate.favourites").find("Big Game") == std::string::npos);
 
     // Nothing selected: nothing; an empty list: "No table selected!".
-    form.ListBox->clearSelection();
-    form.ButtonFavouritesClick();
+    child<QListWidget>(form, "ListBox")->clearSelection();
+    QTest::mouseClick(child<QPushButton>(form, "ButtonFavourites"), Qt::LeftButton);
     QVERIFY(run.prompts.shown.empty());
-    form.ListBox->clear();
-    form.ButtonFavouritesClick();
+    child<QListWidget>(form, "ListBox")->clear();
+    QTest::mouseClick(child<QPushButton>(form, "ButtonFavourites"), Qt::LeftButton);
     QCOMPARE(run.prompts.messages(), std::vector<std::string>{"No table selected!"});
 }
 
@@ -196,10 +203,10 @@ void TestDisplayLists::settingsFilesOfEachListTypeRoundTrip() {
         form.move(33, 44);
         form.resize(520, 410);
         mainOuter = form.frameGeometry();  // the settings keep the outer frame
-        form.ButtonMoreClick();
-        QCOMPARE(form.ButtonMore->text(), QStringLiteral("Less <<"));
-        selectRows(form.ListBoxShow, {"Original"});
-        form.ButtonHideClick();
+        QTest::mouseClick(child<QPushButton>(form, "ButtonMore"), Qt::LeftButton);
+        QCOMPARE(child<QPushButton>(form, "ButtonMore")->text(), QStringLiteral("Less <<"));
+        selectRows(child<QListWidget>(form, "ListBoxShow"), {"Original"});
+        QTest::mouseClick(child<QPushButton>(form, "ButtonHide"), Qt::LeftButton);
         clickRow(form, "Old Timer 2");
         if (type == 8) form.setRightWidth(250);
         if (type == 4) {
@@ -225,11 +232,11 @@ void TestDisplayLists::settingsFilesOfEachListTypeRoundTrip() {
     TFormMain& form = run.form();
     QCOMPARE(form.frameGeometry(), mainOuter);
     QCOMPARE(form.size(), QSize(520, 410));
-    QCOMPARE(form.ButtonMore->text(), QStringLiteral("Less <<"));
-    QVERIFY(!form.GroupBoxTypes->isHidden());
-    QCOMPARE(rows(form.ListBoxHide), QStringList{"Original"});
-    QVERIFY(form.ListBox->currentItem());
-    QCOMPARE(form.ListBox->currentItem()->text(), QStringLiteral("Old Timer 2"));
+    QCOMPARE(child<QPushButton>(form, "ButtonMore")->text(), QStringLiteral("Less <<"));
+    QVERIFY(!child<QGroupBox>(form, "GroupBoxTypes")->isHidden());
+    QCOMPARE(rows(child<QListWidget>(form, "ListBoxHide")), QStringList{"Original"});
+    QVERIFY(child<QListWidget>(form, "ListBox")->currentItem());
+    QCOMPARE(child<QListWidget>(form, "ListBox")->currentItem()->text(), QStringLiteral("Old Timer 2"));
     if (type == 8) QCOMPARE(form.rightWidth(), 250);
     if (type == 4) {
         QCOMPARE(screenshotOuter.topLeft(), QPoint(600, 10));
@@ -251,16 +258,16 @@ void TestDisplayLists::typeListsWidenTheSimpleListOnly() {
         // Widths of the outer frame, as the settings keep them.
         QCOMPARE(list->savedWidth, 220);
         QCOMPARE(form.frameGeometry().width(), 300);
-        form.ButtonMoreClick();
+        QTest::mouseClick(child<QPushButton>(form, "ButtonMore"), Qt::LeftButton);
         QCOMPARE(form.frameGeometry().width(), 392);
         QCOMPARE(list->savedWidth, 300);
-        QCOMPARE(form.PanelBottom->height(), 206);
-        QCOMPARE(form.menuItemShowTableTypeLists->text(), QStringLiteral("Hide Table Type Lists"));
-        form.menuItemShowTableTypeListsClick();
+        QCOMPARE(child<QWidget>(form, "PanelBottom")->height(), 206);
+        QCOMPARE(child<QAction>(form, "menuItemShowTableTypeLists")->text(), QStringLiteral("Hide Table Type Lists"));
+        child<QAction>(form, "menuItemShowTableTypeLists")->trigger();
         QCOMPARE(form.frameGeometry().width(), 300);
-        QCOMPARE(form.PanelBottom->height(), 28);
-        QCOMPARE(form.ButtonMore->text(), QStringLiteral("More >>"));
-        QCOMPARE(form.menuItemShowTableTypeLists->text(), QStringLiteral("Show Table Type Lists"));
+        QCOMPARE(child<QWidget>(form, "PanelBottom")->height(), 28);
+        QCOMPARE(child<QPushButton>(form, "ButtonMore")->text(), QStringLiteral("More >>"));
+        QCOMPARE(child<QAction>(form, "menuItemShowTableTypeLists")->text(), QStringLiteral("Show Table Type Lists"));
     }
     // "ShowTT: 1" in a file shows the lists and widens the window; a later "TTWidth"
     // replaces the remembered width.
@@ -275,7 +282,7 @@ void TestDisplayLists::typeListsWidenTheSimpleListOnly() {
     collection.writeConfig("1", 8, {collection.tables()});
     Running run(collection);
     run.form().resize(300, 400);
-    run.form().ButtonMoreClick();
+    QTest::mouseClick(child<QPushButton>(run.form(), "ButtonMore"), Qt::LeftButton);
     QCOMPARE(run.form().width(), 300);
 }
 
@@ -290,60 +297,60 @@ void TestDisplayLists::compactListPreview() {
     collection.writeConfig("1", 8, {collection.tables()});
     Running run(collection);
     TFormMain& form = run.form();
-    QVERIFY(!form.PanelRight->isHidden());
-    QVERIFY(!form.Splitter->isHidden());
-    QCOMPARE(form.Splitter->toolTip(), QStringLiteral("Drag me to resize screenshot"));
-    QVERIFY(!form.RadioButtonScreenshot->isEnabled());
+    QVERIFY(!child<QWidget>(form, "PanelRight")->isHidden());
+    QVERIFY(!child<QWidget>(form, "Splitter")->isHidden());
+    QCOMPARE(child<QWidget>(form, "Splitter")->toolTip(), QStringLiteral("Drag me to resize screenshot"));
+    QVERIFY(!child<QRadioButton>(form, "RadioButtonScreenshot")->isEnabled());
 
     clickRow(form, "Big Game 1.0");
-    QVERIFY(form.RadioButtonScreenshot->isEnabled() && form.RadioButtonRules->isEnabled() &&
-            form.RadioButtonFlyer->isEnabled());
-    QCOMPARE(form.RadioButtonFlyer->text(), QStringLiteral("Flyers"));
-    QCOMPARE(pictureOf(form.JPEGImageScreenshot), screenshot);  // beside the program first
-    QVERIFY(!form.JPEGImageScreenshot->isHidden());
-    QVERIFY(form.JPEGImageFlyer->isHidden() && form.RichEditRules->isHidden());
+    QVERIFY(child<QRadioButton>(form, "RadioButtonScreenshot")->isEnabled() && child<QRadioButton>(form, "RadioButtonRules")->isEnabled() &&
+            child<QRadioButton>(form, "RadioButtonFlyer")->isEnabled());
+    QCOMPARE(child<QRadioButton>(form, "RadioButtonFlyer")->text(), QStringLiteral("Flyers"));
+    QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")), screenshot);  // beside the program first
+    QVERIFY(!previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->isHidden());
+    QVERIFY(previewControl<TJPEGImage>(form, "JPEGImageFlyer")->isHidden() && previewControl<QTextEdit>(form, "RichEditRules")->isHidden());
     QCOMPARE(form.windowTitle(), QStringLiteral("Tablecrate (6 tables shown) (Selected: Big Game.vpt)"));
 
     // The comma key: screenshot, rules, flyer 1, flyer 2, screenshot.
-    form.ListBoxKeyDown(Qt::Key_Comma);
-    QVERIFY(form.RadioButtonRules->isChecked());
-    QVERIFY(!form.RichEditRules->isHidden());
-    QVERIFY(form.RichEditRules->toPlainText().contains("light the lanes"));
-    form.ListBoxKeyDown(Qt::Key_Comma);
-    QVERIFY(form.RadioButtonFlyer->isChecked());
-    QCOMPARE(pictureOf(form.JPEGImageFlyer), flyer1);
-    QVERIFY(!form.JPEGImageFlyer->isHidden() && form.RichEditRules->isHidden());
-    form.ListBoxKeyDown(Qt::Key_Comma);
-    QCOMPARE(pictureOf(form.JPEGImageFlyer), flyer2);
-    form.ListBoxKeyDown(Qt::Key_Comma);
-    QVERIFY(form.RadioButtonScreenshot->isChecked());
-    QVERIFY(!form.JPEGImageScreenshot->isHidden() && form.JPEGImageFlyer->isHidden());
+    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
+    QVERIFY(child<QRadioButton>(form, "RadioButtonRules")->isChecked());
+    QVERIFY(!previewControl<QTextEdit>(form, "RichEditRules")->isHidden());
+    QVERIFY(previewControl<QTextEdit>(form, "RichEditRules")->toPlainText().contains("light the lanes"));
+    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
+    QVERIFY(child<QRadioButton>(form, "RadioButtonFlyer")->isChecked());
+    QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageFlyer")), flyer1);
+    QVERIFY(!previewControl<TJPEGImage>(form, "JPEGImageFlyer")->isHidden() && previewControl<QTextEdit>(form, "RichEditRules")->isHidden());
+    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
+    QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageFlyer")), flyer2);
+    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
+    QVERIFY(child<QRadioButton>(form, "RadioButtonScreenshot")->isChecked());
+    QVERIFY(!previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->isHidden() && previewControl<TJPEGImage>(form, "JPEGImageFlyer")->isHidden());
 
     // Clicks on the flyer picture step through the flyers that exist.
-    form.checkRadio(form.RadioButtonFlyer);
-    QCOMPARE(pictureOf(form.JPEGImageFlyer), flyer1);
-    form.JPEGImageFlyerClick();
-    QCOMPARE(pictureOf(form.JPEGImageFlyer), flyer2);
-    form.JPEGImageFlyerClick();
-    QCOMPARE(pictureOf(form.JPEGImageFlyer), flyer1);
+    form.checkRadio(child<QRadioButton>(form, "RadioButtonFlyer"));
+    QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageFlyer")), flyer1);
+    QTest::mouseClick(previewControl<TJPEGImage>(form, "JPEGImageFlyer"), Qt::LeftButton);
+    QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageFlyer")), flyer2);
+    QTest::mouseClick(previewControl<TJPEGImage>(form, "JPEGImageFlyer"), Qt::LeftButton);
+    QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageFlyer")), flyer1);
     // The screenshot picture does nothing when clicked in the compact list.
-    form.JPEGImageScreenshotClick();
+    QTest::mouseClick(previewControl<TJPEGImage>(form, "JPEGImageScreenshot"), Qt::LeftButton);
 
     // Another table: the page stays; its missing files disable the buttons; a .jpg rules
     // file is a picture. The caption keeps one "Selected:" part.
-    form.checkRadio(form.RadioButtonRules);
+    form.checkRadio(child<QRadioButton>(form, "RadioButtonRules"));
     clickRow(form, "Old Timer 2");
-    QVERIFY(!form.RadioButtonScreenshot->isEnabled());
-    QVERIFY(form.RadioButtonRules->isEnabled() && form.RadioButtonFlyer->isEnabled());
-    QCOMPARE(form.RadioButtonFlyer->text(), QStringLiteral("Flyer"));
-    QCOMPARE(pictureOf(form.JPEGImageRules), rulesPicture);
-    QVERIFY(!form.JPEGImageRules->isHidden() && form.RichEditRules->isHidden());
+    QVERIFY(!child<QRadioButton>(form, "RadioButtonScreenshot")->isEnabled());
+    QVERIFY(child<QRadioButton>(form, "RadioButtonRules")->isEnabled() && child<QRadioButton>(form, "RadioButtonFlyer")->isEnabled());
+    QCOMPARE(child<QRadioButton>(form, "RadioButtonFlyer")->text(), QStringLiteral("Flyer"));
+    QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageRules")), rulesPicture);
+    QVERIFY(!previewControl<TJPEGImage>(form, "JPEGImageRules")->isHidden() && previewControl<QTextEdit>(form, "RichEditRules")->isHidden());
     QCOMPARE(form.windowTitle(), QStringLiteral("Tablecrate (6 tables shown) (Selected: Old Timer.vpt)"));
     QVERIFY(run.prompts.shown.empty());
 
     // A picture file that cannot be decoded: the error box, the program goes on.
     collection.dir.write("Screenshots/bg.jpg", "not a picture");
-    form.checkRadio(form.RadioButtonScreenshot);
+    form.checkRadio(child<QRadioButton>(form, "RadioButtonScreenshot"));
     clickRow(form, "Big Game 1.0");
     QCOMPARE(run.prompts.shown.size(), std::size_t(1));
     QVERIFY(run.prompts.shown[0].text.find("bg.jpg") != std::string::npos);
@@ -362,22 +369,22 @@ void TestDisplayLists::compactListCommaKeySkipsMissingPages() {
     Running run(collection);
     TFormMain& form = run.form();
     clickRow(form, "Dash 1");
-    QVERIFY(!form.RadioButtonRules->isEnabled());
-    QCOMPARE(form.RadioButtonFlyer->text(), QStringLiteral("Flyer"));
-    form.ListBoxKeyDown(Qt::Key_Comma);
-    QVERIFY(form.RadioButtonFlyer->isChecked());
-    QCOMPARE(pictureOf(form.JPEGImageFlyer), flyer);
-    form.ListBoxKeyDown(Qt::Key_Comma);
-    QVERIFY(form.RadioButtonScreenshot->isChecked());
-    QCOMPARE(pictureOf(form.JPEGImageScreenshot), screenshot);
+    QVERIFY(!child<QRadioButton>(form, "RadioButtonRules")->isEnabled());
+    QCOMPARE(child<QRadioButton>(form, "RadioButtonFlyer")->text(), QStringLiteral("Flyer"));
+    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
+    QVERIFY(child<QRadioButton>(form, "RadioButtonFlyer")->isChecked());
+    QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageFlyer")), flyer);
+    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
+    QVERIFY(child<QRadioButton>(form, "RadioButtonScreenshot")->isChecked());
+    QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")), screenshot);
 
     // A table with nothing: every page disabled, nothing shown.
     clickRow(form, "Fantasy 1");
-    QVERIFY(!form.RadioButtonScreenshot->isEnabled() && !form.RadioButtonRules->isEnabled() &&
-            !form.RadioButtonFlyer->isEnabled());
-    QVERIFY(form.JPEGImageScreenshot->isHidden() && form.JPEGImageScreenshot->isEmpty());
-    form.ListBoxKeyDown(Qt::Key_Comma);
-    QVERIFY(form.RadioButtonScreenshot->isChecked());
+    QVERIFY(!child<QRadioButton>(form, "RadioButtonScreenshot")->isEnabled() && !child<QRadioButton>(form, "RadioButtonRules")->isEnabled() &&
+            !child<QRadioButton>(form, "RadioButtonFlyer")->isEnabled());
+    QVERIFY(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->isHidden() && previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->isEmpty());
+    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
+    QVERIFY(child<QRadioButton>(form, "RadioButtonScreenshot")->isChecked());
 }
 
 void TestDisplayLists::listMultiWindowPreview() {
@@ -394,36 +401,36 @@ void TestDisplayLists::listMultiWindowPreview() {
     TFormMain& form = run.form();
     TFormScreenshot* shots = run.app.formScreenshot;
     TFormRules* rules = run.app.formRules;
-    QCOMPARE(form.JPEGImageScreenshot->parentWidget(), static_cast<QWidget*>(shots));
-    QCOMPARE(form.RichEditRules->parentWidget(), static_cast<QWidget*>(rules));
-    QVERIFY(form.PanelRight->isHidden());
-    QVERIFY(form.Splitter->isHidden());
+    QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->parentWidget(), static_cast<QWidget*>(shots));
+    QCOMPARE(previewControl<QTextEdit>(form, "RichEditRules")->parentWidget(), static_cast<QWidget*>(rules));
+    QVERIFY(child<QWidget>(form, "PanelRight")->isHidden());
+    QVERIFY(child<QWidget>(form, "Splitter")->isHidden());
 
     clickRow(form, "Big Game 1.0");
     QVERIFY(!shots->isHidden());
     QCOMPARE(shots->windowTitle(), QStringLiteral("Big Game Screenshot and Flyers"));
-    QCOMPARE(pictureOf(form.JPEGImageScreenshot), screenshot);
+    QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")), screenshot);
     QVERIFY(!rules->isHidden());
     QCOMPARE(rules->windowTitle(), QStringLiteral("Big Game Rules"));
-    QVERIFY(form.RichEditRules->toPlainText().contains("light the lanes"));
-    QVERIFY(!form.RichEditRules->isHidden() && form.JPEGImageRules->isHidden());
+    QVERIFY(previewControl<QTextEdit>(form, "RichEditRules")->toPlainText().contains("light the lanes"));
+    QVERIFY(!previewControl<QTextEdit>(form, "RichEditRules")->isHidden() && previewControl<TJPEGImage>(form, "JPEGImageRules")->isHidden());
 
     // Clicks: flyer 1, flyer 2 (additional directory), then the screenshot beside the table.
-    form.JPEGImageScreenshotClick();
-    QCOMPARE(pictureOf(form.JPEGImageScreenshot), flyer1);
-    form.ListBoxKeyDown(Qt::Key_Comma);
-    QCOMPARE(pictureOf(form.JPEGImageScreenshot), flyer2);
-    form.JPEGImageScreenshotClick();
-    QCOMPARE(pictureOf(form.JPEGImageScreenshot), besideTable);
+    QTest::mouseClick(previewControl<TJPEGImage>(form, "JPEGImageScreenshot"), Qt::LeftButton);
+    QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")), flyer1);
+    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
+    QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")), flyer2);
+    QTest::mouseClick(previewControl<TJPEGImage>(form, "JPEGImageScreenshot"), Qt::LeftButton);
+    QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")), besideTable);
     QCOMPARE(shots->windowTitle(), QStringLiteral("Big Game Screenshot and Flyers"));
 
     // Only a flyer: it is shown in the screenshot window, the title is the name and a blank.
     clickRow(form, "Old Timer 2");
     QCOMPARE(shots->windowTitle(), QStringLiteral("Old Timer "));
-    QCOMPARE(pictureOf(form.JPEGImageScreenshot), otFlyer);
+    QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")), otFlyer);
     QCOMPARE(rules->windowTitle(), QStringLiteral("Old Timer Rules"));
-    QCOMPARE(pictureOf(form.JPEGImageRules), rulesPicture);
-    QVERIFY(!form.JPEGImageRules->isHidden() && form.RichEditRules->isHidden());
+    QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageRules")), rulesPicture);
+    QVERIFY(!previewControl<TJPEGImage>(form, "JPEGImageRules")->isHidden() && previewControl<QTextEdit>(form, "RichEditRules")->isHidden());
 
     // Nothing to show: both windows hidden.
     clickRow(form, "Fantasy 1");
@@ -432,8 +439,8 @@ void TestDisplayLists::listMultiWindowPreview() {
 
     // Another display type takes the controls back into the main window.
     run.app.createDisplay(8);
-    QCOMPARE(form.JPEGImageScreenshot->parentWidget(), form.PanelPictures);
-    QCOMPARE(form.RichEditRules->parentWidget(), form.PanelPictures);
+    QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->parentWidget(), child<QWidget>(form, "PanelPictures"));
+    QCOMPARE(previewControl<QTextEdit>(form, "RichEditRules")->parentWidget(), child<QWidget>(form, "PanelPictures"));
     QVERIFY(shots->isHidden() && rules->isHidden());
     QVERIFY(run.prompts.shown.empty());
 }
@@ -444,15 +451,15 @@ void TestDisplayLists::clicksInTheListEnableTheCommands() {
     Running run(collection);
     TFormMain& form = run.form();
     // Rows but no selection: enabled, captions unchanged.
-    form.ButtonFavourites->setEnabled(false);
-    form.ListBox->clearSelection();
+    child<QPushButton>(form, "ButtonFavourites")->setEnabled(false);
+    child<QListWidget>(form, "ListBox")->clearSelection();
     form.ListBoxClick();
-    QVERIFY(form.ButtonFavourites->isEnabled() && form.menuItemAddtoFavourites->isEnabled());
+    QVERIFY(child<QPushButton>(form, "ButtonFavourites")->isEnabled() && child<QAction>(form, "menuItemAddtoFavourites")->isEnabled());
     // An empty list disables them.
-    form.ListBox->clear();
+    child<QListWidget>(form, "ListBox")->clear();
     form.ListBoxClick();
-    QVERIFY(!form.ButtonFavourites->isEnabled() && !form.ButtonEdit->isEnabled());
-    QVERIFY(!form.menuItemAddtoFavourites->isEnabled() && !form.menuItemEdit->isEnabled());
+    QVERIFY(!child<QPushButton>(form, "ButtonFavourites")->isEnabled() && !child<QPushButton>(form, "ButtonEdit")->isEnabled());
+    QVERIFY(!child<QAction>(form, "menuItemAddtoFavourites")->isEnabled() && !child<QAction>(form, "menuItemEdit")->isEnabled());
     // No table found at all: the message, an empty list, the count 0.
     run.app.state.vpTables.clear();
     run.app.state.fpTables.clear();

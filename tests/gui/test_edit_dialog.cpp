@@ -16,10 +16,13 @@
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "editing/gui/formedit.h"
+#include "gui/helpers/children.h"
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "support/scriptedprompts.h"
 #include "tablefiles/gui/imageconvert_qt.h"
+
+using tc::test::child;
 
 using namespace tc;
 
@@ -166,34 +169,34 @@ private slots:
             checked = true;
             QCOMPARE(edit_->objectName(), QStringLiteral("FormEdit"));
             QCOMPARE(edit_->windowTitle(), QStringLiteral("Edit Table Information (Red Planet.vpt)"));
-            QCOMPARE(edit_->EditName->text(), QStringLiteral("Mars"));
-            QCOMPARE(edit_->EditVersion->text(), QStringLiteral("1.2"));
-            QCOMPARE(edit_->EditAuthors->text(), QString());
-            QCOMPARE(edit_->ComboBoxYear->currentText(), QString());
-            QCOMPARE(edit_->ComboBoxCompany->currentText(), QStringLiteral("Williams"));
-            QCOMPARE(edit_->EditScreenshot->text(), QString());
-            QCOMPARE(edit_->EditFlyer1->text(), QStringLiteral("f1.jpg"));
-            QCOMPARE(edit_->ComboBoxCompany->count(), 28);
-            QCOMPARE(edit_->ComboBoxCompany->itemText(17), QStringLiteral("Midway Mfg. Co., a subsidiary of WMS Industries, Inc."));
-            QCOMPARE(edit_->ComboBoxType->count(), 5);
-            QCOMPARE(edit_->ComboBoxYear->itemText(0), QString::number(QDate::currentDate().year()));
-            QCOMPARE(edit_->ComboBoxYear->itemText(edit_->ComboBoxYear->count() - 1), QStringLiteral("1920"));
+            QCOMPARE(child<QLineEdit>(edit_, "EditName")->text(), QStringLiteral("Mars"));
+            QCOMPARE(child<QLineEdit>(edit_, "EditVersion")->text(), QStringLiteral("1.2"));
+            QCOMPARE(child<QLineEdit>(edit_, "EditAuthors")->text(), QString());
+            QCOMPARE(child<QComboBox>(edit_, "ComboBoxYear")->currentText(), QString());
+            QCOMPARE(child<QComboBox>(edit_, "ComboBoxCompany")->currentText(), QStringLiteral("Williams"));
+            QCOMPARE(child<QLineEdit>(edit_, "EditScreenshot")->text(), QString());
+            QCOMPARE(child<QLineEdit>(edit_, "EditFlyer1")->text(), QStringLiteral("f1.jpg"));
+            QCOMPARE(child<QComboBox>(edit_, "ComboBoxCompany")->count(), 28);
+            QCOMPARE(child<QComboBox>(edit_, "ComboBoxCompany")->itemText(17), QStringLiteral("Midway Mfg. Co., a subsidiary of WMS Industries, Inc."));
+            QCOMPARE(child<QComboBox>(edit_, "ComboBoxType")->count(), 5);
+            QCOMPARE(child<QComboBox>(edit_, "ComboBoxYear")->itemText(0), QString::number(QDate::currentDate().year()));
+            QCOMPARE(child<QComboBox>(edit_, "ComboBoxYear")->itemText(child<QComboBox>(edit_, "ComboBoxYear")->count() - 1), QStringLiteral("1920"));
             QStringList choices;
-            for (int i = 0; i < edit_->ComboBoxTable->count(); ++i) choices << edit_->ComboBoxTable->itemText(i);
+            for (int i = 0; i < child<QComboBox>(edit_, "ComboBoxTable")->count(); ++i) choices << child<QComboBox>(edit_, "ComboBoxTable")->itemText(i);
             // One item per name and type without regard to case, sorted.
             QCOMPARE(choices, (QStringList{"Mars (Original)", "Venus (Historic)"}));
-            QCOMPARE(edit_->EditName->toolTip(), QStringLiteral("Complete table name, without version information"));
+            QCOMPARE(child<QLineEdit>(edit_, "EditName")->toolTip(), QStringLiteral("Complete table name, without version information"));
 
-            edit_->ComboBoxTable->setCurrentIndex(0);
+            child<QComboBox>(edit_, "ComboBoxTable")->setCurrentIndex(0);
             edit_->ComboBoxTableChange();
-            QCOMPARE(edit_->EditName->text(), QStringLiteral("Mars"));
-            QCOMPARE(edit_->EditVersion->text(), QString());
-            QCOMPARE(edit_->EditAuthors->text(), QStringLiteral("Ann"));
-            QCOMPARE(edit_->ComboBoxCompany->currentText(), QStringLiteral("-"));
-            QCOMPARE(edit_->EditScreenshot->text(), QStringLiteral("m.jpg"));
-            QCOMPARE(edit_->EditFlyer1->text(), QStringLiteral("mf.jpg"));
-            QCOMPARE(edit_->EditRules->text(), QStringLiteral("MarsRules"));
-            QTest::mouseClick(edit_->ButtonCancel, Qt::LeftButton);
+            QCOMPARE(child<QLineEdit>(edit_, "EditName")->text(), QStringLiteral("Mars"));
+            QCOMPARE(child<QLineEdit>(edit_, "EditVersion")->text(), QString());
+            QCOMPARE(child<QLineEdit>(edit_, "EditAuthors")->text(), QStringLiteral("Ann"));
+            QCOMPARE(child<QComboBox>(edit_, "ComboBoxCompany")->currentText(), QStringLiteral("-"));
+            QCOMPARE(child<QLineEdit>(edit_, "EditScreenshot")->text(), QStringLiteral("m.jpg"));
+            QCOMPARE(child<QLineEdit>(edit_, "EditFlyer1")->text(), QStringLiteral("mf.jpg"));
+            QCOMPARE(child<QLineEdit>(edit_, "EditRules")->text(), QStringLiteral("MarsRules"));
+            QTest::mouseClick(child<QPushButton>(edit_, "ButtonCancel"), Qt::LeftButton);
         });
         QVERIFY(edit_->pickers.firstUse);
         edit_->openEditDialog(entry_, false);
@@ -206,13 +209,13 @@ private slots:
 
     void saveWritesTheLineAndClosesTheDialog() {
         whenShown(*edit_, [&] {
-            edit_->EditAuthors->setText(QStringLiteral("Joe"));
-            edit_->ComboBoxYear->setEditText(QStringLiteral("1980"));
-            edit_->ComboBoxType->setEditText(QStringLiteral("Historic"));
-            edit_->EditScreenshot->setText(QStringLiteral("bg.jpg"));
-            edit_->EditFlyer1->clear();
-            edit_->EditFlyer2->setText(QStringLiteral("f2.jpg"));
-            QTest::mouseClick(edit_->ButtonSave, Qt::LeftButton);
+            child<QLineEdit>(edit_, "EditAuthors")->setText(QStringLiteral("Joe"));
+            child<QComboBox>(edit_, "ComboBoxYear")->setEditText(QStringLiteral("1980"));
+            child<QComboBox>(edit_, "ComboBoxType")->setEditText(QStringLiteral("Historic"));
+            child<QLineEdit>(edit_, "EditScreenshot")->setText(QStringLiteral("bg.jpg"));
+            child<QLineEdit>(edit_, "EditFlyer1")->clear();
+            child<QLineEdit>(edit_, "EditFlyer2")->setText(QStringLiteral("f2.jpg"));
+            QTest::mouseClick(child<QPushButton>(edit_, "ButtonSave"), Qt::LeftButton);
         });
         edit_->openEditDialog(entry_, false);
         QVERIFY(!edit_->isVisible());
@@ -226,8 +229,8 @@ private slots:
     void aBackslashIsRefusedAndTheDialogStaysOpen() {
         bool open = false;
         whenShown(*edit_, [&] {
-            edit_->EditName->setText(QStringLiteral("AC\\DC"));
-            QTest::mouseClick(edit_->ButtonSave, Qt::LeftButton);
+            child<QLineEdit>(edit_, "EditName")->setText(QStringLiteral("AC\\DC"));
+            QTest::mouseClick(child<QPushButton>(edit_, "ButtonSave"), Qt::LeftButton);
             open = edit_->isVisible();
         });
         edit_->openEditDialog(entry_, false);
@@ -241,7 +244,7 @@ private slots:
         edit_->openEditDialog(entry_, true);
         edit_->ButtonSaveClick(false);
         edit_->openEditDialog(entry_, true);
-        edit_->EditName->clear();
+        child<QLineEdit>(edit_, "EditName")->clear();
         // No: nothing happens.
         QVERIFY(!edit_->ButtonSaveClick(true));
         QCOMPARE(prompts_->messages(),
@@ -262,29 +265,29 @@ private slots:
         edit_->openEditDialog(entry_, true);
         prompts_->texts.push_back(*dir_ / "Other/shot.jpg");
         prompts_->answers.push_back(PromptResult::Yes);
-        QTest::mouseClick(edit_->ButtonScreenshot, Qt::LeftButton);
-        QCOMPARE(edit_->EditScreenshot->text(), QStringLiteral("shot.jpg"));
+        QTest::mouseClick(child<QPushButton>(edit_, "ButtonScreenshot"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(edit_, "EditScreenshot")->text(), QStringLiteral("shot.jpg"));
         QCOMPARE(dir_->read("Screenshots/shot.jpg"), std::string("picture"));
         QCOMPARE(prompts_->shown[0].what, std::string("open"));
         QCOMPARE(prompts_->shown[0].title, std::string("Select Screenshot"));
 
         prompts_->shown.clear();
         prompts_->texts.push_back(*dir_ / "Tables/beside.jpg");
-        QTest::mouseClick(edit_->ButtonFlyer3, Qt::LeftButton);
-        QCOMPARE(edit_->EditFlyer3->text(), QStringLiteral("beside.jpg"));
+        QTest::mouseClick(child<QPushButton>(edit_, "ButtonFlyer3"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(edit_, "EditFlyer3")->text(), QStringLiteral("beside.jpg"));
         QCOMPARE(prompts_->shown.size(), std::size_t(1));  // the file dialog only
         QCOMPARE(prompts_->shown[0].title, std::string("Select Flyer 3"));
 
         prompts_->texts.push_back(*dir_ / "Other/shot.jpg");
         prompts_->answers.push_back(PromptResult::No);
-        edit_->EditRules->setText(QStringLiteral("old"));
-        QTest::mouseClick(edit_->ButtonRules, Qt::LeftButton);
-        QCOMPARE(edit_->EditRules->text(), QString());
+        child<QLineEdit>(edit_, "EditRules")->setText(QStringLiteral("old"));
+        QTest::mouseClick(child<QPushButton>(edit_, "ButtonRules"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(edit_, "EditRules")->text(), QString());
 
         prompts_->texts.push_back(std::nullopt);
-        edit_->EditFlyer1->setText(QStringLiteral("kept"));
-        QTest::mouseClick(edit_->ButtonFlyer1, Qt::LeftButton);
-        QCOMPARE(edit_->EditFlyer1->text(), QStringLiteral("kept"));
+        child<QLineEdit>(edit_, "EditFlyer1")->setText(QStringLiteral("kept"));
+        QTest::mouseClick(child<QPushButton>(edit_, "ButtonFlyer1"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(edit_, "EditFlyer1")->text(), QStringLiteral("kept"));
     }
 
     void pickersShowTheirFilterFirst() {
@@ -292,8 +295,8 @@ private slots:
         // (".txt" and ".rtf" rules must be seen).
         edit_->openEditDialog(entry_, true);
         prompts_->texts = {std::nullopt, std::nullopt};
-        QTest::mouseClick(edit_->ButtonScreenshot, Qt::LeftButton);
-        QTest::mouseClick(edit_->ButtonRules, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(edit_, "ButtonScreenshot"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(edit_, "ButtonRules"), Qt::LeftButton);
         QCOMPARE(prompts_->shown.size(), std::size_t(2));
         QCOMPARE(prompts_->shown[0].filterShownFirst, 1);
         QCOMPARE(prompts_->shown[1].title, std::string("Select Rules File"));
@@ -308,8 +311,8 @@ private slots:
         edit_->openEditDialog(entry_, true);
         prompts_->texts.push_back(*dir_ / "screenshots/lower.jpg");
         prompts_->answers.push_back(PromptResult::Yes);
-        QTest::mouseClick(edit_->ButtonScreenshot, Qt::LeftButton);
-        QCOMPARE(edit_->EditScreenshot->text(), QStringLiteral("lower.jpg"));
+        QTest::mouseClick(child<QPushButton>(edit_, "ButtonScreenshot"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(edit_, "EditScreenshot")->text(), QStringLiteral("lower.jpg"));
         QCOMPARE(dir_->read("Screenshots/lower.jpg"), std::string("picture"));
     }
 
@@ -318,8 +321,8 @@ private slots:
         QGuiApplication::clipboard()->setImage(picture);
         QVERIFY(!QGuiApplication::clipboard()->image().isNull());
         edit_->openEditDialog(entry_, true);
-        QTest::mouseClick(edit_->ButtonScreenshotFromClipboard, Qt::LeftButton);
-        QCOMPARE(edit_->EditScreenshot->text(), QStringLiteral("Mars1.2.jpg"));
+        QTest::mouseClick(child<QPushButton>(edit_, "ButtonScreenshotFromClipboard"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(edit_, "EditScreenshot")->text(), QStringLiteral("Mars1.2.jpg"));
         const std::string target = *dir_ / "Screenshots/Mars1.2.jpg";
         QCOMPARE(prompts_->messages(), std::vector<std::string>{"Screenshot \"" + target + "\" successfully saved."});
 
@@ -346,7 +349,7 @@ private slots:
         QGuiApplication::clipboard()->setImage(gradient());
         // A name with a directory in it is refused.
         prompts_->shown.clear();
-        edit_->EditScreenshot->setText(QStringLiteral("../../outside"));
+        child<QLineEdit>(edit_, "EditScreenshot")->setText(QStringLiteral("../../outside"));
         QVERIFY(!edit_->ButtonScreenshotFromClipboardClick());
         QVERIFY(prompts_->messages()[0].find("is not a plain file name") != std::string::npos);
         QVERIFY(!fileExists(*dir_ / "outside.jpg"));
@@ -354,10 +357,10 @@ private slots:
 
         // An existing file is overwritten on Yes only.
         dir_->write("Screenshots/shot.png.jpg", "old");
-        edit_->EditScreenshot->setText(QStringLiteral("shot.png"));
+        child<QLineEdit>(edit_, "EditScreenshot")->setText(QStringLiteral("shot.png"));
         prompts_->shown.clear();
         QVERIFY(!edit_->ButtonScreenshotFromClipboardClick());
-        QCOMPARE(edit_->EditScreenshot->text(), QStringLiteral("shot.png.jpg"));
+        QCOMPARE(child<QLineEdit>(edit_, "EditScreenshot")->text(), QStringLiteral("shot.png.jpg"));
         QCOMPARE(dir_->read("Screenshots/shot.png.jpg"), std::string("old"));
         prompts_->answers.push_back(PromptResult::Yes);
         QVERIFY(edit_->ButtonScreenshotFromClipboardClick());

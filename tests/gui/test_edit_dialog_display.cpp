@@ -17,6 +17,7 @@
 #include "display/gui/stringgridgv.h"
 #include "display/settings.h"
 #include "editing/gui/formedit.h"
+#include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
@@ -24,6 +25,8 @@
 #include "support/scriptedprompts.h"
 #include "tablefiles/gui/formtableinfo.h"
 #include "tablefiles/gui/imageconvert_qt.h"
+
+using tc::test::child;
 
 using namespace tc;
 
@@ -69,27 +72,27 @@ private slots:
         const std::string shot = collection.dir.read("Screenshots/Mystery Ship3.jpg");
         QVERIFY(shot.rfind("\xFF\xD8\xFF", 0) == 0);
         QVERIFY(collection.dir.read("Tablecrate.userdat").find("Mystery Ship\\3\\") == 0);
-        QVERIFY(!app.formMain->ListBox->findItems("Mystery Ship 3", Qt::MatchExactly).isEmpty());
+        QVERIFY(!child<QListWidget>(app.formMain, "ListBox")->findItems("Mystery Ship 3", Qt::MatchExactly).isEmpty());
 
         // The popup: the two commands after "Show Table Type Lists", the edit item shown.
-        const QList<QAction*> items = app.formMain->PopupMenu->actions();
-        const int typeLists = items.indexOf(app.formMain->menuItemShowTableTypeLists);
+        const QList<QAction*> items = child<QMenu>(app.formMain, "PopupMenu")->actions();
+        const int typeLists = items.indexOf(child<QAction>(app.formMain, "menuItemShowTableTypeLists"));
         QVERIFY(typeLists >= 0 && typeLists + 2 < items.size());
         QCOMPARE(items[typeLists + 1]->objectName(), QStringLiteral("menuItemGetTableInformation"));
         QCOMPARE(items[typeLists + 1]->text(), QStringLiteral("Get Table Information..."));
         QCOMPARE(items[typeLists + 2]->objectName(), QStringLiteral("takeOverScreenshotFromClipboard"));
         QCOMPARE(items[typeLists + 2]->text(), QStringLiteral("Take Over Screenshot From Clipboard"));
-        QVERIFY(!app.formMain->ButtonEdit->isHidden());
-        QVERIFY(app.formMain->menuItemEdit->isVisible());
+        QVERIFY(!child<QPushButton>(app.formMain, "ButtonEdit")->isHidden());
+        QVERIFY(child<QAction>(app.formMain, "menuItemEdit")->isVisible());
         QVERIFY(app.formEdit && app.formTableInfo);
         QCOMPARE(app.formEdit->parent(), app.formMain);
 
         // "Get Table Information..." on the selected table shows the dialog.
-        QListWidget* list = app.formMain->ListBox;
+        QListWidget* list = child<QListWidget>(app.formMain, "ListBox");
         list->setCurrentItem(list->findItems("Mystery Ship 3", Qt::MatchExactly).first());
         QString shownName;
         modal.setHandler([&](QWidget* window) {
-            if (window == app.formTableInfo) shownName = app.formTableInfo->EditName->text();
+            if (window == app.formTableInfo) shownName = child<QLineEdit>(app.formTableInfo, "EditName")->text();
             window->close();
         });
         app.formMain->popupItem("menuItemGetTableInformation")->trigger();
@@ -113,7 +116,7 @@ private slots:
             if (window == app.formEdit) editTitle = app.formEdit->windowTitle();
             window->close();
         });
-        QTest::mouseClick(app.formMain->ButtonEdit, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(app.formMain, "ButtonEdit"), Qt::LeftButton);
         QCOMPARE(editTitle, QStringLiteral("Edit Table Information (Mystery.vpt)"));
     }
 
@@ -125,20 +128,20 @@ private slots:
         test::ModalAnswers modal;
         Application app(collection.program(), {});
         app.FormShow();
-        QListWidget* list = app.formMain->ListBox;
+        QListWidget* list = child<QListWidget>(app.formMain, "ListBox");
         QListWidgetItem* item = list->findItems("Fantasy 1", Qt::MatchExactly).first();
         list->setCurrentItem(item);
         TableNode* entry = itemEntry(item);
         app.formEdit->openEditDialog(entry, true);
-        app.formEdit->EditName->setText(QStringLiteral("Fantasy Land"));
-        app.formEdit->EditVersion->clear();
+        child<QLineEdit>(app.formEdit, "EditName")->setText(QStringLiteral("Fantasy Land"));
+        child<QLineEdit>(app.formEdit, "EditVersion")->clear();
         QVERIFY(app.formEdit->ButtonSaveClick(false));
         QCOMPARE(item->text(), QStringLiteral("Fantasy Land"));
         // Another table selected: its item keeps its text.
         QListWidgetItem* other = list->findItems("Old Timer 2", Qt::MatchExactly).first();
         list->setCurrentItem(other);
         app.formEdit->openEditDialog(entry, true);
-        app.formEdit->EditName->setText(QStringLiteral("Fantasy World"));
+        child<QLineEdit>(app.formEdit, "EditName")->setText(QStringLiteral("Fantasy World"));
         QVERIFY(app.formEdit->ButtonSaveClick(false));
         QCOMPARE(other->text(), QStringLiteral("Old Timer 2"));
         QCOMPARE(entry->info.name, std::string("Fantasy World"));
@@ -152,7 +155,7 @@ private slots:
         test::ModalAnswers modal;
         Application app(collection.program(), {});
         app.FormShow();
-        TStringGridGV* grid = app.formMain->StringGrid;
+        TStringGridGV* grid = child<TStringGridGV>(app.formMain, "StringGrid");
         TableNode* entry = findEntry(app.state, "Fantasy");
         QVERIFY(entry);
         int row = -1;
@@ -161,8 +164,8 @@ private slots:
         QVERIFY(row > 0);
         grid->selectRow(row);
         app.formEdit->openEditDialog(entry, true);
-        app.formEdit->EditAuthors->setText(QStringLiteral("Bob, Cy"));
-        app.formEdit->ComboBoxType->setEditText(QStringLiteral("Remake"));
+        child<QLineEdit>(app.formEdit, "EditAuthors")->setText(QStringLiteral("Bob, Cy"));
+        child<QComboBox>(app.formEdit, "ComboBoxType")->setEditText(QStringLiteral("Remake"));
         QVERIFY(app.formEdit->ButtonSaveClick(false));
         auto column = [&](const std::string& heading) {
             for (int c = 0; c < grid->colCount(); ++c)
@@ -173,7 +176,7 @@ private slots:
         QCOMPARE(grid->cell(column("Author(s): "), row), std::string("Bob, Cy"));
         QCOMPARE(grid->cell(column("Type: "), row), std::string("Remake"));
         // The new type joins the shown types.
-        QVERIFY(!app.formMain->ListBoxShow->findItems("Remake", Qt::MatchFixedString).isEmpty());
+        QVERIFY(!child<QListWidget>(app.formMain, "ListBoxShow")->findItems("Remake", Qt::MatchFixedString).isEmpty());
     }
 
     void saveUpdatesTheShownTreeNode() {
@@ -184,7 +187,7 @@ private slots:
         test::ModalAnswers modal;
         Application app(collection.program(), {});
         app.FormShow();
-        QTreeWidget* tree = app.formMain->TreeView;
+        QTreeWidget* tree = child<QTreeWidget>(app.formMain, "TreeView");
         TableNode* entry = findEntry(app.state, "Fantasy");
         QVERIFY(entry);
         QTreeWidgetItem* node = nullptr;
@@ -197,8 +200,8 @@ private slots:
         const QString groupText = groupAbove ? groupAbove->text(0) : QString();
         tree->setCurrentItem(node->child(0));  // a detail line stands for its table
         app.formEdit->openEditDialog(entry, true);
-        app.formEdit->EditVersion->setText(QStringLiteral("2"));
-        app.formEdit->EditAuthors->setText(QStringLiteral("Dee"));
+        child<QLineEdit>(app.formEdit, "EditVersion")->setText(QStringLiteral("2"));
+        child<QLineEdit>(app.formEdit, "EditAuthors")->setText(QStringLiteral("Dee"));
         QVERIFY(app.formEdit->ButtonSaveClick(false));
         QCOMPARE(node->text(0), QStringLiteral("Fantasy 2"));
         bool authorLine = false;

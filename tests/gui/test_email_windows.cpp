@@ -26,11 +26,14 @@
 #include "email/gui/formconfigemail.h"
 #include "email/gui/formsendemail.h"
 #include "email/gui/formtablerating.h"
+#include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "support/scriptedprompts.h"
 #include "tablefiles/gui/formtableinfo.h"
+
+using tc::test::child;
 
 using namespace tc;
 
@@ -79,7 +82,7 @@ void writeEmailConfig(const test::Collection& collection, int displayType, const
 
 // Selects the grid row of the table with that name; its row number.
 int selectGridRow(TFormMain& form, const std::string& name) {
-    TStringGridGV* grid = form.StringGrid;
+    TStringGridGV* grid = child<TStringGridGV>(form, "StringGrid");
     for (int row = 1; row < grid->rowCount(); ++row) {
         const auto* entry = static_cast<const TableNode*>(grid->object(0, row));
         if (entry && entry->info.name == name) {
@@ -92,14 +95,14 @@ int selectGridRow(TFormMain& form, const std::string& name) {
 
 // The tree node of the table with that name (a node with detail lines), selected.
 QTreeWidgetItem* selectTreeNode(TFormMain& form, const std::string& name) {
-    QTreeWidgetItemIterator it(form.TreeView);
+    QTreeWidgetItemIterator it(child<QTreeWidget>(form, "TreeView"));
     for (; *it; ++it) {
         const TableNode* entry = treeItemEntry(*it);
         // The table's own node, not one of its information lines (made when it is opened).
         const QTreeWidgetItem* parent = (*it)->parent();
         if (entry && entry->info.name == name && !(parent && treeItemEntry(parent) == entry)) {
             (*it)->setExpanded(true);
-            form.TreeView->setCurrentItem(*it);
+            child<QTreeWidget>(form, "TreeView")->setCurrentItem(*it);
             return *it;
         }
     }
@@ -166,33 +169,33 @@ private slots:
         TFormSendEmail send(config);
         TFormConfigEmail form(config, send);
         form.show();
-        QVERIFY(form.RadioButtonNoEmail->isChecked());
-        QCOMPARE(form.EditPort->text(), QStringLiteral("25"));
-        QCOMPARE(form.ComboBoxType->currentText(), QStringLiteral("None"));
-        QCOMPARE(form.EditPassword->echoMode(), QLineEdit::Password);
+        QVERIFY(child<QRadioButton>(form, "RadioButtonNoEmail")->isChecked());
+        QCOMPARE(child<QLineEdit>(form, "EditPort")->text(), QStringLiteral("25"));
+        QCOMPARE(child<QComboBox>(form, "ComboBoxType")->currentText(), QStringLiteral("None"));
+        QCOMPARE(child<QLineEdit>(form, "EditPassword")->echoMode(), QLineEdit::Password);
         auto fieldsEnabled = [&](bool enabled) {
-            for (QWidget* w : std::initializer_list<QWidget*>{form.GroupBox1, form.EditYourEmail, form.LabelYourEmail,
-                                                               form.EditSMTPServer, form.EditPort, form.ComboBoxType,
-                                                               form.EditAccount, form.EditPassword, form.LabelPassword})
+            for (QWidget* w : std::initializer_list<QWidget*>{child<QGroupBox>(form, "GroupBox1"), child<QLineEdit>(form, "EditYourEmail"), child<QLabel>(form, "LabelYourEmail"),
+                                                               child<QLineEdit>(form, "EditSMTPServer"), child<QLineEdit>(form, "EditPort"), child<QComboBox>(form, "ComboBoxType"),
+                                                               child<QLineEdit>(form, "EditAccount"), child<QLineEdit>(form, "EditPassword"), child<QLabel>(form, "LabelPassword")})
                 if (w->isEnabled() != enabled) return false;
             return true;
         };
         QVERIFY(fieldsEnabled(false));
-        QVERIFY(!form.ButtonTest->isEnabled());
+        QVERIFY(!child<QPushButton>(form, "ButtonTest")->isEnabled());
 
-        choose(form.RadioButtonBuiltin);
+        choose(child<QRadioButton>(form, "RadioButtonBuiltin"));
         QVERIFY(fieldsEnabled(true));
-        QVERIFY(form.ButtonTest->isEnabled());
+        QVERIFY(child<QPushButton>(form, "ButtonTest")->isEnabled());
         QVERIFY(config.emailSupport);
-        typeInto(form.EditSMTPServer, QStringLiteral("mail.example.org"));
+        typeInto(child<QLineEdit>(form, "EditSMTPServer"), QStringLiteral("mail.example.org"));
         QCOMPARE(config.smtpServer, std::string("mail.example.org"));
 
-        choose(form.RadioButtonNoEmail);
+        choose(child<QRadioButton>(form, "RadioButtonNoEmail"));
         QVERIFY(fieldsEnabled(false));
-        QVERIFY(!form.ButtonTest->isEnabled());
+        QVERIFY(!child<QPushButton>(form, "ButtonTest")->isEnabled());
         QVERIFY(!config.emailSupport);
         // "No email support" needs no checks: OK closes.
-        click(form.ButtonOK);
+        click(child<QPushButton>(form, "ButtonOK"));
         QVERIFY(form.isHidden());
         QVERIFY(prompts_->shown.empty());
     }
@@ -222,11 +225,11 @@ private slots:
         TFormSendEmail send(config);
         TFormConfigEmail form(config, send);
         form.show();
-        choose(form.RadioButtonBuiltin);
-        typeInto(form.EditYourEmail, address);
-        typeInto(form.EditSMTPServer, server);
-        typeInto(form.EditPort, port);
-        click(form.ButtonOK);
+        choose(child<QRadioButton>(form, "RadioButtonBuiltin"));
+        typeInto(child<QLineEdit>(form, "EditYourEmail"), address);
+        typeInto(child<QLineEdit>(form, "EditSMTPServer"), server);
+        typeInto(child<QLineEdit>(form, "EditPort"), port);
+        click(child<QPushButton>(form, "ButtonOK"));
         if (message.isEmpty()) {
             QVERIFY(prompts_->shown.empty());
             QVERIFY(form.isHidden());
@@ -246,22 +249,22 @@ private slots:
         TFormSendEmail send(config);
         TFormConfigEmail form(config, send);
         form.show();
-        choose(form.RadioButtonBuiltin);
-        QCOMPARE(form.EditYourEmail->text(), QStringLiteral("jo@example.org"));
-        QCOMPARE(form.EditSMTPServer->text(), QStringLiteral("smtp.example.org"));
-        QCOMPARE(form.EditPort->text(), QStringLiteral("587"));
-        QCOMPARE(form.EditAccount->text(), QStringLiteral("jo"));
-        QCOMPARE(form.ComboBoxType->currentText(), QStringLiteral("Simple Login"));
+        choose(child<QRadioButton>(form, "RadioButtonBuiltin"));
+        QCOMPARE(child<QLineEdit>(form, "EditYourEmail")->text(), QStringLiteral("jo@example.org"));
+        QCOMPARE(child<QLineEdit>(form, "EditSMTPServer")->text(), QStringLiteral("smtp.example.org"));
+        QCOMPARE(child<QLineEdit>(form, "EditPort")->text(), QStringLiteral("587"));
+        QCOMPARE(child<QLineEdit>(form, "EditAccount")->text(), QStringLiteral("jo"));
+        QCOMPARE(child<QComboBox>(form, "ComboBoxType")->currentText(), QStringLiteral("Simple Login"));
         QCOMPARE(config.smtpServer, std::string("smtp.example.org"));
         QCOMPARE(config.accountType, 1);
 
         // A server already given is kept.
-        typeInto(form.EditSMTPServer, QStringLiteral("mine.example.org"));
-        typeInto(form.EditYourEmail, QStringLiteral("me@example.org"));
-        choose(form.RadioButtonNoEmail);
-        choose(form.RadioButtonBuiltin);
-        QCOMPARE(form.EditSMTPServer->text(), QStringLiteral("mine.example.org"));
-        QCOMPARE(form.EditYourEmail->text(), QStringLiteral("me@example.org"));
+        typeInto(child<QLineEdit>(form, "EditSMTPServer"), QStringLiteral("mine.example.org"));
+        typeInto(child<QLineEdit>(form, "EditYourEmail"), QStringLiteral("me@example.org"));
+        choose(child<QRadioButton>(form, "RadioButtonNoEmail"));
+        choose(child<QRadioButton>(form, "RadioButtonBuiltin"));
+        QCOMPARE(child<QLineEdit>(form, "EditSMTPServer")->text(), QStringLiteral("mine.example.org"));
+        QCOMPARE(child<QLineEdit>(form, "EditYourEmail")->text(), QStringLiteral("me@example.org"));
     }
 
     void withoutAnAccountTheFieldsStayAsTheyWere() {
@@ -270,11 +273,11 @@ private slots:
         TFormSendEmail send(config);
         TFormConfigEmail form(config, send);
         form.show();
-        choose(form.RadioButtonBuiltin);
-        QCOMPARE(form.EditYourEmail->text(), QStringLiteral("me@example.org"));
-        QCOMPARE(form.EditSMTPServer->text(), QString());
-        QCOMPARE(form.EditPort->text(), QStringLiteral("25"));
-        QCOMPARE(form.ComboBoxType->currentText(), QStringLiteral("None"));
+        choose(child<QRadioButton>(form, "RadioButtonBuiltin"));
+        QCOMPARE(child<QLineEdit>(form, "EditYourEmail")->text(), QStringLiteral("me@example.org"));
+        QCOMPARE(child<QLineEdit>(form, "EditSMTPServer")->text(), QString());
+        QCOMPARE(child<QLineEdit>(form, "EditPort")->text(), QStringLiteral("25"));
+        QCOMPARE(child<QComboBox>(form, "ComboBoxType")->currentText(), QStringLiteral("None"));
         QVERIFY(prompts_->shown.empty());
     }
 
@@ -284,19 +287,19 @@ private slots:
         TFormSendEmail send(config);
         TFormConfigEmail form(config, send);
         form.show();
-        choose(form.RadioButtonBuiltin);
-        typeInto(form.EditYourEmail, QStringLiteral("me@example.org"));
-        typeInto(form.EditSMTPServer, QStringLiteral("127.0.0.1"));
-        typeInto(form.EditPort, QString::fromStdString(server.portText()));
+        choose(child<QRadioButton>(form, "RadioButtonBuiltin"));
+        typeInto(child<QLineEdit>(form, "EditYourEmail"), QStringLiteral("me@example.org"));
+        typeInto(child<QLineEdit>(form, "EditSMTPServer"), QStringLiteral("127.0.0.1"));
+        typeInto(child<QLineEdit>(form, "EditPort"), QString::fromStdString(server.portText()));
         test::ModalAnswers modal([&](QWidget* window) {
             QCOMPARE(window, static_cast<QWidget*>(&send));
             QCOMPARE(send.windowTitle(), QStringLiteral("Send Email"));
-            QCOMPARE(send.EditTo->text(), QStringLiteral("me@example.org"));
-            QCOMPARE(send.EditSubject->text(), QStringLiteral("Tablecrate email test"));
-            QCOMPARE(send.MemoBody->toPlainText(), QStringLiteral("Tablecrate email support correctly configured."));
-            click(send.ButtonSend);
+            QCOMPARE(child<QLineEdit>(send, "EditTo")->text(), QStringLiteral("me@example.org"));
+            QCOMPARE(child<QLineEdit>(send, "EditSubject")->text(), QStringLiteral("Tablecrate email test"));
+            QCOMPARE(child<QPlainTextEdit>(send, "MemoBody")->toPlainText(), QStringLiteral("Tablecrate email support correctly configured."));
+            click(child<QPushButton>(send, "ButtonSend"));
         });
-        click(form.ButtonTest);
+        click(child<QPushButton>(form, "ButtonTest"));
         QCOMPARE(modal.seen, std::vector<std::string>{"FormSendEmail"});
         QVERIFY(send.isHidden());
         QVERIFY(prompts_->shown.empty());
@@ -318,9 +321,9 @@ private slots:
         TFormSendEmail send(config);
         bool stayedOpen = false;
         test::ModalAnswers modal([&](QWidget*) {
-            click(send.ButtonSend);
+            click(child<QPushButton>(send, "ButtonSend"));
             stayedOpen = send.isVisible() && send.isEnabled();
-            click(send.ButtonCancel);
+            click(child<QPushButton>(send, "ButtonCancel"));
         });
         QCOMPARE(send.openSendEmail("jo@example.org", "Hi", "Text"), kEmailNotSent);
         QVERIFY(stayedOpen);
@@ -350,10 +353,10 @@ private slots:
                 busyDuringSending = prompts_->busyDepth;
                 send.close();  // refused while sending
             });
-            click(send.ButtonSend);
+            click(child<QPushButton>(send, "ButtonSend"));
             QVERIFY(send.isVisible());
             QVERIFY(send.isEnabled());
-            click(send.ButtonCancel);
+            click(child<QPushButton>(send, "ButtonCancel"));
         });
         QCOMPARE(send.openSendEmail("jo@example.org", "Hi", "Text"), kEmailNotSent);
         QVERIFY(ranDuringSending);
@@ -372,11 +375,11 @@ private slots:
         app.FormShow();
         TFormTableInfo& info = *app.formTableInfo;
         info.show();
-        info.EditName->setText(QStringLiteral("Mars"));
-        info.EditEmail->setText(QStringLiteral("jo@example.org, ann@example.org"));
+        child<QLineEdit>(info, "EditName")->setText(QStringLiteral("Mars"));
+        child<QLineEdit>(info, "EditEmail")->setText(QStringLiteral("jo@example.org, ann@example.org"));
         // E-mail support off: the message and no send dialog.
         test::ModalAnswers modal;
-        click(info.ButtonEmail);
+        click(child<QPushButton>(info, "ButtonEmail"));
         QCOMPARE(prompts_->messages(), std::vector<std::string>{kNoEmailSupport});
         QVERIFY(modal.seen.empty());
 
@@ -388,12 +391,12 @@ private slots:
         modal.setHandler([&](QWidget* window) {
             TFormSendEmail& send = *app.formSendEmail;
             QCOMPARE(window, static_cast<QWidget*>(&send));
-            QCOMPARE(send.EditSubject->text(), QStringLiteral("Visual Pinball table Mars"));
-            QCOMPARE(send.MemoBody->toPlainText(), QString());
-            QTest::keyClicks(send.MemoBody, "Great table!");
-            click(send.ButtonSend);
+            QCOMPARE(child<QLineEdit>(send, "EditSubject")->text(), QStringLiteral("Visual Pinball table Mars"));
+            QCOMPARE(child<QPlainTextEdit>(send, "MemoBody")->toPlainText(), QString());
+            QTest::keyClicks(child<QPlainTextEdit>(send, "MemoBody"), "Great table!");
+            click(child<QPushButton>(send, "ButtonSend"));
         });
-        click(info.ButtonEmail);
+        click(child<QPushButton>(info, "ButtonEmail"));
         const auto mails = server.received();
         QCOMPARE(mails.size(), std::size_t(1));
         QCOMPARE(mails[0].recipients, (std::vector<std::string>{"jo@example.org", "ann@example.org"}));
@@ -407,8 +410,8 @@ private slots:
         Application app(collection.program(), {});
         app.FormShow();
         app.formConfig->show();
-        QVERIFY(app.formConfig->ButtonConfigureEmail->isEnabled());
-        click(app.formConfig->ButtonConfigureEmail);
+        QVERIFY(child<QPushButton>(app.formConfig, "Button1")->isEnabled());
+        click(child<QPushButton>(app.formConfig, "Button1"));
         QVERIFY(app.formConfigEmail->isVisible());
         QCOMPARE(app.formConfigEmail->windowTitle(), QStringLiteral("Configure Email"));
         app.formConfigEmail->close();
@@ -425,7 +428,7 @@ private slots:
             QAction* rate = form.popupItem("menuItemRateTable");
             QVERIFY(rate);
             QCOMPARE(rate->text(), QStringLiteral("Rate Table..."));
-            QVERIFY(form.menuExtra->actions().contains(rate));
+            QVERIFY(child<QMenu>(form, "menuExtra")->actions().contains(rate));
             const int row = selectGridRow(form, "Old Timer");
             QVERIFY(row > 0);
 
@@ -435,34 +438,34 @@ private slots:
             test::ModalAnswers modal([&](QWidget* window) {
                 QCOMPARE(window, static_cast<QWidget*>(&dialog));
                 QCOMPARE(dialog.windowTitle(), QStringLiteral("Table Rating"));
-                QCOMPARE(dialog.LabelTableName->text(), QStringLiteral("Table Name: Old Timer"));
-                QCOMPARE(dialog.ComboBoxRating->count(), 10);
-                QCOMPARE(dialog.ComboBoxRating->currentText(), QStringLiteral("5"));
-                QVERIFY(!dialog.CheckBoxSendRating->isChecked());
-                QVERIFY(!dialog.CheckBoxSendRating->isEnabled());
-                click(dialog.ButtonCancel);
+                QCOMPARE(child<QLabel>(dialog, "LabelTableName")->text(), QStringLiteral("Table Name: Old Timer"));
+                QCOMPARE(child<QComboBox>(dialog, "ComboBoxRating")->count(), 10);
+                QCOMPARE(child<QComboBox>(dialog, "ComboBoxRating")->currentText(), QStringLiteral("5"));
+                QVERIFY(!child<QCheckBox>(dialog, "CheckBoxSendRating")->isChecked());
+                QVERIFY(!child<QCheckBox>(dialog, "CheckBoxSendRating")->isEnabled());
+                click(child<QPushButton>(dialog, "ButtonCancel"));
             });
             rate->trigger();
             QCOMPARE(modal.seen.size(), std::size_t(1));
             QVERIFY(!std::filesystem::exists(collection.dir / "Tablecrate.userratings"));
-            QCOMPARE(form.StringGrid->cell(1, row), std::string());
+            QCOMPARE(child<TStringGridGV>(form, "StringGrid")->cell(1, row), std::string());
 
             // 8 chosen with the keyboard and confirmed with OK.
             modal.forget();
             modal.setHandler([&](QWidget*) {
-                QTest::keyClick(dialog.ComboBoxRating, Qt::Key_8);
-                click(dialog.ButtonOK);
+                QTest::keyClick(child<QComboBox>(dialog, "ComboBoxRating"), Qt::Key_8);
+                click(child<QPushButton>(dialog, "ButtonOK"));
             });
             rate->trigger();
             QCOMPARE(collection.dir.read("Tablecrate.userratings"), std::string("Old Timer\\Historic\\8\r\n"));
-            QCOMPARE(form.StringGrid->cell(1, row), std::string("8"));
-            QCOMPARE(static_cast<const TableNode*>(form.StringGrid->object(0, row))->info.rating, 8);
+            QCOMPARE(child<TStringGridGV>(form, "StringGrid")->cell(1, row), std::string("8"));
+            QCOMPARE(static_cast<const TableNode*>(child<TStringGridGV>(form, "StringGrid")->object(0, row))->info.rating, 8);
             QVERIFY(prompts_->shown.empty());
 
             // Rated 8: 8 preselected; closing the window gives no rating.
             modal.forget();
             modal.setHandler([&](QWidget*) {
-                QCOMPARE(dialog.ComboBoxRating->currentText(), QStringLiteral("8"));
+                QCOMPARE(child<QComboBox>(dialog, "ComboBoxRating")->currentText(), QStringLiteral("8"));
                 dialog.close();
             });
             rate->trigger();
@@ -472,7 +475,7 @@ private slots:
         Application again(collection.program(), {});
         again.FormShow();
         const int row = selectGridRow(*again.formMain, "Old Timer");
-        QCOMPARE(again.formMain->StringGrid->cell(1, row), std::string("8"));
+        QCOMPARE(child<TStringGridGV>(again.formMain, "StringGrid")->cell(1, row), std::string("8"));
     }
 
     void theTreeShowsTheNewRatingAndNoSelectionRatesNothing() {
@@ -482,8 +485,8 @@ private slots:
         app.FormShow();
         TFormMain& form = *app.formMain;
         QAction* rate = form.popupItem("menuItemRateTable");
-        form.TreeView->setCurrentItem(nullptr);
-        form.TreeView->clearSelection();
+        child<QTreeWidget>(form, "TreeView")->setCurrentItem(nullptr);
+        child<QTreeWidget>(form, "TreeView")->clearSelection();
         test::ModalAnswers modal;
         rate->trigger();
         QVERIFY(modal.seen.empty());
@@ -493,8 +496,8 @@ private slots:
         QVERIFY(!childTexts(node).join('|').contains("Rating:"));
         TFormTableRating& dialog = *app.formTableRating;
         modal.setHandler([&](QWidget*) {
-            QTest::keyClick(dialog.ComboBoxRating, Qt::Key_6);
-            click(dialog.ButtonOK);
+            QTest::keyClick(child<QComboBox>(dialog, "ComboBoxRating"), Qt::Key_6);
+            click(child<QPushButton>(dialog, "ButtonOK"));
         });
         rate->trigger();
         QVERIFY(childTexts(node).contains(QStringLiteral("Rating: 6")));
@@ -511,10 +514,10 @@ private slots:
         QVERIFY(row > 0);
         TFormTableRating& dialog = *app.formTableRating;
         test::ModalAnswers modal([&](QWidget*) {
-            QVERIFY(dialog.CheckBoxSendRating->isEnabled());
-            QVERIFY(dialog.CheckBoxSendRating->isChecked());
-            QTest::keyClick(dialog.ComboBoxRating, Qt::Key_9);
-            click(dialog.ButtonOK);
+            QVERIFY(child<QCheckBox>(dialog, "CheckBoxSendRating")->isEnabled());
+            QVERIFY(child<QCheckBox>(dialog, "CheckBoxSendRating")->isChecked());
+            QTest::keyClick(child<QComboBox>(dialog, "ComboBoxRating"), Qt::Key_9);
+            click(child<QPushButton>(dialog, "ButtonOK"));
         });
         app.formMain->popupItem("menuItemRateTable")->trigger();
         QVERIFY(prompts_->shown.empty());
@@ -525,7 +528,7 @@ private slots:
         QVERIFY(hasHeader(mails[0].data, "Subject: Future Pinball Table Rating"));
         QCOMPARE(bodyOf(mails[0].data), std::string("Tablecrate302\\Space Race\\1\\Original\\9\\me@example.org\r\n"));
         QCOMPARE(collection.dir.read("Tablecrate.FPuserratings"), std::string("Space Race\\Original\\9\r\n"));
-        QCOMPARE(app.formMain->StringGrid->cell(1, row), std::string("9"));
+        QCOMPARE(child<TStringGridGV>(app.formMain, "StringGrid")->cell(1, row), std::string("9"));
     }
 
     void aRatingIsStoredAlthoughSendingFailed() {
@@ -536,7 +539,7 @@ private slots:
         app.FormShow();
         selectGridRow(*app.formMain, "Fantasy");
         TFormTableRating& dialog = *app.formTableRating;
-        test::ModalAnswers modal([&](QWidget*) { click(dialog.ButtonOK); });
+        test::ModalAnswers modal([&](QWidget*) { click(child<QPushButton>(dialog, "ButtonOK")); });
         app.formMain->popupItem("menuItemRateTable")->trigger();
         QCOMPARE(prompts_->shown.size(), std::size_t(2));
         QCOMPARE(prompts_->shown[0].text, kConnectionMessage);
@@ -546,10 +549,10 @@ private slots:
         prompts_->shown.clear();
         modal.forget();
         modal.setHandler([&](QWidget*) {
-            choose(dialog.CheckBoxSendRating);
-            QVERIFY(!dialog.CheckBoxSendRating->isChecked());
-            QTest::keyClick(dialog.ComboBoxRating, Qt::Key_3);
-            click(dialog.ButtonOK);
+            choose(child<QCheckBox>(dialog, "CheckBoxSendRating"));
+            QVERIFY(!child<QCheckBox>(dialog, "CheckBoxSendRating")->isChecked());
+            QTest::keyClick(child<QComboBox>(dialog, "ComboBoxRating"), Qt::Key_3);
+            click(child<QPushButton>(dialog, "ButtonOK"));
         });
         app.formMain->popupItem("menuItemRateTable")->trigger();
         QVERIFY(prompts_->shown.empty());
@@ -557,8 +560,8 @@ private slots:
         bool stillUnticked = false;
         modal.forget();
         modal.setHandler([&](QWidget*) {
-            stillUnticked = !dialog.CheckBoxSendRating->isChecked();
-            click(dialog.ButtonCancel);
+            stillUnticked = !child<QCheckBox>(dialog, "CheckBoxSendRating")->isChecked();
+            click(child<QPushButton>(dialog, "ButtonCancel"));
         });
         app.formMain->popupItem("menuItemRateTable")->trigger();
         QVERIFY(stillUnticked);

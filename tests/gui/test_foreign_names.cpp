@@ -16,11 +16,16 @@
 #include "display/gui/jpegimage.h"
 #include "display/gui/maindisplay.h"
 #include "display/settings.h"
+#include "gui/helpers/children.h"
+#include "gui/helpers/previewcontrols.h"
 #include "gui/helpers/collection.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/matches.h"
 #include "support/scriptedprompts.h"
+
+using tc::test::child;
+using tc::test::previewControl;
 
 using namespace tc;
 
@@ -124,7 +129,7 @@ void TestForeignNames::compactListFindsShowsAndPlaysThem() {
     // Found and identified: the names come from the database, readable whatever their bytes;
     // the unknown ones keep their file names.
     QStringList rows;
-    for (int row = 0; row < form.ListBox->count(); ++row) rows << form.ListBox->item(row)->text();
+    for (int row = 0; row < child<QListWidget>(form, "ListBox")->count(); ++row) rows << child<QListWidget>(form, "ListBox")->item(row)->text();
     rows.sort();
     QCOMPARE(rows, (QStringList{"-dash first", QString::fromUtf8("Caf\u00e9 Racer 1"),
                                 QString::fromUtf8("Pinball Magic \u2013 Special 2"), QString::fromUtf8("Th\u00e9 Pinball 1"),
@@ -136,19 +141,19 @@ void TestForeignNames::compactListFindsShowsAndPlaysThem() {
         QVERIFY2(app.state.vpMatches->lookupMatch(collection.tableDir(), name), name.c_str());
 
     // Chosen with the mouse: its screenshot and rules, found by their byte names.
-    QListWidgetItem* thePinball = itemNamed(form.ListBox, QString::fromUtf8("Th\u00e9 Pinball 1"));
+    QListWidgetItem* thePinball = itemNamed(child<QListWidget>(form, "ListBox"), QString::fromUtf8("Th\u00e9 Pinball 1"));
     QVERIFY(thePinball);
-    const QPoint centre = form.ListBox->visualItemRect(thePinball).center();
-    QTest::mouseClick(form.ListBox->viewport(), Qt::LeftButton, {}, centre);
-    QCOMPARE(form.ListBox->currentItem(), thePinball);
-    QCOMPARE(form.JPEGImageScreenshot->fileName(), collection.program() + "Screenshots/Th\xE9.jpg");
-    QTest::mouseClick(form.RadioButtonRules, Qt::LeftButton);
-    QVERIFY2(form.RichEditRules->toPlainText().contains(QString::fromUtf8("Rules of Th\u00e9 Pinball")),
-             qPrintable(form.RichEditRules->toPlainText()));
+    const QPoint centre = child<QListWidget>(form, "ListBox")->visualItemRect(thePinball).center();
+    QTest::mouseClick(child<QListWidget>(form, "ListBox")->viewport(), Qt::LeftButton, {}, centre);
+    QCOMPARE(child<QListWidget>(form, "ListBox")->currentItem(), thePinball);
+    QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->fileName(), collection.program() + "Screenshots/Th\xE9.jpg");
+    QTest::mouseClick(child<QRadioButton>(form, "RadioButtonRules"), Qt::LeftButton);
+    QVERIFY2(previewControl<QTextEdit>(form, "RichEditRules")->toPlainText().contains(QString::fromUtf8("Rules of Th\u00e9 Pinball")),
+             qPrintable(previewControl<QTextEdit>(form, "RichEditRules")->toPlainText()));
     QVERIFY(form.windowTitle().contains(QString::fromUtf8("(Selected: Th\u00e9 Pinball.vpt)")));
 
     // Played with a double click: the simulator gets the file's exact bytes.
-    QTest::mouseDClick(form.ListBox->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(child<QListWidget>(form, "ListBox")->viewport(), Qt::LeftButton, {}, centre);
     const std::string cwd = std::filesystem::canonical(collection.tableDir()).string();
     QCOMPARE(waitForFile(simulator + ".record"), cwd + "\n-play\n" + collection.tableDir() + kCp1252Name + "\n");
 
@@ -156,11 +161,11 @@ void TestForeignNames::compactListFindsShowsAndPlaysThem() {
     for (const std::string& name : kHostileNames) {
         std::filesystem::remove(simulator + ".record");
         const QString shown = QString::fromStdString(name.substr(0, name.size() - 4));
-        QListWidgetItem* item = itemNamed(form.ListBox, shown);
+        QListWidgetItem* item = itemNamed(child<QListWidget>(form, "ListBox"), shown);
         QVERIFY2(item, name.c_str());
-        form.ListBox->setFocus();
-        QTest::mouseClick(form.ListBox->viewport(), Qt::LeftButton, {}, form.ListBox->visualItemRect(item).center());
-        QTest::keyClick(form.ListBox, Qt::Key_Return);
+        child<QListWidget>(form, "ListBox")->setFocus();
+        QTest::mouseClick(child<QListWidget>(form, "ListBox")->viewport(), Qt::LeftButton, {}, child<QListWidget>(form, "ListBox")->visualItemRect(item).center());
+        QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Return);
         QCOMPARE(waitForFile(simulator + ".record"), cwd + "\n-play\n" + collection.tableDir() + name + "\n");
     }
     QVERIFY(!std::filesystem::exists(collection.tableDir() + "pwned"));

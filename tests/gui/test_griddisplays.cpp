@@ -13,7 +13,12 @@
 #include "display/gui/separatewindows.h"
 #include "display/gui/stringgridgv.h"
 #include "display/settings.h"
+#include "gui/helpers/children.h"
+#include "gui/helpers/previewcontrols.h"
 #include "test_griddisplays_fixture.h"
+
+using tc::test::child;
+using tc::test::previewControl;
 
 using namespace tc;
 using tc::test::DisplayFixture;
@@ -67,7 +72,7 @@ private slots:
                              .tabletype = "?",
                              .filedate = "2021-05-06"});
         f.show(kSimpleGrid);
-        TStringGridGV* grid = f.form().StringGrid;
+        TStringGridGV* grid = child<TStringGridGV>(f.form(), "StringGrid");
         for (QString& text : expected)
             if (text == "PATH") text = QString::fromStdString(e->info.filepath);
         QCOMPARE(rowCells(grid, 1), expected);
@@ -84,7 +89,7 @@ private slots:
                .tabletype = "EM",
                .rating = 7});
         f.show(kSimpleGrid);
-        QCOMPARE(rowCells(f.form().StringGrid, 1),
+        QCOMPARE(rowCells(child<TStringGridGV>(f.form(), "StringGrid"), 1),
                  QStringList({"Bride", "7", "Joe", "1989", "Bally", "EM", "2020-01-01"}));
         QCOMPARE(f.form().windowTitle(), QString("Tablecrate (1 tables shown)"));
     }
@@ -93,21 +98,21 @@ private slots:
         DisplayFixture f;
         f.show(kCompactGrid);
         QCOMPARE(f.messages(), std::vector<std::string>{"No table found!"});
-        QVERIFY(f.form().StringGrid->isHidden());
+        QVERIFY(child<TStringGridGV>(f.form(), "StringGrid")->isHidden());
 
         DisplayFixture g;
         g.add({.name = "A", .tabletype = "SS"});
         g.show(kCompactGrid, false);
-        g.form().ListBoxShow->clear();
-        g.form().ListBoxHide->addItem("SS");
+        child<QListWidget>(g.form(), "ListBoxShow")->clear();
+        child<QListWidget>(g.form(), "ListBoxHide")->addItem("SS");
         g.display()->fillDisplay();
-        TStringGridGV* grid = g.form().StringGrid;
+        TStringGridGV* grid = child<TStringGridGV>(g.form(), "StringGrid");
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(grid->cell(0, 1), std::string());
         QCOMPARE(g.form().windowTitle(), QString("Tablecrate (0 tables shown)"));
         QVERIFY(g.display()->selectedEntry() == nullptr);
         QVERIFY(g.display()->entryAt(0) == nullptr);
-        QVERIFY(!g.form().ButtonFavourites->isEnabled());
+        QVERIFY(!child<QPushButton>(g.form(), "ButtonFavourites")->isEnabled());
         QVERIFY(g.messages().empty());
     }
 
@@ -117,7 +122,7 @@ private slots:
         f.show(kSimpleGrid, false);
         f.display()->lastSelectedTable = "Table 120/1/?";
         f.display()->fillDisplay();
-        TStringGridGV* grid = f.form().StringGrid;
+        TStringGridGV* grid = child<TStringGridGV>(f.form(), "StringGrid");
         QCOMPARE(grid->selectedRow(), 21);
         QCOMPARE(f.display()->selectedEntry()->info.name, std::string("Table 120"));
         f.display()->lastSelectedTable.clear();
@@ -137,12 +142,12 @@ private slots:
         f.add({.name = "Other"});
         TableNode* fpTable = f.add({.name = "Eight Ball", .fp = true});
         f.show(kSimpleGrid);
-        TStringGridGV* grid = f.form().StringGrid;
+        TStringGridGV* grid = child<TStringGridGV>(f.form(), "StringGrid");
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
         QCOMPARE(grid->selectedRow(), 1);
-        QCOMPARE(f.form().ButtonFavourites->text(), QString("Add to Favourites"));
-        f.form().ButtonFavourites->click();
-        QCOMPARE(f.form().ButtonFavourites->text(), QString("Delete from Favourites"));
+        QCOMPARE(child<QPushButton>(f.form(), "ButtonFavourites")->text(), QString("Add to Favourites"));
+        child<QPushButton>(f.form(), "ButtonFavourites")->click();
+        QCOMPARE(child<QPushButton>(f.form(), "ButtonFavourites")->text(), QString("Delete from Favourites"));
         QVERIFY(fpTable->info.favourite == 1);
         // row 1 is the Future Pinball table (no version sorts first): its family's file
         QCOMPARE(f.display()->selectedEntry(), fpTable);
@@ -155,11 +160,11 @@ private slots:
             bold += eight;
         }
         QCOMPARE(bold, 3);
-        QVERIFY(f.form().ListBoxShow->findItems("Favourite", Qt::MatchExactly).size() == 1);
-        f.form().ButtonFavouritesClick();
+        QVERIFY(child<QListWidget>(f.form(), "ListBoxShow")->findItems("Favourite", Qt::MatchExactly).size() == 1);
+        QTest::mouseClick(child<QPushButton>(f.form(), "ButtonFavourites"), Qt::LeftButton);
         QVERIFY(!cellBold(grid, 0, 1));
         grid->clearSelection();
-        f.form().ButtonFavouritesClick();
+        QTest::mouseClick(child<QPushButton>(f.form(), "ButtonFavourites"), Qt::LeftButton);
         QCOMPARE(f.messages(), std::vector<std::string>{"No table selected!"});
     }
 
@@ -170,7 +175,7 @@ private slots:
         f.add({.name = "Gorgar", .version = "3", .tabletype = "EM"});
         f.show(kSimpleGrid);
         f.display()->updateRating("Gorgar", "SS", 9);
-        QCOMPARE(column(f.form().StringGrid, 1), QStringList({"9", "9", ""}));
+        QCOMPARE(column(child<TStringGridGV>(f.form(), "StringGrid"), 1), QStringList({"9", "9", ""}));
     }
 
     void headingSortAndLetterJump() {
@@ -180,7 +185,7 @@ private slots:
         f.add({.name = "Bally Hoo", .rating = 10});
         f.add({.name = "banzai", .rating = 2});
         f.show(kSimpleGrid);
-        TStringGridGV* grid = f.form().StringGrid;
+        TStringGridGV* grid = child<TStringGridGV>(f.form(), "StringGrid");
         QCOMPARE(column(grid, 0), QStringList({"Addams", "Bally Hoo", "banzai", "Cyclone"}));
         grid->headingClick(1);  // rating ascending: unrated first, by value
         QCOMPARE(column(grid, 1), QStringList({"", "2", "5", "10"}));
@@ -203,30 +208,30 @@ private slots:
         const std::string shot = f.picture("Screenshots/pin.jpg");
         const std::string flyer1 = f.picture("tables/pin1.jpg", Qt::green);
         const std::string flyer2 = f.picture("tables/pin2.jpg", Qt::blue);
-        f.form().RadioButtonScreenshot->setChecked(true);
+        child<QRadioButton>(f.form(), "RadioButtonScreenshot")->setChecked(true);
         f.show(kCompactGrid);
         TFormMain& form = f.form();
-        QVERIFY(form.RadioButtonScreenshot->isEnabled());
-        QVERIFY(!form.RadioButtonRules->isEnabled());
-        QVERIFY(form.RadioButtonFlyer->isEnabled());
-        QCOMPARE(form.RadioButtonFlyer->text(), QString("Flyers"));
-        QCOMPARE(form.JPEGImageScreenshot->fileName(), shot);
+        QVERIFY(child<QRadioButton>(form, "RadioButtonScreenshot")->isEnabled());
+        QVERIFY(!child<QRadioButton>(form, "RadioButtonRules")->isEnabled());
+        QVERIFY(child<QRadioButton>(form, "RadioButtonFlyer")->isEnabled());
+        QCOMPARE(child<QRadioButton>(form, "RadioButtonFlyer")->text(), QString("Flyers"));
+        QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->fileName(), shot);
         QVERIFY(f.display()->canCyclePreview());
-        TStringGridGV* grid = form.StringGrid;
+        TStringGridGV* grid = child<TStringGridGV>(form, "StringGrid");
         QTest::keyClick(grid, Qt::Key_Comma);
-        QVERIFY(form.RadioButtonFlyer->isChecked());
-        QCOMPARE(form.JPEGImageFlyer->fileName(), flyer1);
+        QVERIFY(child<QRadioButton>(form, "RadioButtonFlyer")->isChecked());
+        QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageFlyer")->fileName(), flyer1);
         QTest::keyClick(grid, Qt::Key_Comma);
-        QCOMPARE(form.JPEGImageFlyer->fileName(), flyer2);
+        QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageFlyer")->fileName(), flyer2);
         QTest::keyClick(grid, Qt::Key_Comma);
-        QVERIFY(form.RadioButtonScreenshot->isChecked());
-        QCOMPARE(form.JPEGImageFlyer->fileName(), flyer1);
+        QVERIFY(child<QRadioButton>(form, "RadioButtonScreenshot")->isChecked());
+        QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageFlyer")->fileName(), flyer1);
         // a click on the flyer picture steps through the flyers and back
-        form.checkRadio(form.RadioButtonFlyer);
+        form.checkRadio(child<QRadioButton>(form, "RadioButtonFlyer"));
         f.display()->flyerClicked();
-        QCOMPARE(form.JPEGImageFlyer->fileName(), flyer2);
+        QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageFlyer")->fileName(), flyer2);
         f.display()->flyerClicked();
-        QCOMPARE(form.JPEGImageFlyer->fileName(), flyer1);
+        QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageFlyer")->fileName(), flyer1);
         // the fill writes the count caption and selects row 1, which adds its file name;
         // each selection replaces the file name
         QCOMPARE(form.windowTitle(), QString("Tablecrate (1 tables shown) (Selected: Pin.vpt)"));
@@ -270,14 +275,14 @@ private slots:
         e->info.rulesfile = f.dir.write("tables/pin.txt", "Hit the ramps.");
         f.show(kGridMultiWindow);
         TFormMain& form = f.form();
-        QCOMPARE(form.JPEGImageScreenshot->fileName(), shot);
+        QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->fileName(), shot);
         QVERIFY(form.formRules->isVisible());
         QCOMPARE(form.formRules->windowTitle(), QString("Pin Rules"));
-        QVERIFY(form.RichEditRules->toPlainText().contains("Hit the ramps."));
-        QTest::keyClick(form.StringGrid, Qt::Key_Comma);
-        QCOMPARE(form.JPEGImageScreenshot->fileName(), flyer2);
+        QVERIFY(previewControl<QTextEdit>(form, "RichEditRules")->toPlainText().contains("Hit the ramps."));
+        QTest::keyClick(child<TStringGridGV>(form, "StringGrid"), Qt::Key_Comma);
+        QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->fileName(), flyer2);
         f.display()->screenshotClicked();
-        QCOMPARE(form.JPEGImageScreenshot->fileName(),
+        QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->fileName(),
                  besideTable);  // the cycle looks beside the table first
     }
 
@@ -294,7 +299,7 @@ private slots:
         f.add({.name = "B", .year = "1980"});
         f.show(type, false);
         f.display()->loadSettings();  // no file yet: the defaults
-        TStringGridGV* grid = f.form().StringGrid;
+        TStringGridGV* grid = child<TStringGridGV>(f.form(), "StringGrid");
         // The design widths at the grid's font; rating, year and date wide enough for their texts.
         const int defaults[7] = {140, 16, 140, 30, 56, 64, 58};
         for (int c : {0, 2, 4, 5}) QCOMPARE(grid->colWidth(c), grid->scaledWidth(defaults[c]));
@@ -334,14 +339,14 @@ private slots:
             "60\r\n50\r\n40\r\n###\r\nOld Type\r\n");
         f.show(kCompactGrid, false);
         f.display()->loadSettings();
-        TStringGridGV* grid = f.form().StringGrid;
+        TStringGridGV* grid = child<TStringGridGV>(f.form(), "StringGrid");
         QCOMPARE(grid->colWidth(0), 100);
         QCOMPARE(grid->colWidth(1), 16);
         QCOMPARE(grid->colWidth(2), 90);
         QCOMPARE(grid->sortColumn(), 4);
         QVERIFY(!grid->sortAscending());
         QCOMPARE(f.form().rightWidth(), 222);
-        QCOMPARE(f.form().ListBoxHide->item(0)->text(), QString("Old Type"));
+        QCOMPARE(child<QListWidget>(f.form(), "ListBoxHide")->item(0)->text(), QString("Old Type"));
     }
 
     void editModeRows() {
@@ -369,7 +374,7 @@ private slots:
         f.form().setDisplay(
             std::make_unique<TMainDisplayGridMultiWindow>(f.state(), f.form(), GridEditMode::VisualPinball));
         f.display()->fillDisplay();
-        TStringGridGV* grid = f.form().StringGrid;
+        TStringGridGV* grid = child<TStringGridGV>(f.form(), "StringGrid");
         QCOMPARE(grid->colCount(), 14);
         QVERIFY(grid->sortingLocked());
         QCOMPARE(column(grid, TMainDisplayGrid::EdTable), QStringList({"Alpha", "Beta", "Gamma"}));
@@ -391,7 +396,7 @@ private slots:
         // admin exception: the table commands stay enabled though row 1 has no file name
         grid->selectRow(1);
         f.display()->selectionChanged();
-        QVERIFY(f.form().ButtonFavourites->isEnabled());
+        QVERIFY(child<QPushButton>(f.form(), "ButtonFavourites")->isEnabled());
         grid->headingClick(2);
         QCOMPARE(column(grid, TMainDisplayGrid::EdTable), QStringList({"Alpha", "Beta", "Gamma"}));
     }

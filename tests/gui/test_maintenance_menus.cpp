@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "dialogs/gui/smalldialogs.h"
+#include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
 #include "mainwindow/gui/application.h"
 #include "display/gui/stringgridgv.h"
@@ -17,6 +18,8 @@
 #include "maintenance/gui/formexport.h"
 #include "mainwindow/gui/formmain.h"
 #include "support/scriptedprompts.h"
+
+using tc::test::child;
 
 using namespace tc;
 
@@ -56,17 +59,17 @@ void TestMaintenanceMenus::menusHoldTheItemsInOrder() {
     PromptsScope scope(prompts);
     Application app(collection.program(), {"-admin"});
     app.FormShow();
-    QVERIFY(app.formMain->menuAdmin->menuAction()->isVisible());
-    const QStringList extra = itemNames(app.formMain->menuExtra);
+    QVERIFY(child<QMenu>(app.formMain, "menuAdmin")->menuAction()->isVisible());
+    const QStringList extra = itemNames(child<QMenu>(app.formMain, "menuExtra"));
     QCOMPARE(extra.mid(0, 3), (QStringList{"menuItemShowMissingFilesforExistingTables",
                                            "menuItemShowNewerVersionsofExistingTables",
                                            "menuItemExportTableInformation"}));
     QVERIFY(extra.indexOf("N4") > 2);
-    const QStringList popup = itemNames(app.formMain->PopupMenu);
+    const QStringList popup = itemNames(child<QMenu>(app.formMain, "PopupMenu"));
     QVERIFY(popup.indexOf("menuItemMarkDDclear") < popup.indexOf("menuItemStartTable"));
     QVERIFY(popup.indexOf("menuItemStartTable") < popup.indexOf("menuItemCopyCell"));
     QCOMPARE(popup.mid(popup.indexOf("menuItemCopyCell")), (QStringList{"menuItemCopyCell", "menuItemPasteCell", "menuItemSelect"}));
-    QCOMPARE(itemNames(app.formMain->menuAdmin).mid(0, 10),
+    QCOMPARE(itemNames(child<QMenu>(app.formMain, "menuAdmin")).mid(0, 10),
              (QStringList{"menuItemCheckTableInformationFile", "CheckFPDataBase1", "menuItemCalculateCRC32forDirectory",
                           "menuItemCalculateMissingCRC32forDirectory", "CalculateCRC32forDirectoryMissinginFPDataBase1",
                           "ShowMissingScreenshotsForAllTables1", "ShowMissingScreenshotsForAllFPTables1",
@@ -87,7 +90,7 @@ void TestMaintenanceMenus::missingFilesAndNewerVersionsShowTheirReports() {
     item(app, "menuItemShowMissingFilesforExistingTables")->trigger();
     QVERIFY(app.formShowText->isVisible());
     QCOMPARE(app.formShowText->windowTitle(), QStringLiteral("Missing Files"));
-    const QString text = app.formShowText->Memo->toPlainText();
+    const QString text = child<QPlainTextEdit>(app.formShowText, "Memo")->toPlainText();
     QVERIFY2(text.contains("Flyer  bgf1.jpg  not found for table  Big Game!"), qPrintable(text));
     QVERIFY2(text.contains("Screenshot  sr.jpg  not found for table  Space Race!"), qPrintable(text));
     QVERIFY2(!text.contains("Screenshot  bg.jpg"), qPrintable(text));
@@ -95,7 +98,7 @@ void TestMaintenanceMenus::missingFilesAndNewerVersionsShowTheirReports() {
 
     item(app, "menuItemShowNewerVersionsofExistingTables")->trigger();
     QCOMPARE(app.formShowText->windowTitle(), QStringLiteral("Newer Versions"));
-    QCOMPARE(app.formShowText->Memo->toPlainText(), QStringLiteral("No newer versions found."));
+    QCOMPARE(child<QPlainTextEdit>(app.formShowText, "Memo")->toPlainText(), QStringLiteral("No newer versions found."));
 }
 
 void TestMaintenanceMenus::databaseCheckAndStatisticsShowTheirResults() {
@@ -109,24 +112,24 @@ void TestMaintenanceMenus::databaseCheckAndStatisticsShowTheirResults() {
     item(app, "CheckFPDataBase1")->trigger();
     QVERIFY(app.formViewTextFile->isVisible());
     QCOMPARE(app.formViewTextFile->windowTitle(), QStringLiteral("Check Results"));
-    QCOMPARE(app.formViewTextFile->RichEdit->toPlainText(), QStringLiteral("No problems found."));
-    QVERIFY(app.formViewTextFile->PanelBottom->isHidden());
+    QCOMPARE(child<QTextEdit>(app.formViewTextFile, "RichEdit")->toPlainText(), QStringLiteral("No problems found."));
+    QVERIFY(child<QWidget>(app.formViewTextFile, "PanelBottom")->isHidden());
 
     item(app, "menuItemCheckTableInformationFile")->trigger();
     // The collection's VP lines have ten fields without the trailing separator.
-    QVERIFY2(app.formViewTextFile->RichEdit->toPlainText().contains(
+    QVERIFY2(child<QTextEdit>(app.formViewTextFile, "RichEdit")->toPlainText().contains(
                  "Error: Table information for table \"Big Game 1.0\" contains 10 entries!"),
-             qPrintable(app.formViewTextFile->RichEdit->toPlainText()));
+             qPrintable(child<QTextEdit>(app.formViewTextFile, "RichEdit")->toPlainText()));
 
     item(app, "menuItemRepairdatfile")->trigger();
     QCOMPARE(app.formViewTextFile->windowTitle(), QStringLiteral("Statistics"));
-    QCOMPARE(app.formViewTextFile->RichEdit->toPlainText(),
+    QCOMPARE(child<QTextEdit>(app.formViewTextFile, "RichEdit")->toPlainText(),
              QStringLiteral("Tablecrate.dat contains information about 3 unique tables and 0 versions.\n"
                             "Tablecrate.FPdat contains information about 1 unique tables and 0 versions.\n"));
 
     item(app, "ShowMissingScreenshotsForAllFPTables1")->trigger();
     QCOMPARE(app.formShowText->windowTitle(), QStringLiteral("Missing Screenshots"));
-    QVERIFY(app.formShowText->Memo->toPlainText().contains("Screenshot sr.jpg not found for table Space Race!"));
+    QVERIFY(child<QPlainTextEdit>(app.formShowText, "Memo")->toPlainText().contains("Screenshot sr.jpg not found for table Space Race!"));
 }
 
 void TestMaintenanceMenus::crcListIsWrittenIntoTheChosenDirectory() {
@@ -157,7 +160,7 @@ void TestMaintenanceMenus::replaceToolAsksFirstAndShowsTheTablesAgain() {
     PromptsScope scope(prompts);
     Application app(collection.program(), {"-admin"});
     app.FormShow();
-    const int shownTables = app.formMain->ListBox->count();
+    const int shownTables = child<QListWidget>(app.formMain, "ListBox")->count();
     QVERIFY(shownTables > 0);
 
     prompts.answers.push_back(PromptResult::No);
@@ -171,7 +174,7 @@ void TestMaintenanceMenus::replaceToolAsksFirstAndShowsTheTablesAgain() {
     // The found table knows no more than the database: "?" becomes "-".
     QCOMPARE(QString::fromStdString(test::TempDir::readFile(collection.program() + "Tablecrate.FPdat")),
              QStringLiteral("Space Race\\-\\space race\\-\\2006\\-\\Original\\sr.jpg\\-\\y\r\n"));
-    QCOMPARE(app.formMain->ListBox->count(), shownTables);
+    QCOMPARE(child<QListWidget>(app.formMain, "ListBox")->count(), shownTables);
     QCOMPARE(prompts.busyDepth, 0);
 }
 
@@ -202,50 +205,50 @@ void TestMaintenanceMenus::exportDialogMovesFieldsAndWritesTheShownTables() {
     TFormExport* dialog = app.formExport;
     QVERIFY(dialog->isVisible());
     QVERIFY(!dialog->isModal());
-    QCOMPARE(dialog->ListBoxAvailable->count(), 10);
-    QVERIFY(dialog->RadioButtonOnlyAvailable->isChecked());
+    QCOMPARE(child<QListWidget>(dialog, "ListBoxAvailable")->count(), 10);
+    QVERIFY(child<QRadioButton>(dialog, "RadioButtonOnlyAvailable")->isChecked());
 
-    QTest::mouseClick(dialog->ButtonRight, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, "ButtonRight"), Qt::LeftButton);
     QCOMPARE(prompts.messages().back(), std::string("You have to select an entry in the list of available fields first!"));
-    QTest::mouseClick(dialog->ButtonSave, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, "ButtonSave"), Qt::LeftButton);
     QCOMPARE(prompts.messages().back(), std::string("You have to put some fields in the list of fields to be exported first!"));
     QVERIFY(dialog->isVisible());
 
-    clickItem(dialog->ListBoxAvailable, 0);
-    clickItem(dialog->ListBoxAvailable, 4, Qt::ControlModifier);
-    clickItem(dialog->ListBoxAvailable, 8, Qt::ControlModifier);
-    QTest::mouseClick(dialog->ButtonRight, Qt::LeftButton);
-    QCOMPARE(texts(dialog->ListBoxToBeExported), (QStringList{"Table Name", "Year", "Flyer File Name(s)"}));
-    QCOMPARE(dialog->ListBoxAvailable->count(), 7);
-    QVERIFY(!texts(dialog->ListBoxAvailable).contains("Year"));
+    clickItem(child<QListWidget>(dialog, "ListBoxAvailable"), 0);
+    clickItem(child<QListWidget>(dialog, "ListBoxAvailable"), 4, Qt::ControlModifier);
+    clickItem(child<QListWidget>(dialog, "ListBoxAvailable"), 8, Qt::ControlModifier);
+    QTest::mouseClick(child<QPushButton>(dialog, "ButtonRight"), Qt::LeftButton);
+    QCOMPARE(texts(child<QListWidget>(dialog, "ListBoxToBeExported")), (QStringList{"Table Name", "Year", "Flyer File Name(s)"}));
+    QCOMPARE(child<QListWidget>(dialog, "ListBoxAvailable")->count(), 7);
+    QVERIFY(!texts(child<QListWidget>(dialog, "ListBoxAvailable")).contains("Year"));
 
     // The run of Year and the flyers moves up; at the top nothing more happens.
-    clickItem(dialog->ListBoxToBeExported, 1);
-    clickItem(dialog->ListBoxToBeExported, 2, Qt::ShiftModifier);
-    QTest::mouseClick(dialog->ButtonAbove, Qt::LeftButton);
-    QCOMPARE(texts(dialog->ListBoxToBeExported), (QStringList{"Year", "Flyer File Name(s)", "Table Name"}));
-    QTest::mouseClick(dialog->ButtonAbove, Qt::LeftButton);
-    QCOMPARE(texts(dialog->ListBoxToBeExported), (QStringList{"Year", "Flyer File Name(s)", "Table Name"}));
-    QVERIFY(dialog->ListBoxToBeExported->item(0)->isSelected() && dialog->ListBoxToBeExported->item(1)->isSelected());
-    clickItem(dialog->ListBoxToBeExported, 0);
-    QTest::mouseClick(dialog->ButtonBelow, Qt::LeftButton);
-    QCOMPARE(texts(dialog->ListBoxToBeExported), (QStringList{"Flyer File Name(s)", "Year", "Table Name"}));
+    clickItem(child<QListWidget>(dialog, "ListBoxToBeExported"), 1);
+    clickItem(child<QListWidget>(dialog, "ListBoxToBeExported"), 2, Qt::ShiftModifier);
+    QTest::mouseClick(child<QPushButton>(dialog, "ButtonAbove"), Qt::LeftButton);
+    QCOMPARE(texts(child<QListWidget>(dialog, "ListBoxToBeExported")), (QStringList{"Year", "Flyer File Name(s)", "Table Name"}));
+    QTest::mouseClick(child<QPushButton>(dialog, "ButtonAbove"), Qt::LeftButton);
+    QCOMPARE(texts(child<QListWidget>(dialog, "ListBoxToBeExported")), (QStringList{"Year", "Flyer File Name(s)", "Table Name"}));
+    QVERIFY(child<QListWidget>(dialog, "ListBoxToBeExported")->item(0)->isSelected() && child<QListWidget>(dialog, "ListBoxToBeExported")->item(1)->isSelected());
+    clickItem(child<QListWidget>(dialog, "ListBoxToBeExported"), 0);
+    QTest::mouseClick(child<QPushButton>(dialog, "ButtonBelow"), Qt::LeftButton);
+    QCOMPARE(texts(child<QListWidget>(dialog, "ListBoxToBeExported")), (QStringList{"Flyer File Name(s)", "Year", "Table Name"}));
     // The flyers go back to the end of the available fields.
-    clickItem(dialog->ListBoxToBeExported, 0);
-    QTest::mouseClick(dialog->ButtonLeft, Qt::LeftButton);
-    QCOMPARE(texts(dialog->ListBoxAvailable).back(), QStringLiteral("Flyer File Name(s)"));
+    clickItem(child<QListWidget>(dialog, "ListBoxToBeExported"), 0);
+    QTest::mouseClick(child<QPushButton>(dialog, "ButtonLeft"), Qt::LeftButton);
+    QCOMPARE(texts(child<QListWidget>(dialog, "ListBoxAvailable")).back(), QStringLiteral("Flyer File Name(s)"));
 
     prompts.texts.push_back(collection.dir / "export");
-    QTest::mouseClick(dialog->ButtonSave, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, "ButtonSave"), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
     const std::string written = test::TempDir::readFile(collection.dir / "export.csv");
     QString expected = "Year;Table Name\r\n";
-    for (int row = 0; row < app.formMain->ListBox->count(); ++row) {
+    for (int row = 0; row < child<QListWidget>(app.formMain, "ListBox")->count(); ++row) {
         const TableRecord* entry = nullptr;
         for (const TableList* list : {&app.state.vpTables, &app.state.fpTables})
             for (const TableRecord& table : *list)
                 if (QString::fromStdString(table.name + (table.version.empty() ? "" : " " + table.version)) ==
-                    app.formMain->ListBox->item(row)->text())
+                    child<QListWidget>(app.formMain, "ListBox")->item(row)->text())
                     entry = &table;
         QVERIFY(entry);
         expected += QString::fromStdString(entry->year + ";" + entry->name + "\r\n");
@@ -256,15 +259,15 @@ void TestMaintenanceMenus::exportDialogMovesFieldsAndWritesTheShownTables() {
     // The whole Future Pinball database; a cancelled file dialog closes the dialog too.
     item(app, "menuItemExportTableInformation")->trigger();
     // On the indicator: the button answers clicks on its indicator and caption only.
-    QTest::mouseClick(dialog->RadioButtonFPDataBase, Qt::LeftButton, {},
-                      QPoint(6, dialog->RadioButtonFPDataBase->height() / 2));
-    QVERIFY(dialog->RadioButtonFPDataBase->isChecked());
+    QTest::mouseClick(child<QRadioButton>(dialog, "RadioButtonFPDataBase"), Qt::LeftButton, {},
+                      QPoint(6, child<QRadioButton>(dialog, "RadioButtonFPDataBase")->height() / 2));
+    QVERIFY(child<QRadioButton>(dialog, "RadioButtonFPDataBase")->isChecked());
     prompts.texts.push_back(collection.dir / "fp.txt");
-    QTest::mouseClick(dialog->ButtonSave, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, "ButtonSave"), Qt::LeftButton);
     QCOMPARE(QString::fromStdString(test::TempDir::readFile(collection.dir / "fp.txt")), QStringLiteral("Year;Table Name\r\n2006;Space Race\r\n"));
     item(app, "menuItemExportTableInformation")->trigger();
     prompts.texts.push_back(std::nullopt);
-    QTest::mouseClick(dialog->ButtonSave, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog, "ButtonSave"), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
 }
 
@@ -292,7 +295,7 @@ void TestMaintenanceMenus::editModeEditsMovesAndSavesTheDatabase() {
     app.FormShow();
     app.formMain->show();
     const std::string before = test::TempDir::readFile(collection.program() + "Tablecrate.dat");
-    TStringGridGV* grid = app.formMain->StringGrid;
+    TStringGridGV* grid = child<TStringGridGV>(app.formMain, "StringGrid");
     auto popup = [&](const char* name) {
         QAction* action = app.formMain->popupItem(name);
         if (!action) qFatal("no popup item %s", name);
@@ -300,10 +303,10 @@ void TestMaintenanceMenus::editModeEditsMovesAndSavesTheDatabase() {
         action->trigger();
     };
 
-    QVERIFY(app.formMain->ButtonSaveTablecrateDat->isHidden());
+    QVERIFY(child<QPushButton>(app.formMain, "ButtonSaveTablecrateDat")->isHidden());
     item(app, "menuItemTablecratedatEditMode")->trigger();
     QVERIFY(item(app, "menuItemTablecratedatEditMode")->isChecked());
-    QVERIFY(app.formMain->ButtonSaveTablecrateDat->isVisible());
+    QVERIFY(child<QPushButton>(app.formMain, "ButtonSaveTablecrateDat")->isVisible());
     QVERIFY(app.state.editModeOn);
     QCOMPARE(grid->colCount(), 14);
     const int fantasy = rowOf(grid, "Fantasy", "1");
@@ -348,7 +351,7 @@ void TestMaintenanceMenus::editModeEditsMovesAndSavesTheDatabase() {
     QCOMPARE(grid->rowCount(), rows);
     QCOMPARE(app.editModeCommands->copiedLine(), -1);
 
-    QTest::mouseClick(app.formMain->ButtonSaveTablecrateDat, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(app.formMain, "ButtonSaveTablecrateDat"), Qt::LeftButton);
     QCOMPARE(test::TempDir::readFile(collection.program() + "Tablecrate.dat.old"), before);
     const std::string saved = test::TempDir::readFile(collection.program() + "Tablecrate.dat");
     QVERIFY2(saved.rfind("Fantasy\\1\\fantasy\\Ann\\2005\\Bally Manufacturing Corporation\\Original\\-\\-\\n\\x\\\r\n", 0) == 0,
@@ -356,8 +359,8 @@ void TestMaintenanceMenus::editModeEditsMovesAndSavesTheDatabase() {
 
     item(app, "menuItemTablecratedatEditMode")->trigger();
     QVERIFY(!app.state.editModeOn);
-    QVERIFY(app.formMain->ButtonSaveTablecrateDat->isHidden());
-    QVERIFY(app.formMain->ListBox->count() > 0);
+    QVERIFY(child<QPushButton>(app.formMain, "ButtonSaveTablecrateDat")->isHidden());
+    QVERIFY(child<QListWidget>(app.formMain, "ListBox")->count() > 0);
 }
 
 QTEST_MAIN(TestMaintenanceMenus)

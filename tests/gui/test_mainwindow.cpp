@@ -19,10 +19,13 @@
 #include "dialogs/gui/smalldialogs.h"
 #include "display/gui/maindisplay.h"
 #include "display/gui/separatewindows.h"
+#include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "support/scriptedprompts.h"
+
+using tc::test::child;
 
 using namespace tc;
 
@@ -71,21 +74,21 @@ void TestMainWindow::startUpShowsTheTables() {
     Application app(collection.program(), {});
     app.FormShow();
 
-    QCOMPARE(rows(app.formMain->ListBox), kAllTables);
+    QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")), kAllTables);
     QCOMPARE(app.formMain->windowTitle(), QStringLiteral("Tablecrate (6 tables shown)"));
     QVERIFY(prompts.shown.empty());
     QVERIFY(modal.seen.empty());
     QVERIFY(!app.state.firstRun);
     QVERIFY(app.formShowText->isHidden());
     QCOMPARE(app.formMain->display()->typeNumber(), 8);
-    QVERIFY(!app.formMain->menuItemSwitchConfiguration->isEnabled());
-    QVERIFY(!app.formMain->menuAdmin->menuAction()->isVisible());
-    QVERIFY(!app.formMain->menuVPinMame->menuAction()->isVisible());
+    QVERIFY(!child<QAction>(app.formMain, "menuItemSwitchConfiguration")->isEnabled());
+    QVERIFY(!child<QMenu>(app.formMain, "menuAdmin")->menuAction()->isVisible());
+    QVERIFY(!child<QMenu>(app.formMain, "menuVPinMame")->menuAction()->isVisible());
     QCOMPARE(prompts.busyDepth, 0);
     // The type lists hold the types of the databases.
-    QStringList types = rows(app.formMain->ListBoxShow);
+    QStringList types = rows(child<QListWidget>(app.formMain, "ListBoxShow"));
     QVERIFY(types.contains("Historic") && types.contains("VPinMame") && types.contains("Original"));
-    QVERIFY(rows(app.formMain->ListBoxHide).isEmpty());
+    QVERIFY(rows(child<QListWidget>(app.formMain, "ListBoxHide")).isEmpty());
 }
 
 void TestMainWindow::firstRunAsksForTheConfigurationAndShowsTheTipsOnce() {
@@ -98,20 +101,20 @@ void TestMainWindow::firstRunAsksForTheConfigurationAndShowsTheTipsOnce() {
         Application app(collection.program(), {});
         test::ModalAnswers modal([&](QWidget* window) {
             QCOMPARE(window, static_cast<QWidget*>(app.formConfig));
-            app.formConfig->EditVPPath->setText(QString::fromStdString(simulator));
-            app.formConfig->RadioButtonSimpleList->setChecked(true);
-            app.formConfig->ButtonAddClick();
-            app.formConfig->ButtonCloseClick();
+            child<QLineEdit>(app.formConfig, "EditVPPath")->setText(QString::fromStdString(simulator));
+            child<QRadioButton>(app.formConfig, "RadioButtonSimpleList")->setChecked(true);
+            QTest::mouseClick(child<QPushButton>(app.formConfig, "ButtonAdd"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(app.formConfig, "ButtonClose"), Qt::LeftButton);
         });
         app.FormShow();
         QCOMPARE(modal.seen, std::vector<std::string>{"FormConfig"});
         QVERIFY(app.formConfig->isHidden());
         QCOMPARE(app.formMain->display()->typeNumber(), 0);
-        QCOMPARE(rows(app.formMain->ListBox), kAllTables);
+        QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")), kAllTables);
         // The tips once, after the tables.
         QVERIFY(app.formShowText->isVisible());
         QCOMPARE(app.formShowText->windowTitle(), QStringLiteral("Some Basic Tips"));
-        QVERIFY(app.formShowText->Memo->toPlainText().contains("Basic Tips"));
+        QVERIFY(child<QPlainTextEdit>(app.formShowText, "Memo")->toPlainText().contains("Basic Tips"));
         QVERIFY(!app.state.firstRun);
         QVERIFY(std::filesystem::exists(collection.dir / "Tablecrate1.ini"));
         app.formMain->close();
@@ -125,7 +128,7 @@ void TestMainWindow::firstRunAsksForTheConfigurationAndShowsTheTipsOnce() {
     app.FormShow();
     QVERIFY(modal.seen.empty());
     QVERIFY(app.formShowText->isHidden());
-    QCOMPARE(rows(app.formMain->ListBox), kAllTables);
+    QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")), kAllTables);
     QCOMPARE(app.formMain->display()->typeNumber(), 0);
 }
 
@@ -134,10 +137,10 @@ void TestMainWindow::cancelledFirstRunLeavesTheDisplayEmpty() {
     ScriptedPrompts prompts;
     PromptsScope scope(prompts);
     Application app(collection.program(), {});
-    test::ModalAnswers modal([&](QWidget*) { app.formConfig->ButtonCancelClick(); });
+    test::ModalAnswers modal([&](QWidget*) { QTest::mouseClick(child<QPushButton>(app.formConfig, "ButtonCancel"), Qt::LeftButton); });
     app.FormShow();
     QCOMPARE(modal.seen, std::vector<std::string>{"FormConfig"});
-    QCOMPARE(app.formMain->ListBox->count(), 0);
+    QCOMPARE(child<QListWidget>(app.formMain, "ListBox")->count(), 0);
     QVERIFY(app.state.vpDatabase.empty());
     QVERIFY(app.formShowText->isHidden());
     QVERIFY(!std::filesystem::exists(collection.dir / "Tablecrate1.ini"));
@@ -156,7 +159,7 @@ void TestMainWindow::missingDatabaseIsReportedAndTheDisplayStaysEmpty() {
     QCOMPARE(prompts.shown.size(), std::size_t(1));
     QCOMPARE(prompts.shown[0].kind, PromptKind::Error);
     QVERIFY2(prompts.shown[0].text.find("Tablecrate.dat") != std::string::npos, prompts.shown[0].text.c_str());
-    QCOMPARE(app.formMain->ListBox->count(), 0);
+    QCOMPARE(child<QListWidget>(app.formMain, "ListBox")->count(), 0);
     QVERIFY(app.formMain->display());
     QCOMPARE(prompts.busyDepth, 0);
 }
@@ -173,26 +176,26 @@ void TestMainWindow::twoConfigurationsAreChosenAtStartAndSwitched() {
     int choose = 1;
     test::ModalAnswers modal([&](QWidget* window) {
         QCOMPARE(window, static_cast<QWidget*>(app.formStartConfiguration));
-        QCOMPARE(app.formStartConfiguration->ListBoxConfigurations->count(), 2);
-        app.formStartConfiguration->ListBoxConfigurations->setCurrentRow(choose);
-        app.formStartConfiguration->ButtonStartClick();
+        QCOMPARE(child<QListWidget>(app.formStartConfiguration, "ListBoxConfigurations")->count(), 2);
+        child<QListWidget>(app.formStartConfiguration, "ListBoxConfigurations")->setCurrentRow(choose);
+        QTest::mouseClick(child<QPushButton>(app.formStartConfiguration, "ButtonStart"), Qt::LeftButton);
     });
     app.FormShow();
     QCOMPARE(modal.seen, std::vector<std::string>{"FormStartConfiguration"});
     QCOMPARE(app.state.configId, std::string("2"));
-    QVERIFY(app.formMain->menuItemSwitchConfiguration->isEnabled());
-    QCOMPARE(rows(app.formMain->ListBox), QStringList{"Fantasy 1"});
+    QVERIFY(child<QAction>(app.formMain, "menuItemSwitchConfiguration")->isEnabled());
+    QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")), QStringList{"Fantasy 1"});
     QCOMPARE(app.formMain->display()->typeNumber(), 0);
 
     // "Switch Configuration" saves this display's settings and asks again.
     choose = 0;
     modal.forget();
-    app.formMain->menuItemSwitchConfigurationClick();
+    child<QAction>(app.formMain, "menuItemSwitchConfiguration")->trigger();
     QCOMPARE(modal.seen.size(), std::size_t(2));
     QVERIFY(std::filesystem::exists(collection.dir / "Tablecrate2D1.ini"));
     QCOMPARE(app.state.configId, std::string("1"));
     QCOMPARE(app.formMain->display()->typeNumber(), 8);
-    QCOMPARE(rows(app.formMain->ListBox), kAllTables);
+    QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")), kAllTables);
     QVERIFY(prompts.shown.empty());
 }
 
@@ -216,12 +219,12 @@ void TestMainWindow::languageSectionNamesOnlyItsWindowsControls() {
     Application app(collection.program(), {"-lGerman"});
     app.formMain->show();
     QTRY_COMPARE(app.formMain->windowTitle(), QStringLiteral("Tablecrate (6 tables shown)"));
-    QCOMPARE(app.formConfig->ButtonAdd->text(), QStringLiteral("Add..."));
-    QVERIFY(app.formConfig->ButtonDelete->toolTip() != QStringLiteral("Leaked"));
-    QCOMPARE(app.formConfig->ButtonDelete->text(), QStringLiteral("Entfernen"));
+    QCOMPARE(child<QPushButton>(app.formConfig, "ButtonAdd")->text(), QStringLiteral("Add..."));
+    QVERIFY(child<QPushButton>(app.formConfig, "ButtonDelete")->toolTip() != QStringLiteral("Leaked"));
+    QCOMPARE(child<QPushButton>(app.formConfig, "ButtonDelete")->text(), QStringLiteral("Entfernen"));
     // The main window's own menus and popup items (menus pop up as windows of their own).
-    QCOMPARE(app.formMain->menuItemExit->text(), QStringLiteral("Beenden"));
-    QCOMPARE(app.formMain->menuItemEdit->text(), QStringLiteral("Bearbeiten..."));
+    QCOMPARE(child<QAction>(app.formMain, "menuItemExit")->text(), QStringLiteral("Beenden"));
+    QCOMPARE(child<QAction>(app.formMain, "menuItemEdit")->text(), QStringLiteral("Bearbeiten..."));
     app.formMain->close();
 }
 
@@ -246,12 +249,12 @@ void TestMainWindow::commandLineAndLanguageFile() {
     QCOMPARE(app.state.language, std::string("German"));
     QCOMPARE(app.state.helpFile, collection.program() + "TABLECRATEGERMAN.HLP");
     app.FormShow();
-    QVERIFY(app.formMain->menuAdmin->menuAction()->isVisible());
-    QCOMPARE(app.formMain->menuItemExit->text(), QStringLiteral("Beenden"));
-    QCOMPARE(app.formMain->menuSystem->title(), QStringLiteral("System!"));
-    QCOMPARE(app.formMain->Splitter->toolTip(), QStringLiteral("Zieh mich"));
+    QVERIFY(child<QMenu>(app.formMain, "menuAdmin")->menuAction()->isVisible());
+    QCOMPARE(child<QAction>(app.formMain, "menuItemExit")->text(), QStringLiteral("Beenden"));
+    QCOMPARE(child<QMenu>(app.formMain, "menuSystem")->title(), QStringLiteral("System!"));
+    QCOMPARE(child<QWidget>(app.formMain, "Splitter")->toolTip(), QStringLiteral("Zieh mich"));
     QCOMPARE(app.formScreenshot->windowTitle(), QStringLiteral("Bildschirmfoto"));
-    QCOMPARE(app.formMain->ButtonMore->text(), QStringLiteral("Mehr >>"));
+    QCOMPARE(child<QPushButton>(app.formMain, "ButtonMore")->text(), QStringLiteral("Mehr >>"));
     QCOMPARE(app.formMain->windowTitle(), QStringLiteral("Tablecrate (6 Tische)"));
 
     // "-admin2" is no administrator switch; no parameters: English.
@@ -269,7 +272,7 @@ void TestMainWindow::closingKeepsSettingsAndCaches() {
         PromptsScope scope(prompts);
         Application app(collection.program(), {});
         app.FormShow();
-        app.formMain->ListBox->setCurrentRow(4);  // Old Timer 2
+        child<QListWidget>(app.formMain, "ListBox")->setCurrentRow(4);  // Old Timer 2
         app.formMain->resize(640, 480);
         outerWidth = app.formMain->frameGeometry().width();
         app.formMain->close();
@@ -290,8 +293,8 @@ void TestMainWindow::closingKeepsSettingsAndCaches() {
     Application app(collection.program(), {});
     app.FormShow();
     QCOMPARE(app.formMain->display()->lastSelectedTable, std::string("Old Timer/2/Historic"));
-    QVERIFY(app.formMain->ListBox->currentItem());
-    QCOMPARE(app.formMain->ListBox->currentItem()->text(), QStringLiteral("Old Timer 2"));
+    QVERIFY(child<QListWidget>(app.formMain, "ListBox")->currentItem());
+    QCOMPARE(child<QListWidget>(app.formMain, "ListBox")->currentItem()->text(), QStringLiteral("Old Timer 2"));
     QVERIFY(app.formMain->windowTitle().endsWith(QStringLiteral("(Selected: Old Timer.vpt)")));
 }
 
@@ -309,7 +312,7 @@ void TestMainWindow::doubleClickAndEnterLaunchTheTable() {
     form.ListBoxDblClick();
     QVERIFY(!form.closeWatch.isActive());
 
-    form.ListBox->setCurrentRow(4);  // Old Timer 2
+    child<QListWidget>(form, "ListBox")->setCurrentRow(4);  // Old Timer 2
     form.ListBoxDblClick();
     const std::string cwd = std::filesystem::canonical(collection.tables()).string();
     QCOMPARE(waitForFile(simulator + ".record"), cwd + "\n-play\n" + collection.tables() + "Old Timer.vpt\n");
@@ -318,8 +321,8 @@ void TestMainWindow::doubleClickAndEnterLaunchTheTable() {
     QCOMPARE(form.closeWatch.timer().interval(), 2000);
 
     std::filesystem::remove(simulator + ".record");
-    form.ListBox->setCurrentRow(2);  // Fantasy 1
-    form.ListBoxKeyDown(Qt::Key_Return);
+    child<QListWidget>(form, "ListBox")->setCurrentRow(2);  // Fantasy 1
+    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Return);
     QCOMPARE(waitForFile(simulator + ".record"), cwd + "\n-play\n" + collection.tables() + "Fantasy.vpt\n");
     QCOMPARE(form.closeWatch.baseName(), std::string("Fantasy"));
 
@@ -369,12 +372,12 @@ void TestMainWindow::launchProblemsAreNamed() {
     form.wineProgram = "/nonexistent/wine";
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_VERIFY(form.ListBox->count() > 0);
-    const QList<QListWidgetItem*> found = form.ListBox->findItems(table, Qt::MatchExactly);
+    QTRY_VERIFY(child<QListWidget>(form, "ListBox")->count() > 0);
+    const QList<QListWidgetItem*> found = child<QListWidget>(form, "ListBox")->findItems(table, Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
-    const QRect place = form.ListBox->visualItemRect(found.first());
-    QTest::mouseClick(form.ListBox->viewport(), Qt::LeftButton, {}, place.center());
-    QTest::mouseDClick(form.ListBox->viewport(), Qt::LeftButton, {}, place.center());
+    const QRect place = child<QListWidget>(form, "ListBox")->visualItemRect(found.first());
+    QTest::mouseClick(child<QListWidget>(form, "ListBox")->viewport(), Qt::LeftButton, {}, place.center());
+    QTest::mouseDClick(child<QListWidget>(form, "ListBox")->viewport(), Qt::LeftButton, {}, place.center());
     if (expected.isEmpty()) {
         QVERIFY(waitForFile(standIn + ".record").find("Old Timer.vpt") != std::string::npos);
         QVERIFY(prompts.messages().empty());
@@ -466,8 +469,8 @@ void TestMainWindow::playRandomTableLaunchesAShownTable() {
     PromptsScope scope(prompts);
     Application app(collection.program(), {});
     app.FormShow();
-    app.formMain->menuItemPlayRandomTableClick();
-    QListWidgetItem* picked = app.formMain->ListBox->currentItem();
+    child<QAction>(app.formMain, "menuItemPlayRandomTable")->trigger();
+    QListWidgetItem* picked = child<QListWidget>(app.formMain, "ListBox")->currentItem();
     QVERIFY(picked && picked->isSelected());
     const TableNode* entry = itemEntry(picked);
     const bool futurePinball = entry->info.isFuturePinball();
@@ -476,9 +479,9 @@ void TestMainWindow::playRandomTableLaunchesAShownTable() {
     QVERIFY(!app.formMain->closeWatch.isActive());  // no close option
 
     // An empty list launches nothing.
-    app.formMain->ListBox->clear();
-    app.formMain->menuItemPlayRandomTableClick();
-    QCOMPARE(app.formMain->ListBox->count(), 0);
+    child<QListWidget>(app.formMain, "ListBox")->clear();
+    child<QAction>(app.formMain, "menuItemPlayRandomTable")->trigger();
+    QCOMPARE(child<QListWidget>(app.formMain, "ListBox")->count(), 0);
 }
 
 void TestMainWindow::startMenusFollowTheConfiguredSimulators() {
@@ -488,21 +491,21 @@ void TestMainWindow::startMenusFollowTheConfiguredSimulators() {
     PromptsScope scope(prompts);
     Application app(collection.program(), {});
     app.FormShow();
-    QVERIFY(!app.formMain->menuItemStartVP->isVisible());
-    QVERIFY(app.formMain->menuItemStartFuturePinball->isVisible());
+    QVERIFY(!child<QAction>(app.formMain, "menuItemStartVP")->isVisible());
+    QVERIFY(child<QAction>(app.formMain, "menuItemStartFuturePinball")->isVisible());
     // Without a controller the VPinMame menu stays hidden, whatever the path.
     app.state.config.vpPath = "/opt/vp/VPinball.exe";
     app.updateStartMenus();
-    QVERIFY(app.formMain->menuItemStartVP->isVisible());
-    QVERIFY(!app.formMain->menuVPinMame->menuAction()->isVisible());
+    QVERIFY(child<QAction>(app.formMain, "menuItemStartVP")->isVisible());
+    QVERIFY(!child<QMenu>(app.formMain, "menuVPinMame")->menuAction()->isVisible());
     app.state.controllerConnected = true;
     app.updateStartMenus();
-    QVERIFY(app.formMain->menuVPinMame->menuAction()->isVisible());
+    QVERIFY(child<QMenu>(app.formMain, "menuVPinMame")->menuAction()->isVisible());
 
     // A simulator alone: no arguments, the program's own directory.
     const std::string simulator = collection.standInSimulator("alone");
     app.state.config.vpPath = simulator;
-    app.formMain->menuItemStartVPClick();
+    child<QAction>(app.formMain, "menuItemStartVP")->trigger();
     QCOMPARE(waitForFile(simulator + ".record"), std::filesystem::current_path().string() + "\n");
     QVERIFY(!app.formMain->closeWatch.isActive());
 }

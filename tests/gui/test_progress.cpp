@@ -8,7 +8,10 @@
 
 #include "application/appstate.h"
 #include "core/language.h"
+#include "gui/helpers/children.h"
 #include "matching/gui/forminitialisation.h"
+
+using tc::test::child;
 
 namespace {
 
@@ -37,11 +40,11 @@ private slots:
         form.startProgress(3, "");
         QVERIFY(form.isVisible());
         QCOMPARE(form.windowTitle(), QString());
-        QCOMPARE(form.LabelMessage->text(), QString("Matching tables, please wait"));
-        QCOMPARE(form.LabelVersion->text(), QString("V3.02"));
-        QCOMPARE(form.ProgressBar->maximum(), 3);
-        QCOMPARE(form.ProgressBar->value(), 0);
-        QVERIFY(!form.Image->pixmap().isNull());
+        QCOMPARE(child<QLabel>(form, "LabelMessage")->text(), QString("Matching tables, please wait"));
+        QCOMPARE(child<QLabel>(form, "LabelVersion")->text(), QString("V3.02"));
+        QCOMPARE(child<QProgressBar>(form, "ProgressBar")->maximum(), 3);
+        QCOMPARE(child<QProgressBar>(form, "ProgressBar")->value(), 0);
+        QVERIFY(!child<QLabel>(form, "Image")->pixmap().isNull());
     }
 
     void stepsCountDownWithTwoMoreBlanks_data() {
@@ -60,8 +63,8 @@ private slots:
         everyStepShows(form);
         form.startProgress(3, "");
         for (int i = 0; i < steps; ++i) form.stepProgress();
-        QCOMPARE(form.LabelMessage->text(), label);
-        QCOMPARE(form.ProgressBar->value(), std::min(steps, 3));
+        QCOMPARE(child<QLabel>(form, "LabelMessage")->text(), label);
+        QCOMPARE(child<QProgressBar>(form, "ProgressBar")->value(), std::min(steps, 3));
     }
 
     void aMessageIsTheCaptionAndStaysOnSteps() {
@@ -70,11 +73,11 @@ private slots:
         everyStepShows(form);
         form.startProgress(10, "Checking data base, please wait...");
         QCOMPARE(form.windowTitle(), QString("Checking data base, please wait..."));
-        QCOMPARE(form.LabelMessage->text(), QString("Checking data base, please wait..."));
+        QCOMPARE(child<QLabel>(form, "LabelMessage")->text(), QString("Checking data base, please wait..."));
         form.stepProgress();
         form.stepProgress();
-        QCOMPARE(form.LabelMessage->text(), QString("Checking data base, please wait..."));
-        QCOMPARE(form.ProgressBar->value(), 2);
+        QCOMPARE(child<QLabel>(form, "LabelMessage")->text(), QString("Checking data base, please wait..."));
+        QCOMPARE(child<QProgressBar>(form, "ProgressBar")->value(), 2);
     }
 
     void aSecondStartBeginsAgain() {
@@ -86,9 +89,9 @@ private slots:
         form.closeProgress();
         QVERIFY(!form.isVisible());
         form.startProgress(7, "");
-        QCOMPARE(form.ProgressBar->value(), 0);
-        QCOMPARE(form.ProgressBar->maximum(), 7);
-        QCOMPARE(form.LabelMessage->text(), QString("Matching tables, please wait"));
+        QCOMPARE(child<QProgressBar>(form, "ProgressBar")->value(), 0);
+        QCOMPARE(child<QProgressBar>(form, "ProgressBar")->maximum(), 7);
+        QCOMPARE(child<QLabel>(form, "LabelMessage")->text(), QString("Matching tables, please wait"));
     }
 
     void translatedTexts() {
@@ -99,9 +102,9 @@ private slots:
         tc::TFormInitialisation form(state);
         everyStepShows(form);
         form.startProgress(4, "");
-        QCOMPARE(form.LabelMessage->text(), QString("Tische werden gesucht"));
+        QCOMPARE(child<QLabel>(form, "LabelMessage")->text(), QString("Tische werden gesucht"));
         form.stepProgress();
-        QCOMPARE(form.LabelMessage->text(), QString("Noch 3 Tische  "));
+        QCOMPARE(child<QLabel>(form, "LabelMessage")->text(), QString("Noch 3 Tische  "));
     }
 
     void manyStepsReachTheEndAndTheLastCountIsShown() {
@@ -109,8 +112,8 @@ private slots:
         tc::TFormInitialisation form(state);
         form.startProgress(50000, "");
         for (int i = 0; i < 50000; ++i) form.stepProgress();
-        QCOMPARE(form.ProgressBar->value(), 50000);
-        QCOMPARE(form.LabelMessage->text(), QString("Matching tables, please wait (0 tables to go)       "));
+        QCOMPARE(child<QProgressBar>(form, "ProgressBar")->value(), 50000);
+        QCOMPARE(child<QLabel>(form, "LabelMessage")->text(), QString("Matching tables, please wait (0 tables to go)       "));
     }
 
     // Between two repaints the steps are only counted; the bar and the label follow with
@@ -122,18 +125,18 @@ private slots:
         form.setClock([&now] { return now; });
         form.startProgress(100, "");
         for (int i = 0; i < 10; ++i) form.stepProgress();
-        QCOMPARE(form.ProgressBar->value(), 0);
-        QCOMPARE(form.LabelMessage->text(), QString("Matching tables, please wait"));
+        QCOMPARE(child<QProgressBar>(form, "ProgressBar")->value(), 0);
+        QCOMPARE(child<QLabel>(form, "LabelMessage")->text(), QString("Matching tables, please wait"));
         now += tc::TFormInitialisation::kRepaintIntervalMs - 1;
         form.stepProgress();
-        QCOMPARE(form.ProgressBar->value(), 0);
+        QCOMPARE(child<QProgressBar>(form, "ProgressBar")->value(), 0);
         now += 1;
         form.stepProgress();
-        QCOMPARE(form.ProgressBar->value(), 12);
-        QCOMPARE(form.LabelMessage->text(), QString("Matching tables, please wait (88 tables to go)       "));
+        QCOMPARE(child<QProgressBar>(form, "ProgressBar")->value(), 12);
+        QCOMPARE(child<QLabel>(form, "LabelMessage")->text(), QString("Matching tables, please wait (88 tables to go)       "));
         for (int i = 0; i < 88; ++i) form.stepProgress();
-        QCOMPARE(form.ProgressBar->value(), 100);
-        QCOMPARE(form.LabelMessage->text(), QString("Matching tables, please wait (0 tables to go)       "));
+        QCOMPARE(child<QProgressBar>(form, "ProgressBar")->value(), 100);
+        QCOMPARE(child<QLabel>(form, "LabelMessage")->text(), QString("Matching tables, please wait (0 tables to go)       "));
     }
 
     // The window system gets its turn while the work runs (timers and paint events are

@@ -14,9 +14,12 @@
 #include "configuration/configurations.h"
 #include "configuration/gui/formconfig.h"
 #include "application/appstate.h"
+#include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
 #include "platform/gui/qtprompts.h"
 #include "support/scriptedprompts.h"
+
+using tc::test::child;
 
 using namespace tc;
 
@@ -61,7 +64,7 @@ private slots:
             }
             press(window, QDialogButtonBox::Cancel);
         });
-        QTest::mouseClick(form.ButtonClose, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(form, "ButtonClose"), Qt::LeftButton);
         QCOMPARE(modal.seen, std::vector<std::string>{"InputBox"});
         QCOMPARE(title, QStringLiteral("Enter Name of Configuration"));
         QVERIFY2(width >= titleRoom, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(titleRoom)));
@@ -86,7 +89,7 @@ private slots:
             dialog->setCurrentFont(bigger);
             press(window, QDialogButtonBox::Ok);
         });
-        QTest::mouseClick(form.ButtonFont, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(form, "ButtonFont"), Qt::LeftButton);
         QCOMPARE(modal.seen.size(), std::size_t(1));
         QVERIFY(!shownFirst.italic());
         QCOMPARE(shownFirst.weight(), QFont::Normal);
@@ -110,7 +113,7 @@ private slots:
         PromptsScope scope(prompts);
         TFormConfig form(state, nullptr);
         form.show();
-        form.EditVPPath->setText(QString::fromStdString(dir / "sim/VPinballX_GL"));
+        child<QLineEdit>(form, "EditVPPath")->setText(QString::fromStdString(dir / "sim/VPinballX_GL"));
         QStringList shown;
         QString directory;
         QString filter;
@@ -127,7 +130,7 @@ private slots:
                 shown << view->model()->index(row, 0, view->rootIndex()).data().toString();
             dialog->reject();
         });
-        QTest::mouseClick(form.ButtonBrowseVP, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(form, "ButtonBrowseVP"), Qt::LeftButton);
         QCOMPARE(modal.seen.size(), std::size_t(1));
         QCOMPARE(directory + "/", QString::fromStdString(dir / "sim/"));
         QVERIFY(filter.startsWith(QStringLiteral("Programs")));

@@ -21,10 +21,15 @@
 #include "display/preview.h"
 #include "display/settings.h"
 #include "editing/gui/formedit.h"
+#include "gui/helpers/children.h"
+#include "gui/helpers/previewcontrols.h"
 #include "gui/helpers/collection.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "support/scriptedprompts.h"
+
+using tc::test::child;
+using tc::test::previewControl;
 
 using namespace tc;
 
@@ -105,17 +110,17 @@ void expectShown(Running& run, const TableNode* entry) {
     const std::string screenshot = findScreenshot(run.app->state.programDir, entry->info);
     if (type == kCompactGrid || type == kCompactTree || type == kCompactList) {
         QVERIFY2(form.windowTitle().endsWith("(Selected: " + fileNameOf(entry) + ")"), qPrintable(form.windowTitle()));
-        QCOMPARE(form.JPEGImageScreenshot->fileName(), screenshot);
+        QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->fileName(), screenshot);
     }
     if (type == kGridMultiWindow || type == kTreeMultiWindow || type == kListMultiWindow) {
         QCOMPARE(form.formScreenshot->isVisible(), !screenshot.empty());
         if (!screenshot.empty()) {
             QVERIFY(form.formScreenshot->windowTitle().startsWith(QString::fromStdString(entry->info.name)));
-            QCOMPARE(form.JPEGImageScreenshot->fileName(), screenshot);
+            QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->fileName(), screenshot);
         }
     }
     if (type != kSimpleTree)
-        QCOMPARE(form.ButtonFavourites->text(),
+        QCOMPARE(child<QPushButton>(form, "ButtonFavourites")->text(),
                  QString(entry->info.favourite ? "Delete from Favourites" : "Add to Favourites"));
 }
 
@@ -161,10 +166,10 @@ void renameThroughTheEditButton(Running& run, const QString& name) {
             window->close();
             return;
         }
-        run.app->formEdit->EditName->setText(name);
-        QTest::mouseClick(run.app->formEdit->ButtonSave, Qt::LeftButton);
+        child<QLineEdit>(run.app->formEdit, "EditName")->setText(name);
+        QTest::mouseClick(child<QPushButton>(run.app->formEdit, "ButtonSave"), Qt::LeftButton);
     });
-    QTest::mouseClick(run.form().ButtonEdit, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(run.form(), "ButtonEdit"), Qt::LeftButton);
 }
 
 }  // namespace
@@ -182,7 +187,7 @@ private slots:
         QFETCH(int, type);
         test::Collection collection;
         Running run(collection, type);
-        QTreeWidget* tree = run.form().TreeView;
+        QTreeWidget* tree = child<QTreeWidget>(run.form(), "TreeView");
         for (const char* text : {"Old Timer 2", "Big Game 1.0", "Fantasy 1", "Old Timer 2"}) {
             QTreeWidgetItem* node = findNode(tree, text);
             QVERIFY2(node, text);
@@ -191,10 +196,10 @@ private slots:
             expectShown(run, treeItemEntry(node));
         }
         // The favourites button acts on the table shown, and its caption follows at once.
-        QTest::mouseClick(run.form().ButtonFavourites, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(run.form(), "ButtonFavourites"), Qt::LeftButton);
         TableNode* oldTimer = treeItemEntry(findNode(tree, "Old Timer 2"));
         QCOMPARE(oldTimer->info.favourite, std::uint8_t(1));
-        QCOMPARE(run.form().ButtonFavourites->text(), QString("Delete from Favourites"));
+        QCOMPARE(child<QPushButton>(run.form(), "ButtonFavourites")->text(), QString("Delete from Favourites"));
         QTreeWidgetItem* bigGame = findNode(tree, "Big Game 1.0");
         clickNode(tree, bigGame);
         expectShown(run, treeItemEntry(bigGame));
@@ -206,15 +211,15 @@ private slots:
         // A right-click selects the table for the popup menu, preview and all.
         QTreeWidgetItem* fantasy = findNode(tree, "Fantasy 1");
         rightClick(tree->viewport(), tree->visualItemRect(fantasy).center());
-        QVERIFY(run.form().PopupMenu->isVisible());
+        QVERIFY(child<QMenu>(run.form(), "PopupMenu")->isVisible());
         expectShown(run, treeItemEntry(fantasy));
-        run.form().PopupMenu->hide();
+        child<QMenu>(run.form(), "PopupMenu")->hide();
     }
 
     void treeExpandsInformationLinesWhenOpened() {
         test::Collection collection;
         Running run(collection, kCompactTree);
-        QTreeWidget* tree = run.form().TreeView;
+        QTreeWidget* tree = child<QTreeWidget>(run.form(), "TreeView");
         QTreeWidgetItem* node = findNode(tree, "Old Timer 2");
         // A table shows that it can be opened before its lines exist.
         QCOMPARE(node->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
@@ -236,7 +241,7 @@ private slots:
     void randomTableInTheTreeCountsLinesNotOpenedYet() {
         test::Collection collection;
         Running run(collection, kSimpleTree);
-        QTreeWidget* tree = run.form().TreeView;
+        QTreeWidget* tree = child<QTreeWidget>(run.form(), "TreeView");
         // Six tables with five or six lines each: nearly every pick is a line, which is made
         // when it is picked; a line starts nothing.
         int linePicks = 0;
@@ -254,7 +259,7 @@ private slots:
         QFETCH(int, type);
         test::Collection collection;
         Running run(collection, type);
-        TStringGridGV* grid = run.form().StringGrid;
+        TStringGridGV* grid = child<TStringGridGV>(run.form(), "StringGrid");
         const int row = gridRowOf(grid, "Old Timer 2");
         QVERIFY(row > 0);
         QVERIFY(grid->selectedRow() != row);
@@ -262,7 +267,7 @@ private slots:
         static_cast<TableNode*>(grid->object(0, row))->info.favourite = 1;
         const QPoint at = gridCellCentre(grid, row, 2);
         rightClick(grid->viewport(), at);
-        QVERIFY(run.form().PopupMenu->isVisible());
+        QVERIFY(child<QMenu>(run.form(), "PopupMenu")->isVisible());
         auto* entry = static_cast<TableNode*>(grid->object(0, row));
         QCOMPARE(grid->selectedRow(), row);
         expectShown(run, entry);
@@ -273,7 +278,7 @@ private slots:
             window->close();
         });
         run.form().popupItem("menuItemEdit")->trigger();
-        run.form().PopupMenu->hide();
+        child<QMenu>(run.form(), "PopupMenu")->hide();
         QTRY_COMPARE(editTitle, QString("Edit Table Information (Old Timer.vpt)"));
     }
 
@@ -287,15 +292,15 @@ private slots:
         QFETCH(int, type);
         test::Collection collection;
         Running run(collection, type);
-        QListWidget* list = run.form().ListBox;
+        QListWidget* list = child<QListWidget>(run.form(), "ListBox");
         QListWidgetItem* item = list->findItems("Old Timer 2", Qt::MatchExactly).first();
         itemEntry(item)->info.favourite = 1;
         const QPoint at = list->visualItemRect(item).center();
         rightClick(list->viewport(), at);
-        QVERIFY(run.form().PopupMenu->isVisible());
+        QVERIFY(child<QMenu>(run.form(), "PopupMenu")->isVisible());
         QTRY_COMPARE(run.display().selectedEntry(), itemEntry(item));
         expectShown(run, itemEntry(item));
-        run.form().PopupMenu->hide();
+        child<QMenu>(run.form(), "PopupMenu")->hide();
         // A left click on another row moves everything back with it.
         QListWidgetItem* other = list->findItems("Big Game 1.0", Qt::MatchExactly).first();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(other).center());
@@ -308,7 +313,7 @@ private slots:
         QFETCH(int, type);
         test::Collection collection;
         Running run(collection, type);
-        TStringGridGV* grid = run.form().StringGrid;
+        TStringGridGV* grid = child<TStringGridGV>(run.form(), "StringGrid");
         const int row = gridRowOf(grid, "Big Game 1.0");
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, gridCellCentre(grid, row));
         auto* entry = static_cast<TableNode*>(grid->object(0, row));
@@ -347,9 +352,9 @@ private slots:
         TFormMain& form = run.form();
         QCOMPARE(form.windowTitle(), QString("Tablecrate (6 tables shown) (Selected: Old Timer.vpt)"));
         // Moving a type to the Hide list refills the view.
-        QListWidgetItem* original = form.ListBoxShow->findItems("Original", Qt::MatchExactly).first();
+        QListWidgetItem* original = child<QListWidget>(form, "ListBoxShow")->findItems("Original", Qt::MatchExactly).first();
         original->setSelected(true);
-        QTest::mouseClick(form.ButtonHide, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(form, "ButtonHide"), Qt::LeftButton);
         QCOMPARE(form.windowTitle(), QString("Tablecrate (4 tables shown) (Selected: Old Timer.vpt)"));
         expectShown(run, run.display().selectedEntry());
     }
@@ -357,7 +362,7 @@ private slots:
     void renamedTreeNodeIsSortedAgain() {
         test::Collection collection;
         Running run(collection, kSimpleTree);
-        QTreeWidget* tree = run.form().TreeView;
+        QTreeWidget* tree = child<QTreeWidget>(run.form(), "TreeView");
         QTreeWidgetItem* node = findNode(tree, "Fantasy 1");
         clickNode(tree, node);
         TableNode* entry = treeItemEntry(node);
@@ -375,7 +380,7 @@ private slots:
     void renamedListRowIsSortedAgain() {
         test::Collection collection;
         Running run(collection, kSimpleList);
-        QListWidget* list = run.form().ListBox;
+        QListWidget* list = child<QListWidget>(run.form(), "ListBox");
         QListWidgetItem* item = list->findItems("Fantasy 1", Qt::MatchExactly).first();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
         TableNode* entry = itemEntry(item);
@@ -428,7 +433,7 @@ private slots:
         QFETCH(int, pointSize);
         test::Collection collection;
         Running run(collection, kSimpleGrid);
-        TStringGridGV* grid = run.form().StringGrid;
+        TStringGridGV* grid = child<TStringGridGV>(run.form(), "StringGrid");
         QFont font = grid->font();
         font.setPointSize(pointSize);
         grid->setFont(font);

@@ -12,8 +12,11 @@
 #include "core/atomicfile.h"
 #include "core/fileops.h"
 #include "core/text.h"
+#include "gui/helpers/children.h"
 #include "mainwindow/gui/mainhost.h"
 #include "support/scriptedprompts.h"
+
+using tc::test::child;
 
 namespace {
 
@@ -81,10 +84,10 @@ private slots:
         tc::TFormStartConfiguration form(*state_, &host_);
         QCOMPARE(form.objectName(), QString("FormStartConfiguration"));
         QCOMPARE(form.windowTitle(), QString("Select Configuration"));
-        QVERIFY(form.ButtonStart->isDefault());
+        QVERIFY(child<QPushButton>(form, "ButtonStart")->isDefault());
         form.show();
-        QCOMPARE(items(form.ListBoxConfigurations), (QStringList{"A", "B", "C"}));
-        QCOMPARE(form.ListBoxConfigurations->currentRow(), 0);
+        QCOMPARE(items(child<QListWidget>(form, "ListBoxConfigurations")), (QStringList{"A", "B", "C"}));
+        QCOMPARE(child<QListWidget>(form, "ListBoxConfigurations")->currentRow(), 0);
     }
 
     void startSetsTheConfiguration_data() {
@@ -101,9 +104,9 @@ private slots:
         state_->configId = "2";
         tc::TFormStartConfiguration form(*state_, &host_);
         form.show();
-        form.ListBoxConfigurations->setCurrentRow(row);
-        if (row < 0) form.ListBoxConfigurations->clearSelection();
-        form.ButtonStart->click();
+        child<QListWidget>(form, "ListBoxConfigurations")->setCurrentRow(row);
+        if (row < 0) child<QListWidget>(form, "ListBoxConfigurations")->clearSelection();
+        child<QPushButton>(form, "ButtonStart")->click();
         QCOMPARE(QString::fromStdString(state_->configId), configId);
         QVERIFY(!form.isVisible());
         QCOMPARE(host_.switchEnabled, std::optional<bool>(true));
@@ -112,9 +115,9 @@ private slots:
     void doubleClickStarts() {
         tc::TFormStartConfiguration form(*state_, &host_);
         form.show();
-        QListWidgetItem* item = form.ListBoxConfigurations->item(1);
-        form.ListBoxConfigurations->setCurrentItem(item);
-        emit form.ListBoxConfigurations->itemDoubleClicked(item);
+        QListWidgetItem* item = child<QListWidget>(form, "ListBoxConfigurations")->item(1);
+        child<QListWidget>(form, "ListBoxConfigurations")->setCurrentItem(item);
+        emit child<QListWidget>(form, "ListBoxConfigurations")->itemDoubleClicked(item);
         QCOMPARE(state_->configId, std::string("2"));
     }
 
@@ -122,7 +125,7 @@ private slots:
         state_->configId = "3";
         tc::TFormStartConfiguration form(*state_, &host_);
         form.show();
-        form.ListBoxConfigurations->setCurrentRow(0);
+        child<QListWidget>(form, "ListBoxConfigurations")->setCurrentRow(0);
         form.reject();
         QCOMPARE(state_->configId, std::string("3"));
     }
@@ -130,40 +133,40 @@ private slots:
     void renameKeepsTheFileNumbers() {
         tc::TFormStartConfiguration form(*state_, &host_);
         form.show();
-        form.ListBoxConfigurations->setCurrentRow(1);
+        child<QListWidget>(form, "ListBoxConfigurations")->setCurrentRow(1);
         prompts_->texts.push_back(std::string("Bee"));
-        form.ButtonRename->click();
+        child<QPushButton>(form, "ButtonRename")->click();
         const auto& input = prompts_->shown.back();
         QCOMPARE(input.title, std::string("Enter New Name of Configuration"));
         QCOMPARE(input.text, std::string("New Name of Configuration:"));
         QCOMPARE(input.initial, std::string());
-        QCOMPARE(items(form.ListBoxConfigurations), (QStringList{"A", "Bee", "C"}));
+        QCOMPARE(items(child<QListWidget>(form, "ListBoxConfigurations")), (QStringList{"A", "Bee", "C"}));
         QCOMPARE(state_->configurations->configurationNames(), (std::vector<std::string>{"A", "Bee", "C"}));
         QCOMPARE(fileText(path("Tablecrate2.ini")), std::string("config 2"));
 
         prompts_->texts.push_back(std::nullopt);  // cancelled: nothing changes
-        form.ButtonRename->click();
-        QCOMPARE(items(form.ListBoxConfigurations), (QStringList{"A", "Bee", "C"}));
+        child<QPushButton>(form, "ButtonRename")->click();
+        QCOMPARE(items(child<QListWidget>(form, "ListBoxConfigurations")), (QStringList{"A", "Bee", "C"}));
     }
 
     void renameToANameWithAnUmlautIsStoredAsTyped() {
         tc::TFormStartConfiguration form(*state_, &host_);
         form.show();
-        form.ListBoxConfigurations->setCurrentRow(0);
+        child<QListWidget>(form, "ListBoxConfigurations")->setCurrentRow(0);
         prompts_->texts.push_back(std::string("K\xc3\xbc" "che"));  // "Küche" typed
-        form.ButtonRename->click();
-        QCOMPARE(form.ListBoxConfigurations->item(0)->text(), QString::fromUtf8("Küche"));
+        child<QPushButton>(form, "ButtonRename")->click();
+        QCOMPARE(child<QListWidget>(form, "ListBoxConfigurations")->item(0)->text(), QString::fromUtf8("Küche"));
         QCOMPARE(state_->configurations->configurationNames()[0], std::string("K\xfc" "che"));  // Windows-1252
     }
 
     void deleteRenumbersTheLaterFiles() {
         tc::TFormStartConfiguration form(*state_, &host_);
         form.show();
-        form.ListBoxConfigurations->setCurrentRow(1);
-        form.ButtonDelete->click();
+        child<QListWidget>(form, "ListBoxConfigurations")->setCurrentRow(1);
+        child<QPushButton>(form, "ButtonDelete")->click();
         QVERIFY(prompts_->shown.empty());  // no question
-        QCOMPARE(items(form.ListBoxConfigurations), (QStringList{"A", "C"}));
-        QCOMPARE(form.ListBoxConfigurations->currentRow(), 0);
+        QCOMPARE(items(child<QListWidget>(form, "ListBoxConfigurations")), (QStringList{"A", "C"}));
+        QCOMPARE(child<QListWidget>(form, "ListBoxConfigurations")->currentRow(), 0);
         QCOMPARE(state_->configurations->configurationNames(), (std::vector<std::string>{"A", "C"}));
         QCOMPARE(fileText(path("Tablecrate1.ini")), std::string("config 1"));
         QCOMPARE(fileText(path("Tablecrate2.ini")), std::string("config 3"));
@@ -183,8 +186,8 @@ private slots:
         QFETCH(QString, button);
         tc::TFormStartConfiguration form(*state_, &host_);
         form.show();
-        form.ListBoxConfigurations->clearSelection();
-        form.ListBoxConfigurations->setCurrentRow(-1);
+        child<QListWidget>(form, "ListBoxConfigurations")->clearSelection();
+        child<QListWidget>(form, "ListBoxConfigurations")->setCurrentRow(-1);
         form.findChild<QPushButton*>(button)->click();
         QCOMPARE(prompts_->messages(), std::vector<std::string>{"No configuration selected!"});
         QCOMPARE(prompts_->shown.back().kind, tc::PromptKind::Error);

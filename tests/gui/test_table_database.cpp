@@ -14,6 +14,7 @@
 #include "application/appstate.h"
 #include "core/fileops.h"
 #include "editing/gui/formedit.h"
+#include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
@@ -24,6 +25,8 @@
 #include "tablefiles/gui/formtableinfo.h"
 #include "tablefiles/gui/imageconvert_qt.h"
 #include "vpsdb/gui/vpslinkspanel.h"
+
+using tc::test::child;
 
 using namespace tc;
 
@@ -58,7 +61,7 @@ struct NewUser {
 };
 
 QAction* menuItem(Application& app, const char* name) {
-    return app.formMain->menuSystem->findChild<QAction*>(QString::fromLatin1(name));
+    return child<QMenu>(app.formMain, "menuSystem")->findChild<QAction*>(QString::fromLatin1(name));
 }
 
 TableNode* foundEntry(const TableList& list, const std::string& name) {
@@ -89,22 +92,22 @@ private slots:
         test::ModalAnswers modal;
         Application app(user.dir.path(), {});
         app.FormShow();
-        QCOMPARE(rows(app.formMain->ListBox),
+        QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")),
                  (QStringList{"Addams Family, The", "Attack_From_Mars_1.1", "Mystery"}));
 
         // The items stand in the System menu before its separator.
-        QList<QAction*> items = app.formMain->menuSystem->actions();
+        QList<QAction*> items = child<QMenu>(app.formMain, "menuSystem")->actions();
         QAction* import = menuItem(app, "menuItemImportTableDatabase");
         QAction* update = menuItem(app, "menuItemUpdateTableDatabase");
         QVERIFY(import && update);
         QCOMPARE(import->text(), QStringLiteral("Import Table Database..."));
         QCOMPARE(update->text(), QStringLiteral("Update Table Database"));
-        QVERIFY(items.indexOf(update) == items.indexOf(app.formMain->SeparatorSystemMenu) - 1);
+        QVERIFY(items.indexOf(update) == items.indexOf(child<QAction>(app.formMain, "N1")) - 1);
 
         prompts.texts = {json};
         prompts.shown.clear();
         import->trigger();
-        QCOMPARE(rows(app.formMain->ListBox), (QStringList{"Attack from Mars 2.0", "Mystery", "The Addams Family 1.0"}));
+        QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")), (QStringList{"Attack from Mars 2.0", "Mystery", "The Addams Family 1.0"}));
         QCOMPARE(prompts.shown.size(), size_t(2));
         QCOMPARE(prompts.shown[0].what, std::string("open"));
         QCOMPARE(prompts.shown[0].title, std::string("Import Table Database"));
@@ -133,7 +136,7 @@ private slots:
         QVERIFY2(prompts.shown[1].text.find("vpsdb.json, line 2, column ") == 0, prompts.shown[1].text.c_str());
         QCOMPARE(test::TempDir::readFile(user.dir / "Tablecrate.dat"), std::string());
         QVERIFY(!fileExists(user.dir / "Tablecrate.dat.bak"));
-        QCOMPARE(rows(app.formMain->ListBox), (QStringList{"Addams Family, The", "Attack_From_Mars_1.1", "Mystery"}));
+        QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")), (QStringList{"Addams Family, The", "Attack_From_Mars_1.1", "Mystery"}));
     }
 
     void updateDownloadsFromTheConfiguredAddressOnlyWhenChanged() {
@@ -155,7 +158,7 @@ private slots:
 
         prompts.shown.clear();
         menuItem(app, "menuItemUpdateTableDatabase")->trigger();
-        QCOMPARE(rows(app.formMain->ListBox), (QStringList{"Attack from Mars 2.0", "Mystery", "The Addams Family 1.0"}));
+        QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")), (QStringList{"Attack from Mars 2.0", "Mystery", "The Addams Family 1.0"}));
         QCOMPARE(prompts.messages().size(), size_t(1));
         QVERIFY(prompts.messages()[0].find("2 games imported") == 0);
         QCOMPARE(test::TempDir::readFile(user.dir / "Tablecrate.vpsupdated"), std::string("1700000000000"));
@@ -177,7 +180,7 @@ private slots:
         QCOMPARE(prompts.shown[0].kind, PromptKind::Error);
         QVERIFY(prompts.shown[0].text.find("/elsewhere/vpsdb.json") != std::string::npos);
         QCOMPARE(test::TempDir::readFile(user.dir / "Tablecrate.dat"), before);
-        QCOMPARE(rows(app.formMain->ListBox), (QStringList{"Attack from Mars 2.0", "Mystery", "The Addams Family 1.0"}));
+        QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")), (QStringList{"Attack from Mars 2.0", "Mystery", "The Addams Family 1.0"}));
     }
 
     void closingTheProgressDialogCancelsTheDownload() {
@@ -221,11 +224,11 @@ private slots:
         };
         TFormTableInfo& dialog = *app.formTableInfo;
         QTimer::singleShot(0, &dialog, [&] {
-            VpsLinksPanel* panel = dialog.PanelVPSLinks;
+            VpsLinksPanel* panel = child<VpsLinksPanel>(dialog, "PanelVPSLinks");
             QVERIFY(panel->isVisible());
-            QListWidget* list = panel->ListBoxVPSLinks;
+            QListWidget* list = child<QListWidget>(panel, "ListBoxVPSLinks");
             QCOMPARE(rows(list), (QStringList{"Table: https://example.org/afm", "IPDB: https://www.ipdb.org/machine.cgi?id=3781"}));
-            QTest::mouseClick(panel->ButtonVPSLink, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(panel, "ButtonVPSLink"), Qt::LeftButton);
             QRect second = list->visualItemRect(list->item(1));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
@@ -243,7 +246,7 @@ private slots:
         tctest::vpTable({{"TableName", "Mystery"}}).write(mystery->info.filepath);
         bool hidden = false;
         QTimer::singleShot(0, &dialog, [&] {
-            hidden = dialog.PanelVPSLinks->isHidden();
+            hidden = child<VpsLinksPanel>(dialog, "PanelVPSLinks")->isHidden();
             dialog.reject();
         });
         dialog.readTableInformation(mystery, false);

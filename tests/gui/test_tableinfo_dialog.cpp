@@ -15,12 +15,15 @@
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "editing/gui/formedit.h"
+#include "gui/helpers/children.h"
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "model/compound_writer.cpp"  // the libgsf writer of the model tests
 #include "support/scriptedprompts.h"
 #include "tablefiles/gui/formtableinfo.h"
 #include "tablefiles/gui/imageconvert_qt.h"
+
+using tc::test::child;
 
 using namespace tc;
 
@@ -109,24 +112,24 @@ private slots:
         whenShown(*info_, [&] {
             checked = true;
             QCOMPARE(info_->windowTitle(), QStringLiteral("Table Information"));
-            QCOMPARE(info_->EditName->text(), QStringLiteral("Mars"));
-            QCOMPARE(info_->EditVersion->text(), QStringLiteral("1.2"));
-            QCOMPARE(info_->EditWebSite->text(), QStringLiteral("www.example.org/mars"));
-            QCOMPARE(info_->RichEditBlurb->toPlainText(), QStringLiteral("Red planet"));
-            QCOMPARE(info_->RichEditRules->toPlainText(), QStringLiteral("Shoot the ramps."));
-            QCOMPARE(info_->ComboBoxCustom->count(), 3);
-            QCOMPARE(info_->ComboBoxCustom->itemText(0), QStringLiteral("Alpha"));
-            QCOMPARE(info_->ComboBoxCustom->itemText(1), QStringLiteral("CompanyName"));
-            QCOMPARE(info_->ComboBoxCustom->itemText(2), QStringLiteral("zeta"));
-            QCOMPARE(info_->RichEditCustom->toPlainText(), QStringLiteral("first"));
-            info_->ComboBoxCustom->setCurrentIndex(1);
+            QCOMPARE(child<QLineEdit>(info_, "EditName")->text(), QStringLiteral("Mars"));
+            QCOMPARE(child<QLineEdit>(info_, "EditVersion")->text(), QStringLiteral("1.2"));
+            QCOMPARE(child<QLineEdit>(info_, "EditWebSite")->text(), QStringLiteral("www.example.org/mars"));
+            QCOMPARE(child<QTextEdit>(info_, "RichEditBlurb")->toPlainText(), QStringLiteral("Red planet"));
+            QCOMPARE(child<QTextEdit>(info_, "RichEditRules")->toPlainText(), QStringLiteral("Shoot the ramps."));
+            QCOMPARE(child<QComboBox>(info_, "ComboBoxCustom")->count(), 3);
+            QCOMPARE(child<QComboBox>(info_, "ComboBoxCustom")->itemText(0), QStringLiteral("Alpha"));
+            QCOMPARE(child<QComboBox>(info_, "ComboBoxCustom")->itemText(1), QStringLiteral("CompanyName"));
+            QCOMPARE(child<QComboBox>(info_, "ComboBoxCustom")->itemText(2), QStringLiteral("zeta"));
+            QCOMPARE(child<QTextEdit>(info_, "RichEditCustom")->toPlainText(), QStringLiteral("first"));
+            child<QComboBox>(info_, "ComboBoxCustom")->setCurrentIndex(1);
             info_->ComboBoxCustomChange();
-            QCOMPARE(info_->RichEditCustom->toPlainText(), QStringLiteral("Williams"));
-            QVERIFY(info_->LabelScreenshot->isEnabled());
-            QVERIFY(info_->LabelScreenshot->isVisible());
-            QVERIFY(!info_->JPEGImageScreenshot->pixmap().isNull());
-            QVERIFY(info_->RichEditBlurb->isVisible());
-            QVERIFY(info_->ComboBoxCustom->isVisible());
+            QCOMPARE(child<QTextEdit>(info_, "RichEditCustom")->toPlainText(), QStringLiteral("Williams"));
+            QVERIFY(child<QLabel>(info_, "LabelScreenshot")->isEnabled());
+            QVERIFY(child<QLabel>(info_, "LabelScreenshot")->isVisible());
+            QVERIFY(!child<QLabel>(info_, "JPEGImageScreenshot")->pixmap().isNull());
+            QVERIFY(child<QTextEdit>(info_, "RichEditBlurb")->isVisible());
+            QVERIFY(child<QComboBox>(info_, "ComboBoxCustom")->isVisible());
         });
         QVERIFY(info_->readTableInformation(entry_, false));
         QVERIFY(checked);
@@ -160,15 +163,15 @@ private slots:
         whenShown(dialog, [&] {
             checked = true;
             QCOMPARE(controlsApart(), QString());
-            const int rules = dialog.RichEditRules->height();
-            const int description = dialog.RichEditDescription->height();
-            const int preview = dialog.JPEGImageScreenshot->height();
-            const int nameWidth = dialog.EditName->width();
+            const int rules = child<QTextEdit>(dialog, "RichEditRules")->height();
+            const int description = child<QTextEdit>(dialog, "RichEditDescription")->height();
+            const int preview = child<QLabel>(dialog, "JPEGImageScreenshot")->height();
+            const int nameWidth = child<QLineEdit>(dialog, "EditName")->width();
             dialog.resize(dialog.width() + 300, dialog.height() + 300);
-            QTRY_VERIFY(dialog.RichEditRules->height() > rules);
-            QVERIFY(dialog.RichEditDescription->height() > description);
-            QVERIFY(dialog.JPEGImageScreenshot->height() > preview);
-            QVERIFY(dialog.EditName->width() > nameWidth);
+            QTRY_VERIFY(child<QTextEdit>(dialog, "RichEditRules")->height() > rules);
+            QVERIFY(child<QTextEdit>(dialog, "RichEditDescription")->height() > description);
+            QVERIFY(child<QLabel>(dialog, "JPEGImageScreenshot")->height() > preview);
+            QVERIFY(child<QLineEdit>(dialog, "EditName")->width() > nameWidth);
             QCOMPARE(controlsApart(), QString());
         });
         QVERIFY(dialog.readTableInformation(entry_, false));
@@ -180,8 +183,8 @@ private slots:
         marsTable(tctest::tinyPng()).write(entry_->info.filepath);
         const std::string crc = fileCrcText(entry_->info.filepath);
         whenShown(*info_, [&] {
-            info_->EditAuthor->setText(QStringLiteral("Jo and Al"));  // typed in the dialog
-            QTest::mouseClick(info_->ButtonTakeOver, Qt::LeftButton);
+            child<QLineEdit>(info_, "EditAuthor")->setText(QStringLiteral("Jo and Al"));  // typed in the dialog
+            QTest::mouseClick(child<QPushButton>(info_, "ButtonTakeOver"), Qt::LeftButton);
         });
         QVERIFY(info_->readTableInformation(entry_, false));
         QVERIFY(!info_->isVisible());
@@ -214,8 +217,8 @@ private slots:
     void aScreenshotThatIsNoPictureIsNamedButNotWritten() {
         marsTable("no picture at all").write(entry_->info.filepath);
         QVERIFY(info_->readTableInformation(entry_, true));
-        QVERIFY(info_->LabelScreenshot->isEnabled());
-        QVERIFY(info_->JPEGImageScreenshot->pixmap().isNull());
+        QVERIFY(child<QLabel>(info_, "LabelScreenshot")->isEnabled());
+        QVERIFY(child<QLabel>(info_, "JPEGImageScreenshot")->pixmap().isNull());
         QVERIFY(info_->ButtonTakeOverClick(false));
         QCOMPARE(entry_->info.pictures[0], std::string("Mars1.2.jpg"));
         QVERIFY(!fileExists(*dir_ / "Screenshots/Mars1.2.jpg"));
@@ -240,7 +243,7 @@ private slots:
 
     void noNameFromTheButtonSaysSoAndChangesNothing() {
         tctest::vpTable({{"AuthorName", "Jo"}}).write(entry_->info.filepath);
-        whenShown(*info_, [&] { QTest::mouseClick(info_->ButtonTakeOver, Qt::LeftButton); });
+        whenShown(*info_, [&] { QTest::mouseClick(child<QPushButton>(info_, "ButtonTakeOver"), Qt::LeftButton); });
         QVERIFY(info_->readTableInformation(entry_, false));
         QCOMPARE(prompts_->messages(),
                  std::vector<std::string>{"No table name information, can not use this information."});
@@ -285,7 +288,7 @@ private slots:
         marsTable(tctest::tinyJpeg()).write(entry_->info.filepath);
         std::filesystem::permissions(entry_->info.filepath, std::filesystem::perms::owner_read);
         QString name;
-        whenShown(*info_, [&] { name = info_->EditName->text(); });
+        whenShown(*info_, [&] { name = child<QLineEdit>(info_, "EditName")->text(); });
         QVERIFY(info_->readTableInformation(entry_, false));
         QCOMPARE(name, QStringLiteral("Mars"));
         QVERIFY(prompts_->shown.empty());
@@ -299,15 +302,15 @@ private slots:
         bool checked = false;
         whenShown(*info_, [&] {
             checked = true;
-            QVERIFY(!info_->ComboBoxCustom->isVisible());
-            QVERIFY(!info_->RichEditCustom->isVisible());
-            QVERIFY(!info_->LabelCustomFields->isVisible());
-            QVERIFY(!info_->RichEditBlurb->isVisible());
-            QVERIFY(!info_->LabelShortBlurb->isVisible());
-            QVERIFY(!info_->LabelScreenshot->isVisible());
-            QVERIFY(info_->RichEditRules->toPlainText().startsWith(
+            QVERIFY(!child<QComboBox>(info_, "ComboBoxCustom")->isVisible());
+            QVERIFY(!child<QTextEdit>(info_, "RichEditCustom")->isVisible());
+            QVERIFY(!child<QLabel>(info_, "Label10")->isVisible());
+            QVERIFY(!child<QTextEdit>(info_, "RichEditBlurb")->isVisible());
+            QVERIFY(!child<QLabel>(info_, "Label7")->isVisible());
+            QVERIFY(!child<QLabel>(info_, "LabelScreenshot")->isVisible());
+            QVERIFY(child<QTextEdit>(info_, "RichEditRules")->toPlainText().startsWith(
                 QStringLiteral("Note: Future Pinball table rules are compressed")));
-            QTest::mouseClick(info_->ButtonTakeOver, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(info_, "ButtonTakeOver"), Qt::LeftButton);
         });
         QVERIFY(info_->readTableInformation(fp, false));
         QVERIFY(checked);
@@ -318,7 +321,7 @@ private slots:
         // And a Visual Pinball file afterwards shows them again.
         marsTable(tctest::tinyJpeg()).write(entry_->info.filepath);
         bool visible = false;
-        whenShown(*info_, [&] { visible = info_->RichEditBlurb->isVisible() && info_->LabelScreenshot->isVisible(); });
+        whenShown(*info_, [&] { visible = child<QTextEdit>(info_, "RichEditBlurb")->isVisible() && child<QLabel>(info_, "LabelScreenshot")->isVisible(); });
         info_->readTableInformation(entry_, false);
         QVERIFY(visible);
     }
@@ -329,7 +332,7 @@ private slots:
             opened.push_back(address);
             return true;
         };
-        info_->EditWebSite->clear();
+        child<QLineEdit>(info_, "EditWebSite")->clear();
         info_->ButtonSiteClick();
         QCOMPARE(prompts_->messages(), std::vector<std::string>{"No web site given!"});
         QCOMPARE(prompts_->shown[0].kind, PromptKind::Error);
@@ -341,14 +344,14 @@ private slots:
             {"example.org:8080/x", "http://example.org:8080/x"},
         };
         for (const auto& [text, address] : accepted) {
-            info_->EditWebSite->setText(text);
+            child<QLineEdit>(info_, "EditWebSite")->setText(text);
             info_->ButtonSiteClick();
             QCOMPARE(opened.back(), address);
         }
         prompts_->shown.clear();
         for (const char* refused : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)", "smb://host/share",
                                     "~/run.sh"}) {
-            info_->EditWebSite->setText(QString::fromUtf8(refused));
+            child<QLineEdit>(info_, "EditWebSite")->setText(QString::fromUtf8(refused));
             info_->ButtonSiteClick();
         }
         QCOMPARE(opened.size(), accepted.size());
@@ -357,9 +360,9 @@ private slots:
     }
 
     void sendEmailNeedsAnAddressAndSaysEmailIsOff() {
-        info_->EditEmail->clear();
+        child<QLineEdit>(info_, "EditEmail")->clear();
         info_->ButtonEmailClick();
-        info_->EditEmail->setText(QStringLiteral("jo@example.org"));
+        child<QLineEdit>(info_, "EditEmail")->setText(QStringLiteral("jo@example.org"));
         info_->ButtonEmailClick();
         QCOMPARE(prompts_->messages().size(), std::size_t(2));
         QCOMPARE(prompts_->messages()[0], std::string("No email address given!"));
@@ -370,7 +373,7 @@ private slots:
             recipient = to;
             subject = about;
         };
-        info_->EditName->setText(QStringLiteral("Space"));  // a Future Pinball table too
+        child<QLineEdit>(info_, "EditName")->setText(QStringLiteral("Space"));  // a Future Pinball table too
         info_->ButtonEmailClick();
         QCOMPARE(recipient, std::string("jo@example.org"));
         QCOMPARE(subject, std::string("Visual Pinball table Space"));
@@ -383,7 +386,7 @@ private slots:
         dir_->write("Rules", "a file where the directory belongs");
         bool stillOpen = false;
         whenShown(*info_, [&] {
-            QTest::mouseClick(info_->ButtonTakeOver, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(info_, "ButtonTakeOver"), Qt::LeftButton);
             stillOpen = info_->isVisible();
         });
         QVERIFY(info_->readTableInformation(entry_, false));

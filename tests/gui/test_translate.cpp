@@ -18,7 +18,10 @@
 #include "configuration/gui/formstartconfiguration.h"
 #include "application/appstate.h"
 #include "core/language.h"
+#include "gui/helpers/children.h"
 #include "platform/gui/translate.h"
+
+using tc::test::child;
 
 namespace {
 
@@ -166,11 +169,11 @@ private slots:
             "FormStartConfiguration.ButtonStart.Caption=Konfiguration starten\r\n");
         tc::translateWindows({&config, &start}, file);
         QCOMPARE(config.windowTitle(), QString("Konfiguration"));
-        QCOMPARE(config.ButtonClose->text(), QString("Fertig"));
-        QCOMPARE(config.RadioButtonCompactList->text(), QString("Kompakte Liste"));
-        QCOMPARE(config.CheckBoxKillPP->text(), QString("Simulator nach dem Spiel schliessen"));
-        QCOMPARE(config.ButtonCancel->text(), QString("Cancel"));
-        QCOMPARE(start.ButtonStart->text(), QString("Konfiguration starten"));
+        QCOMPARE(child<QPushButton>(config, "ButtonClose")->text(), QString("Fertig"));
+        QCOMPARE(child<QRadioButton>(config, "RadioButtonCompactList")->text(), QString("Kompakte Liste"));
+        QCOMPARE(child<QCheckBox>(config, "CheckBoxKillPP")->text(), QString("Simulator nach dem Spiel schliessen"));
+        QCOMPARE(child<QPushButton>(config, "ButtonCancel")->text(), QString("Cancel"));
+        QCOMPARE(child<QPushButton>(start, "ButtonStart")->text(), QString("Konfiguration starten"));
         QCOMPARE(start.windowTitle(), QString("Select Configuration"));
     }
 };

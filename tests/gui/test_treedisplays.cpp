@@ -13,7 +13,12 @@
 #include "display/gui/separatewindows.h"
 #include "display/gui/treedisplays.h"
 #include "display/settings.h"
+#include "gui/helpers/children.h"
+#include "gui/helpers/previewcontrols.h"
 #include "test_griddisplays_fixture.h"
+
+using tc::test::child;
+using tc::test::previewControl;
 
 using namespace tc;
 using tc::test::DisplayFixture;
@@ -122,7 +127,7 @@ private slots:
         addCollection(f);
         f.show(kSimpleTree, false);
         f.display()->sortBy(kind);
-        QTreeWidget* tree = f.form().TreeView;
+        QTreeWidget* tree = child<QTreeWidget>(f.form(), "TreeView");
         QStringList shown;
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem* node = tree->topLevelItem(i);
@@ -147,13 +152,13 @@ private slots:
         f.show(kSimpleTree, false);
         f.display()->sortBy(4);
         const QString tables = QString::fromStdString(f.dir.path() + "tables");
-        QCOMPARE(topLevel(f.form().TreeView), QStringList({tables, tables + "/sub"}));
+        QCOMPARE(topLevel(child<QTreeWidget>(f.form(), "TreeView")), QStringList({tables, tables + "/sub"}));
         // a hidden type still makes its (empty) group
-        auto hidden = f.form().ListBoxShow->findItems("SS", Qt::MatchExactly);
+        auto hidden = child<QListWidget>(f.form(), "ListBoxShow")->findItems("SS", Qt::MatchExactly);
         QVERIFY(!hidden.isEmpty());
         delete hidden.first();
         f.display()->sortBy(5);
-        QTreeWidgetItem* group = findNode(f.form().TreeView, "SS");
+        QTreeWidgetItem* group = findNode(child<QTreeWidget>(f.form(), "TreeView"), "SS");
         QVERIFY(group);
         QCOMPARE(group->childCount(), 0);
         QCOMPARE(f.form().windowTitle(), QString("Tablecrate (4 tables shown)"));
@@ -163,12 +168,12 @@ private slots:
         DisplayFixture f;
         addCollection(f);
         f.show(kSimpleTree);
-        QTreeWidgetItem* zephyr = findNode(f.form().TreeView, "Zephyr 1.0");
+        QTreeWidgetItem* zephyr = findNode(child<QTreeWidget>(f.form(), "TreeView"), "Zephyr 1.0");
         QCOMPARE(childTexts(zephyr),
                  QStringList({"Author(s):  Ann", "Company:  Bally", "File Date:  2019-03-04", "Rating: 7",
                               "Type:  EM", "Year:  1980"}));
         for (int i = 0; i < zephyr->childCount(); ++i) QCOMPARE(image(zephyr->child(i)), 2);
-        QTreeWidgetItem* atlas = findNode(f.form().TreeView, "Atlas");
+        QTreeWidgetItem* atlas = findNode(child<QTreeWidget>(f.form(), "TreeView"), "Atlas");
         QVERIFY(childTexts(atlas).contains("Year:  ?"));
         QVERIFY(childTexts(atlas).contains("Company:  ?"));
         QCOMPARE(atlas->childCount(), 5);
@@ -177,7 +182,7 @@ private slots:
         g.state().config.showFilePath = true;
         TableNode* e = g.add({.name = "Solo"});
         g.show(kSimpleTree);
-        QVERIFY(childTexts(findNode(g.form().TreeView, "Solo"))
+        QVERIFY(childTexts(findNode(child<QTreeWidget>(g.form(), "TreeView"), "Solo"))
                     .contains("File Path:  " + QString::fromStdString(e->info.filepath)));
     }
 
@@ -188,10 +193,10 @@ private slots:
         f.add({.name = "Other", .company = "Williams"});
         f.show(kSimpleTree, false);
         f.display()->sortBy(3);
-        QTreeWidget* tree = f.form().TreeView;
+        QTreeWidget* tree = child<QTreeWidget>(f.form(), "TreeView");
         QTreeWidgetItem* group = findNode(tree, "Williams");
         QTreeWidgetItem* gorgar1 = findNode(tree, "Gorgar 1");
-        QPushButton* favourites = f.form().ButtonFavourites;
+        QPushButton* favourites = child<QPushButton>(f.form(), "ButtonFavourites");
         // nothing selected: the message
         favourites->click();
         QCOMPARE(f.messages(), std::vector<std::string>{"No table selected!"});
@@ -211,7 +216,7 @@ private slots:
         QCOMPARE(image(findNode(tree, "Gorgar 2")), 1);
         QCOMPARE(image(findNode(tree, "Other")), 0);
         QCOMPARE(image(group), 0);
-        QCOMPARE(f.form().ButtonFavourites->text(), QString("Delete from Favourites"));
+        QCOMPARE(child<QPushButton>(f.form(), "ButtonFavourites")->text(), QString("Delete from Favourites"));
         QVERIFY(f.dir.read("Tablecrate.favourites").find("Gorgar") != std::string::npos);
         for (int line = 0; line < 8 && tree->currentItem() != findNode(tree, "Gorgar 2"); ++line)
             QTest::keyClick(tree, Qt::Key_Down);
@@ -227,7 +232,7 @@ private slots:
         TableNode* comet2 = f.add({.name = "Comet", .version = "2", .tabletype = "SS", .rating = 4});
         f.add({.name = "Comet", .version = "3", .tabletype = "EM"});
         f.show(kSimpleTree);
-        QTreeWidget* tree = f.form().TreeView;
+        QTreeWidget* tree = child<QTreeWidget>(f.form(), "TreeView");
         // Comet 2 opened with its old rating, Comet not opened yet; the rating is stored in
         // the entries first, as rating a table does.
         QVERIFY(childTexts(findNode(tree, "Comet 2")).contains("Rating: 4"));
@@ -248,7 +253,7 @@ private slots:
         f.show(kCompactTree, false);
         f.display()->lastSelectedTable = "Merlin//SS";
         f.display()->sortBy(2);
-        QTreeWidget* tree = f.form().TreeView;
+        QTreeWidget* tree = child<QTreeWidget>(f.form(), "TreeView");
         QTreeWidgetItem* merlin = findNode(tree, "Merlin");
         QCOMPARE(tree->currentItem(), merlin);
         QVERIFY(merlin->parent()->isExpanded());
@@ -264,21 +269,21 @@ private slots:
         DisplayFixture f;
         addCollection(f);
         f.show(kSimpleTree);
-        QVERIFY(!f.form().menuItemSortbyDirectory->isVisible());
-        QVERIFY(f.form().menuItemSortbyCompany->isVisible());
-        f.form().menuItemSortbyCompany->trigger();
+        QVERIFY(!child<QAction>(f.form(), "menuItemSortbyDirectory")->isVisible());
+        QVERIFY(child<QAction>(f.form(), "menuItemSortbyCompany")->isVisible());
+        child<QAction>(f.form(), "menuItemSortbyCompany")->trigger();
         QCOMPARE(static_cast<TMainDisplaySimpleTree*>(f.display())->sortType, 3);
-        QCOMPARE(f.form().TreeView->topLevelItem(0)->text(0), QString("*No Company Information*"));
+        QCOMPARE(child<QTreeWidget>(f.form(), "TreeView")->topLevelItem(0)->text(0), QString("*No Company Information*"));
         f.state().config.showFilePath = true;
         f.show(kTreeMultiWindow);
-        QVERIFY(f.form().menuItemSortbyDirectory->isVisible());
+        QVERIFY(child<QAction>(f.form(), "menuItemSortbyDirectory")->isVisible());
     }
 
     void incrementalSearchAndExpandSelects() {
         DisplayFixture f;
         addCollection(f);
         f.show(kSimpleTree);
-        QTreeWidget* tree = f.form().TreeView;
+        QTreeWidget* tree = child<QTreeWidget>(f.form(), "TreeView");
         tree->keyboardSearch("Me");
         QCOMPARE(tree->currentItem()->text(0), QString("Merlin"));
         QTreeWidgetItem* orbit = findNode(tree, "Orbit");
@@ -293,28 +298,28 @@ private slots:
         const std::string shot = f.picture("tables/pin.jpg");
         const std::string flyer = f.picture("Flyers/pin1.jpg");
         e->info.rulesfile = f.dir.write("Rules/pin.txt", "Shoot the orbit.");
-        f.form().RadioButtonScreenshot->setChecked(true);
+        child<QRadioButton>(f.form(), "RadioButtonScreenshot")->setChecked(true);
         f.show(kCompactTree);
-        QTreeWidget* tree = f.form().TreeView;
+        QTreeWidget* tree = child<QTreeWidget>(f.form(), "TreeView");
         QTest::keyClick(tree, Qt::Key_Home);  // the first node: Pin
         QCOMPARE(tree->currentItem(), findNode(tree, "Pin"));
         TFormMain& form = f.form();
-        QCOMPARE(form.JPEGImageScreenshot->fileName(), shot);
-        QCOMPARE(form.RadioButtonFlyer->text(), QString("Flyer"));
-        QVERIFY(form.RadioButtonRules->isEnabled());
+        QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->fileName(), shot);
+        QCOMPARE(child<QRadioButton>(form, "RadioButtonFlyer")->text(), QString("Flyer"));
+        QVERIFY(child<QRadioButton>(form, "RadioButtonRules")->isEnabled());
         QTest::keyClick(tree, Qt::Key_Comma);
-        QVERIFY(form.RadioButtonRules->isChecked());
-        QVERIFY(form.RichEditRules->toPlainText().contains("Shoot the orbit."));
+        QVERIFY(child<QRadioButton>(form, "RadioButtonRules")->isChecked());
+        QVERIFY(previewControl<QTextEdit>(form, "RichEditRules")->toPlainText().contains("Shoot the orbit."));
         QTest::keyClick(tree, Qt::Key_Comma);
-        QVERIFY(form.RadioButtonFlyer->isChecked());
-        QCOMPARE(form.JPEGImageFlyer->fileName(), flyer);
+        QVERIFY(child<QRadioButton>(form, "RadioButtonFlyer")->isChecked());
+        QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageFlyer")->fileName(), flyer);
         QTest::keyClick(tree, Qt::Key_Comma);
-        QVERIFY(form.RadioButtonScreenshot->isChecked());
+        QVERIFY(child<QRadioButton>(form, "RadioButtonScreenshot")->isChecked());
         // an information line does not change the preview
         QTest::keyClick(tree, Qt::Key_Right);  // opens Pin
         QTest::keyClick(tree, Qt::Key_Down);   // its first line
         QCOMPARE(tree->currentItem(), findNode(tree, "Pin")->child(0));
-        QCOMPARE(form.JPEGImageScreenshot->fileName(), shot);
+        QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->fileName(), shot);
     }
 
     void treeMultiWindowCaption() {
@@ -325,17 +330,17 @@ private slots:
         f.picture("tables/pin1.jpg");
         f.picture("tables/pin2.jpg");
         f.show(kTreeMultiWindow);
-        QTest::keyClick(f.form().TreeView, Qt::Key_Home);  // Pin
+        QTest::keyClick(child<QTreeWidget>(f.form(), "TreeView"), Qt::Key_Home);  // Pin
         QVERIFY(f.form().formScreenshot->isVisible());
         QCOMPARE(f.form().formScreenshot->windowTitle(), QString("Pin  Screenshot  and  Flyers"));
         QVERIFY(!f.form().formRules->isVisible());
         // a group node gives no entry: the click does nothing
         f.display()->sortBy(3);
-        QTest::keyClick(f.form().TreeView, Qt::Key_Home);  // the group node
-        QCOMPARE(f.form().TreeView->currentItem(), f.form().TreeView->topLevelItem(0));
-        const std::string before = f.form().JPEGImageScreenshot->fileName();
+        QTest::keyClick(child<QTreeWidget>(f.form(), "TreeView"), Qt::Key_Home);  // the group node
+        QCOMPARE(child<QTreeWidget>(f.form(), "TreeView")->currentItem(), child<QTreeWidget>(f.form(), "TreeView")->topLevelItem(0));
+        const std::string before = previewControl<TJPEGImage>(f.form(), "JPEGImageScreenshot")->fileName();
         f.display()->screenshotClicked();
-        QCOMPARE(f.form().JPEGImageScreenshot->fileName(), before);
+        QCOMPARE(previewControl<TJPEGImage>(f.form(), "JPEGImageScreenshot")->fileName(), before);
     }
 
     void settingsRoundTrip_data() {
@@ -353,7 +358,7 @@ private slots:
         f.show(type, false);
         f.display()->loadSettings();
         f.display()->sortBy(6);
-        QTreeWidget* tree = f.form().TreeView;
+        QTreeWidget* tree = child<QTreeWidget>(f.form(), "TreeView");
         tree->setCurrentItem(findNode(tree, "Orbit"));
         f.display()->saveSettings();
         const std::string text =
@@ -379,7 +384,7 @@ private slots:
         auto* tree = static_cast<TMainDisplaySimpleTree*>(f.display());
         QCOMPARE(tree->sortType, 3);
         QCOMPARE(tree->savedWidth, 280);
-        QCOMPARE(f.form().ListBoxHide->item(0)->text(), QString("EM"));
+        QCOMPARE(child<QListWidget>(f.form(), "ListBoxHide")->item(0)->text(), QString("EM"));
     }
 };
 

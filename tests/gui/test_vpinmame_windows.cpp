@@ -14,6 +14,7 @@
 
 #include "core/messages.h"
 #include "display/gui/stringgridgv.h"
+#include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
@@ -24,6 +25,8 @@
 #include "vpinmame/gui/formvpinmame.h"
 #include "vpinmame/gui/formvpinmameinfo.h"
 #include "vpinmame/gui/pinmamekeys.h"
+
+using tc::test::child;
 
 using namespace tc;
 
@@ -66,7 +69,7 @@ QStringList column(const TStringGridGV* grid, int col) {
 
 // Every row's game index names the game whose ROM name the row shows.
 void verifyRowsCarryTheirGames(TFormVPinMame* browser, TController& controller) {
-    const TStringGridGV* grid = browser->StringGrid;
+    const TStringGridGV* grid = child<TStringGridGV>(browser, "StringGrid");
     for (int row = 1; row < grid->rowCount(); ++row) {
         const int index = browser->gameIndexOfRow(row);
         QVERIFY(index >= 0);
@@ -102,8 +105,8 @@ private slots:
         Application app(setup.collection.program(), {});
         app.FormShow();
         QVERIFY(!app.state.controllerConnected);
-        QVERIFY(!app.formMain->menuVPinMame->menuAction()->isVisible());
-        QVERIFY(app.formMain->menuItemStartVP->isVisible());
+        QVERIFY(!child<QMenu>(app.formMain, "menuVPinMame")->menuAction()->isVisible());
+        QVERIFY(child<QAction>(app.formMain, "menuItemStartVP")->isVisible());
         // the shortcuts' actions do nothing
         menuItem(app, "menuItemShowROMsInformation")->trigger();
         menuItem(app, "menuItemShowVPinMameInformation")->trigger();
@@ -119,7 +122,7 @@ private slots:
         Application app(setup.collection.program(), {});
         app.FormShow();
         QVERIFY(app.state.controllerConnected);
-        QVERIFY(app.formMain->menuVPinMame->menuAction()->isVisible());
+        QVERIFY(child<QMenu>(app.formMain, "menuVPinMame")->menuAction()->isVisible());
         QAction* roms = menuItem(app, "menuItemShowROMsInformation");
         QCOMPARE(roms->text(), QStringLiteral("Show ROMs Information"));
         QCOMPARE(roms->shortcut(), QKeySequence("Ctrl+O"));
@@ -130,7 +133,7 @@ private slots:
         QCOMPARE(browser->windowTitle(), QStringLiteral("Available VPinMame ROMs"));
         QVERIFY(app.formInitialisation->isHidden());
         QCOMPARE(prompts.busyDepth, 0);
-        TStringGridGV* grid = browser->StringGrid;
+        TStringGridGV* grid = child<TStringGridGV>(browser, "StringGrid");
         QCOMPARE(QString::fromStdString(grid->cell(0, 0)), QStringLiteral("Table"));
         QCOMPARE(QString::fromStdString(grid->cell(4, 0)), QStringLiteral("Clone Of"));
         QCOMPARE(column(grid, 0), kDescriptionsSorted);
@@ -151,7 +154,7 @@ private slots:
 
         // checking all ROMs asks the library again for every row's own game
         setup.removeRoms("mm_109c");
-        QTest::mouseClick(browser->ButtonAuditAll, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(browser, "ButtonAuditAll"), Qt::LeftButton);
         QCOMPARE(column(grid, 3), (QStringList{"zzz_test", "mm_109c", "afm_113", "tz_92", "abc_100", "proto1"}));
         QCOMPARE(column(grid, 5), (QStringList{"ROMs found", "ROMs missing", "ROMs found", "ROMs found", "ROMs found",
                                                "ROMs found"}));
@@ -162,19 +165,19 @@ private slots:
         setup.addRoms("mm_109c");
         clickRow(grid, 2);
         QCOMPARE(grid->selectedRow(), 2);
-        browser->menuItemCheckRoms->trigger();
+        child<QAction>(browser, "menuItemCheckRoms")->trigger();
         QCOMPARE(prompts.messages().back(), std::string("Medieval Madness (1.09C) (mm_109c): ROMs found"));
         QCOMPARE(controller.gameName(), std::string("mm_109c"));
         QCOMPARE(QString::fromStdString(grid->cell(5, 2)), QStringLiteral("ROMs missing"));
 
         // "Show Options" names the game and the library
-        browser->menuItemShowOptions->trigger();
+        child<QAction>(browser, "menuItemShowOptions")->trigger();
         QVERIFY(prompts.messages().back().find("Game: Medieval Madness (1.09C) (mm_109c)") != std::string::npos);
         QVERIFY(prompts.messages().back().find("libpinmame.so.3.6") != std::string::npos);
 
         // nothing selected
         grid->clearSelection();
-        browser->menuItemStart->trigger();
+        child<QAction>(browser, "menuItemStart")->trigger();
         QCOMPARE(prompts.messages().back(), std::string("No entry selected!"));
         QCOMPARE(prompts.shown.back().kind, PromptKind::Error);
         QVERIFY(!controller.running());
@@ -182,12 +185,12 @@ private slots:
         // the right mouse button opens the popup menu with its three items
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, grid->visualRect(grid->model()->index(0, 0)).center());
         QApplication::sendEvent(grid->viewport(), &rightClick);
-        QVERIFY(browser->PopupMenu->isVisible());
-        QCOMPARE(browser->PopupMenu->actions().size(), 3);
-        browser->PopupMenu->close();
+        QVERIFY(child<QMenu>(browser, "PopupMenu")->isVisible());
+        QCOMPARE(child<QMenu>(browser, "PopupMenu")->actions().size(), 3);
+        child<QMenu>(browser, "PopupMenu")->close();
 
         // Close, and a new showing fills the grid again
-        QTest::mouseClick(browser->ButtonClose, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(browser, "ButtonClose"), Qt::LeftButton);
         QVERIFY(browser->isHidden());
         setup.removeRoms("zzz_test");
         roms->trigger();
@@ -204,16 +207,16 @@ private slots:
         app.FormShow();
         menuItem(app, "menuItemShowROMsInformation")->trigger();
         TFormVPinMame* browser = app.formVPinMame;
-        clickRow(browser->StringGrid, 5);
-        QCOMPARE(browser->StringGrid->cell(3, 5), std::string("tz_92"));
-        browser->menuItemStart->trigger();
+        clickRow(child<TStringGridGV>(browser, "StringGrid"), 5);
+        QCOMPARE(child<TStringGridGV>(browser, "StringGrid")->cell(3, 5), std::string("tz_92"));
+        child<QAction>(browser, "menuItemStart")->trigger();
         TController& controller = *app.vpinMameController;
         QVERIFY(controller.running());
         QCOMPARE(controller.gameName(), std::string("tz_92"));
-        TFormEmulation* emulation = browser->FormEmulation;
+        TFormEmulation* emulation = child<TFormEmulation>(browser, "FormEmulation");
         QVERIFY(emulation->isVisible());
         QCOMPARE(emulation->windowTitle(), QStringLiteral("Twilight Zone (9.2)"));
-        QCOMPARE(emulation->LabelSplash->text(),
+        QCOMPARE(child<QLabel>(emulation, "LabelSplash")->text(),
                  QStringLiteral("To return to Tablecrate, press right mouse button and select \"Stop Emulation\" on the DMD!"));
         // the display shows the library's picture: dark on the left, lit on the right
         QTRY_VERIFY(!emulation->Display->picture().isNull());
@@ -231,22 +234,22 @@ private slots:
         // right mouse button on the display: "Stop Emulation"
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10));
         QApplication::sendEvent(emulation->Display, &rightClick);
-        QVERIFY(emulation->PopupMenu->isVisible());
-        QCOMPARE(emulation->menuItemStopEmulation->text(), QStringLiteral("Stop Emulation"));
-        emulation->menuItemStopEmulation->trigger();
+        QVERIFY(child<QMenu>(emulation, "PopupMenu")->isVisible());
+        QCOMPARE(child<QAction>(emulation, "menuItemStopEmulation")->text(), QStringLiteral("Stop Emulation"));
+        child<QAction>(emulation, "menuItemStopEmulation")->trigger();
         QVERIFY(!controller.running());
         QVERIFY(emulation->isHidden());
         QVERIFY(browser->isVisible());
 
         // closing the emulation window stops the game too
-        browser->menuItemStart->trigger();
+        child<QAction>(browser, "menuItemStart")->trigger();
         QVERIFY(controller.running());
         emulation->close();
         QVERIFY(!controller.running());
 
         // a game the library cannot start: the window goes and the library's reason is shown
         setup.removeRoms("tz_92");
-        browser->menuItemStart->trigger();
+        child<QAction>(browser, "menuItemStart")->trigger();
         QTRY_VERIFY(emulation->isHidden());
         QCOMPARE(prompts.messages().back(), std::string("VPinMame could not run Twilight Zone (9.2).\ntz_92: ROM set not found"));
         QCOMPARE(prompts.shown.back().kind, PromptKind::Error);
@@ -275,14 +278,14 @@ private slots:
         QCOMPARE(roms->text(), QStringLiteral("ROM-Liste"));
         roms->trigger();
         QCOMPARE(app.formVPinMame->windowTitle(), QStringLiteral("Vorhandene ROMs"));
-        QCOMPARE(app.formVPinMame->ButtonAuditAll->text(), QStringLiteral("Alle pr\u00fcfen"));
-        QCOMPARE(app.formVPinMame->menuItemStart->text(), QStringLiteral("Starten"));
-        QCOMPARE(app.formVPinMame->StringGrid->cell(0, 0), std::string("Tisch"));
-        QCOMPARE(app.formVPinMame->StringGrid->cell(1, 0), std::string("Year"));
+        QCOMPARE(child<QPushButton>(app.formVPinMame, "ButtonAuditAll")->text(), QStringLiteral("Alle pr\u00fcfen"));
+        QCOMPARE(child<QAction>(app.formVPinMame, "menuItemStart")->text(), QStringLiteral("Starten"));
+        QCOMPARE(child<TStringGridGV>(app.formVPinMame, "StringGrid")->cell(0, 0), std::string("Tisch"));
+        QCOMPARE(child<TStringGridGV>(app.formVPinMame, "StringGrid")->cell(1, 0), std::string("Year"));
         menuItem(app, "menuItemShowVPinMameInformation")->trigger();
-        QCOMPARE(app.formVPinMameInfo->ButtonShowPathesDialog->text(), QStringLiteral("Pfade"));
-        QVERIFY(app.formVPinMameInfo->LabelVersion->text().startsWith("PinMAME-Version"));
-        QVERIFY(app.formVPinMameInfo->LabelVersion->text().endsWith("3.06"));
+        QCOMPARE(child<QPushButton>(app.formVPinMameInfo, "ButtonShowPathesDialog")->text(), QStringLiteral("Pfade"));
+        QVERIFY(child<QLabel>(app.formVPinMameInfo, "LabelVersion")->text().startsWith("PinMAME-Version"));
+        QVERIFY(child<QLabel>(app.formVPinMameInfo, "LabelVersion")->text().endsWith("3.06"));
     }
 
     void keysGetTheEmulatorsKeyCodes_data() {
@@ -330,15 +333,15 @@ private slots:
         QVERIFY(info->isVisible());
         QVERIFY(!info->isModal());
         QCOMPARE(info->windowTitle(), QStringLiteral("VPinMame Information"));
-        QCOMPARE(info->LabelVersion->text(), QStringLiteral("VPinMame Version: 3.06"));
-        QVERIFY(info->ButtonDefaultOptions->isDefault());
+        QCOMPARE(child<QLabel>(info, "LabelVersion")->text(), QStringLiteral("VPinMame Version: 3.06"));
+        QVERIFY(child<QPushButton>(info, "ButtonDefaultOptions")->isDefault());
 
         app.vpinMameController->setGameName("tz_92");
-        QTest::mouseClick(info->ButtonDefaultOptions, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(info, "ButtonDefaultOptions"), Qt::LeftButton);
         QCOMPARE(app.vpinMameController->gameName(), std::string());
         QVERIFY(prompts.messages().back().rfind("Default options\nVPinMame Version: 3.06\nLibrary: ", 0) == 0);
 
-        QTest::mouseClick(info->ButtonAbout, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(info, "ButtonAbout"), Qt::LeftButton);
         QCOMPARE(prompts.shown.back().title, std::string("About VPinMame"));
         QVERIFY(prompts.messages().back().find(setup.pinmameDir) != std::string::npos);
         QVERIFY(prompts.messages().back().find("/vpx/libpinmame.so.3.6") != std::string::npos);
@@ -347,27 +350,27 @@ private slots:
         const std::string other = setup.collection.dir / "other";
         std::filesystem::create_directories(other + "/roms");
         prompts.texts = {other};
-        QTest::mouseClick(info->ButtonShowPathesDialog, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(info, "ButtonShowPathesDialog"), Qt::LeftButton);
         QCOMPARE(prompts.shown.back().what, std::string("folder"));
         QCOMPARE(app.state.config.pinmamePath, other + "/");
         const std::string config = setup.collection.dir.read("Tablecrate1.ini");
         QVERIFY(config.find("\r\nPinMAMEPath: " + other + "/\r\n") != std::string::npos);
         app.formVPinMame->show();
-        QCOMPARE(app.formVPinMame->StringGrid->rowCount(), 2);  // no ROMs there: one empty row
+        QCOMPARE(child<TStringGridGV>(app.formVPinMame, "StringGrid")->rowCount(), 2);  // no ROMs there: one empty row
         QCOMPARE(app.formVPinMame->gameIndexOfRow(1), -1);
         const std::size_t shown = prompts.shown.size();
-        QTest::mouseClick(app.formVPinMame->ButtonAuditAll, Qt::LeftButton);
-        clickRow(app.formVPinMame->StringGrid, 1);
-        app.formVPinMame->menuItemStart->trigger();
+        QTest::mouseClick(child<QPushButton>(app.formVPinMame, "ButtonAuditAll"), Qt::LeftButton);
+        clickRow(child<TStringGridGV>(app.formVPinMame, "StringGrid"), 1);
+        child<QAction>(app.formVPinMame, "menuItemStart")->trigger();
         QCOMPARE(prompts.shown.size(), shown);  // nothing to do on the empty row
-        QCOMPARE(app.formVPinMame->StringGrid->cell(5, 1), std::string());
+        QCOMPARE(child<TStringGridGV>(app.formVPinMame, "StringGrid")->cell(5, 1), std::string());
 
         // a cancelled choice changes nothing
         prompts.texts = {std::nullopt};
-        QTest::mouseClick(info->ButtonShowPathesDialog, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(info, "ButtonShowPathesDialog"), Qt::LeftButton);
         QCOMPARE(app.state.config.pinmamePath, other + "/");
 
-        QTest::mouseClick(info->ButtonClose, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(info, "ButtonClose"), Qt::LeftButton);
         QVERIFY(info->isHidden());
     }
 };

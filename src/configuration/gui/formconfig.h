@@ -34,6 +34,34 @@ public:
     // Shows the e-mail settings dialog; the button is disabled while none is set.
     void setEmailSettingsOpener(std::function<void()> opener);
 
+public slots:
+    void FormShow();
+    void ButtonCloseClick();
+    void ButtonCancelClick();
+    void ButtonBrowseVPClick();
+    void ButtonBrowseFPClick();
+    void ButtonAddClick();
+    void ButtonDeleteClick();
+    void ButtonBrowseFlyersDirClick();
+    void ButtonBrowseRulesDirClick();
+    void ButtonFontClick();
+    void ButtonConfigureEmailClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QRadioButton* addDisplayRadio(QButtonGroup* group, const char* name, const char* caption, int type);
+    void storeTexts();
+    std::optional<std::string> browseExecutable(const std::string& title, const std::string& current);
+
+    AppState& state_;
+    MainHost* host_;
+    QButtonGroup* displayTypes_ = nullptr;
+    std::function<void()> emailOpener_;
+    bool loading_ = false;
+
+    // Controls; the language files and the tests find them by their object names.
     QLineEdit* EditVPPath = nullptr;
     QLineEdit* EditFPPath = nullptr;
     QListWidget* ListBoxDirs = nullptr;
@@ -62,33 +90,6 @@ public:
     QPushButton* ButtonBrowseRulesDir = nullptr;
     QPushButton* ButtonFont = nullptr;
     QPushButton* ButtonConfigureEmail = nullptr;
-
-public slots:
-    void FormShow();
-    void ButtonCloseClick();
-    void ButtonCancelClick();
-    void ButtonBrowseVPClick();
-    void ButtonBrowseFPClick();
-    void ButtonAddClick();
-    void ButtonDeleteClick();
-    void ButtonBrowseFlyersDirClick();
-    void ButtonBrowseRulesDirClick();
-    void ButtonFontClick();
-    void ButtonConfigureEmailClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    QRadioButton* addDisplayRadio(QButtonGroup* group, const char* name, const char* caption, int type);
-    void storeTexts();
-    std::optional<std::string> browseExecutable(const std::string& title, const std::string& current);
-
-    AppState& state_;
-    MainHost* host_;
-    QButtonGroup* displayTypes_ = nullptr;
-    std::function<void()> emailOpener_;
-    bool loading_ = false;
 };
 
 }  // namespace tc

@@ -16,11 +16,6 @@ class TFormStartConfiguration : public QDialog {
 public:
     TFormStartConfiguration(AppState& state, MainHost* host, QWidget* parent = nullptr);
 
-    QListWidget* ListBoxConfigurations = nullptr;
-    QPushButton* ButtonStart = nullptr;
-    QPushButton* ButtonRename = nullptr;
-    QPushButton* ButtonDelete = nullptr;
-
 public slots:
     void FormShow();
     void ButtonStartClick();
@@ -36,6 +31,12 @@ private:
 
     AppState& state_;
     MainHost* host_;
+
+    // Controls; the language files and the tests find them by their object names.
+    QListWidget* ListBoxConfigurations = nullptr;
+    QPushButton* ButtonStart = nullptr;
+    QPushButton* ButtonRename = nullptr;
+    QPushButton* ButtonDelete = nullptr;
 };
 
 }  // namespace tc

@@ -27,13 +27,6 @@ public:
     explicit TAboutBox(AppState& state, QWidget* parent = nullptr);
     void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
 
-    QLabel* Image = nullptr;
-    QLabel* LabelVersion = nullptr;
-    QLabel* LabelProgramDir = nullptr;
-    QLabel* LabelH2 = nullptr;
-    QPushButton* ButtonSite = nullptr;
-    QPushButton* OKButton = nullptr;
-
 public slots:
     void FormShow();
     void ButtonSiteClick();
@@ -44,6 +37,14 @@ protected:
 private:
     UrlOpener opener_;
     AppState& state_;
+
+    // Controls; the language files and the tests find them by their object names.
+    QLabel* Image = nullptr;
+    QLabel* LabelVersion = nullptr;
+    QLabel* LabelProgramDir = nullptr;
+    QLabel* LabelH2 = nullptr;
+    QPushButton* ButtonSite = nullptr;
+    QPushButton* OKButton = nullptr;
 };
 
 class TFormLinks : public QDialog {
@@ -54,6 +55,17 @@ public:
     // The address a link button opens (empty for other buttons).
     static std::string addressOf(const QString& buttonName);
 
+public slots:
+    void ButtonCloseClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPushButton* addLink(QVBoxLayout* layout, const char* name, const char* caption);
+    UrlOpener opener_;
+
+    // Controls; the language files and the tests find them by their object names.
     QPushButton* ButtonTablecrate = nullptr;
     QPushButton* ButtonVisualPinball = nullptr;
     QPushButton* ButtonFuturePinball = nullptr;
@@ -65,16 +77,6 @@ public:
     QPushButton* ButtonPinballNirvana = nullptr;
     QPushButton* ButtonRatings = nullptr;
     QPushButton* ButtonClose = nullptr;
-
-public slots:
-    void ButtonCloseClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    QPushButton* addLink(QVBoxLayout* layout, const char* name, const char* caption);
-    UrlOpener opener_;
 };
 
 class TFormViewTextFile : public QWidget {
@@ -85,11 +87,13 @@ public:
     // bytes; line breaks (CR LF or LF) make the lines.
     void showTextReport(const std::string& text, const std::string& title);
 
-    QTextEdit* RichEdit = nullptr;
-    QWidget* PanelBottom = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // Controls; the language files and the tests find them by their object names.
+    QTextEdit* RichEdit = nullptr;
+    QWidget* PanelBottom = nullptr;
 };
 
 class TFormShowText : public QWidget {
@@ -99,14 +103,16 @@ public:
     // Replaces the text and title and shows the window without waiting.
     void showText(const std::string& text, const std::string& title);
 
-    QPlainTextEdit* Memo = nullptr;
-    QPushButton* ButtonClose = nullptr;
-
 public slots:
     void ButtonCloseClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // Controls; the language files and the tests find them by their object names.
+    QPlainTextEdit* Memo = nullptr;
+    QPushButton* ButtonClose = nullptr;
 };
 
 class TFormGetText : public QDialog {
@@ -114,6 +120,8 @@ class TFormGetText : public QDialog {
 public:
     explicit TFormGetText(AppState& state, QWidget* parent = nullptr);
 
+private:
+    // Controls; the language files and the tests find them by their object names.
     QLineEdit* EditText = nullptr;
     QPushButton* ButtonOK = nullptr;
 };

@@ -288,7 +288,7 @@ void TFormEdit::updateShownTable(const EditFields& typed) {
     TableNode* entry = edit_.editedEntry;
     const int type = main_->display()->typeNumber();
     if (isGridDisplay(type)) {
-        TStringGridGV* grid = main_->StringGrid;
+        TStringGridGV* grid = main_->views().grid;
         const int row = grid->selectedRow();
         if (row < 1 || row >= grid->rowCount()) return;
         if (grid->object(0, row) != entry) return;
@@ -310,7 +310,7 @@ void TFormEdit::updateShownTable(const EditFields& typed) {
     } else if (isTreeDisplay(type)) {
         // The table's node: the selected one, or the table above a selected detail line
         // (never a group node above the table).
-        const QList<QTreeWidgetItem*> selected = main_->TreeView->selectedItems();
+        const QList<QTreeWidgetItem*> selected = main_->views().tree->selectedItems();
         QTreeWidgetItem* node = selected.isEmpty() ? nullptr : selected.first();
         if (node && treeItemEntry(node) != entry) node = node->parent();
         if (!node || treeItemEntry(node) != entry) return;
@@ -331,13 +331,13 @@ void TFormEdit::updateShownTable(const EditFields& typed) {
         // A changed text takes its sorted place.
         if (auto* tree = dynamic_cast<TMainDisplaySimpleTree*>(main_->display())) tree->tableNodeChanged(node);
     } else {
-        const QList<QListWidgetItem*> selected = main_->ListBox->selectedItems();
+        const QList<QListWidgetItem*> selected = main_->views().list->selectedItems();
         if (selected.isEmpty()) return;
         if (itemEntry(selected.first()) != entry) return;
         selected.first()->setText(qStringFromStored(nameWithVersion(f)));
         // The list keeps its rows sorted; the selection moves with the row.
-        main_->ListBox->sortItems();
-        main_->ListBox->scrollToItem(selected.first());
+        main_->views().list->sortItems();
+        main_->views().list->scrollToItem(selected.first());
     }
 }
 
@@ -346,7 +346,7 @@ void TFormEdit::refreshPreview() {
     TMainDisplay* display = main_->display();
     const int type = display->typeNumber();
     if (type == kListMultiWindow) {
-        if (!main_->ListBox->selectedItems().isEmpty()) main_->ListBoxClick();
+        if (!main_->views().list->selectedItems().isEmpty()) main_->ListBoxClick();
         return;
     }
     if (type == kCompactGrid || type == kGridMultiWindow || type == kCompactTree || type == kTreeMultiWindow ||

@@ -49,6 +49,32 @@ public:
     // "Take Over Screenshot From Clipboard" of the main window for the selected entry.
     void takeOverScreenshotFromClipboardClick(TableNode* selected);
 
+public slots:
+    void ButtonCancelClick();
+    void ComboBoxTableChange();
+    void ButtonScreenshotClick();
+    void ButtonFlyer1Click();
+    void ButtonFlyer2Click();
+    void ButtonFlyer3Click();
+    void ButtonRulesClick();
+    // "Get Screenshot From Clipboard"; true when the screenshot file was written.
+    bool ButtonScreenshotFromClipboardClick();
+
+private:
+    void buildControls();
+    void fillChoices(QComboBox* box, const std::vector<std::string>& items, bool sorted);
+    void pick(MediaKind kind, int flyerNumber, QLineEdit* field);
+    // Save steps on the main window: the shown row, node or item, then the preview.
+    void updateShownTable(const EditFields& fields);
+    void refreshPreview();
+    // After a delete: databases loaded, tables matched and shown again.
+    void reloadCollection();
+
+    AppState& state_;
+    TFormMain* main_;
+    EditState edit_;
+
+    // Controls; the language files and the tests find them by their object names.
     QLabel* LabelTable = nullptr;
     QComboBox* ComboBoxTable = nullptr;
     QLabel* LabelName = nullptr;
@@ -81,31 +107,6 @@ public:
     QPushButton* ButtonSave = nullptr;
     QPushButton* ButtonScreenshotFromClipboard = nullptr;
     QPushButton* ButtonCancel = nullptr;
-
-public slots:
-    void ButtonCancelClick();
-    void ComboBoxTableChange();
-    void ButtonScreenshotClick();
-    void ButtonFlyer1Click();
-    void ButtonFlyer2Click();
-    void ButtonFlyer3Click();
-    void ButtonRulesClick();
-    // "Get Screenshot From Clipboard"; true when the screenshot file was written.
-    bool ButtonScreenshotFromClipboardClick();
-
-private:
-    void buildControls();
-    void fillChoices(QComboBox* box, const std::vector<std::string>& items, bool sorted);
-    void pick(MediaKind kind, int flyerNumber, QLineEdit* field);
-    // Save steps on the main window: the shown row, node or item, then the preview.
-    void updateShownTable(const EditFields& fields);
-    void refreshPreview();
-    // After a delete: databases loaded, tables matched and shown again.
-    void reloadCollection();
-
-    AppState& state_;
-    TFormMain* main_;
-    EditState edit_;
 };
 
 }  // namespace tc

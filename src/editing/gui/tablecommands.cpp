@@ -16,14 +16,10 @@ namespace {
 
 QAction* addPopupItem(TFormMain& main, const char* name, const char* caption) {
     if (QAction* existing = main.popupItem(name)) return existing;
-    auto* action = new QAction(QString::fromUtf8(caption), main.PopupMenu);
+    auto* action = new QAction(QString::fromUtf8(caption), main.popupMenu());
     action->setObjectName(QString::fromLatin1(name));
     // After "Show Table Type Lists", before the sort items.
-    QAction* before = main.menuItemSortbyAuthors;
-    if (before && main.PopupMenu->actions().contains(before))
-        main.PopupMenu->insertAction(before, action);
-    else
-        main.PopupMenu->addAction(action);
+    main.insertPopupItem(action, "menuItemSortbyAuthors");
     return action;
 }
 

@@ -21,16 +21,12 @@ namespace {
 
 // One action in both menus: before "Start Table" in the popup menu, at the top of "Extra".
 QAction* addRateTableItem(TFormMain& main) {
-    auto* action = new QAction(QStringLiteral("Rate Table..."), main.PopupMenu);
+    auto* action = new QAction(QStringLiteral("Rate Table..."), main.popupMenu());
     action->setObjectName(QStringLiteral("menuItemRateTable"));
-    QAction* beforePopup = main.menuItemStartTable;
-    if (beforePopup && main.PopupMenu->actions().contains(beforePopup))
-        main.PopupMenu->insertAction(beforePopup, action);
-    else
-        main.PopupMenu->addAction(action);
-    if (main.menuExtra) {
-        const QList<QAction*> extra = main.menuExtra->actions();
-        main.menuExtra->insertAction(extra.isEmpty() ? nullptr : extra.first(), action);
+    main.insertPopupItem(action, "menuItemStartTable");
+    if (QMenu* extraMenu = main.extraMenu()) {
+        const QList<QAction*> extra = extraMenu->actions();
+        extraMenu->insertAction(extra.isEmpty() ? nullptr : extra.first(), action);
     }
     return action;
 }

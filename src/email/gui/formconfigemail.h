@@ -30,24 +30,6 @@ public:
     // The checks before OK and before a test message; shows the first failure.
     bool validateEmailSettings();
 
-    QRadioButton* RadioButtonNoEmail = nullptr;
-    QRadioButton* RadioButtonBuiltin = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* LabelYourEmail = nullptr;
-    QLineEdit* EditYourEmail = nullptr;
-    QLabel* LabelSMTPServer = nullptr;
-    QLineEdit* EditSMTPServer = nullptr;
-    QLabel* LabelPort = nullptr;
-    QLineEdit* EditPort = nullptr;
-    QLabel* LabelType = nullptr;
-    QComboBox* ComboBoxType = nullptr;
-    QLabel* LabelAccount = nullptr;
-    QLineEdit* EditAccount = nullptr;
-    QLabel* LabelPassword = nullptr;
-    QLineEdit* EditPassword = nullptr;
-    QPushButton* ButtonTest = nullptr;
-    QPushButton* ButtonOK = nullptr;
-
 public slots:
     void FormShow();
     void RadioButtonNoEmailClick();
@@ -66,6 +48,25 @@ private:
     Configuration& config_;
     TFormSendEmail& sendEmail_;
     bool loading_ = false;
+
+    // Controls; the language files and the tests find them by their object names.
+    QRadioButton* RadioButtonNoEmail = nullptr;
+    QRadioButton* RadioButtonBuiltin = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* LabelYourEmail = nullptr;
+    QLineEdit* EditYourEmail = nullptr;
+    QLabel* LabelSMTPServer = nullptr;
+    QLineEdit* EditSMTPServer = nullptr;
+    QLabel* LabelPort = nullptr;
+    QLineEdit* EditPort = nullptr;
+    QLabel* LabelType = nullptr;
+    QComboBox* ComboBoxType = nullptr;
+    QLabel* LabelAccount = nullptr;
+    QLineEdit* EditAccount = nullptr;
+    QLabel* LabelPassword = nullptr;
+    QLineEdit* EditPassword = nullptr;
+    QPushButton* ButtonTest = nullptr;
+    QPushButton* ButtonOK = nullptr;
 };
 
 }  // namespace tc

@@ -28,6 +28,14 @@ public:
     // The sending of every e-mail window; it delivers on a worker thread.
     Mailer mailer;
 
+public slots:
+    void ButtonSendClick();
+    void ButtonCancelClick();
+
+private:
+    const Configuration& config_;
+
+    // Controls; the language files and the tests find them by their object names.
     QLabel* LabelTo = nullptr;
     QLineEdit* EditTo = nullptr;
     QLabel* LabelSubject = nullptr;
@@ -36,13 +44,6 @@ public:
     QPlainTextEdit* MemoBody = nullptr;
     QPushButton* ButtonSend = nullptr;
     QPushButton* ButtonCancel = nullptr;
-
-public slots:
-    void ButtonSendClick();
-    void ButtonCancelClick();
-
-private:
-    const Configuration& config_;
 };
 
 }  // namespace tc

@@ -25,13 +25,6 @@ public:
     // "Send rating to server" ticked, OK sends the rating e-mail first.
     std::optional<int> rateTable(const TableNode& entry);
 
-    QLabel* LabelTableName = nullptr;
-    QLabel* LabelRating = nullptr;
-    QComboBox* ComboBoxRating = nullptr;
-    QCheckBox* CheckBoxSendRating = nullptr;
-    QPushButton* ButtonOK = nullptr;
-    QPushButton* ButtonCancel = nullptr;
-
 public slots:
     void ButtonOKClick();
     void ButtonCancelClick();
@@ -47,6 +40,14 @@ private:
     const TableNode* entry_ = nullptr;
     bool sendChosen_ = true;
     bool updating_ = false;
+
+    // Controls; the language files and the tests find them by their object names.
+    QLabel* LabelTableName = nullptr;
+    QLabel* LabelRating = nullptr;
+    QComboBox* ComboBoxRating = nullptr;
+    QCheckBox* CheckBoxSendRating = nullptr;
+    QPushButton* ButtonOK = nullptr;
+    QPushButton* ButtonCancel = nullptr;
 };
 
 }  // namespace tc

@@ -39,9 +39,6 @@ public:
     // The row of the grid a "Move Copied Line Above Selected" takes; -1 for none.
     int copiedLine() const { return copiedLine_; }
 
-    QAction* menuItemTablecratedatEditMode = nullptr;
-    QAction* menuItemTablecrateFPdatEditMode = nullptr;
-
 public slots:
     void menuItemTablecratedatEditModeClick() { switchEditMode(); }
     void menuItemTablecrateFPdatEditModeClick() { switchEditMode(); }
@@ -70,6 +67,10 @@ private:
 
     EditModeHost host_;
     int copiedLine_ = -1;
+
+    // Controls; the language files and the tests find them by their object names.
+    QAction* menuItemTablecratedatEditMode = nullptr;
+    QAction* menuItemTablecrateFPdatEditMode = nullptr;
 };
 
 }  // namespace tc

@@ -24,21 +24,6 @@ public:
     // the last one.
     TFormExport(AppState& state, std::function<const TableRecord*(int)> shownEntry, QWidget* parent = nullptr);
 
-    QLabel* LabelAvailable = nullptr;
-    QLabel* LabelToBeExported = nullptr;
-    QListWidget* ListBoxAvailable = nullptr;
-    QListWidget* ListBoxToBeExported = nullptr;
-    QPushButton* ButtonRight = nullptr;
-    QPushButton* ButtonLeft = nullptr;
-    QPushButton* ButtonBelow = nullptr;
-    QPushButton* ButtonAbove = nullptr;
-    QGroupBox* GroupBoxExport = nullptr;
-    QRadioButton* RadioButtonVPDataBase = nullptr;
-    QRadioButton* RadioButtonFPDataBase = nullptr;
-    QRadioButton* RadioButtonOnlyAvailable = nullptr;
-    QPushButton* ButtonSave = nullptr;
-    QPushButton* ButtonCancel = nullptr;
-
 public slots:
     void ButtonRightClick();
     void ButtonLeftClick();
@@ -53,6 +38,22 @@ protected:
 private:
     AppState& state_;
     std::function<const TableRecord*(int)> shownEntry_;
+
+    // Controls; the language files and the tests find them by their object names.
+    QLabel* LabelAvailable = nullptr;
+    QLabel* LabelToBeExported = nullptr;
+    QListWidget* ListBoxAvailable = nullptr;
+    QListWidget* ListBoxToBeExported = nullptr;
+    QPushButton* ButtonRight = nullptr;
+    QPushButton* ButtonLeft = nullptr;
+    QPushButton* ButtonBelow = nullptr;
+    QPushButton* ButtonAbove = nullptr;
+    QGroupBox* GroupBoxExport = nullptr;
+    QRadioButton* RadioButtonVPDataBase = nullptr;
+    QRadioButton* RadioButtonFPDataBase = nullptr;
+    QRadioButton* RadioButtonOnlyAvailable = nullptr;
+    QPushButton* ButtonSave = nullptr;
+    QPushButton* ButtonCancel = nullptr;
 };
 
 }  // namespace tc

@@ -40,20 +40,6 @@ class MaintenanceCommands : public QObject {
 public:
     MaintenanceCommands(MaintenanceHost host, QObject* parent);
 
-    QAction* menuItemShowMissingFilesforExistingTables = nullptr;
-    QAction* menuItemShowNewerVersionsofExistingTables = nullptr;
-    QAction* menuItemExportTableInformation = nullptr;
-    QAction* menuItemCheckTableInformationFile = nullptr;
-    QAction* CheckFPDataBase1 = nullptr;
-    QAction* menuItemCalculateCRC32forDirectory = nullptr;
-    QAction* menuItemCalculateMissingCRC32forDirectory = nullptr;
-    QAction* CalculateCRC32forDirectoryMissinginFPDataBase1 = nullptr;
-    QAction* ShowMissingScreenshotsForAllTables1 = nullptr;
-    QAction* ShowMissingScreenshotsForAllFPTables1 = nullptr;
-    QAction* menuItemRepairdatfile = nullptr;
-    QAction* menuItemReplaceunneededbyinTablecratedat = nullptr;
-    QAction* ReplaceunneededbyinTablecrateFPdat1 = nullptr;
-
 public slots:
     void menuItemShowMissingFilesforExistingTablesClick();
     void menuItemShowNewerVersionsofExistingTablesClick();
@@ -78,6 +64,21 @@ private:
     void replaceQuestionMarks(bool futurePinball);
 
     MaintenanceHost host_;
+
+    // Controls; the language files and the tests find them by their object names.
+    QAction* menuItemShowMissingFilesforExistingTables = nullptr;
+    QAction* menuItemShowNewerVersionsofExistingTables = nullptr;
+    QAction* menuItemExportTableInformation = nullptr;
+    QAction* menuItemCheckTableInformationFile = nullptr;
+    QAction* CheckFPDataBase1 = nullptr;
+    QAction* menuItemCalculateCRC32forDirectory = nullptr;
+    QAction* menuItemCalculateMissingCRC32forDirectory = nullptr;
+    QAction* CalculateCRC32forDirectoryMissinginFPDataBase1 = nullptr;
+    QAction* ShowMissingScreenshotsForAllTables1 = nullptr;
+    QAction* ShowMissingScreenshotsForAllFPTables1 = nullptr;
+    QAction* menuItemRepairdatfile = nullptr;
+    QAction* menuItemReplaceunneededbyinTablecratedat = nullptr;
+    QAction* ReplaceunneededbyinTablecrateFPdat1 = nullptr;
 };
 
 }  // namespace tc

@@ -89,7 +89,7 @@ void Application::installMaintenanceCommands() {
             return entry ? &entry->info : nullptr;
         },
         formMain);
-    MaintenanceHost host{state, formMain->menuExtra, formMain->menuAdmin, progressSink(), {}, {}, {}, {}, {}};
+    MaintenanceHost host{state, formMain->extraMenu(), formMain->adminMenu(), progressSink(), {}, {}, {}, {}, {}};
     host.showText = [this](const std::string& text, const std::string& title) { formShowText->showText(text, title); };
     host.showReport = [this](const std::string& text, const std::string& title) {
         formViewTextFile->showTextReport(text, title);
@@ -106,8 +106,8 @@ void Application::installMaintenanceCommands() {
     };
     maintenanceCommands = new MaintenanceCommands(std::move(host), formMain);
 
-    EditModeHost edit{state, formMain->menuAdmin, formMain->PopupMenu, formMain->StringGrid,
-                      formMain->ButtonSaveTablecrateDat, {}, {}, {}};
+    EditModeHost edit{state, formMain->adminMenu(), formMain->popupMenu(), formMain->views().grid,
+                      formMain->saveDatabaseButton(), {}, {}, {}};
     edit.showEditMode = [this](bool futurePinball) {
         BusyCursor busy;
         formMain->dropShownEntries();
@@ -174,9 +174,9 @@ void Application::FormShow() {
         setCurrentLanguageFile(state.languageFile.get());
         translateWindows(windowsInTranslationOrder(), *state.languageFile);
     }
-    formMain->menuAdmin->menuAction()->setVisible(state.adminMode);
+    formMain->setAdminMenuShown(state.adminMode);
     state.controllerConnected = connectController && connectController();
-    if (!state.controllerConnected) formMain->menuVPinMame->menuAction()->setVisible(false);
+    if (!state.controllerConnected) formMain->setVPinMameMenuShown(false);
     startUp();
     if (afterStartUp) afterStartUp();
 }
@@ -189,30 +189,22 @@ void Application::createDisplay(int displayType) {
 }
 
 void Application::applyFont() {
-    const QFont font = toQFont(state.mainFont);
-    QWidget* views[] = {formMain->StringGrid, formMain->TreeView, formMain->ListBox, formMain->RichEditRules};
-    for (QWidget* view : views) {
-        view->setFont(font);
-        QPalette palette = view->palette();
-        if (state.mainFont.color >= 0) {
-            // The platform's colour value: red in the lowest byte.
-            const auto value = static_cast<unsigned long long>(state.mainFont.color);
-            palette.setColor(QPalette::Text, QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                                                    static_cast<int>((value >> 16) & 0xFF)));
-        } else {
-            palette.setColor(QPalette::Text, QApplication::palette(view).color(QPalette::Text));
-        }
-        view->setPalette(palette);
+    std::optional<QColor> textColour;
+    if (state.mainFont.color >= 0) {
+        // The platform's colour value: red in the lowest byte.
+        const auto value = static_cast<unsigned long long>(state.mainFont.color);
+        textColour = QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                            static_cast<int>((value >> 16) & 0xFF));
     }
+    formMain->setViewFont(toQFont(state.mainFont), textColour);
 }
 
 void Application::updateStartMenus() {
     const bool visualPinball = !state.config.vpPath.empty();
     // The configuration may name the library, or a simulator that carries one.
     if (!state.controllerConnected && connectController) state.controllerConnected = connectController();
-    formMain->menuItemStartVP->setVisible(visualPinball);
-    formMain->menuVPinMame->menuAction()->setVisible(visualPinball && state.controllerConnected);
-    formMain->menuItemStartFuturePinball->setVisible(!state.config.fpPath.empty());
+    formMain->setStartItemsShown(visualPinball, !state.config.fpPath.empty());
+    formMain->setVPinMameMenuShown(visualPinball && state.controllerConnected);
 }
 
 void Application::loadAndShowTables() {
@@ -261,9 +253,7 @@ void Application::startUp() {
 void Application::applyConfiguration() {
     try {
         BusyCursor busy;
-        formMain->ListBox->clearSelection();
-        formMain->TreeView->clearSelection();
-        formMain->StringGrid->clearSelection();
+        formMain->clearViewSelections();
         formMain->dropShownEntries();
         formMain->setDisplay(nullptr);
         state.collection.freeLists();

@@ -1,6 +1,7 @@
 #include "mainwindow/gui/formmain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -361,6 +362,51 @@ void TFormMain::buildMenus() {
 
 QAction* TFormMain::popupItem(const char* name) const {
     return PopupMenu->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void TFormMain::insertSystemMenuItem(QAction* item) {
+    menuSystem->insertAction(SeparatorSystemMenu, item);
+}
+
+void TFormMain::insertPopupItem(QAction* item, const char* beforeName) {
+    QAction* before = popupItem(beforeName);
+    if (before && PopupMenu->actions().contains(before))
+        PopupMenu->insertAction(before, item);
+    else
+        PopupMenu->addAction(item);
+}
+
+void TFormMain::setAdminMenuShown(bool shown) {
+    menuAdmin->menuAction()->setVisible(shown);
+}
+
+void TFormMain::setVPinMameMenuShown(bool shown) {
+    menuVPinMame->menuAction()->setVisible(shown);
+}
+
+bool TFormMain::vpinMameMenuShown() const {
+    return menuVPinMame->menuAction()->isVisible();
+}
+
+void TFormMain::setStartItemsShown(bool visualPinball, bool futurePinball) {
+    menuItemStartVP->setVisible(visualPinball);
+    menuItemStartFuturePinball->setVisible(futurePinball);
+}
+
+void TFormMain::clearViewSelections() {
+    ListBox->clearSelection();
+    TreeView->clearSelection();
+    StringGrid->clearSelection();
+}
+
+void TFormMain::setViewFont(const QFont& font, std::optional<QColor> textColour) {
+    QWidget* views[] = {StringGrid, TreeView, ListBox, RichEditRules};
+    for (QWidget* view : views) {
+        view->setFont(font);
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Text, textColour ? *textColour : QApplication::palette(view).color(QPalette::Text));
+        view->setPalette(palette);
+    }
 }
 
 void TFormMain::popupAt(QWidget* view, const QPoint& position) {

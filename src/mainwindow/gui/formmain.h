@@ -3,10 +3,12 @@
 // is the current display object's job; the window's handlers call its operations.
 #pragma once
 
+#include <QColor>
 #include <QListWidget>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "application/collection.h"
@@ -59,75 +61,33 @@ public:
     TFormScreenshot* formScreenshot = nullptr;
     TFormRules* formRules = nullptr;
 
-    // Views and the panel below them.
-    QWidget* PanelLeft = nullptr;
-    TStringGridGV* StringGrid = nullptr;
-    QListWidget* ListBox = nullptr;
-    QTreeWidget* TreeView = nullptr;
-    QWidget* PanelBottom = nullptr;
-    QWidget* PanelMore = nullptr;
-    QPushButton* ButtonMore = nullptr;
-    QPushButton* ButtonFavourites = nullptr;
-    QPushButton* ButtonEdit = nullptr;
-    QPushButton* ButtonSaveTablecrateDat = nullptr;
-    QGroupBox* GroupBoxTypes = nullptr;
-    QLabel* LabelShow = nullptr;
-    QLabel* LabelHide = nullptr;
-    QListWidget* ListBoxShow = nullptr;
-    QListWidget* ListBoxHide = nullptr;
-    QPushButton* ButtonHide = nullptr;
-    QPushButton* ButtonShow = nullptr;
-    // The splitter between the views and the preview panel; its handle is "Splitter".
-    QSplitter* SplitterMain = nullptr;
-    QWidget* Splitter = nullptr;
-    // The preview panel.
-    QWidget* PanelRight = nullptr;
-    QGroupBox* GroupBoxShow = nullptr;
-    QRadioButton* RadioButtonScreenshot = nullptr;
-    QRadioButton* RadioButtonRules = nullptr;
-    QRadioButton* RadioButtonFlyer = nullptr;
-    QWidget* PanelPictures = nullptr;
-    TJPEGImage* JPEGImageScreenshot = nullptr;
-    TJPEGImage* JPEGImageFlyer = nullptr;
-    TJPEGImage* JPEGImageRules = nullptr;
-    QTextEdit* RichEditRules = nullptr;
-
-    // Main menu.
-    QMenu* menuSystem = nullptr;
-    QAction* menuItemConfiguration = nullptr;
-    QAction* menuItemSwitchConfiguration = nullptr;
-    QAction* SeparatorSystemMenu = nullptr;
-    QAction* menuItemExit = nullptr;
-    QMenu* menuAdmin = nullptr;
-    QMenu* menuExtra = nullptr;
-    QAction* menuItemPlayRandomTable = nullptr;
-    QAction* SeparatorExtraMenu = nullptr;
-    QAction* menuItemStartVP = nullptr;
-    QAction* menuItemStartFuturePinball = nullptr;
-    QMenu* menuVPinMame = nullptr;
-    QMenu* menuHelp = nullptr;
-    QAction* menuItemHelp = nullptr;
-    QAction* menuItemBasicTips = nullptr;
-    QAction* DirectWebLinks1 = nullptr;
-    QAction* SeparatorHelpMenu = nullptr;
-    QAction* menuItemAbout = nullptr;
-    // Popup menu of the views.
-    QMenu* PopupMenu = nullptr;
-    QAction* menuItemAddtoFavourites = nullptr;
-    QAction* menuItemEdit = nullptr;
-    QAction* menuItemShowTableTypeLists = nullptr;
-    QAction* menuItemSortbyAuthors = nullptr;
-    QAction* menuItemSortbyCompany = nullptr;
-    QAction* menuItemSortbyDirectory = nullptr;
-    QAction* menuItemSortbyFileDate = nullptr;
-    QAction* menuItemSortbyName = nullptr;
-    QAction* menuItemSortbyRating = nullptr;
-    QAction* menuItemSortbyTableType = nullptr;
-    QAction* menuItemSortbyYear = nullptr;
-    QAction* menuItemStartTable = nullptr;
 
     // A popup item by name; null when this build has no such item.
     QAction* popupItem(const char* name) const override;
+
+    // The menus the commands of the other folders add their items to.
+    QMenu* systemMenu() const { return menuSystem; }
+    QMenu* extraMenu() const { return menuExtra; }
+    QMenu* adminMenu() const { return menuAdmin; }
+    QMenu* vpinMameMenu() const { return menuVPinMame; }
+    QMenu* popupMenu() const { return PopupMenu; }
+    // Puts an item into the "System" menu, above its separator.
+    void insertSystemMenuItem(QAction* item);
+    // Puts an item into the popup menu before the item named beforeName, at the end when
+    // there is no such item.
+    void insertPopupItem(QAction* item, const char* beforeName);
+    // The button that saves the database in the edit modes.
+    QPushButton* saveDatabaseButton() const { return ButtonSaveTablecrateDat; }
+
+    // The "Admin" and "VPinMame" menus and the items that start a simulator alone.
+    void setAdminMenuShown(bool shown);
+    void setVPinMameMenuShown(bool shown);
+    bool vpinMameMenuShown() const;
+    void setStartItemsShown(bool visualPinball, bool futurePinball);
+    // Takes the selection off the list, tree and grid views.
+    void clearViewSelections();
+    // The font of the views and the rules text; the style's text colour when none is given.
+    void setViewFont(const QFont& font, std::optional<QColor> textColour);
 
     // The close watch (timer "StartTimer") and the launched table's base name.
     CloseWatch closeWatch;
@@ -245,6 +205,75 @@ private:
     bool firstShown_ = false;
     bool listPressedByRightButton_ = false;
     bool closing_ = false;
+
+    // The views, the type lists, the preview panel and the items the displays enable: the
+    // displays reach them through DisplayHost.
+    TStringGridGV* StringGrid = nullptr;
+    QListWidget* ListBox = nullptr;
+    QTreeWidget* TreeView = nullptr;
+    QWidget* PanelBottom = nullptr;
+    QPushButton* ButtonMore = nullptr;
+    QPushButton* ButtonFavourites = nullptr;
+    QPushButton* ButtonEdit = nullptr;
+    QGroupBox* GroupBoxTypes = nullptr;
+    QListWidget* ListBoxShow = nullptr;
+    QListWidget* ListBoxHide = nullptr;
+    // The handle of the splitter between the views and the preview panel.
+    QWidget* Splitter = nullptr;
+    QWidget* PanelRight = nullptr;
+    QRadioButton* RadioButtonScreenshot = nullptr;
+    QRadioButton* RadioButtonRules = nullptr;
+    QRadioButton* RadioButtonFlyer = nullptr;
+    QWidget* PanelPictures = nullptr;
+    TJPEGImage* JPEGImageScreenshot = nullptr;
+    TJPEGImage* JPEGImageFlyer = nullptr;
+    TJPEGImage* JPEGImageRules = nullptr;
+    QTextEdit* RichEditRules = nullptr;
+    QAction* menuItemAddtoFavourites = nullptr;
+    QAction* menuItemEdit = nullptr;
+    QAction* menuItemShowTableTypeLists = nullptr;
+
+    // Controls no other class reaches; the language files and the tests find them by
+    // their object names.
+    QWidget* PanelLeft = nullptr;
+    QWidget* PanelMore = nullptr;
+    QPushButton* ButtonSaveTablecrateDat = nullptr;
+    QLabel* LabelShow = nullptr;
+    QLabel* LabelHide = nullptr;
+    QPushButton* ButtonHide = nullptr;
+    QPushButton* ButtonShow = nullptr;
+    QSplitter* SplitterMain = nullptr;
+    QGroupBox* GroupBoxShow = nullptr;
+    // Main menu.
+    QMenu* menuSystem = nullptr;
+    QAction* menuItemConfiguration = nullptr;
+    QAction* menuItemSwitchConfiguration = nullptr;
+    QAction* SeparatorSystemMenu = nullptr;
+    QAction* menuItemExit = nullptr;
+    QMenu* menuAdmin = nullptr;
+    QMenu* menuExtra = nullptr;
+    QAction* menuItemPlayRandomTable = nullptr;
+    QAction* SeparatorExtraMenu = nullptr;
+    QAction* menuItemStartVP = nullptr;
+    QAction* menuItemStartFuturePinball = nullptr;
+    QMenu* menuVPinMame = nullptr;
+    QMenu* menuHelp = nullptr;
+    QAction* menuItemHelp = nullptr;
+    QAction* menuItemBasicTips = nullptr;
+    QAction* DirectWebLinks1 = nullptr;
+    QAction* SeparatorHelpMenu = nullptr;
+    QAction* menuItemAbout = nullptr;
+    // Popup menu of the views.
+    QMenu* PopupMenu = nullptr;
+    QAction* menuItemSortbyAuthors = nullptr;
+    QAction* menuItemSortbyCompany = nullptr;
+    QAction* menuItemSortbyDirectory = nullptr;
+    QAction* menuItemSortbyFileDate = nullptr;
+    QAction* menuItemSortbyName = nullptr;
+    QAction* menuItemSortbyRating = nullptr;
+    QAction* menuItemSortbyTableType = nullptr;
+    QAction* menuItemSortbyYear = nullptr;
+    QAction* menuItemStartTable = nullptr;
 };
 
 }  // namespace tc

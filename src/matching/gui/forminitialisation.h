@@ -24,11 +24,6 @@ public:
     void stepProgress() override;
     void closeProgress() override;
 
-    QLabel* Image = nullptr;
-    QLabel* LabelVersion = nullptr;
-    QLabel* LabelMessage = nullptr;
-    QProgressBar* ProgressBar = nullptr;
-
     // The shortest time between two repaints while steps run; the bar and the count of
     // tables to go are set with the repaint, and always on the last step.
     static constexpr int kRepaintIntervalMs = 30;
@@ -49,6 +44,12 @@ private:
     qint64 lastRepaint_ = 0;
     int position_ = 0;
     int maximum_ = 0;
+
+    // Controls; the language files and the tests find them by their object names.
+    QLabel* Image = nullptr;
+    QLabel* LabelVersion = nullptr;
+    QLabel* LabelMessage = nullptr;
+    QProgressBar* ProgressBar = nullptr;
 };
 
 }  // namespace tc

@@ -56,6 +56,30 @@ public:
     // Opens a web address with the desktop's browser (openUrl).
     std::function<bool(const std::string& address)> urlOpener;
 
+public slots:
+    void ButtonSiteClick();
+    void ButtonEmailClick();
+    void ComboBoxCustomChange();
+    void ButtonCloseClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private:
+    void buildControls();
+    void clearFields();
+    void showInformation();
+    void freeCustomFields();
+
+    AppState& state_;
+    TFormEdit& edit_;
+    TableInformation info_;
+    TableNode* infoEntry_ = nullptr;
+    bool quiet_ = false;
+    int takeOverMode_ = takeOverEverything;
+
+    // Controls; the language files and the tests find them by their object names.
     QLabel* LabelName = nullptr;
     QLineEdit* EditName = nullptr;
     QLabel* LabelAuthor = nullptr;
@@ -84,29 +108,6 @@ public:
     QLabel* JPEGImageScreenshot = nullptr;
     QPushButton* ButtonTakeOver = nullptr;
     QPushButton* ButtonClose = nullptr;
-
-public slots:
-    void ButtonSiteClick();
-    void ButtonEmailClick();
-    void ComboBoxCustomChange();
-    void ButtonCloseClick();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void done(int result) override;
-
-private:
-    void buildControls();
-    void clearFields();
-    void showInformation();
-    void freeCustomFields();
-
-    AppState& state_;
-    TFormEdit& edit_;
-    TableInformation info_;
-    TableNode* infoEntry_ = nullptr;
-    bool quiet_ = false;
-    int takeOverMode_ = takeOverEverything;
 };
 
 }  // namespace tc

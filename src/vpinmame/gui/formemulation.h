@@ -40,10 +40,6 @@ public:
     void startWatching(const std::string& title);
 
     DotMatrixView* Display = nullptr;
-    QLabel* LabelSplash = nullptr;
-    QMenu* PopupMenu = nullptr;
-    QAction* menuItemStopEmulation = nullptr;
-    QTimer* DisplayTimer = nullptr;
 
     // How often the display is looked at while a game runs.
     static constexpr int kDisplayIntervalMs = 30;
@@ -67,6 +63,12 @@ private:
 
     TController& controller_;
     std::uint64_t shownSerial_ = 0;
+
+    // Controls; the language files and the tests find them by their object names.
+    QLabel* LabelSplash = nullptr;
+    QMenu* PopupMenu = nullptr;
+    QAction* menuItemStopEmulation = nullptr;
+    QTimer* DisplayTimer = nullptr;
 };
 
 }  // namespace tc

@@ -25,18 +25,6 @@ class TFormVPinMame : public QWidget {
 public:
     TFormVPinMame(AppState& state, TController& controller, ProgressSink& progress, QWidget* parent = nullptr);
 
-    TStringGridGV* StringGrid = nullptr;
-    QWidget* PanelBottom = nullptr;
-    QPushButton* ButtonAuditAll = nullptr;
-    QLabel* LabelMenuHint1 = nullptr;
-    QLabel* LabelMenuHint2 = nullptr;
-    QPushButton* ButtonClose = nullptr;
-    QMenu* PopupMenu = nullptr;
-    QAction* menuItemCheckRoms = nullptr;
-    QAction* menuItemShowOptions = nullptr;
-    QAction* menuItemStart = nullptr;
-    TFormEmulation* FormEmulation = nullptr;
-
     // The game index a grid row carries; -1 for none.
     int gameIndexOfRow(int row) const;
 
@@ -68,6 +56,19 @@ private:
     // The game indices the rows carry, owned here until the next filling.
     std::deque<int> gameIndices_;
     bool placed_ = false;
+
+    // Controls; the language files and the tests find them by their object names.
+    TStringGridGV* StringGrid = nullptr;
+    QWidget* PanelBottom = nullptr;
+    QPushButton* ButtonAuditAll = nullptr;
+    QLabel* LabelMenuHint1 = nullptr;
+    QLabel* LabelMenuHint2 = nullptr;
+    QPushButton* ButtonClose = nullptr;
+    QMenu* PopupMenu = nullptr;
+    QAction* menuItemCheckRoms = nullptr;
+    QAction* menuItemShowOptions = nullptr;
+    QAction* menuItemStart = nullptr;
+    TFormEmulation* FormEmulation = nullptr;
 };
 
 }  // namespace tc

@@ -17,12 +17,6 @@ class TFormVPinMameInfo : public QDialog {
 public:
     TFormVPinMameInfo(AppState& state, TController& controller, QWidget* parent = nullptr);
 
-    QLabel* LabelVersion = nullptr;
-    QPushButton* ButtonDefaultOptions = nullptr;
-    QPushButton* ButtonShowPathesDialog = nullptr;
-    QPushButton* ButtonAbout = nullptr;
-    QPushButton* ButtonClose = nullptr;
-
 public slots:
     void FormShow();
     void ButtonDefaultOptionsClick();
@@ -36,6 +30,13 @@ protected:
 private:
     AppState& state_;
     TController& controller_;
+
+    // Controls; the language files and the tests find them by their object names.
+    QLabel* LabelVersion = nullptr;
+    QPushButton* ButtonDefaultOptions = nullptr;
+    QPushButton* ButtonShowPathesDialog = nullptr;
+    QPushButton* ButtonAbout = nullptr;
+    QPushButton* ButtonClose = nullptr;
 };
 
 }  // namespace tc

@@ -44,13 +44,13 @@ void installVPinMame(Application& app) {
     app.vpinMameController = std::move(controller);
 
     // The shortcuts act only while the menu is there.
-    auto available = [&app] { return app.state.controllerConnected && app.formMain->menuVPinMame->menuAction()->isVisible(); };
+    auto available = [&app] { return app.state.controllerConnected && app.formMain->vpinMameMenuShown(); };
     QAction* information =
-        addMenuItem(main->menuVPinMame, "menuItemShowVPinMameInformation", "Show VPinMame Information", "Ctrl+M");
+        addMenuItem(main->vpinMameMenu(), "menuItemShowVPinMameInformation", "Show VPinMame Information", "Ctrl+M");
     QObject::connect(information, &QAction::triggered, main, [&app, available] {
         if (available()) showWindow(app.formVPinMameInfo);
     });
-    QAction* roms = addMenuItem(main->menuVPinMame, "menuItemShowROMsInformation", "Show ROMs Information", "Ctrl+O");
+    QAction* roms = addMenuItem(main->vpinMameMenu(), "menuItemShowROMsInformation", "Show ROMs Information", "Ctrl+O");
     QObject::connect(roms, &QAction::triggered, main, [&app, available] {
         if (available()) showWindow(app.formVPinMame);
     });

@@ -157,9 +157,9 @@ void updateTableDatabase(Application& app) {
 void installTableDatabaseCommands(Application& app) {
     TFormMain& main = *app.formMain;
     auto add = [&](const char* name, const char* caption, void (*command)(Application&)) {
-        auto* action = new QAction(QString::fromUtf8(caption), main.menuSystem);
+        auto* action = new QAction(QString::fromUtf8(caption), main.systemMenu());
         action->setObjectName(QString::fromLatin1(name));
-        main.menuSystem->insertAction(main.SeparatorSystemMenu, action);
+        main.insertSystemMenuItem(action);
         QObject::connect(action, &QAction::triggered, &main, [&app, command] { command(app); });
     };
     add("menuItemImportTableDatabase", "Import Table Database...", importTableDatabase);

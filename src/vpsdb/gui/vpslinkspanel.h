@@ -24,10 +24,6 @@ public:
     // Shows the entry's links from "Tablecrate.vpslinks" in programDir; hidden without any.
     void showLinksFor(const std::string& programDir, const TableRecord& entry);
 
-    QLabel* LabelVPSLinks = nullptr;
-    QListWidget* ListBoxVPSLinks = nullptr;
-    QPushButton* ButtonVPSLink = nullptr;
-
 public slots:
     void ButtonVPSLinkClick();
 
@@ -36,6 +32,11 @@ protected:
 
 private:
     std::function<void(const std::string&)> open_;
+
+    // Controls; the language files and the tests find them by their object names.
+    QLabel* LabelVPSLinks = nullptr;
+    QListWidget* ListBoxVPSLinks = nullptr;
+    QPushButton* ButtonVPSLink = nullptr;
 };
 
 }  // namespace tc
