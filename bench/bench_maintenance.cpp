@@ -81,7 +81,7 @@ int main() {
     tc::NoProgress progress;
     std::size_t size = 0;
     report("database check (file read included)", best(5, [&] {
-               size = tc::checkDatabaseFile(state, false, progress).text.size();
+               size = tc::checkDatabaseFile(state, tc::Family::VisualPinball, progress).text.size();
            }),
            1000);
     std::printf("  report %zu bytes\n", size);
@@ -93,7 +93,7 @@ int main() {
     report("newer versions report", best(5, [&] { size = tc::newerVersionsReport(state).text.size(); }), 1000);
     std::printf("  report %zu bytes\n", size);
     report("missing screenshots report (100,000 entries)",
-           best(3, [&] { size = tc::missingScreenshotsReport(state, false).text.size(); }), 1000);
+           best(3, [&] { size = tc::missingScreenshotsReport(state, tc::Family::VisualPinball).text.size(); }), 1000);
     std::vector<const tc::TableRecord*> found;
     for (const tc::TableRecord& table : state.vpTables) found.push_back(&table);
     const std::vector<int> allFields{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};

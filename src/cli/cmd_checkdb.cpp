@@ -23,12 +23,12 @@ public:
     }
 
 protected:
-    int runForFamily(const CommandContext& context, bool futurePinball) const override {
+    int runForFamily(const CommandContext& context, Family family) const override {
         return withFileErrorsReported(context, [&] {
             AppState state;
             prepareState(context.program, state);
             NoProgress progress;
-            CheckResult result = checkDatabaseFile(state, futurePinball, progress);
+            CheckResult result = checkDatabaseFile(state, family, progress);
             printReport(context, result.text);
             return result.problems ? 1 : 0;
         });

@@ -35,7 +35,7 @@ public:
     }
 
     int run(const CommandContext& context) const override {
-        std::optional<bool> missingIn;
+        std::optional<Family> missingIn;
         if (const std::optional<std::string> family = context.value(kMissingOption)) {
             if (!(missingIn = familyArgument(*family))) {
                 context.error(std::string(kWrongFamily) + kSeeHelp);
@@ -62,7 +62,7 @@ public:
             const TableList* known = nullptr;
             if (missingIn) {
                 loadCollection(context, state, false);
-                known = *missingIn ? &state.fpDatabase : &state.vpDatabase;
+                known = *missingIn == Family::FuturePinball ? &state.fpDatabase : &state.vpDatabase;
             }
             NoProgress progress;
             int written = writeCrcList(directory, known, progress);

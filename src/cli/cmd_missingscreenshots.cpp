@@ -18,12 +18,12 @@ public:
     }
 
 protected:
-    int runForFamily(const CommandContext& context, bool futurePinball) const override {
+    int runForFamily(const CommandContext& context, Family family) const override {
         return withFileErrorsReported(context, [&] {
             AppState state;
             prepareState(context.program, state);
             loadCollection(context, state, false);
-            printReport(context, missingScreenshotsReport(state, futurePinball).text);
+            printReport(context, missingScreenshotsReport(state, family).text);
             return 0;
         });
     }

@@ -24,14 +24,14 @@ public:
 
 protected:
     const char* defaultFamily() const override { return nullptr; }
-    int runForFamily(const CommandContext& context, bool futurePinball) const override {
+    int runForFamily(const CommandContext& context, Family family) const override {
         return withFileErrorsReported(context, [&] {
             AppState state;
             prepareState(context.program, state);
             if (!loadCollection(context, state, true))
                 return 1;
             NoProgress progress;
-            printReport(context, replaceUnneededQuestionMarks(state, futurePinball, progress));
+            printReport(context, replaceUnneededQuestionMarks(state, family, progress));
             return 0;
         });
     }

@@ -32,7 +32,7 @@ std::string FamilyCommand::wrongCommandLine() const { return std::string(name())
 int FamilyCommand::run(const CommandContext& context) const {
     const std::vector<std::string> arguments = context.arguments();
     const char* fallback = defaultFamily();
-    const std::optional<bool> family =
+    const std::optional<Family> family =
         familyArgument(arguments.empty() ? (fallback ? fallback : "") : arguments[0]);
     if (!family || arguments.size() > 1) {
         context.error(wrongCommandLine() + kSeeHelp);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli/command.h"
+#include "core/tablefile.h"
 
 namespace tc::cli {
 
@@ -31,7 +32,7 @@ public:
 protected:
     // The family without an argument: "vp"; none when the argument is required.
     virtual const char* defaultFamily() const { return "vp"; }
-    virtual int runForFamily(const CommandContext& context, bool futurePinball) const = 0;
+    virtual int runForFamily(const CommandContext& context, Family family) const = 0;
 
 private:
     std::string wrongCommandLine() const;

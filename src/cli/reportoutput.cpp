@@ -15,11 +15,11 @@ void printReport(const CommandContext& context, const std::string& text) {
     context.print(out);
 }
 
-std::optional<bool> familyArgument(const std::string& word) {
+std::optional<Family> familyArgument(const std::string& word) {
     if (word == "vp" || word == "VP")
-        return false;
+        return Family::VisualPinball;
     if (word == "fp" || word == "FP")
-        return true;
+        return Family::FuturePinball;
     return std::nullopt;
 }
 

@@ -17,6 +17,6 @@ int printFoundTablesReport(const CommandContext& context, ReportText (*report)(c
 
 // "vp" or "fp" (or "VP", "FP"): false for Visual Pinball, true for Future Pinball; none for
 // any other word.
-std::optional<bool> familyArgument(const std::string& word);
+std::optional<Family> familyArgument(const std::string& word);
 
 }  // namespace tc::cli

@@ -40,7 +40,7 @@ bool hasSuffix(std::string_view name) {
 }
 
 // Steps that need the line alone: the long mark, picture suffixes and the field count.
-void checkLineAlone(std::string_view line, const CheckedLine& l, bool futurePinball, std::string& out) {
+void checkLineAlone(std::string_view line, const CheckedLine& l, Family family, std::string& out) {
     std::string mark = getField(line, 11, '\\');
     if (mark.size() > 3)
         out += "Warning: Table " + quoted(l.name) + " with version information of " + quoted(l.version) +
@@ -60,7 +60,7 @@ void checkLineAlone(std::string_view line, const CheckedLine& l, bool futurePinb
         start = slash + 1;
     }
     long separators = std::count(line.begin(), line.end(), '\\');
-    if (separators != (futurePinball ? 9 : 11))
+    if (separators != (family == Family::FuturePinball ? 9 : 11))
         out += "Error: Table information for table " + quoted(l.name + " " + l.version) + " contains " +
                std::to_string(separators + 1) + " entries!\r\n";
 }
@@ -92,7 +92,7 @@ void appendSameSearchString(const std::string& upperSearch, const CheckedLine& l
 
 }  // namespace
 
-std::string checkDatabaseLines(const std::vector<std::string>& lines, bool futurePinball,
+std::string checkDatabaseLines(const std::vector<std::string>& lines, Family family,
                                const std::function<void()>& step) {
     const std::size_t count = lines.size();
     std::vector<CheckedLine> fields;
@@ -120,7 +120,7 @@ std::string checkDatabaseLines(const std::vector<std::string>& lines, bool futur
         if (step)
             step();
         const CheckedLine& l = fields[i];
-        checkLineAlone(lines[i], l, futurePinball, out);
+        checkLineAlone(lines[i], l, family, out);
         if (l.searchname.empty())
             continue;
         const std::size_t next = firstOccurrence.find(lines[i])->second + 1;
@@ -150,12 +150,12 @@ std::string checkDatabaseLines(const std::vector<std::string>& lines, bool futur
     return out;
 }
 
-CheckResult checkDatabaseFile(const AppState& state, bool futurePinball, ProgressSink& progress) {
-    const std::string path = state.path(futurePinball ? kFpDatabaseFile : kVpDatabaseFile);
+CheckResult checkDatabaseFile(const AppState& state, Family family, ProgressSink& progress) {
+    const std::string path = state.path(family == Family::FuturePinball ? kFpDatabaseFile : kVpDatabaseFile);
     if (!fileExists(path))
         return {"Error: File " + path + " not found!", true};
     BusyCursor busy;
-    const TableList& list = futurePinball ? state.fpDatabase : state.vpDatabase;
+    const TableList& list = family == Family::FuturePinball ? state.fpDatabase : state.vpDatabase;
     progress.startProgress(static_cast<int>(list.size()), tr(msg::RScheckingTablecrateDat));
     struct CloseProgress {
         ProgressSink& progress;
@@ -164,7 +164,7 @@ CheckResult checkDatabaseFile(const AppState& state, bool futurePinball, Progres
     std::vector<std::string> lines;
     if (!readLines(path, lines))
         throw fileOpenError(path);
-    std::string text = checkDatabaseLines(lines, futurePinball, [&] { progress.stepProgress(); });
+    std::string text = checkDatabaseLines(lines, family, [&] { progress.stepProgress(); });
     if (text.empty())
         return {"No problems found.", false};
     return {text, true};

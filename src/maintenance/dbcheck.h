@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/tablefile.h"
+
 namespace tc {
 
 struct AppState;
@@ -18,14 +20,14 @@ struct CheckResult {
 };
 
 // The problems of the given database lines, in line order; empty when there are none.
-// futurePinball: lines of 10 fields (9 separators) instead of 11 with a trailing one.
+// Future Pinball: lines of 10 fields (9 separators) instead of 11 with a trailing one.
 // One pass over the lines with an index of them; step is called once per line.
-std::string checkDatabaseLines(const std::vector<std::string>& lines, bool futurePinball,
+std::string checkDatabaseLines(const std::vector<std::string>& lines, Family family,
                                const std::function<void()>& step = {});
 
 // Checks programDir + "Tablecrate.dat" (or "Tablecrate.FPdat"). Progress runs over as many
 // steps as the in-memory list has entries. Throws FileError when the file cannot be read.
-CheckResult checkDatabaseFile(const AppState& state, bool futurePinball, ProgressSink& progress);
+CheckResult checkDatabaseFile(const AppState& state, Family family, ProgressSink& progress);
 
 // The title of the check's report.
 inline constexpr const char* kCheckResultsTitle = "Check Results";

@@ -8,10 +8,10 @@
 
 namespace tc {
 
-std::string editedDatabaseLine(const std::vector<std::string>& rowCells, bool futurePinball) {
+std::string editedDatabaseLine(const std::vector<std::string>& rowCells, Family family) {
     auto cell = [&](std::size_t column) { return column < rowCells.size() ? rowCells[column] : std::string(); };
     std::string line;
-    if (futurePinball) {
+    if (family == Family::FuturePinball) {
         for (std::size_t column = 2; column <= 11; ++column) {
             if (column > 2)
                 line += '\\';
@@ -26,8 +26,8 @@ std::string editedDatabaseLine(const std::vector<std::string>& rowCells, bool fu
     return line;
 }
 
-void saveEditedDatabase(const std::string& programDir, bool futurePinball, const std::vector<std::string>& lines) {
-    const std::string path = programDir + (futurePinball ? kFpDatabaseFile : kVpDatabaseFile);
+void saveEditedDatabase(const std::string& programDir, Family family, const std::vector<std::string>& lines) {
+    const std::string path = programDir + (family == Family::FuturePinball ? kFpDatabaseFile : kVpDatabaseFile);
     if (fileExists(path)) {
         std::string previous;
         if (!readFileBytes(path, previous))

@@ -150,8 +150,8 @@ ReportText newerVersionsReport(const AppState& state) {
     return {tr(msg::RSnewerVersions2), text};
 }
 
-ReportText missingScreenshotsReport(const AppState& state, bool futurePinball) {
-    const TableList& database = futurePinball ? state.fpDatabase : state.vpDatabase;
+ReportText missingScreenshotsReport(const AppState& state, Family family) {
+    const TableList& database = family == Family::FuturePinball ? state.fpDatabase : state.vpDatabase;
     const std::string notFoundFormat = tr(msg::RSscreenshotNotFound);
     const std::string noEntryFormat = tr(msg::RSnoScreenshotEntry);
     std::string list;

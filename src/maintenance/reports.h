@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/tablefile.h"
+
 namespace tc {
 
 struct AppState;
@@ -25,7 +27,7 @@ ReportText newerVersionsReport(const AppState& state);
 
 // Database entries whose screenshot is missing from the program's screenshot directory
 // (Visual Pinball: vpDatabase, Future Pinball: fpDatabase).
-ReportText missingScreenshotsReport(const AppState& state, bool futurePinball);
+ReportText missingScreenshotsReport(const AppState& state, Family family);
 
 // A database file's date for the newer-versions report: the day in the system's short
 // date format, "-" when the file does not exist.

@@ -103,12 +103,12 @@ std::string statisticsText(const AppState& state) {
     return text;
 }
 
-std::string replaceUnneededQuestionMarks(AppState& state, bool futurePinball, ProgressSink& progress) {
-    const std::string path = state.path(futurePinball ? kFpDatabaseFile : kVpDatabaseFile);
+std::string replaceUnneededQuestionMarks(AppState& state, Family family, ProgressSink& progress) {
+    const std::string path = state.path(family == Family::FuturePinball ? kFpDatabaseFile : kVpDatabaseFile);
     if (!fileExists(path))
         return "Error: File " + path + " not found!";
     BusyCursor busy;
-    const TableList& database = futurePinball ? state.fpDatabase : state.vpDatabase;
+    const TableList& database = family == Family::FuturePinball ? state.fpDatabase : state.vpDatabase;
     progress.startProgress(static_cast<int>(database.size()), tr(msg::RScheckingTablecrateDat));
     CloseProgressAtEnd closeAtEnd{progress};
 
@@ -118,7 +118,7 @@ std::string replaceUnneededQuestionMarks(AppState& state, bool futurePinball, Pr
     writeFileAtomic(path + ".bak", original);
 
     std::unordered_map<std::string_view, const TableRecord*> foundBySearchname;
-    for (const TableRecord& table : futurePinball ? state.fpTables : state.vpTables)
+    for (const TableRecord& table : family == Family::FuturePinball ? state.fpTables : state.vpTables)
         foundBySearchname.emplace(table.searchname, &table);
 
     std::string content;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/tablefile.h"
+
 namespace tc {
 
 struct AppState;
@@ -30,7 +32,7 @@ inline constexpr const char* kStatisticsTitle = "Statistics";
 // Returns the report ("Nothing found." when no line changed; the file-not-found text when
 // the database file is missing). Throws FileError when a file cannot be read or written;
 // the database file then stays as it was.
-std::string replaceUnneededQuestionMarks(AppState& state, bool futurePinball, ProgressSink& progress);
+std::string replaceUnneededQuestionMarks(AppState& state, Family family, ProgressSink& progress);
 inline constexpr const char* kReplaceResultsTitle = "Results";
 // Asked before the replacement runs.
 inline constexpr const char* kReplaceQuestion =

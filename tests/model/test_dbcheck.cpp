@@ -121,7 +121,7 @@ TEST(DatabaseCheck, OnePassEqualsTheLiteralCheckOnRandomDatabases) {
     for (int round = 0; round < 300; ++round) {
         bool futurePinball = round % 3 == 0;
         std::vector<std::string> lines = randomDatabase(random, 1 + random() % 60, futurePinball);
-        ASSERT_EQ(checkDatabaseLines(lines, futurePinball), literalCheck(lines, futurePinball))
+        ASSERT_EQ(checkDatabaseLines(lines, futurePinball ? Family::FuturePinball : Family::VisualPinball), literalCheck(lines, futurePinball))
             << "round " << round << ":\n" << joinLinesCrlf(lines);
     }
 }
@@ -136,7 +136,7 @@ void PrintTo(const CheckCase& checkCase, std::ostream* out) { *out << checkCase.
 
 class DatabaseCheckCases : public ::testing::TestWithParam<CheckCase> {};
 
-TEST_P(DatabaseCheckCases, Report) { EXPECT_EQ(checkDatabaseLines(GetParam().lines, false), GetParam().expected); }
+TEST_P(DatabaseCheckCases, Report) { EXPECT_EQ(checkDatabaseLines(GetParam().lines, Family::VisualPinball), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, DatabaseCheckCases,
@@ -184,7 +184,7 @@ TEST(DatabaseCheck, MissingFileIsReported) {
     AppState state;
     state.programDir = dir.path();
     NoProgress progress;
-    CheckResult result = checkDatabaseFile(state, true, progress);
+    CheckResult result = checkDatabaseFile(state, Family::FuturePinball, progress);
     EXPECT_EQ(result.text, "Error: File " + dir.path() + "Tablecrate.FPdat not found!");
     EXPECT_TRUE(result.problems);
 }
@@ -200,7 +200,7 @@ TEST(DatabaseCheck, FileWithoutProblems) {
         void stepProgress() override { ++steps; }
         void closeProgress() override { ++closed; }
     } progress;
-    CheckResult result = checkDatabaseFile(state, false, progress);
+    CheckResult result = checkDatabaseFile(state, Family::VisualPinball, progress);
     EXPECT_EQ(result.text, "No problems found.");
     EXPECT_FALSE(result.problems);
     EXPECT_EQ(progress.steps, 2);

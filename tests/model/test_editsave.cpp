@@ -18,22 +18,22 @@ const std::vector<std::string> kRow = {"file.vpx", "2020-01-01", "Big Game", "1.
 }  // namespace
 
 TEST(EditedDatabaseSave, VisualPinballLineHasElevenSeparatorsAndPassesTheCheck) {
-    const std::string line = editedDatabaseLine(kRow, false);
+    const std::string line = editedDatabaseLine(kRow, Family::VisualPinball);
     EXPECT_EQ(line, "Big Game\\1.0\\$0A1B2C3D\\Joe\\1980\\Bally\\Historic\\bg.jpg/f1.jpg\\bgrules\\y\\x\\");
-    EXPECT_EQ(checkDatabaseLines({line}, false), "");
+    EXPECT_EQ(checkDatabaseLines({line}, Family::VisualPinball), "");
 }
 
 TEST(EditedDatabaseSave, FuturePinballLineHasTenFieldsWithoutTheMark) {
-    const std::string line = editedDatabaseLine(kRow, true);
+    const std::string line = editedDatabaseLine(kRow, Family::FuturePinball);
     EXPECT_EQ(line, "Big Game\\1.0\\$0A1B2C3D\\Joe\\1980\\Bally\\Historic\\bg.jpg/f1.jpg\\bgrules\\y");
-    EXPECT_EQ(checkDatabaseLines({line}, true), "");
+    EXPECT_EQ(checkDatabaseLines({line}, Family::FuturePinball), "");
 }
 
 TEST(EditedDatabaseSave, PreviousFileIsKeptAsOld) {
     test::TempDir dir;
     dir.write("Tablecrate.FPdat", "before\r\n");
     dir.write("Tablecrate.FPdat.old", "older\r\n");
-    saveEditedDatabase(dir.path(), true, {"a", "b"});
+    saveEditedDatabase(dir.path(), Family::FuturePinball, {"a", "b"});
     EXPECT_EQ(dir.read("Tablecrate.FPdat"), "a\r\nb\r\n");
     EXPECT_EQ(dir.read("Tablecrate.FPdat.old"), "before\r\n");
 }
@@ -43,7 +43,7 @@ TEST(EditedDatabaseSave, FailedSaveLeavesTheDatabaseAsItWas) {
     dir.write("Tablecrate.dat", "before\r\n");
     {
         test::FileSizeLimit full(4);  // a disk that takes no more than a few bytes
-        EXPECT_THROW(saveEditedDatabase(dir.path(), false, {std::string(4096, 'a')}), FileError);
+        EXPECT_THROW(saveEditedDatabase(dir.path(), Family::VisualPinball, {std::string(4096, 'a')}), FileError);
     }
     EXPECT_EQ(dir.read("Tablecrate.dat"), "before\r\n");
 }

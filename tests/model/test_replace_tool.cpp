@@ -44,7 +44,7 @@ TEST(ReplaceTool, FillsUnknownFieldsFromTheFoundTableAndKeepsABackup) {
     addFound(state.vpTables, foundTable("$00000002", {"?", "f1.jpg", "", ""}, "?"));
     NoProgress progress;
 
-    std::string report = replaceUnneededQuestionMarks(state, false, progress);
+    std::string report = replaceUnneededQuestionMarks(state, Family::VisualPinball, progress);
 
     const std::string lineA = "A\\3.0\\$00000001\\Ann\\-\\-\\Historic\\?/f1.jpg/f3.jpg\\?\\y\\\\";
     const std::string lineB = "B\\1\\$00000002\\Ann\\1990\\Co\\Original\\-\\-\\n\\\\";
@@ -62,9 +62,9 @@ TEST(ReplaceTool, NothingToReplaceAndMissingFile) {
     AppState state;
     state.programDir = dir.path();
     NoProgress progress;
-    EXPECT_EQ(replaceUnneededQuestionMarks(state, true, progress),
+    EXPECT_EQ(replaceUnneededQuestionMarks(state, Family::FuturePinball, progress),
               "Error: File " + dir.path() + "Tablecrate.FPdat not found!");
     dir.write("Tablecrate.dat", "");
     dir.write("Tablecrate.FPdat", "F\\1\\$00000001\\au\\1990\\Co\\Original\\f.jpg\\r\\y\r\n");
-    EXPECT_EQ(replaceUnneededQuestionMarks(state, true, progress), "Nothing found.");
+    EXPECT_EQ(replaceUnneededQuestionMarks(state, Family::FuturePinball, progress), "Nothing found.");
 }

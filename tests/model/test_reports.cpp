@@ -149,14 +149,14 @@ TEST(MissingScreenshotsReport, ProgramCollectionOnlyAndEntriesWithoutScreenshot)
     user.useronly = 1;
     add(state.fpDatabase, user);
 
-    ReportText report = missingScreenshotsReport(state, true);
+    ReportText report = missingScreenshotsReport(state, Family::FuturePinball);
     EXPECT_EQ(report.title, "Missing Screenshots");
     EXPECT_EQ(report.text, "The following list shows screenshots missing in Tablecrate Screenshoot directory\r\n"
                            "for all tables in the data base:\r\n\r\n"
                            "Screenshot vp.jpg not found for table Vp!\r\n"
                            "No screenshot entry in data base for table Question, version 2!\r\n"
                            "No screenshot entry in data base for table Empty, version 3!\r\n");
-    EXPECT_EQ(missingScreenshotsReport(state, false).text,
+    EXPECT_EQ(missingScreenshotsReport(state, Family::VisualPinball).text,
               "The following list shows screenshots missing in Tablecrate Screenshoot directory\r\n"
               "for all tables in the data base:\r\n\r\nNo missing files found.");
 }

@@ -109,7 +109,7 @@ void EditModeCommands::switchEditMode() {
     host_.saveButton->setVisible(visualPinball || futurePinball);
     try {
         if (visualPinball || futurePinball)
-            host_.showEditMode(!visualPinball);
+            host_.showEditMode(visualPinball ? Family::VisualPinball : Family::FuturePinball);
         else
             host_.showNormalDisplay();
     } catch (const std::exception& failure) {
@@ -118,7 +118,7 @@ void EditModeCommands::switchEditMode() {
 }
 
 void EditModeCommands::ButtonSaveTablecrateDatClick() {
-    const bool futurePinball = !menuItemTablecratedatEditMode->isChecked();
+    const Family family = menuItemTablecratedatEditMode->isChecked() ? Family::VisualPinball : Family::FuturePinball;
     TStringGridGV& grid = *host_.grid;
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(grid.rowCount()));
@@ -126,11 +126,11 @@ void EditModeCommands::ButtonSaveTablecrateDatClick() {
     for (int row = 1; row < grid.rowCount(); ++row) {
         for (int col = 0; col < grid.colCount(); ++col)
             cells[static_cast<std::size_t>(col)] = grid.cell(col, row);
-        lines.push_back(editedDatabaseLine(cells, futurePinball));
+        lines.push_back(editedDatabaseLine(cells, family));
     }
     try {
         BusyCursor busy;
-        saveEditedDatabase(host_.state.programDir, futurePinball, lines);
+        saveEditedDatabase(host_.state.programDir, family, lines);
     } catch (const std::exception& failure) {
         prompts().error(displayText(failure.what()));
     }

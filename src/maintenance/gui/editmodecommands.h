@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "core/tablefile.h"
+
 class QAction;
 class QMenu;
 class QPushButton;
@@ -25,7 +27,7 @@ struct EditModeHost {
     QPushButton* saveButton;
     // Shows the grid edit mode of a database (futurePinball) or, with none, the display of
     // the configuration again with the tables matched anew.
-    std::function<void(bool futurePinball)> showEditMode;
+    std::function<void(Family family)> showEditMode;
     std::function<void()> showNormalDisplay;
     // The main window's handling of a click in the grid.
     std::function<void()> gridClicked;

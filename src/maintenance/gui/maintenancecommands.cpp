@@ -112,13 +112,13 @@ void MaintenanceCommands::menuItemExportTableInformationClick() {
         host_.showExportDialog();
 }
 
-void MaintenanceCommands::missingScreenshots(bool futurePinball) {
-    showReportOf([&] { return missingScreenshotsReport(host_.state, futurePinball); });
+void MaintenanceCommands::missingScreenshots(Family family) {
+    showReportOf([&] { return missingScreenshotsReport(host_.state, family); });
 }
 
-void MaintenanceCommands::checkDatabase(bool futurePinball) {
+void MaintenanceCommands::checkDatabase(Family family) {
     reportingFailures([&] {
-        CheckResult result = checkDatabaseFile(host_.state, futurePinball, host_.progress);
+        CheckResult result = checkDatabaseFile(host_.state, family, host_.progress);
         host_.showReport(result.text, kCheckResultsTitle);
     });
 }
@@ -138,7 +138,7 @@ void MaintenanceCommands::menuItemRepairdatfileClick() {
     host_.showReport(statisticsText(host_.state), kStatisticsTitle);
 }
 
-void MaintenanceCommands::replaceQuestionMarks(bool futurePinball) {
+void MaintenanceCommands::replaceQuestionMarks(Family family) {
     if (!prompts().confirm(kReplaceQuestion))
         return;
     std::string result;
@@ -147,7 +147,7 @@ void MaintenanceCommands::replaceQuestionMarks(bool futurePinball) {
         if (host_.beforeListsChange)
             host_.beforeListsChange();
         reloaded = true;
-        result = replaceUnneededQuestionMarks(host_.state, futurePinball, host_.progress);
+        result = replaceUnneededQuestionMarks(host_.state, family, host_.progress);
     });
     if (reloaded && host_.afterListsChange)
         reportingFailures([&] { host_.afterListsChange(); });

@@ -44,24 +44,24 @@ public slots:
     void menuItemShowMissingFilesforExistingTablesClick();
     void menuItemShowNewerVersionsofExistingTablesClick();
     void menuItemExportTableInformationClick();
-    void menuItemCheckTableInformationFileClick() { checkDatabase(false); }
-    void CheckFPDataBase1Click() { checkDatabase(true); }
+    void menuItemCheckTableInformationFileClick() { checkDatabase(Family::VisualPinball); }
+    void CheckFPDataBase1Click() { checkDatabase(Family::FuturePinball); }
     void menuItemCalculateCRC32forDirectoryClick() { crcList(nullptr); }
     void menuItemCalculateMissingCRC32forDirectoryClick();
     void CalculateCRC32forDirectoryMissinginFPDataBase1Click();
-    void ShowMissingScreenshotsForAllTables1Click() { missingScreenshots(false); }
-    void ShowMissingScreenshotsForAllFPTables1Click() { missingScreenshots(true); }
+    void ShowMissingScreenshotsForAllTables1Click() { missingScreenshots(Family::VisualPinball); }
+    void ShowMissingScreenshotsForAllFPTables1Click() { missingScreenshots(Family::FuturePinball); }
     void menuItemRepairdatfileClick();
-    void menuItemReplaceunneededbyinTablecratedatClick() { replaceQuestionMarks(false); }
-    void ReplaceunneededbyinTablecrateFPdat1Click() { replaceQuestionMarks(true); }
+    void menuItemReplaceunneededbyinTablecratedatClick() { replaceQuestionMarks(Family::VisualPinball); }
+    void ReplaceunneededbyinTablecrateFPdat1Click() { replaceQuestionMarks(Family::FuturePinball); }
 
 private:
-    void checkDatabase(bool futurePinball);
+    void checkDatabase(Family family);
     void crcList(const TableList* knownEntries);
-    void missingScreenshots(bool futurePinball);
+    void missingScreenshots(Family family);
     // A report made under the busy cursor and shown in the text window; failures are said.
     void showReportOf(const std::function<ReportText()>& makeReport);
-    void replaceQuestionMarks(bool futurePinball);
+    void replaceQuestionMarks(Family family);
 
     MaintenanceHost host_;
 

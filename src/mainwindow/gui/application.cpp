@@ -108,13 +108,13 @@ void Application::installMaintenanceCommands() {
 
     EditModeHost edit{state, formMain->adminMenu(), formMain->popupMenu(), formMain->views().grid,
                       formMain->saveDatabaseButton(), {}, {}, {}};
-    edit.showEditMode = [this](bool futurePinball) {
+    edit.showEditMode = [this](Family family) {
         BusyCursor busy;
         formMain->dropShownEntries();
         formMain->setDisplay(nullptr);
         state.editModeOn = true;
         formMain->setDisplay(std::make_unique<TMainDisplayGridMultiWindow>(
-            state, *formMain, futurePinball ? GridEditMode::FuturePinball : GridEditMode::VisualPinball));
+            state, *formMain, family == Family::FuturePinball ? GridEditMode::FuturePinball : GridEditMode::VisualPinball));
         state.collection.reloadDatabases();
     };
     edit.showNormalDisplay = [this] {
