@@ -13,6 +13,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -23,6 +24,12 @@ namespace tc::test {
 
 class XDesktop {
 public:
+    static int passOverVanishedWindows(Display*, XErrorEvent* error) {
+        if (error->error_code != BadWindow && error->error_code != BadDrawable)
+            std::fprintf(stderr, "X error %d (request %d) passed over\n", error->error_code, error->request_code);
+        return 0;
+    }
+
     XDesktop() = default;
     XDesktop(const XDesktop&) = delete;
     XDesktop& operator=(const XDesktop&) = delete;
@@ -48,6 +55,10 @@ public:
                 QTest::qWait(50);
             }
             if (display_) {
+                // A window listed a moment ago may be gone when it is asked about (a dialog or
+                // a program closing): the call then fails and its caller passes over the
+                // window, instead of Xlib's default handler ending the whole test.
+                XSetErrorHandler(&XDesktop::passOverVanishedWindows);
                 name_ = name;
             } else if (xvfb_.state() == QProcess::Running) {
                 xvfb_.kill();
