@@ -4,6 +4,7 @@
 // the page cache and dropped from it (posix_fadvise DONTNEED) before each run.
 //   bench_crc [SIZE_MIB]   (default 1024; the file is kept under /tmp/tablecrate-bench)
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -14,12 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <libdeflate.h>
-
-#include <memory>
 
 #include "matching/crc.h"
 
@@ -46,8 +44,7 @@ double catProcessor = 0;  // processor time of the last cat
 
 void makeFile(const std::string& path, std::size_t bytes) {
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) == bytes)
-        return;
+    if (::stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) == bytes) return;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
@@ -95,8 +92,7 @@ double timeCat(const std::string& path) {
 std::uint32_t plainLoopCrc(const std::string& path, bool sequential) {
     static std::unique_ptr<unsigned char[]> buffer = std::make_unique<unsigned char[]>(1 << 20);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (sequential)
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (sequential) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     std::uint32_t crc = 0;
     ssize_t got;
     while ((got = ::read(fd, buffer.get(), 1 << 20)) > 0)
@@ -118,11 +114,9 @@ template <typename Crc>
 void compare(const char* what, const std::string& path, bool cached, int rounds, double gib, Crc crc) {
     double best = 1e9, cpuOfBest = 0;
     std::uint32_t value = 0;
-    if (cached)
-        crc(path);
+    if (cached) crc(path);
     for (int i = 0; i < rounds; ++i) {
-        if (!cached)
-            dropFromPageCache(path);
+        if (!cached) dropFromPageCache(path);
         double cpu = ownProcessorSeconds();
         auto start = Clock::now();
         value = crc(path);
@@ -132,8 +126,8 @@ void compare(const char* what, const std::string& path, bool cached, int rounds,
             cpuOfBest = ownProcessorSeconds() - cpu;
         }
     }
-    std::printf("%-34s %-9s: %8.3f s  %6.2f GiB/s  (processor %.3f s)  %s\n", what, cached ? "cached" : "uncached",
-                best, gib / best, cpuOfBest, tc::crcText(value).c_str());
+    std::printf("%-34s %-9s: %8.3f s  %6.2f GiB/s  (processor %.3f s)  %s\n", what,
+                cached ? "cached" : "uncached", best, gib / best, cpuOfBest, tc::crcText(value).c_str());
 }
 
 }  // namespace
@@ -166,14 +160,16 @@ int main(int argc, char** argv) {
     }
     const double gib = static_cast<double>(bytes) / (1 << 30);
     std::printf("file: %s (%zu MiB, in the page cache), best of %d\n", path.c_str(), mib, rounds);
-    std::printf("cat FILE > /dev/null : %8.3f s  %6.2f GiB/s  (processor %.3f s)\n", bestCat, gib / bestCat, catCpu);
+    std::printf("cat FILE > /dev/null : %8.3f s  %6.2f GiB/s  (processor %.3f s)\n", bestCat, gib / bestCat,
+                catCpu);
     std::printf("fileCrcText          : %8.3f s  %6.2f GiB/s  (processor %.3f s, two threads)  %s\n", bestCrc,
                 gib / bestCrc, crcCpu, text.c_str());
     std::printf("CRC throughput / cat throughput: %.2f (goal: at least 0.80)\n", bestCat / bestCrc);
 
     std::printf("\nread-ahead thread against a plain loop, best of %d\n", rounds);
     for (bool cached : {true, false}) {
-        compare("fileCrc (read-ahead from 8 MiB)", path, cached, rounds, gib, [](const std::string& p) { return tc::fileCrc(p); });
+        compare("fileCrc (read-ahead from 8 MiB)", path, cached, rounds, gib,
+                [](const std::string& p) { return tc::fileCrc(p); });
         compare("plain loop of 1 MiB reads", path, cached, rounds, gib,
                 [](const std::string& p) { return plainLoopCrc(p, false); });
         compare("plain loop, sequential advice", path, cached, rounds, gib,

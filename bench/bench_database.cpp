@@ -24,8 +24,8 @@ void writeDatabase(const std::string& dir, int lines, int userLines) {
         char crc[16];
         std::snprintf(crc, sizeof crc, "$%08X", static_cast<unsigned>(i) * 2654435761u);
         db << "Table " << i << "\\1." << (i % 7) << "\\" << crc << "\\Author " << (i % 300) << "\\"
-           << 1970 + i % 50 << "\\Company " << (i % 40) << "\\Original, Historic\\shot" << i
-           << ".jpg/flyer" << i << ".jpg\\rules" << i << "\\" << (i % 3 ? "n" : "y") << "\\\\\r\n";
+           << 1970 + i % 50 << "\\Company " << (i % 40) << "\\Original, Historic\\shot" << i << ".jpg/flyer"
+           << i << ".jpg\\rules" << i << "\\" << (i % 3 ? "n" : "y") << "\\\\\r\n";
     }
     std::ofstream(dir + "Tablecrate.FPdat", std::ios::binary) << "";
     std::ofstream user(dir + "Tablecrate.userdat", std::ios::binary);
@@ -54,7 +54,8 @@ int main() {
         for (int round = 0; round < 5; ++round) {
             auto start = std::chrono::steady_clock::now();
             tc::loadDatabases(state);
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             best = std::min(best, ms);
         }
         std::size_t merged = 0;

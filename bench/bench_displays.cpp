@@ -17,8 +17,8 @@
 #include <random>
 #include <string>
 
-#include "application/config_file.h"
 #include "application/appstate.h"
+#include "application/config_file.h"
 #include "display/gui/griddisplays.h"
 #include "display/gui/jpegimage.h"
 #include "display/gui/stringgridgv.h"
@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
         };
         const double firstPreview = best(1, select);
         const double preview = best(3, select);
-        if (form.findChild<TJPEGImage*>("JPEGImageScreenshot")->isEmpty()) std::printf("the preview shows no screenshot\n");
+        if (form.findChild<TJPEGImage*>("JPEGImageScreenshot")->isEmpty())
+            std::printf("the preview shows no screenshot\n");
 
         // Compact tree without groups: the memory of its first fill, then the time of a refill.
         app.createDisplay(kCompactTree);

@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "application/config_file.h"
 #include "application/appstate.h"
+#include "application/config_file.h"
 #include "display/gui/maindisplay.h"
 #include "display/settings.h"
 #include "mainwindow/gui/application.h"
@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
     const double hideType = best(3, [&] {
         form.findChild<QListWidget*>("ListBoxShow")->clearSelection();
         for (int i = 0; i < form.findChild<QListWidget*>("ListBoxShow")->count(); ++i)
-            if (form.findChild<QListWidget*>("ListBoxShow")->item(i)->text() == "EM") form.findChild<QListWidget*>("ListBoxShow")->item(i)->setSelected(true);
+            if (form.findChild<QListWidget*>("ListBoxShow")->item(i)->text() == "EM")
+                form.findChild<QListWidget*>("ListBoxShow")->item(i)->setSelected(true);
         form.ButtonHideClick();
         form.findChild<QListWidget*>("ListBoxHide")->selectAll();
         form.ButtonShowClick();

@@ -19,8 +19,8 @@
 #include "application/appstate.h"
 #include "core/tabledb.h"
 #include "core/text.h"
-#include "matching/crc.h"
 #include "editing/extraction_impl.h"
+#include "matching/crc.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "matching/progress.h"
@@ -44,8 +44,7 @@ std::string number(int value) {
 
 // The table files and the database, once; later runs reuse them.
 void generate(const std::string& dir, int files, bool manyDirectories, const std::string& table) {
-    if (fs::exists(dir + "ready"))
-        return;
+    if (fs::exists(dir + "ready")) return;
     fs::remove_all(dir);
     fs::create_directories(dir + "tables");
     std::string database;
@@ -53,8 +52,7 @@ void generate(const std::string& dir, int files, bool manyDirectories, const std
         std::string sub = dir + "tables/";
         if (manyDirectories) {
             sub += "dir" + number(i / kFilesPerDirectory) + "/";
-            if (i % kFilesPerDirectory == 0)
-                fs::create_directories(sub);
+            if (i % kFilesPerDirectory == 0) fs::create_directories(sub);
         }
         std::string name = "bumper " + number(i);
         tc::bench::writeFileOrExit(sub + name + ".vpx", table + "copy " + std::to_string(i) + "\n");
@@ -67,10 +65,10 @@ void generate(const std::string& dir, int files, bool manyDirectories, const std
 
 // Back to a program directory that never saw the collection.
 void firstStart(const std::string& dir) {
-    for (const char* file : {"Tablecrate.matches", "Tablecrate.FPmatches", "Tablecrate.userdat", "Tablecrate.FPuserdat"})
+    for (const char* file :
+         {"Tablecrate.matches", "Tablecrate.FPmatches", "Tablecrate.userdat", "Tablecrate.FPuserdat"})
         fs::remove(dir + file);
-    for (const char* sub : {"Rules", "FPRules", "Screenshots", "FPScreenshots"})
-        fs::remove_all(dir + sub);
+    for (const char* sub : {"Rules", "FPRules", "Screenshots", "FPScreenshots"}) fs::remove_all(dir + sub);
 }
 
 int runPass(const std::string& dir, const std::string& label) {
@@ -91,15 +89,15 @@ int runPass(const std::string& dir, const std::string& label) {
     state.fpMatches->write();
     double total = secondsSince(start);
     int counts[4] = {};
-    for (const auto& [entry, code] : result.identified)
-        ++counts[code];
+    for (const auto& [entry, code] : result.identified) ++counts[code];
     std::size_t files = result.identified.size();
     double cpu = tc::bench::ownProcessorSeconds();
-    std::printf("%-30s files %6zu | %7.3f s = %7.1f us/file (processor %6.3f s) | cache %d crc %d name %d new %d | "
-                "unwritten %zu | cache read %.3f, databases %.3f, pass %.3f, cache written %.3f s\n",
-                label.c_str(), files, total, files ? total * 1e6 / static_cast<double>(files) : 0.0, cpu, counts[0],
-                counts[1], counts[2], counts[3], result.unwrittenFiles.size(), cacheRead, loaded - cacheRead,
-                matched - loaded, total - matched);
+    std::printf(
+        "%-30s files %6zu | %7.3f s = %7.1f us/file (processor %6.3f s) | cache %d crc %d name %d new %d | "
+        "unwritten %zu | cache read %.3f, databases %.3f, pass %.3f, cache written %.3f s\n",
+        label.c_str(), files, total, files ? total * 1e6 / static_cast<double>(files) : 0.0, cpu, counts[0],
+        counts[1], counts[2], counts[3], result.unwrittenFiles.size(), cacheRead, loaded - cacheRead,
+        matched - loaded, total - matched);
     std::fflush(stdout);
     return 0;
 }
@@ -117,19 +115,17 @@ void timeFind(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--pass")
-        return runPass(argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "--pass") return runPass(argv[2], argv[3]);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     std::string table;
-    if (!tc::readFileBytes(std::string(TABLECRATE_SOURCE_DIR) + "/tests/data/real/vpxjs_table-bumper.vpx", table)) {
+    if (!tc::readFileBytes(std::string(TABLECRATE_SOURCE_DIR) + "/tests/data/real/vpxjs_table-bumper.vpx",
+                           table)) {
         std::fprintf(stderr, "cannot read the real table file\n");
         return 1;
     }
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty())
-        sizes = {1000, 10000, 50000};
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty()) sizes = {1000, 10000, 50000};
     for (int files : sizes)
         for (bool many : {false, true}) {
             std::string layout = many ? "dirs" : "one";
@@ -139,7 +135,8 @@ int main(int argc, char** argv) {
             firstStart(dir);
             tc::bench::spawnAndWait({self, "--pass", dir, "first  " + label}, false);
             for (int round = 1; round <= 2; ++round)
-                tc::bench::spawnAndWait({self, "--pass", dir, "second " + label + " #" + std::to_string(round)}, false);
+                tc::bench::spawnAndWait(
+                    {self, "--pass", dir, "second " + label + " #" + std::to_string(round)}, false);
             timeFind(dir);
         }
     return 0;

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "application/config_file.h"
 #include "application/appstate.h"
+#include "application/config_file.h"
 #include "display/gui/maindisplay.h"
 #include "display/gui/stringgridgv.h"
 #include "mainwindow/gui/application.h"

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "timing.h"
 #include "display/rulestext.h"
 #include "platform/gui/qtext.h"
+#include "timing.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "application/config_file.h"
 #include "application/appstate.h"
+#include "application/config_file.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "display/settings.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
-#include "support/scriptedprompts.h"
 #include "processes.h"
+#include "support/scriptedprompts.h"
 #include "timing.h"
 
 using namespace tc;
@@ -56,8 +56,7 @@ void writeConfig(const std::string& dir, int displayType) {
 }
 
 int runStart(int argc, char** argv, const std::string& dir, int displayType, const std::string& label) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     writeConfig(dir, displayType);
     const auto start = Clock::now();
     QApplication qt(argc, argv);
@@ -71,8 +70,9 @@ int runStart(int argc, char** argv, const std::string& dir, int displayType, con
     const double started = millisecondsSince(start);
     const double startProcessor = ownProcessorSeconds() * 1000;
     std::size_t tables = app.state.vpTables.size() + app.state.fpTables.size();
-    std::printf("%-34s %6zu tables: start to filled window %8.1f ms (processor %7.1f ms), peak memory %lld MiB\n",
-                label.c_str(), tables, started, startProcessor, residentMiB());
+    std::printf(
+        "%-34s %6zu tables: start to filled window %8.1f ms (processor %7.1f ms), peak memory %lld MiB\n",
+        label.c_str(), tables, started, startProcessor, residentMiB());
 
     // The configuration dialog's OK with another display type: everything again.
     const int other = displayType == kCompactGrid ? kSimpleList : kCompactGrid;
@@ -83,8 +83,8 @@ int runStart(int argc, char** argv, const std::string& dir, int displayType, con
         qt.processEvents();
     });
     const double switchProcessor = (ownProcessorSeconds() - processorBefore) * 1000;
-    std::printf("%-34s %6s         switch to display type %d  %8.1f ms (processor %7.1f ms)\n", "", "", other, switched,
-                switchProcessor);
+    std::printf("%-34s %6s         switch to display type %d  %8.1f ms (processor %7.1f ms)\n", "", "", other,
+                switched, switchProcessor);
     std::fflush(stdout);
     app.FormClose();
     return 0;
@@ -97,14 +97,13 @@ int main(int argc, char** argv) {
         return runStart(argc, argv, argv[2], std::atoi(argv[3]), argv[4]);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty())
-        sizes = {1000, 10000, 50000};
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty()) sizes = {1000, 10000, 50000};
     for (int files : sizes) {
         const std::string dir = kRoot + "dirs-" + std::to_string(files) + "/";
         if (!fileExists(dir + "Tablecrate.matches")) {
-            std::fprintf(stderr, "%s has not been scanned: run bench_firststart %d first\n", dir.c_str(), files);
+            std::fprintf(stderr, "%s has not been scanned: run bench_firststart %d first\n", dir.c_str(),
+                         files);
             return 1;
         }
         for (int displayType = kSimpleList; displayType <= kCompactList; ++displayType) {

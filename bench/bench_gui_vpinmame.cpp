@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "configuration/configuration.h"
 #include "application/appstate.h"
+#include "configuration/configuration.h"
 #include "display/gui/stringgridgv.h"
 #include "matching/progress.h"
 #include "support/scriptedprompts.h"
@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(pinmameDir + "roms");
     // Games in the library's order (by ROM name), descriptions and makers in no order.
     std::mt19937 random(7);
-    const char* makers[] = {"Williams", "Bally", "Gottlieb", "Stern", "Data East", "Sega", "Zaccaria", "Atari"};
+    const char* makers[] = {"Williams",  "Bally", "Gottlieb", "Stern",
+                            "Data East", "Sega",  "Zaccaria", "Atari"};
     std::ofstream games(pinmameDir + "standin-games.txt");
     for (int i = 0; i < kGames; ++i) {
         char rom[16];

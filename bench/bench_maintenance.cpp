@@ -30,8 +30,9 @@ std::string searchOf(int i) { return i % 5 == 0 ? "search text " + std::to_strin
 void writeDatabase(const std::string& dir) {
     std::ofstream db(dir + "Tablecrate.dat", std::ios::binary);
     for (int i = 0; i < kDatabaseLines; ++i)
-        db << "Table " << i / 3 << "\\1." << (i % 3) << "\\" << searchOf(i) << "\\Author\\1990\\Company\\Original\\shot"
-           << i << ".jpg/flyer" << i << ".jpg\\rules" << i << "\\" << (i % 3 == 2 ? "y" : "n") << "\\\\\r\n";
+        db << "Table " << i / 3 << "\\1." << (i % 3) << "\\" << searchOf(i)
+           << "\\Author\\1990\\Company\\Original\\shot" << i << ".jpg/flyer" << i << ".jpg\\rules" << i
+           << "\\" << (i % 3 == 2 ? "y" : "n") << "\\\\\r\n";
     std::ofstream(dir + "Tablecrate.FPdat", std::ios::binary) << "";
 }
 
@@ -46,7 +47,8 @@ void addFoundTables(tc::AppState& state, const std::string& dir) {
         t.searchname = searchOf(entry);
         t.tabletype = "Original";
         t.filepath = tableDir + t.name + ".vpx";
-        t.pictures = {"shot" + std::to_string(entry) + ".jpg", "flyer" + std::to_string(entry) + ".jpg", "", ""};
+        t.pictures = {"shot" + std::to_string(entry) + ".jpg", "flyer" + std::to_string(entry) + ".jpg", "",
+                      ""};
         t.rulesfile = i % 2 ? tableDir + "rules" + std::to_string(entry) + ".txt" : "";
         state.vpTables.pushBack(node);
     }
@@ -58,7 +60,8 @@ void writeMedia(const std::string& dir) {
     for (int i = 0; i < kFoundTables; i += 2) {
         const int entry = i * 5 + 1;
         std::ofstream(dir + "Screenshots/shot" + std::to_string(entry) + ".jpg") << "x";
-        std::ofstream(dir + "tables/" + std::to_string(i % 100) + "/flyer" + std::to_string(entry) + ".jpg") << "x";
+        std::ofstream(dir + "tables/" + std::to_string(i % 100) + "/flyer" + std::to_string(entry) + ".jpg")
+            << "x";
     }
 }
 
@@ -66,7 +69,8 @@ void writeMedia(const std::string& dir) {
 
 int main() {
     using namespace tc::bench;
-    const std::string dir = (std::filesystem::temp_directory_path() / "tablecrate-bench-maintenance/").string();
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / "tablecrate-bench-maintenance/").string();
     if (!std::filesystem::exists(dir + "Screenshots")) {
         std::filesystem::create_directories(dir);
         writeMedia(dir);
@@ -80,20 +84,22 @@ int main() {
 
     tc::NoProgress progress;
     std::size_t size = 0;
-    report("database check (file read included)", best(5, [&] {
-               size = tc::checkDatabaseFile(state, tc::Family::VisualPinball, progress).text.size();
-           }),
+    report(
+        "database check (file read included)",
+        best(5,
+             [&] { size = tc::checkDatabaseFile(state, tc::Family::VisualPinball, progress).text.size(); }),
+        1000);
+    std::printf("  report %zu bytes\n", size);
+    report("missing files report (existence checks)",
+           best(5, [&] { size = tc::missingFilesReport(state).text.size(); }), 1000);
+    std::printf("  report %zu bytes\n", size);
+    report("newer versions report", best(5, [&] { size = tc::newerVersionsReport(state).text.size(); }),
            1000);
     std::printf("  report %zu bytes\n", size);
-    report("missing files report (existence checks)", best(5, [&] {
-               size = tc::missingFilesReport(state).text.size();
-           }),
-           1000);
-    std::printf("  report %zu bytes\n", size);
-    report("newer versions report", best(5, [&] { size = tc::newerVersionsReport(state).text.size(); }), 1000);
-    std::printf("  report %zu bytes\n", size);
-    report("missing screenshots report (100,000 entries)",
-           best(3, [&] { size = tc::missingScreenshotsReport(state, tc::Family::VisualPinball).text.size(); }), 1000);
+    report(
+        "missing screenshots report (100,000 entries)",
+        best(3, [&] { size = tc::missingScreenshotsReport(state, tc::Family::VisualPinball).text.size(); }),
+        1000);
     std::vector<const tc::TableRecord*> found;
     for (const tc::TableRecord& table : state.vpTables) found.push_back(&table);
     const std::vector<int> allFields{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};

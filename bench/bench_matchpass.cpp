@@ -57,16 +57,14 @@ std::string line(const std::string& name, const std::string& searchname) {
 // search names that occur in the names of other files. byName: search names only, one
 // per file, and no CRC entries.
 void generate(const std::string& dir, int files, bool byName) {
-    if (fs::exists(dir + "ready"))
-        return;
+    if (fs::exists(dir + "ready")) return;
     fs::remove_all(dir);
     fs::create_directories(dir + "tables");
     std::string database;
     database.reserve(static_cast<std::size_t>(kEntries) * 120);
     for (int i = 0; i < files; ++i) {
         std::string sub = dir + "tables/dir" + number(i % kDirectories, 3) + "/";
-        if (i < kDirectories)
-            fs::create_directories(sub);
+        if (i < kDirectories) fs::create_directories(sub);
         std::string content = "table file " + std::to_string(i) + " of the generated collection\n";
         std::string name;
         if (byName) {
@@ -86,7 +84,8 @@ void generate(const std::string& dir, int files, bool byName) {
     } else {
         int crcEntries = std::min(files / 2, kEntries / 2);
         for (int k = crcEntries; k < kEntries / 2; ++k)  // CRC entries of files that are not there
-            database += line("Absent " + std::to_string(k), tc::crcText(static_cast<std::uint32_t>(k) * 2654435761u));
+            database +=
+                line("Absent " + std::to_string(k), tc::crcText(static_cast<std::uint32_t>(k) * 2654435761u));
         for (int k = 0; k < kEntries / 2; ++k)
             database += line("Game " + std::to_string(k), "Game " + number(k, 5) + "z");
     }
@@ -123,14 +122,15 @@ int runPass(const std::string& dir, const std::string& label) {
     state.fpMatches->write();
     double cacheWrite = seconds(t3);
     int counts[4] = {};
-    for (const auto& [entry, code] : result.identified)
-        ++counts[code];
+    for (const auto& [entry, code] : result.identified) ++counts[code];
     std::size_t files = result.identified.size();
-    std::printf("%-22s files %6zu | pass %7.3f s = %6.2f us/file (processor %6.3f s) | cache read %6.3f s, databases %6.3f s, "
-                "cache write %6.3f s | cache %zu crc %d name %d new %d | peak memory %ld MiB\n",
-                label.c_str(), files, pass, files ? pass * 1e6 / static_cast<double>(files) : 0.0, passCpu, cacheRead,
-                databases, cacheWrite, static_cast<std::size_t>(counts[0]), counts[1], counts[2], counts[3],
-                peakMemoryKib() / 1024);
+    std::printf(
+        "%-22s files %6zu | pass %7.3f s = %6.2f us/file (processor %6.3f s) | cache read %6.3f s, databases "
+        "%6.3f s, "
+        "cache write %6.3f s | cache %zu crc %d name %d new %d | peak memory %ld MiB\n",
+        label.c_str(), files, pass, files ? pass * 1e6 / static_cast<double>(files) : 0.0, passCpu, cacheRead,
+        databases, cacheWrite, static_cast<std::size_t>(counts[0]), counts[1], counts[2], counts[3],
+        peakMemoryKib() / 1024);
     std::fflush(stdout);
     return 0;
 }
@@ -152,8 +152,7 @@ void timeFind(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--pass")
-        return runPass(argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "--pass") return runPass(argv[2], argv[3]);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
 
     std::printf("Unchanged collections: %d directories, %d database entries\n", kDirectories, kEntries);
@@ -168,8 +167,9 @@ int main(int argc, char** argv) {
         timeFind(dir);
     }
 
-    std::printf("\nFirst pass over new files identified by search names (%d search-name entries, no CRC entries)\n",
-                kEntries);
+    std::printf(
+        "\nFirst pass over new files identified by search names (%d search-name entries, no CRC entries)\n",
+        kEntries);
     std::string dir = kRoot + "new-by-name-20000/";
     generate(dir, 20000, true);
     for (int round = 1; round <= 3; ++round) {

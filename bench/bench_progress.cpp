@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < steps; ++i) form.stepProgress();
         form.closeProgress();
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        std::printf("run %d: %d steps in %.1f ms (%.2f us per step)\n", run + 1, steps, ms, ms * 1000.0 / steps);
+        std::printf("run %d: %d steps in %.1f ms (%.2f us per step)\n", run + 1, steps, ms,
+                    ms * 1000.0 / steps);
     }
     return 0;
 }

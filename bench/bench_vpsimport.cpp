@@ -7,19 +7,21 @@
 #include <filesystem>
 #include <string>
 
-#include "timing.h"
 #include "application/appstate.h"
 #include "core/tabledb.h"
 #include "matching/normalisedname.h"
 #include "matching/progress.h"
+#include "timing.h"
 #include "vpsdb/vpsimport.h"
 
 namespace {
 
-const char* const kWords[] = {"Star", "Attack", "Mars", "Family", "Night", "Space", "Magic", "Dragon", "Castle",
-                              "Queen", "Pirate", "Rocket", "Jungle", "Thunder", "Ghost", "Racer", "Galaxy",
-                              "Wizard", "Circus", "Knight", "Mystic", "Volcano", "Cyclone", "Phoenix"};
-const char* const kMakers[] = {"Bally", "Williams", "Gottlieb", "Stern", "Data East", "Sega", "Zaccaria", "Original"};
+const char* const kWords[] = {"Star",   "Attack",  "Mars",   "Family",  "Night",   "Space",
+                              "Magic",  "Dragon",  "Castle", "Queen",   "Pirate",  "Rocket",
+                              "Jungle", "Thunder", "Ghost",  "Racer",   "Galaxy",  "Wizard",
+                              "Circus", "Knight",  "Mystic", "Volcano", "Cyclone", "Phoenix"};
+const char* const kMakers[] = {"Bally",     "Williams", "Gottlieb", "Stern",
+                               "Data East", "Sega",     "Zaccaria", "Original"};
 
 std::string gameName(int i) {
     const int words = sizeof kWords / sizeof kWords[0];
@@ -34,19 +36,26 @@ std::string synthesiseDatabase(int games, int filesPerGame) {
         json += R"({"id":")" + id + R"(","name":")" + gameName(i) + R"(","manufacturer":")" + kMakers[i % 8] +
                 R"(","year":)" + std::to_string(1960 + i % 64) +
                 R"(,"type":"SS","theme":["Fantasy","Space"],"designers":["Someone Else"],)"
-                R"("ipdbUrl":"https://www.ipdb.org/machine.cgi?id=)" + std::to_string(i) +
-                R"(","updatedAt":1700000000000,"romFiles":[{"id":"r)" + id + R"(","version":"1.0"}],)"
-                R"("b2sFiles":[{"id":"b)" + id + R"(","authors":["Artist"],"urls":[{"url":"https://example.org/b2s/)" + id +
+                R"("ipdbUrl":"https://www.ipdb.org/machine.cgi?id=)" +
+                std::to_string(i) + R"(","updatedAt":1700000000000,"romFiles":[{"id":"r)" + id +
+                R"(","version":"1.0"}],)"
+                R"("b2sFiles":[{"id":"b)" +
+                id + R"(","authors":["Artist"],"urls":[{"url":"https://example.org/b2s/)" + id +
                 R"("}]}],"tableFiles":[)";
         for (int f = 0; f < filesPerGame; ++f) {
             json += f ? "," : "";
-            json += R"({"id":")" + id + "t" + std::to_string(f) + R"(","tableFormat":")" + (f == 1 && i % 4 == 0 ? "FP" : "VPX") +
-                    R"(","version":"1.)" + std::to_string(f) + R"(","authors":["Author )" + std::to_string(i % 97) +
-                    R"(","Helper"],"features":["SSF","FastFlips","nFozzy"],"comment":"A table file with the usual )"
-                    R"(comment length.","createdAt":1600000000000,"updatedAt":)" +
-                    std::to_string(1600000000000LL + f) + R"(,"urls":[{"url":"https://vpuniverse.example/files/)" + id +
-                    "/" + std::to_string(f) + R"("},{"url":"https://old.example/)" + id + R"(","broken":true}],)"
-                    R"("imgUrl":"https://img.example/)" + id + R"(.webp"})";
+            json +=
+                R"({"id":")" + id + "t" + std::to_string(f) + R"(","tableFormat":")" +
+                (f == 1 && i % 4 == 0 ? "FP" : "VPX") + R"(","version":"1.)" + std::to_string(f) +
+                R"(","authors":["Author )" + std::to_string(i % 97) +
+                R"(","Helper"],"features":["SSF","FastFlips","nFozzy"],"comment":"A table file with the usual )"
+                R"(comment length.","createdAt":1600000000000,"updatedAt":)" +
+                std::to_string(1600000000000LL + f) +
+                R"(,"urls":[{"url":"https://vpuniverse.example/files/)" + id + "/" + std::to_string(f) +
+                R"("},{"url":"https://old.example/)" + id +
+                R"(","broken":true}],)"
+                R"("imgUrl":"https://img.example/)" +
+                id + R"(.webp"})";
         }
         json += "]}";
     }
@@ -66,13 +75,15 @@ int main() {
 
     NoProgress progress;
     VpsImportCounts counts;
-    const double importMs = bench::best(5, [&] { counts = importVpsDatabase(json, "vpsdb.json", dir, "", progress); });
+    const double importMs =
+        bench::best(5, [&] { counts = importVpsDatabase(json, "vpsdb.json", dir, "", progress); });
     std::printf("  %d VP lines, %d FP lines\n", counts.vpLines, counts.fpLines);
     bench::report("import (parse, build, write, keep .bak)", importMs, 1000);
 
     // About the published file's size: more games, more files each.
     const std::string larger = synthesiseDatabase(2600, 3);
-    const double largerMs = bench::best(3, [&] { importVpsDatabase(larger, "vpsdb.json", dir, "", progress); });
+    const double largerMs =
+        bench::best(3, [&] { importVpsDatabase(larger, "vpsdb.json", dir, "", progress); });
     std::printf("larger database: 2600 games, 7800 table files, %.1f MB of JSON\n", larger.size() / 1e6);
     bench::report("import of the larger database", largerMs, 1000);
     importVpsDatabase(json, "vpsdb.json", dir, "", progress);

@@ -55,8 +55,10 @@ QString findScreenshot(const QString& tablePath, const QString& programDir) {
             const std::string pictures = tc::getField(line, 8, '\\');
             const std::string screenshot = tc::getField(pictures, 1, '/');
             if (searchname.empty() || screenshot.empty() || screenshot == "?" || screenshot == "-") continue;
-            if (searchname == crc) return programDir + (fp ? "FPScreenshots/" : "Screenshots/") + pathOf(screenshot);
-            if (searchname[0] != '$' && searchname.size() > longest && tc::containsText(searchname, fileName)) {
+            if (searchname == crc)
+                return programDir + (fp ? "FPScreenshots/" : "Screenshots/") + pathOf(screenshot);
+            if (searchname[0] != '$' && searchname.size() > longest &&
+                tc::containsText(searchname, fileName)) {
                 longest = searchname.size();
                 picture = screenshot;
             }
@@ -102,8 +104,10 @@ protected:
         QLabel::resizeEvent(event);
     }
     void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Escape) close();
-        else QLabel::keyPressEvent(event);
+        if (event->key() == Qt::Key_Escape)
+            close();
+        else
+            QLabel::keyPressEvent(event);
     }
     void closeEvent(QCloseEvent* event) override {
         event->accept();
@@ -126,12 +130,13 @@ QWidget* editorWindow(const QString& title, const QString& tablePath) {
     auto* layout = new QVBoxLayout(window);
     auto* text = new QLabel(window);
     text->setWordWrap(true);
-    text->setText(tablePath.isEmpty()
-                      ? QString("Demo player: this window stands in for the Visual Pinball editor.")
-                      : QString("Demo player: this window stands in for the Visual Pinball editor after play.\n\n"
-                                "Table: %1\n\nTablecrate closes it when \"Close pinball program when exiting a "
-                                "table\" is checked in its configuration.")
-                            .arg(tablePath));
+    text->setText(
+        tablePath.isEmpty()
+            ? QString("Demo player: this window stands in for the Visual Pinball editor.")
+            : QString("Demo player: this window stands in for the Visual Pinball editor after play.\n\n"
+                      "Table: %1\n\nTablecrate closes it when \"Close pinball program when exiting a "
+                      "table\" is checked in its configuration.")
+                  .arg(tablePath));
     layout->addWidget(text);
     window->resize(520, 240);
     return window;

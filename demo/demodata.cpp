@@ -51,32 +51,35 @@ struct DemoTable {
 // tables in several versions, "?" for what is not known yet and "-" for what does not apply.
 const DemoTable kVpTables[] = {
     {"Space Ranger", "1.0", Known::Crc, "", "Mark Bellows", "1981", "Williams Electronics Inc.", "VPinMame",
-     "SpaceRanger.jpg/SpaceRangerFlyer1.jpg/SpaceRangerFlyer2.jpg", "SpaceRanger", false, "Space Ranger v1.0.vpt"},
+     "SpaceRanger.jpg/SpaceRangerFlyer1.jpg/SpaceRangerFlyer2.jpg", "SpaceRanger", false,
+     "Space Ranger v1.0.vpt"},
     {"Space Ranger", "1.1", Known::Crc, "", "Mark Bellows", "1981", "Williams Electronics Inc.", "VPinMame",
-     "SpaceRanger.jpg/SpaceRangerFlyer1.jpg/SpaceRangerFlyer2.jpg", "SpaceRanger", false, "Space Ranger v1.1.vpx"},
+     "SpaceRanger.jpg/SpaceRangerFlyer1.jpg/SpaceRangerFlyer2.jpg", "SpaceRanger", false,
+     "Space Ranger v1.1.vpx"},
     {"Space Ranger", "2.0", Known::Crc, "", "Mark Bellows, Tina Roth", "1981", "Williams Electronics Inc.",
      "VPinMame", "SpaceRanger2.jpg/SpaceRangerFlyer1.jpg/SpaceRangerFlyer2.jpg", "SpaceRanger", true,
      "Space Ranger v2.0.vpx"},
     {"Lucky Horseshoe", "1.0", Known::SearchName, "Lucky Horseshoe", "Gus Farrell", "1975",
-     "Bally Manufacturing Corporation", "Historic", "LuckyHorseshoe.jpg/LuckyHorseshoeFlyer.jpg", "LuckyHorseshoe",
-     true, "Lucky Horseshoe 1.0.vpt"},
-    {"Neon Nights", "1.2", Known::NoFile, "$5E1C0A42", "Paula Krebs", "1989", "Data East USA Inc.", "VPinMame",
-     "NeonNights.jpg", "NeonNights", false, ""},
+     "Bally Manufacturing Corporation", "Historic", "LuckyHorseshoe.jpg/LuckyHorseshoeFlyer.jpg",
+     "LuckyHorseshoe", true, "Lucky Horseshoe 1.0.vpt"},
+    {"Neon Nights", "1.2", Known::NoFile, "$5E1C0A42", "Paula Krebs", "1989", "Data East USA Inc.",
+     "VPinMame", "NeonNights.jpg", "NeonNights", false, ""},
     {"Neon Nights", "1.3", Known::Crc, "", "Paula Krebs", "1989", "Data East USA Inc.", "VPinMame",
      "NeonNights.jpg/NeonNightsFlyer.jpg", "NeonNights", true, "Neon Nights 1.3 FS.vpx"},
     {"Cosmic Carnival", "1.0", Known::SearchName, "Cosmic Carnival", "Oskar Lind", "2005", "-", "Original",
      "CosmicCarnival.jpg", "CosmicCarnival", true, "Originals/Cosmic Carnival.vpx"},
     {"Deep Sea Diver", "2.1", Known::SearchName, "Deep Sea", "Harold Quinn", "1968", "D. Gottlieb and Co.",
-     "Historic", "DeepSeaDiver.jpg/DeepSeaDiverFlyer.jpg", "DeepSea", true, "Deep Sea Diver (Gottlieb 1968).vpx"},
+     "Historic", "DeepSeaDiver.jpg/DeepSeaDiverFlyer.jpg", "DeepSea", true,
+     "Deep Sea Diver (Gottlieb 1968).vpx"},
     {"Turbo Garage", "1.0", Known::Crc, "", "Ines Moreau", "1980", "Stern Electronics Inc.", "VPinMame",
      "TurboGarage.jpg", "?", true, "Turbo Garage.vpx"},
-    {"Castle Siege", "1.5", Known::SearchName, "Castle Siege", "Bram de Vries", "1978", "Atari Inc.", "Historic",
-     "CastleSiege.jpg", "CastleSiege", true, "Castle Siege 1.5.vpx"},
-    {"Prairie Gold", "1.0", Known::NoFile, "$0B7D33E1", "?", "1979", "Game Plan Inc.", "Historic", "PrairieGold.jpg",
-     "?", true, ""},
+    {"Castle Siege", "1.5", Known::SearchName, "Castle Siege", "Bram de Vries", "1978", "Atari Inc.",
+     "Historic", "CastleSiege.jpg", "CastleSiege", true, "Castle Siege 1.5.vpx"},
+    {"Prairie Gold", "1.0", Known::NoFile, "$0B7D33E1", "?", "1979", "Game Plan Inc.", "Historic",
+     "PrairieGold.jpg", "?", true, ""},
     {"Starship Academy", "1.0", Known::Crc, "", "Lena Ohara", "1993",
-     "Midway Mfg. Co., a subsidiary of WMS Industries, Inc.", "VPinMame", "StarshipAcademy.jpg", "StarshipAcademy",
-     true, "Starship Academy.vpx"},
+     "Midway Mfg. Co., a subsidiary of WMS Industries, Inc.", "VPinMame", "StarshipAcademy.jpg",
+     "StarshipAcademy", true, "Starship Academy.vpx"},
     {"Pixel Quest", "0.9", Known::SearchName, "Pixel Quest", "Sam Whitfield", "1992", "Epic Megagames",
      "Computer Game Remake", "PixelQuest.jpg", "-", true, "Pixel Quest beta 0.9.vpx"},
     {"Block Breaker Deluxe", "1.0", Known::NoFile, "Block Breaker", "Yuki Tanabe", "1986", "Taito",
@@ -85,55 +88,58 @@ const DemoTable kVpTables[] = {
      "JungleDrums.jpg", "?", true, "Jungle Drums.vpx"},
     {"Clockwork Circus", "1.0", Known::NoFile, "Clockwork Circus", "Oskar Lind", "2007", "-", "Original",
      "ClockworkCircus.jpg", "ClockworkCircus", true, ""},
-    {"Alpine Rally", "1.0", Known::NoFile, "$9A0F6C15", "Jordi Puig", "1986", "Inder of Spain", "Historic", "?", "?",
-     true, ""},
-    {"Midnight Express", "1.0", Known::NoFile, "$2C4E8D70", "Victor Hale", "1995", "Sega/Data East", "VPinMame",
-     "MidnightExpress.jpg", "MidnightExpress", false, ""},
+    {"Alpine Rally", "1.0", Known::NoFile, "$9A0F6C15", "Jordi Puig", "1986", "Inder of Spain", "Historic",
+     "?", "?", true, ""},
+    {"Midnight Express", "1.0", Known::NoFile, "$2C4E8D70", "Victor Hale", "1995", "Sega/Data East",
+     "VPinMame", "MidnightExpress.jpg", "MidnightExpress", false, ""},
     {"Midnight Express", "1.1", Known::Crc, "", "Victor Hale", "1995", "Sega/Data East", "VPinMame",
      "MidnightExpress.jpg/MidnightExpressFlyer.jpg", "MidnightExpress", true, "Midnight Express 1.1.vpx"},
-    {"Wild Card", "1.0", Known::NoFile, "$7D21B9C4", "?", "1977", "Chicago Coin", "Historic", "?", "?", true, ""},
-    {"Thunder Valley", "1.0", Known::NoFile, "$4F9E2A06", "Rosa Delgado", "1979", "Interflip of Spain", "Historic",
-     "ThunderValley.jpg", "?", true, ""},
+    {"Wild Card", "1.0", Known::NoFile, "$7D21B9C4", "?", "1977", "Chicago Coin", "Historic", "?", "?", true,
+     ""},
+    {"Thunder Valley", "1.0", Known::NoFile, "$4F9E2A06", "Rosa Delgado", "1979", "Interflip of Spain",
+     "Historic", "ThunderValley.jpg", "?", true, ""},
     {"Silver Comet", "2.0", Known::NoFile, "$C0FFEE11", "Abe Lincoln Jr.", "1951", "United", "Historic",
      "SilverComet.jpg", "-", true, ""},
     {"Lunar Lander", "1.0", Known::NoFile, "$ABCD1234", "Gus Farrell", "1982", "Tiger Electronics Inc.",
      "Computer Game Remake", "?", "?", true, ""},
-    {"Big Top", "1.2", Known::NoFile, "$13579BDF", "Paula Krebs", "1964", "Mills Novelty Co.", "Historic", "?", "-",
-     true, ""},
+    {"Big Top", "1.2", Known::NoFile, "$13579BDF", "Paula Krebs", "1964", "Mills Novelty Co.", "Historic",
+     "?", "-", true, ""},
     {"Street Racer", "1.0", Known::NoFile, "$2468ACE0", "Ines Moreau", "1996", "Capcom", "VPinMame",
      "StreetRacer.jpg", "StreetRacer", true, ""},
     {"Iron Knight", "1.0", Known::NoFile, "$0F1E2D3C", "Bram de Vries", "1990", "Codemasters",
      "Computer Game Remake", "?", "?", true, ""},
-    {"Aqua Marina", "1.0", Known::NoFile, "$5A5A5A5A", "Rosa Delgado", "1979", "Sonic of Spain", "Historic", "?", "?",
+    {"Aqua Marina", "1.0", Known::NoFile, "$5A5A5A5A", "Rosa Delgado", "1979", "Sonic of Spain", "Historic",
+     "?", "?", true, ""},
+    {"Rocket Park", "1.0", Known::NoFile, "$6B6B6B6B", "?", "1962", "JH Keeney and Co.", "Historic", "?", "?",
      true, ""},
-    {"Rocket Park", "1.0", Known::NoFile, "$6B6B6B6B", "?", "1962", "JH Keeney and Co.", "Historic", "?", "?", true,
-     ""},
     {"Dream Machine", "1.0", Known::NoFile, "$7C7C7C7C", "Lena Ohara", "1993", "Pinball Dreams",
      "Computer Game Remake", "?", "?", true, ""},
-    {"Ace of Spades", "1.0", Known::NoFile, "$8D8D8D8D", "?", "1948", "Ace Novelty", "Historic", "?", "?", true, ""},
-    {"Star Gazer", "1.0", Known::NoFile, "$9E9E9E9E", "Sam Whitfield", "1981", "Astro Games", "Historic", "?", "?",
+    {"Ace of Spades", "1.0", Known::NoFile, "$8D8D8D8D", "?", "1948", "Ace Novelty", "Historic", "?", "?",
      true, ""},
-    {"Bumper Bash", "1.0", Known::NoFile, "$AFAFAFAF", "Tina Roth", "2004", "Beverator", "Original", "?", "?", true,
-     ""},
-    {"Fire Drill", "1.0", Known::NoFile, "$B0B0B0B0", "?", "1991", "Digital Illusions", "Computer Game Remake", "?",
+    {"Star Gazer", "1.0", Known::NoFile, "$9E9E9E9E", "Sam Whitfield", "1981", "Astro Games", "Historic", "?",
      "?", true, ""},
-    {"Gold Rush", "1.0", Known::NoFile, "$C1C1C1C1", "Jordi Puig", "1971", "Peo Manufacturing", "Historic", "?", "?",
+    {"Bumper Bash", "1.0", Known::NoFile, "$AFAFAFAF", "Tina Roth", "2004", "Beverator", "Original", "?", "?",
      true, ""},
+    {"Fire Drill", "1.0", Known::NoFile, "$B0B0B0B0", "?", "1991", "Digital Illusions",
+     "Computer Game Remake", "?", "?", true, ""},
+    {"Gold Rush", "1.0", Known::NoFile, "$C1C1C1C1", "Jordi Puig", "1971", "Peo Manufacturing", "Historic",
+     "?", "?", true, ""},
 };
 
 // Future Pinball tables.
 const DemoTable kFpTables[] = {
-    {"Robo Arena", "1.0", Known::Crc, "", "Nadia Petrova", "2006", "-", "Original", "RoboArena.jpg", "RoboArena",
-     true, "Robo Arena.fpt"},
+    {"Robo Arena", "1.0", Known::Crc, "", "Nadia Petrova", "2006", "-", "Original", "RoboArena.jpg",
+     "RoboArena", true, "Robo Arena.fpt"},
     {"Dragon Tower", "1.2", Known::SearchName, "Dragon Tower", "Kenji Mori", "2007", "-", "Original",
      "DragonTower.jpg", "DragonTower", true, "Dragon Tower v1.2.fpt"},
-    {"Dragon Tower", "1.0", Known::NoFile, "$D1D1D1D1", "Kenji Mori", "2006", "-", "Original", "DragonTower.jpg",
-     "DragonTower", false, ""},
-    {"Haunted Harbour", "1.0", Known::NoFile, "$E2E2E2E2", "Nadia Petrova", "2008", "-", "Original", "?", "?", true,
-     ""},
-    {"Desert Storm Racer", "1.0", Known::NoFile, "$F3F3F3F3", "?", "1994", "Williams Electronics Inc.", "Historic",
-     "?", "?", true, ""},
-    {"Comet Chaser", "2.0", Known::NoFile, "$0A0A0B0B", "Hugo Brandt", "2005", "-", "Original", "?", "-", true, ""},
+    {"Dragon Tower", "1.0", Known::NoFile, "$D1D1D1D1", "Kenji Mori", "2006", "-", "Original",
+     "DragonTower.jpg", "DragonTower", false, ""},
+    {"Haunted Harbour", "1.0", Known::NoFile, "$E2E2E2E2", "Nadia Petrova", "2008", "-", "Original", "?", "?",
+     true, ""},
+    {"Desert Storm Racer", "1.0", Known::NoFile, "$F3F3F3F3", "?", "1994", "Williams Electronics Inc.",
+     "Historic", "?", "?", true, ""},
+    {"Comet Chaser", "2.0", Known::NoFile, "$0A0A0B0B", "Hugo Brandt", "2005", "-", "Original", "?", "-",
+     true, ""},
 };
 
 // Table files the database does not know: the matching pass reads their table information.
@@ -228,7 +234,8 @@ std::string screenshotJpeg(const std::string& name, const std::string& subtitle)
 }
 
 // A portrait sales flyer.
-std::string flyerJpeg(const std::string& name, const std::string& company, const std::string& year, int number) {
+std::string flyerJpeg(const std::string& name, const std::string& company, const std::string& year,
+                      int number) {
     QImage image(420, 600, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -236,8 +243,9 @@ std::string flyerJpeg(const std::string& name, const std::string& company, const
     painter.setPen(QPen(Qt::white, 6));
     painter.drawRect(image.rect().adjusted(12, 12, -12, -12));
     drawCaption(painter, QRect(30, 120, 360, 200), QString::fromStdString(displayText(name)), 46);
-    drawCaption(painter, QRect(30, 360, 360, 120),
-                QString::fromStdString(displayText(company + " " + year)) + "\nFlyer " + QString::number(number), 20);
+    drawCaption(
+        painter, QRect(30, 360, 360, 120),
+        QString::fromStdString(displayText(company + " " + year)) + "\nFlyer " + QString::number(number), 20);
     painter.end();
     return jpegBytes(image);
 }
@@ -253,13 +261,15 @@ std::string rulesJpeg(const std::string& name, const std::vector<std::string>& l
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QRect(20, 30, 560, 60), Qt::AlignCenter, QString::fromStdString(displayText(name + " Rules")));
+    painter.drawText(QRect(20, 30, 560, 60), Qt::AlignCenter,
+                     QString::fromStdString(displayText(name + " Rules")));
     font.setPixelSize(20);
     font.setBold(false);
     painter.setFont(font);
     int y = 130;
     for (const std::string& line : lines) {
-        painter.drawText(QRect(40, y, 520, 60), Qt::AlignLeft | Qt::TextWordWrap, QString::fromStdString(line));
+        painter.drawText(QRect(40, y, 520, 60), Qt::AlignLeft | Qt::TextWordWrap,
+                         QString::fromStdString(line));
         y += 60;
     }
     painter.end();
@@ -281,8 +291,8 @@ std::string rulesText(const std::string& name) {
 }
 
 std::string rulesRtf(const std::string& name) {
-    std::string text = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs28{\\b " + name +
-                       " Rules}\\par\\fs22\\par ";
+    std::string text =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs28{\\b " + name + " Rules}\\par\\fs22\\par ";
     for (const std::string& line : rulesLines(name)) text += "\\bullet  " + line + "\\par ";
     return text + "}\r\n";
 }
@@ -347,22 +357,23 @@ std::string le32(std::uint32_t value) {
 std::string vpTableFile(const std::string& name, const std::string& author, const std::string& version,
                         const std::string& year, const std::string& screenshotJpg, bool withInfo) {
     std::vector<Storage> storages;
-    storages.push_back({"GameStg",
-                        {{"Version", le32(600)},
-                         {"GameData", "demo playfield of " + name + std::string(2048, '\x5A')}}});
+    storages.push_back(
+        {"GameStg",
+         {{"Version", le32(600)}, {"GameData", "demo playfield of " + name + std::string(2048, '\x5A')}}});
     if (withInfo) {
-        Storage info{"TableInfo",
-                     {{"TableName", utf16le(name)},
-                      {"AuthorName", utf16le(author)},
-                      {"TableVersion", utf16le(version)},
-                      {"ReleaseDate", utf16le("01.06." + year)},
-                      {"AuthorEmail", utf16le("author@tables.example.org")},
-                      {"AuthorWebSite", utf16le("https://tables.example.org")},
-                      {"TableBlurb", utf16le("A demo table of the Tablecrate demo collection.")},
-                      {"TableDescription", utf16le(name + " is an invented table.\r\nIt shows how Tablecrate reads "
-                                                          "the table information stored in a table file.")},
-                      {"TableRules", utf16le(rulesText(name))},
-                      {"DemoCabinet", utf16le("Standard widebody")}}};
+        Storage info{
+            "TableInfo",
+            {{"TableName", utf16le(name)},
+             {"AuthorName", utf16le(author)},
+             {"TableVersion", utf16le(version)},
+             {"ReleaseDate", utf16le("01.06." + year)},
+             {"AuthorEmail", utf16le("author@tables.example.org")},
+             {"AuthorWebSite", utf16le("https://tables.example.org")},
+             {"TableBlurb", utf16le("A demo table of the Tablecrate demo collection.")},
+             {"TableDescription", utf16le(name + " is an invented table.\r\nIt shows how Tablecrate reads "
+                                                 "the table information stored in a table file.")},
+             {"TableRules", utf16le(rulesText(name))},
+             {"DemoCabinet", utf16le("Standard widebody")}}};
         if (!screenshotJpg.empty()) info.streams.push_back({"Screenshot", screenshotJpg});
         storages.push_back(info);
     }
@@ -399,7 +410,8 @@ std::vector<std::string> splitPictures(const std::string& pictures) {
     std::string::size_type start = 0;
     for (;;) {
         std::string::size_type slash = pictures.find('/', start);
-        items.push_back(pictures.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        items.push_back(
+            pictures.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
@@ -409,9 +421,9 @@ std::vector<std::string> splitPictures(const std::string& pictures) {
 bool isMarker(const std::string& value) { return value.empty() || value == "?" || value == "-"; }
 
 std::string databaseLine(const DemoTable& table, const std::string& searchname, bool vp) {
-    std::string line = std::string(table.name) + "\\" + table.version + "\\" + searchname + "\\" + table.authors +
-                       "\\" + table.year + "\\" + table.company + "\\" + table.type + "\\" + table.pictures + "\\" +
-                       table.rulesname + "\\" + (table.latest ? "y" : "n");
+    std::string line = std::string(table.name) + "\\" + table.version + "\\" + searchname + "\\" +
+                       table.authors + "\\" + table.year + "\\" + table.company + "\\" + table.type + "\\" +
+                       table.pictures + "\\" + table.rulesname + "\\" + (table.latest ? "y" : "n");
     // Visual Pinball lines carry the administrator's mark column and a closing separator.
     if (vp) line += "\\\\";
     return line;
@@ -467,8 +479,9 @@ DemoSummary writeDemoCollection(const std::string& programDir, const std::string
         for (const DemoTable& table : tables) {
             std::string searchname = table.searchname;
             if (table.known != Known::NoFile && table.file[0] != '\0') {
-                const std::string bytes = vp ? vpTableFile(table.name, table.authors, table.version, table.year, "", true)
-                                             : fpTableFile(table.name, table.authors, table.version);
+                const std::string bytes =
+                    vp ? vpTableFile(table.name, table.authors, table.version, table.year, "", true)
+                       : fpTableFile(table.name, table.authors, table.version);
                 out.write(tableDir + table.file, bytes);
                 out.summary.tableFiles.push_back(programDir + tableDir + table.file);
                 if (table.known == Known::Crc) {
@@ -485,9 +498,10 @@ DemoSummary writeDemoCollection(const std::string& programDir, const std::string
             const bool screenshotBesideTable = pictures[0] == "JungleDrums.jpg";
             if (!isMarker(pictures[0]) && !screenshotBesideTable)
                 out.write(screenshots + pictures[0],
-                          screenshotJpeg(table.name, std::string(table.company == std::string("-") ? "Original table"
-                                                                                                    : table.company) +
-                                                         " " + table.year));
+                          screenshotJpeg(table.name,
+                                         std::string(table.company == std::string("-") ? "Original table"
+                                                                                       : table.company) +
+                                             " " + table.year));
             for (std::size_t k = 1; k < pictures.size(); ++k) {
                 if (isMarker(pictures[k])) continue;
                 const bool besideTable = pictures[k] == "LuckyHorseshoeFlyer.jpg";
@@ -526,7 +540,8 @@ DemoSummary writeDemoCollection(const std::string& programDir, const std::string
         if (fp) {
             bytes = fpTableFile(table.name, table.author, table.version);
         } else {
-            const std::string shot = table.withScreenshot ? screenshotJpeg(table.name, "from the table file") : "";
+            const std::string shot =
+                table.withScreenshot ? screenshotJpeg(table.name, "from the table file") : "";
             bytes = vpTableFile(table.name, table.author, table.version, "2010", shot, table.name[0] != '\0');
         }
         out.write(tableDir + file, bytes);
@@ -540,8 +555,10 @@ DemoSummary writeDemoCollection(const std::string& programDir, const std::string
     if (!std::filesystem::exists(programDir + "TablecrateConfigs.ini") &&
         !std::filesystem::exists(programDir + "Tablecrate1.ini")) {
         const auto vpSize = static_cast<long long>(std::filesystem::file_size(programDir + "Tablecrate.dat"));
-        const auto fpSize = static_cast<long long>(std::filesystem::file_size(programDir + "Tablecrate.FPdat"));
-        out.write("Tablecrate1.ini", joinLinesCrlf(demoConfigurationLines(programDir, playerPath, vpSize, fpSize)));
+        const auto fpSize =
+            static_cast<long long>(std::filesystem::file_size(programDir + "Tablecrate.FPdat"));
+        out.write("Tablecrate1.ini",
+                  joinLinesCrlf(demoConfigurationLines(programDir, playerPath, vpSize, fpSize)));
         out.write("TablecrateConfigs.ini", joinLinesCrlf({"Demo Collection"}));
     }
     return out.summary;

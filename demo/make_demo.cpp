@@ -37,10 +37,11 @@ int main(int argc, char** argv) {
     try {
         std::filesystem::create_directories(programDir);
         tc::demo::DemoSummary summary = tc::demo::writeDemoCollection(programDir, player);
-        std::printf("Demo collection in %s: %d Visual Pinball and %d Future Pinball entries, %zu table files, "
-                    "%d files written\n",
-                    programDir.c_str(), summary.vpEntries, summary.fpEntries, summary.tableFiles.size(),
-                    summary.filesWritten);
+        std::printf(
+            "Demo collection in %s: %d Visual Pinball and %d Future Pinball entries, %zu table files, "
+            "%d files written\n",
+            programDir.c_str(), summary.vpEntries, summary.fpEntries, summary.tableFiles.size(),
+            summary.filesWritten);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_demo: %s\n", e.what());
         return 1;

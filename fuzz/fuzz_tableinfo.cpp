@@ -19,7 +19,8 @@ void quiet(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 // Touches every byte of what was read, so that the sanitizer sees bad memory.
 std::size_t weigh(const tc::TableInformation& info) {
     std::size_t sum = info.screenshot.size();
-    for (const auto& [name, value] : info.standardFields()) sum += value->size() + std::string_view(name).size();
+    for (const auto& [name, value] : info.standardFields())
+        sum += value->size() + std::string_view(name).size();
     for (const std::string& field : info.customFields) sum += field.size();
     for (const std::string& name : info.customFieldNames()) sum += info.customFieldText(name).size();
     return sum;
@@ -57,10 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t step = 0;
     while (reader.nextChunk() && step < 10000) {
         switch ((reader.tag() ^ step++) % 4) {
-        case 0: sink = sink + reader.readInt32(); break;
-        case 1: sink = sink + reader.readString().size(); break;
-        case 2: sink = sink + reader.readStringBytes().size() + reader.readInt32(); break;
-        default: break;
+            case 0:
+                sink = sink + reader.readInt32();
+                break;
+            case 1:
+                sink = sink + reader.readString().size();
+                break;
+            case 2:
+                sink = sink + reader.readStringBytes().size() + reader.readInt32();
+                break;
+            default:
+                break;
         }
         if (reader.consumed() > std::uint64_t(reader.length()) + 4) __builtin_trap();
     }

@@ -17,7 +17,8 @@ void save(const std::string& dir, const std::string& name, const std::string& by
 
 std::string tableData() {
     return fpChunk(0x11111111, "unread") + fpChunk(tc::kFpTagName, fpString(utf16le("Seed Table"))) +
-           fpChunk(tc::kFpTagAuthor, fpString("Eight Bit")) + fpChunk(tc::kFpTagVersion, fpString(utf16le("1.0"))) +
+           fpChunk(tc::kFpTagAuthor, fpString("Eight Bit")) +
+           fpChunk(tc::kFpTagVersion, fpString(utf16le("1.0"))) +
            fpChunk(tc::kFpTagReleaseDate, fpString(utf16le("01.02.2003"))) +
            fpChunk(tc::kFpTagEmail, fpString("a@b.c")) + fpChunk(tc::kFpTagWebSite, fpString("http://x")) +
            fpChunk(tc::kFpTagDescription, fpString(utf16le("Line\r\nline"))) +
@@ -36,16 +37,19 @@ int main(int argc, char** argv) {
     save(dir, "tabledata.bin", tableData());
     save(dir, "tabledata-short.bin", fpChunk(tc::kFpTagName, fpString("x")) + le32(2) + le32(7));
     save(dir, "fp.fpt", fpTable(tableData()).bytes());
-    save(dir, "vp.vpt",
-         vpTable({{"TableName", "Seed"}, {"AuthorName", "Ann"}, {"TableRules", "r\r\n"}, {"COMPANYNAME", "W"}})
-             .stream("TableInfo/Screenshot", tinyJpeg())
+    save(
+        dir, "vp.vpt",
+        vpTable({{"TableName", "Seed"}, {"AuthorName", "Ann"}, {"TableRules", "r\r\n"}, {"COMPANYNAME", "W"}})
+            .stream("TableInfo/Screenshot", tinyJpeg())
+            .bytes());
+    save(dir, "vp-png.vpt",
+         vpTable({{"TableName", "Png"}}).stream("TableInfo/Screenshot", tinyPng()).bytes());
+    save(dir, "vp-mixed.vpt",
+         CompoundFile()
+             .stream("TableInfo/TableName", std::string("O\0d\0d", 5))
+             .storage("TableInfo/Sub")
+             .stream("TableInfo/Table Data", tableData())
+             .stream("Future Pinball/Table Data", tableData())
              .bytes());
-    save(dir, "vp-png.vpt", vpTable({{"TableName", "Png"}}).stream("TableInfo/Screenshot", tinyPng()).bytes());
-    save(dir, "vp-mixed.vpt", CompoundFile()
-                                  .stream("TableInfo/TableName", std::string("O\0d\0d", 5))
-                                  .storage("TableInfo/Sub")
-                                  .stream("TableInfo/Table Data", tableData())
-                                  .stream("Future Pinball/Table Data", tableData())
-                                  .bytes());
     return 0;
 }

@@ -29,8 +29,8 @@ std::string currentDirectory() {
 // The demo generator and the demo player: beside the program in the build tree, in
 // libexec when installed.
 std::string demoTool(const std::string& executableDir, const std::string& name) {
-    for (const std::string& candidate : {executableDir + "../libexec/tablecrate/" + name, executableDir + name,
-                                         executableDir + "../demo/" + name})
+    for (const std::string& candidate : {executableDir + "../libexec/tablecrate/" + name,
+                                         executableDir + name, executableDir + "../demo/" + name})
         if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     return std::string();
 }
@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     tc::StartOptions options = tc::parseStartOptions(arguments, currentDirectory());
     if (!options.error.empty()) {
         fail("Wrong command line: " + options.error +
-             "\n\nUse: tablecrate [--program-dir DIR] [--demo [DIR]] [-admin] [-l<Language>] [--play] [TABLE FILE]");
+             "\n\nUse: tablecrate [--program-dir DIR] [--demo [DIR]] [-admin] [-l<Language>] [--play] [TABLE "
+             "FILE]");
         return 2;
     }
     const std::string executableDir = tc::executableDirectory();
@@ -68,9 +69,10 @@ int main(int argc, char** argv) {
             fail("The demo generator \"make_demo\" is not installed with this program.");
             return 1;
         }
-        const int status = QProcess::execute(QString::fromStdString(generator),
-                                              {QStringLiteral("--when-missing"), QString::fromStdString(directory),
-                                               QString::fromStdString(player)});
+        const int status =
+            QProcess::execute(QString::fromStdString(generator),
+                              {QStringLiteral("--when-missing"), QString::fromStdString(directory),
+                               QString::fromStdString(player)});
         if (status != 0) {
             fail("The demo collection could not be written into " + directory + ".");
             return 1;
@@ -95,7 +97,8 @@ int main(int argc, char** argv) {
         application.state.programDirDescription = tc::describeProgramDir(choice);
         // The help page ships read-only beside an installed program, not in the data directory.
         const std::string sharedHelp = tc::sharedDataDir(executableDir) + "TABLECRATE.html";
-        if (!std::filesystem::exists(choice.directory + "TABLECRATE.html") && std::filesystem::exists(sharedHelp))
+        if (!std::filesystem::exists(choice.directory + "TABLECRATE.html") &&
+            std::filesystem::exists(sharedHelp))
             application.state.helpFile = tc::sharedDataDir(executableDir) + "TABLECRATE.HLP";
         if (!options.tableFile.empty())
             application.afterStartUp = [&application, &options] {

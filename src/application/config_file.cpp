@@ -1,12 +1,12 @@
 #include "application/config_file.h"
-#include "core/version.h"
 
-#include <algorithm>
-#include <iterator>
-#include <climits>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -18,6 +18,7 @@
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/text.h"
+#include "core/version.h"
 #include "platform/prompts.h"
 #include "platform/secretstore.h"
 
@@ -37,14 +38,36 @@ constexpr const char* kAccountTypeNone = "None";
 constexpr const char* kAccountTypeLogin = "Simple Login";
 
 constexpr std::string_view kKeys[] = {
-    "VPPath",          "FPPath",          "TableDirs",         "DisplayType",
-    "KillPPAfterPlay", "SearchDirsRecursively", "AdditionalFlyersDir", "AdditionalRulesDir",
-    "ShowFilePath",    "SuppressAutoExtraction", "VPDatFileSize", "FPDatFileSize",
-    "FontSize",        "FontColor",       "FontName",          "FontIsBold",
-    "FontIsItalic",    "FontIsUnderline", "FontIsStrikeOut",   "EmailSupport",
-    "EmailAddress",    "SMTPServer",      "SMTPPort",          "EmailAccountType",
-    "EmailAccount",    "EmailPassword",   "RatingAddress",     "VPSDatabaseURL",
-    "PinMAMELibrary",  "PinMAMEPath",
+    "VPPath",
+    "FPPath",
+    "TableDirs",
+    "DisplayType",
+    "KillPPAfterPlay",
+    "SearchDirsRecursively",
+    "AdditionalFlyersDir",
+    "AdditionalRulesDir",
+    "ShowFilePath",
+    "SuppressAutoExtraction",
+    "VPDatFileSize",
+    "FPDatFileSize",
+    "FontSize",
+    "FontColor",
+    "FontName",
+    "FontIsBold",
+    "FontIsItalic",
+    "FontIsUnderline",
+    "FontIsStrikeOut",
+    "EmailSupport",
+    "EmailAddress",
+    "SMTPServer",
+    "SMTPPort",
+    "EmailAccountType",
+    "EmailAccount",
+    "EmailPassword",
+    "RatingAddress",
+    "VPSDatabaseURL",
+    "PinMAMELibrary",
+    "PinMAMEPath",
 };
 
 bool isKnownKey(std::string_view key) {
@@ -135,35 +158,64 @@ void takeStoredPassword(AppState& state, const std::string& stored, FileReading&
 void applyKey(AppState& state, const std::string& key, const std::string& value, FileReading& reading) {
     Configuration& config = state.config;
     FontSpec& font = state.mainFont;
-    if (key == "VPPath") config.vpPath = value;
-    else if (key == "FPPath") config.fpPath = value;
-    else if (key == "DisplayType") state.displayType = toInt(leadingNumber(value));
-    else if (key == "KillPPAfterPlay") config.killAfterPlay = value == "1";
-    else if (key == "SearchDirsRecursively") config.noRecursion = value == "1";
-    else if (key == "AdditionalFlyersDir") config.flyersDir = value;
-    else if (key == "AdditionalRulesDir") config.rulesDir = value;
-    else if (key == "ShowFilePath") config.showFilePath = value == "1";
-    else if (key == "SuppressAutoExtraction") config.suppressExtraction = value == "1";
-    else if (key == "VPDatFileSize") reading.rememberedVpSize = rememberedSize(value);
-    else if (key == "FPDatFileSize") reading.rememberedFpSize = rememberedSize(value);
-    else if (key == "FontSize") font.size = toInt(leadingNumber(value));
-    else if (key == "FontColor") font.color = leadingNumber(value);
-    else if (key == "FontName") font.name = value;
-    else if (key == "FontIsBold") font.bold = value == "1";
-    else if (key == "FontIsItalic") font.italic = value == "1";
-    else if (key == "FontIsUnderline") font.underline = value == "1";
-    else if (key == "FontIsStrikeOut") font.strikeOut = value == "1";
-    else if (key == "EmailSupport") config.emailSupport = value != "0";
-    else if (key == "EmailAddress") config.emailAddress = value;
-    else if (key == "SMTPServer") config.smtpServer = value;
-    else if (key == "SMTPPort") config.smtpPort = value;
-    else if (key == "EmailAccountType") config.accountType = value == kAccountTypeNone ? 0 : 1;
-    else if (key == "EmailAccount") config.account = value;
-    else if (key == "RatingAddress") config.ratingAddress = value;
-    else if (key == "VPSDatabaseURL") config.vpsDatabaseUrl = value;
-    else if (key == "EmailPassword") takeStoredPassword(state, value, reading);
-    else if (key == "PinMAMELibrary") config.pinmameLibrary = value;
-    else if (key == "PinMAMEPath") config.pinmamePath = value;
+    if (key == "VPPath")
+        config.vpPath = value;
+    else if (key == "FPPath")
+        config.fpPath = value;
+    else if (key == "DisplayType")
+        state.displayType = toInt(leadingNumber(value));
+    else if (key == "KillPPAfterPlay")
+        config.killAfterPlay = value == "1";
+    else if (key == "SearchDirsRecursively")
+        config.noRecursion = value == "1";
+    else if (key == "AdditionalFlyersDir")
+        config.flyersDir = value;
+    else if (key == "AdditionalRulesDir")
+        config.rulesDir = value;
+    else if (key == "ShowFilePath")
+        config.showFilePath = value == "1";
+    else if (key == "SuppressAutoExtraction")
+        config.suppressExtraction = value == "1";
+    else if (key == "VPDatFileSize")
+        reading.rememberedVpSize = rememberedSize(value);
+    else if (key == "FPDatFileSize")
+        reading.rememberedFpSize = rememberedSize(value);
+    else if (key == "FontSize")
+        font.size = toInt(leadingNumber(value));
+    else if (key == "FontColor")
+        font.color = leadingNumber(value);
+    else if (key == "FontName")
+        font.name = value;
+    else if (key == "FontIsBold")
+        font.bold = value == "1";
+    else if (key == "FontIsItalic")
+        font.italic = value == "1";
+    else if (key == "FontIsUnderline")
+        font.underline = value == "1";
+    else if (key == "FontIsStrikeOut")
+        font.strikeOut = value == "1";
+    else if (key == "EmailSupport")
+        config.emailSupport = value != "0";
+    else if (key == "EmailAddress")
+        config.emailAddress = value;
+    else if (key == "SMTPServer")
+        config.smtpServer = value;
+    else if (key == "SMTPPort")
+        config.smtpPort = value;
+    else if (key == "EmailAccountType")
+        config.accountType = value == kAccountTypeNone ? 0 : 1;
+    else if (key == "EmailAccount")
+        config.account = value;
+    else if (key == "RatingAddress")
+        config.ratingAddress = value;
+    else if (key == "VPSDatabaseURL")
+        config.vpsDatabaseUrl = value;
+    else if (key == "EmailPassword")
+        takeStoredPassword(state, value, reading);
+    else if (key == "PinMAMELibrary")
+        config.pinmameLibrary = value;
+    else if (key == "PinMAMEPath")
+        config.pinmamePath = value;
 }
 
 // The current format: key lines in any order; "TableDirs:" is followed by the directories
@@ -242,7 +294,7 @@ void readOlderFormat(const std::vector<std::string>& lines, AppState& state, Fil
     if (next(line)) config.accountType = line == kAccountTypeNone ? 0 : 1;
     if (next(line)) config.account = line;
     if (next(line)) takeStoredPassword(state, line, reading);  // kept in the clear by those versions
-    next(line);                               // a line no longer used
+    next(line);                                                // a line no longer used
     if (next(line)) config.suppressExtraction = line == "1";
     if (next(line)) reading.rememberedFpSize = rememberedSize(line);
     state.mainFont.size = next(line) ? toInt(leadingNumber(line)) : kOlderDefaultFontSize;
@@ -290,7 +342,8 @@ constexpr std::string_view kInProgramDir = "./";
 
 std::string storedPath(const AppState& state, const std::string& path) {
     const std::string& programDir = state.programDir;
-    if (programDir.empty() || path.size() < programDir.size() || path.compare(0, programDir.size(), programDir) != 0)
+    if (programDir.empty() || path.size() < programDir.size() ||
+        path.compare(0, programDir.size(), programDir) != 0)
         return path;
     return std::string(kInProgramDir) + path.substr(programDir.size());
 }
@@ -320,15 +373,19 @@ bool loadConfig(AppState& state) {
     FileReading reading;
     state.storedPassword = StoredPassword{};
     if (!lines.empty()) {
-        if (isCurrentFormat(lines)) readCurrentFormat(lines, state, reading);
-        else readOlderFormat(lines, state, reading);
+        if (isCurrentFormat(lines))
+            readCurrentFormat(lines, state, reading);
+        else
+            readOlderFormat(lines, state, reading);
         resolvePaths(state);
     }
     if (reading.passwordUnreadable)
         prompts().message(PromptKind::Warning, "", tr(msg::RSpasswordUnreadable), PromptButtons::Ok);
 
-    invalidateCache(state, "Tablecrate.matches", reading.rememberedVpSize, state.vpDatFileSize, Family::VisualPinball);
-    invalidateCache(state, "Tablecrate.FPmatches", reading.rememberedFpSize, state.fpDatFileSize, Family::FuturePinball);
+    invalidateCache(state, "Tablecrate.matches", reading.rememberedVpSize, state.vpDatFileSize,
+                    Family::VisualPinball);
+    invalidateCache(state, "Tablecrate.FPmatches", reading.rememberedFpSize, state.fpDatFileSize,
+                    Family::FuturePinball);
 
     std::string text;
     try {
@@ -346,7 +403,8 @@ bool loadConfig(AppState& state) {
     if (reading.damaged) {
         backup = keepAsBackup(path);
         prompts().message(PromptKind::Warning, "",
-                          displayText(formatText(tr(msg::RSconfigKeptAsBackup), {path, backup})), PromptButtons::Ok);
+                          displayText(formatText(tr(msg::RSconfigKeptAsBackup), {path, backup})),
+                          PromptButtons::Ok);
     }
     writeFileAtomic(path, text);
     if (!backup.empty()) ::chmod(backup.c_str(), 0600);
@@ -387,7 +445,8 @@ std::string configFileText(const AppState& state) {
     lines.push_back("EmailAddress: " + oneLine(config.emailAddress));
     lines.push_back("SMTPServer: " + oneLine(config.smtpServer));
     lines.push_back("SMTPPort: " + oneLine(config.smtpPort));
-    lines.push_back(std::string("EmailAccountType: ") + (config.accountType == 0 ? kAccountTypeNone : kAccountTypeLogin));
+    lines.push_back(std::string("EmailAccountType: ") +
+                    (config.accountType == 0 ? kAccountTypeNone : kAccountTypeLogin));
     lines.push_back("EmailAccount: " + oneLine(config.account));
     // The stored block is written back as it stands while the password it holds is
     // unchanged, and also while it cannot be opened here (nothing typed in its place).

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "application/config_file.h"
 #include "application/appstate.h"
+#include "application/config_file.h"
 #include "core/fileops.h"
 #include "matching/matches.h"
 

@@ -11,14 +11,17 @@ namespace tc::cli {
 namespace {
 
 const QCommandLineOption kMissingOption(
-    "missing", "only files whose checksum the Visual Pinball (vp) or Future Pinball (fp) database does not know",
+    "missing",
+    "only files whose checksum the Visual Pinball (vp) or Future Pinball (fp) database does not know",
     "vp|fp");
 
 class CrcListCommand : public Command {
 public:
     const char* name() const override { return "crc-list"; }
     const char* usage() const override { return "DIR [--missing vp|fp]"; }
-    const char* summary() const override { return "Writes DIR/CRC32s.txt: the checksum and name of each table file of DIR."; }
+    const char* summary() const override {
+        return "Writes DIR/CRC32s.txt: the checksum and name of each table file of DIR.";
+    }
     const char* description() const override {
         return "Writes DIR/CRC32s.txt: one line \"$XXXXXXXX name\" per table file of DIR (.vpt,\n"
                ".vpx, .fpt in any letter case); with --missing only files whose checksum the\n"
@@ -29,8 +32,7 @@ public:
         parser.addPositionalArgument("DIR", "the directory of the table files");
     }
     std::string commandLineError(const CommandLineProblem& problem) const override {
-        if (problem.kind == CommandLineProblem::Kind::MissingValue)
-            return std::string(kWrongFamily);
+        if (problem.kind == CommandLineProblem::Kind::MissingValue) return std::string(kWrongFamily);
         return Command::commandLineError(problem);
     }
 
@@ -66,8 +68,8 @@ public:
             }
             NoProgress progress;
             int written = writeCrcList(directory, known, progress);
-            printReport(context, std::to_string(written) + " lines written to " + withTrailingSlash(directory) +
-                                     kCrcListFile);
+            printReport(context, std::to_string(written) + " lines written to " +
+                                     withTrailingSlash(directory) + kCrcListFile);
             return 0;
         });
     }

@@ -9,15 +9,17 @@ namespace tc::cli {
 namespace {
 
 const QCommandLineOption kFieldsOption("fields", "the fields, separated by \",\"", "F1,F2,...");
-const QCommandLineOption kScopeOption("scope", "shown (default): the tables found as scan does; vp or fp: a whole database",
-                                      "shown|vp|fp");
+const QCommandLineOption kScopeOption(
+    "scope", "shown (default): the tables found as scan does; vp or fp: a whole database", "shown|vp|fp");
 const QCommandLineOption kOutputOption("output", "the file written", "FILE");
 
 class ExportCommand : public Command {
 public:
     const char* name() const override { return "export"; }
     const char* usage() const override { return "--fields F1,F2,... [--scope shown|vp|fp] --output FILE"; }
-    const char* summary() const override { return "Writes chosen fields of the tables into a file of \";\"-separated values."; }
+    const char* summary() const override {
+        return "Writes chosen fields of the tables into a file of \";\"-separated values.";
+    }
     const char* description() const override {
         return "Writes FILE (\";\"-separated, CR LF): a header line of the fields, then one line per\n"
                "table. Fields: Table Name, Version, CRC32/File Name, Author, Year, Company, Type,\n"
@@ -45,8 +47,7 @@ public:
         std::size_t start = 0;
         while (!fieldList.empty() && start <= fieldList.size()) {
             std::size_t comma = fieldList.find(',', start);
-            if (comma == std::string::npos)
-                comma = fieldList.size();
+            if (comma == std::string::npos) comma = fieldList.size();
             const std::string name = fieldList.substr(start, comma - start);
             std::optional<int> index = exportFieldIndex(name);
             if (!index) {
@@ -57,18 +58,17 @@ public:
             start = comma + 1;
         }
         if (fields.empty() || output.empty() || (scope != "shown" && scope != "vp" && scope != "fp")) {
-            context.error(std::string("export needs --fields, --output and a scope of shown, vp or fp") + kSeeHelp);
+            context.error(std::string("export needs --fields, --output and a scope of shown, vp or fp") +
+                          kSeeHelp);
             return 2;
         }
         return withFileErrorsReported(context, [&] {
             AppState state;
             prepareState(context.program, state);
-            if (!loadCollection(context, state, scope == "shown"))
-                return 1;
+            if (!loadCollection(context, state, scope == "shown")) return 1;
             std::vector<const TableRecord*> tables;
             auto take = [&](const TableList& list) {
-                for (const TableRecord& table : list)
-                    tables.push_back(&table);
+                for (const TableRecord& table : list) tables.push_back(&table);
             };
             if (scope == "vp") {
                 take(state.vpDatabase);

@@ -30,8 +30,7 @@ public:
         parser.addPositionalArgument("FILE", "the database file \"vpsdb.json\"");
     }
     std::string commandLineError(const CommandLineProblem& problem) const override {
-        if (problem.kind == CommandLineProblem::Kind::MissingValue)
-            return "--output-dir needs a directory";
+        if (problem.kind == CommandLineProblem::Kind::MissingValue) return "--output-dir needs a directory";
         return wrongArgument(problem.argument);
     }
 
@@ -46,8 +45,7 @@ public:
             return 2;
         }
         const std::optional<std::string> outputDir = outputDirectory(context);
-        if (!outputDir)
-            return 1;
+        if (!outputDir) return 1;
         try {
             NoProgress progress;
             printLine(context, importSummaryText(importVpsFile(files[0], *outputDir, progress)));

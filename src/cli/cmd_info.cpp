@@ -21,11 +21,15 @@ namespace {
 
 const char* reasonOf(TableInfoStatus status, Family family) {
     switch (status) {
-    case TableInfoStatus::NotStorageFile: return "it is no table file (no compound file)";
-    case TableInfoStatus::CannotOpen: return "the compound file is damaged";
-    case TableInfoStatus::NoInformationStorage:
-        return family == Family::FuturePinball ? "it has no \"Future Pinball\" storage" : "it has no \"TableInfo\" storage";
-    case TableInfoStatus::Read: break;
+        case TableInfoStatus::NotStorageFile:
+            return "it is no table file (no compound file)";
+        case TableInfoStatus::CannotOpen:
+            return "the compound file is damaged";
+        case TableInfoStatus::NoInformationStorage:
+            return family == Family::FuturePinball ? "it has no \"Future Pinball\" storage"
+                                                   : "it has no \"TableInfo\" storage";
+        case TableInfoStatus::Read:
+            break;
     }
     return "";
 }
@@ -88,20 +92,21 @@ public:
         }
 
         std::string out;
-        for (const auto& [name, value] : info.standardFields())
-            printField(out, name, displayText(*value));
+        for (const auto& [name, value] : info.standardFields()) printField(out, name, displayText(*value));
         for (std::size_t i = 0; i + 1 < info.customFields.size(); i += 2)
             printField(out, displayText(info.customFields[i]), displayText(info.customFields[i + 1]));
         std::string shot;
         if (info.screenshotRead)
-            shot = std::to_string(info.screenshot.size()) + " bytes, " + imageFormatName(info.screenshotFormat);
+            shot =
+                std::to_string(info.screenshot.size()) + " bytes, " + imageFormatName(info.screenshotFormat);
         printField(out, "Screenshot", shot);
         errno = 0;
         context.print(out);
         context.out.flush();
         if (!context.out) {
             const int failure = errno;
-            context.error(std::string("cannot write the output") + (failure ? std::string(": ") + std::strerror(failure) : ""));
+            context.error(std::string("cannot write the output") +
+                          (failure ? std::string(": ") + std::strerror(failure) : ""));
             return 1;
         }
         return 0;

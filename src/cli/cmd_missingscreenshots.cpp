@@ -11,7 +11,9 @@ namespace {
 class MissingScreenshotsCommand : public FamilyCommand {
 public:
     const char* name() const override { return "missing-screenshots"; }
-    const char* summary() const override { return "Prints the database entries whose screenshot is missing."; }
+    const char* summary() const override {
+        return "Prints the database entries whose screenshot is missing.";
+    }
     const char* description() const override {
         return "Prints the database entries (default vp) whose screenshot is missing from the\n"
                "program's screenshot directory, or that name no screenshot.";
@@ -31,6 +33,8 @@ protected:
 
 }  // namespace
 
-std::unique_ptr<Command> makeMissingScreenshotsCommand() { return std::make_unique<MissingScreenshotsCommand>(); }
+std::unique_ptr<Command> makeMissingScreenshotsCommand() {
+    return std::make_unique<MissingScreenshotsCommand>();
+}
 
 }  // namespace tc::cli

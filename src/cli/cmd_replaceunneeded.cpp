@@ -28,8 +28,7 @@ protected:
         return withFileErrorsReported(context, [&] {
             AppState state;
             prepareState(context.program, state);
-            if (!loadCollection(context, state, true))
-                return 1;
+            if (!loadCollection(context, state, true)) return 1;
             NoProgress progress;
             printReport(context, replaceUnneededQuestionMarks(state, family, progress));
             return 0;

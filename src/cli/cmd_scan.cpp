@@ -17,36 +17,50 @@ namespace {
 
 const char* codeWord(int code) {
     switch (code) {
-    case identifiedByCache: return "cache";
-    case identifiedByCrc: return "crc";
-    case identifiedByName: return "name";
-    default: return "new";
+        case identifiedByCache:
+            return "cache";
+        case identifiedByCrc:
+            return "crc";
+        case identifiedByName:
+            return "name";
+        default:
+            return "new";
     }
 }
 
 // The pictures joined by "/", empty ones at the end left out.
 std::string picturesText(const TableRecord& t) {
     std::size_t count = t.pictures.size();
-    while (count > 0 && t.pictures[count - 1].empty())
-        --count;
+    while (count > 0 && t.pictures[count - 1].empty()) --count;
     std::string text;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i)
-            text += '/';
+        if (i) text += '/';
         text += t.pictures[i];
     }
     return text;
 }
 
 void appendRow(std::string& out, const char* family, const char* how, const TableRecord& t) {
-    const std::string fields[] = {family, how, t.name, t.version, t.searchname, t.authors, t.year, t.company,
-                                  t.tabletype, picturesText(t), t.rulesname, t.latest ? "1" : "0", t.filepath,
-                                  t.filedate, t.rulesfile, t.favourite ? "1" : "0",
+    const std::string fields[] = {family,
+                                  how,
+                                  t.name,
+                                  t.version,
+                                  t.searchname,
+                                  t.authors,
+                                  t.year,
+                                  t.company,
+                                  t.tabletype,
+                                  picturesText(t),
+                                  t.rulesname,
+                                  t.latest ? "1" : "0",
+                                  t.filepath,
+                                  t.filedate,
+                                  t.rulesfile,
+                                  t.favourite ? "1" : "0",
                                   t.rating == 255 ? std::string() : std::to_string(t.rating)};
     bool first = true;
     for (const std::string& field : fields) {
-        if (!first)
-            out += '\t';
+        if (!first) out += '\t';
         // a name with a tab or a line break must not split its row or forge another
         out += escapeField(field, CrLf::ByteForByte);
         first = false;
@@ -57,7 +71,9 @@ void appendRow(std::string& out, const char* family, const char* how, const Tabl
 class ScanCommand : public CommandWithoutArguments {
 public:
     const char* name() const override { return "scan"; }
-    const char* summary() const override { return "Prints the tables found in the configured directories, one line each."; }
+    const char* summary() const override {
+        return "Prints the tables found in the configured directories, one line each.";
+    }
     const char* description() const override {
         return "Reads configuration N from the program directory, loads the table databases and\n"
                "matches the configured table directories exactly as the program does (table\n"
@@ -80,8 +96,7 @@ protected:
         prepareState(context.program, state);
         removeLeftoversOfCrashedWriters(state.programDir);
         return withFileErrorsReported(context, [&] {
-            if (!openCollection(context, state, true))
-                return 1;
+            if (!openCollection(context, state, true)) return 1;
             NoProgress progress;
             // Table information as the program extracts it; without the windowing library
             // screenshots are taken over only when they are JPEG data already.
@@ -93,7 +108,8 @@ protected:
             for (const std::string& file : result.unreadableFiles)
                 context.error("cannot read table file \"" + file + "\"; it is not in the list");
             for (const std::string& file : result.unwrittenFiles)
-                context.error("cannot write \"" + file + "\"; the table information taken over is not kept in it");
+                context.error("cannot write \"" + file +
+                              "\"; the table information taken over is not kept in it");
             return result.unreadableFiles.empty() && result.unwrittenFiles.empty() ? 0 : 1;
         });
     }
@@ -102,13 +118,13 @@ private:
     static void printTables(const CommandContext& context, const AppState& state, const MatchResult& result) {
         std::unordered_map<const TableNode*, int> how;
         how.reserve(result.identified.size());
-        for (const auto& [entry, code] : result.identified)
-            how.emplace(entry, code);
+        for (const auto& [entry, code] : result.identified) how.emplace(entry, code);
         std::string out;
         auto print = [&](const TableList& list, const char* family) {
             for (const TableNode* node = list.first(); node; node = node->next) {
                 auto found = how.find(node);
-                appendRow(out, family, codeWord(found == how.end() ? notIdentified : found->second), node->info);
+                appendRow(out, family, codeWord(found == how.end() ? notIdentified : found->second),
+                          node->info);
                 if (out.size() > (1u << 16)) {
                     context.print(out);
                     out.clear();

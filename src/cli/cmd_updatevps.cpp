@@ -28,7 +28,9 @@ public:
                "as import-vps does, unless the \"lastUpdated.json\" beside it equals the one of the\n"
                "last download. A failed download writes nothing and gives exit status 1.";
     }
-    void addOptions(QCommandLineParser& parser) const override { parser.addOptions({kUrlOption, kOutputDirOption}); }
+    void addOptions(QCommandLineParser& parser) const override {
+        parser.addOptions({kUrlOption, kOutputDirOption});
+    }
     std::string commandLineError(const CommandLineProblem& problem) const override {
         return wrongArgument(problem.argument);
     }
@@ -41,17 +43,17 @@ public:
         }
         const std::string url = context.value(kUrlOption).value_or(kDefaultVpsDatabaseUrl);
         const std::optional<std::string> outputDir = outputDirectory(context);
-        if (!outputDir)
-            return 1;
+        if (!outputDir) return 1;
         try {
             FetchedDatabase fetched = fetchVpsDatabase(url, *outputDir, DownloadLimits{}, {});
             if (fetched.upToDate) {
-                printLine(context, "The table database is up to date: nothing has changed since the last download.");
+                printLine(context,
+                          "The table database is up to date: nothing has changed since the last download.");
                 return 0;
             }
             NoProgress progress;
-            printLine(context, importSummaryText(importVpsDatabase(fetched.body, fetched.sourceName, *outputDir,
-                                                                   fetched.stamp, progress)));
+            printLine(context, importSummaryText(importVpsDatabase(fetched.body, fetched.sourceName,
+                                                                   *outputDir, fetched.stamp, progress)));
             return 0;
         } catch (const std::exception& failure) {
             context.error(failure.what());

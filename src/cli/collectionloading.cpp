@@ -33,8 +33,7 @@ bool openCollection(const CommandContext& context, AppState& state, bool withCon
 }
 
 bool loadCollection(const CommandContext& context, AppState& state, bool findTables) {
-    if (!openCollection(context, state, findTables))
-        return false;
+    if (!openCollection(context, state, findTables)) return false;
     if (findTables) {
         NoProgress progress;
         installTableFileExtractor();

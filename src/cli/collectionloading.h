@@ -2,8 +2,8 @@
 // commands that need them, the tables of the configured directories as the program finds them.
 #pragma once
 
-#include "cli/command.h"
 #include "application/appstate.h"
+#include "cli/command.h"
 
 namespace tc::cli {
 

@@ -4,9 +4,13 @@
 
 namespace tc::cli {
 
-std::string CommandWithoutArguments::commandLineError(const CommandLineProblem&) const { return wrongCommandLine(); }
+std::string CommandWithoutArguments::commandLineError(const CommandLineProblem&) const {
+    return wrongCommandLine();
+}
 
-std::string CommandWithoutArguments::wrongCommandLine() const { return std::string(name()) + " takes no arguments"; }
+std::string CommandWithoutArguments::wrongCommandLine() const {
+    return std::string(name()) + " takes no arguments";
+}
 
 int CommandWithoutArguments::run(const CommandContext& context) const {
     if (!context.arguments().empty()) {
@@ -20,8 +24,9 @@ const char* FamilyCommand::usage() const { return defaultFamily() ? "[vp|fp]" : 
 
 void FamilyCommand::addOptions(QCommandLineParser& parser) const {
     parser.addPositionalArgument("vp|fp",
-                                 defaultFamily() ? "the Visual Pinball (default) or the Future Pinball database"
-                                                 : "the Visual Pinball or the Future Pinball database",
+                                 defaultFamily()
+                                     ? "the Visual Pinball (default) or the Future Pinball database"
+                                     : "the Visual Pinball or the Future Pinball database",
                                  usage());
 }
 

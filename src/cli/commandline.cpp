@@ -26,7 +26,8 @@ const QCommandLineOption kProgramDirOption(
     "program when it holds such files or a file \"portable\", else $XDG_DATA_HOME/tablecrate/, i.e. "
     "~/.local/share/tablecrate/)",
     "DIR");
-const QCommandLineOption kConfigOption("config", "configuration number N, file \"TablecrateN.ini\" (default 1)", "N");
+const QCommandLineOption kConfigOption("config",
+                                       "configuration number N, file \"TablecrateN.ini\" (default 1)", "N");
 const QCommandLineOption kAdminOption("admin", "administrator mode (as the program's -admin)");
 const QCommandLineOption kLockWaitOption(
     "lock-wait",
@@ -35,7 +36,8 @@ const QCommandLineOption kLockWaitOption(
     "SECONDS");
 
 void setUpProgramParser(QCommandLineParser& parser) {
-    parser.addOptions({kHelpOption, kVersionOption, kProgramDirOption, kConfigOption, kAdminOption, kLockWaitOption});
+    parser.addOptions(
+        {kHelpOption, kVersionOption, kProgramDirOption, kConfigOption, kAdminOption, kLockWaitOption});
     // Everything after the command word belongs to the command.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
 }
@@ -55,8 +57,7 @@ std::string helpAfterUsageLine(const QCommandLineParser& parser) {
 
 std::string usageOf(const Command& command) {
     std::string usage = command.name();
-    if (*command.usage())
-        usage += std::string(" ") + command.usage();
+    if (*command.usage()) usage += std::string(" ") + command.usage();
     return usage;
 }
 
@@ -68,12 +69,13 @@ CommandLineProblem problemOf(const QStringList& words, qsizetype end, const QCom
         const QString& name = unknown.first();
         for (qsizetype i = 1; i < end && words[i] != "--"; ++i) {
             const QString& word = words[i];
-            const bool holdsIt = word.startsWith("--") ? word.mid(2).section('=', 0, 0) == name
-                                                        : word.size() > 1 && word.startsWith('-') && word.contains(name);
-            if (holdsIt)
-                return {CommandLineProblem::Kind::UnknownOption, argumentBytes(word)};
+            const bool holdsIt = word.startsWith("--")
+                                     ? word.mid(2).section('=', 0, 0) == name
+                                     : word.size() > 1 && word.startsWith('-') && word.contains(name);
+            if (holdsIt) return {CommandLineProblem::Kind::UnknownOption, argumentBytes(word)};
         }
-        return {CommandLineProblem::Kind::UnknownOption, (name.size() == 1 ? "-" : "--") + argumentBytes(name)};
+        return {CommandLineProblem::Kind::UnknownOption,
+                (name.size() == 1 ? "-" : "--") + argumentBytes(name)};
     }
     // A value option misses its value only as the last word: it takes the next word,
     // whatever that is.
@@ -88,11 +90,9 @@ CommandLineProblem problemOf(const QStringList& words, qsizetype end, const QCom
 }
 
 bool isPlainNumber(const std::string& text) {
-    if (text.empty() || text.size() > 9)
-        return false;
+    if (text.empty() || text.size() > 9) return false;
     for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
     return true;
 }
 
@@ -148,8 +148,7 @@ std::string programHelpText() {
 
 std::string commandHelpText(const std::string& commandName) {
     const Command* command = findCommand(commandName);
-    if (!command)
-        return "";
+    if (!command) return "";
     QCommandLineParser parser;
     setUpCommandParser(*command, parser);
     return "Usage: tablecrate-cli [PROGRAM OPTIONS] " + usageOf(*command) + "\n" + helpAfterUsageLine(parser);
@@ -163,16 +162,16 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
         return status;
     };
     QStringList words{"tablecrate-cli"};
-    for (const std::string& argument : arguments)
-        words << argumentText(argument);
+    for (const std::string& argument : arguments) words << argumentText(argument);
     QCommandLineParser programParser;
     setUpProgramParser(programParser);
     if (!programParser.parse(words)) {
         // The words after the command word are the command's.
         const qsizetype end = words.size() - programParser.positionalArguments().size();
         const CommandLineProblem problem = problemOf(words, end, programParser);
-        return fail(2, (problem.kind == CommandLineProblem::Kind::MissingValue ? problem.argument + " needs a value"
-                                                                                : "unknown option " + problem.argument) +
+        return fail(2, (problem.kind == CommandLineProblem::Kind::MissingValue
+                            ? problem.argument + " needs a value"
+                            : "unknown option " + problem.argument) +
                            kSeeHelp);
     }
     if (programParser.isSet(kHelpOption)) {
@@ -207,12 +206,10 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     }
 
     const QStringList positional = programParser.positionalArguments();
-    if (positional.isEmpty())
-        return fail(2, std::string("no command given") + kSeeHelp);
+    if (positional.isEmpty()) return fail(2, std::string("no command given") + kSeeHelp);
     const std::string name = argumentBytes(positional.first());
     const Command* command = findCommand(name);
-    if (!command)
-        return fail(2, "unknown command \"" + name + "\"" + kSeeHelp);
+    if (!command) return fail(2, "unknown command \"" + name + "\"" + kSeeHelp);
 
     QCommandLineParser commandParser;
     setUpCommandParser(*command, commandParser);
@@ -224,18 +221,18 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
         return 0;
     }
     if (!parsed)
-        return fail(2, command->commandLineError(problemOf(commandWords, commandWords.size(), commandParser)) + kSeeHelp);
+        return fail(2,
+                    command->commandLineError(problemOf(commandWords, commandWords.size(), commandParser)) +
+                        kSeeHelp);
 
     if (options.programDir.empty()) {
         const ProgramDirChoice choice = chooseProgramDir("", executableDirectory);
-        if (!choice.error.empty())
-            return fail(1, choice.error);
+        if (!choice.error.empty()) return fail(1, choice.error);
         options.programDir = choice.directory;
     }
     ConsolePrompts consolePrompts(err);
     RunSettings settings(consolePrompts, err);
-    if (lockWait)
-        ProgramDirLock::setWaitLimit(*lockWait);
+    if (lockWait) ProgramDirLock::setWaitLimit(*lockWait);
     const CommandContext context{commandParser, options, out, err, consolePrompts};
     int status = 1;
     try {

@@ -17,8 +17,7 @@ const std::vector<std::unique_ptr<Command>>& registeredCommands() {
 
 const Command* findCommand(std::string_view name) {
     for (const auto& command : registeredCommands())
-        if (name == command->name())
-            return command.get();
+        if (name == command->name()) return command.get();
     return nullptr;
 }
 

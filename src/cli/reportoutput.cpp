@@ -8,18 +8,14 @@ void printReport(const CommandContext& context, const std::string& text) {
     std::string out;
     out.reserve(text.size() + 1);
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            out += text[i];
-    if (out.empty() || out.back() != '\n')
-        out += '\n';
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    if (out.empty() || out.back() != '\n') out += '\n';
     context.print(out);
 }
 
 std::optional<Family> familyArgument(const std::string& word) {
-    if (word == "vp" || word == "VP")
-        return Family::VisualPinball;
-    if (word == "fp" || word == "FP")
-        return Family::FuturePinball;
+    if (word == "vp" || word == "VP") return Family::VisualPinball;
+    if (word == "fp" || word == "FP") return Family::FuturePinball;
     return std::nullopt;
 }
 
@@ -27,8 +23,7 @@ int printFoundTablesReport(const CommandContext& context, ReportText (*report)(c
     return withFileErrorsReported(context, [&] {
         AppState state;
         prepareState(context.program, state);
-        if (!loadCollection(context, state, true))
-            return 1;
+        if (!loadCollection(context, state, true)) return 1;
         printReport(context, report(state).text);
         return 0;
     });

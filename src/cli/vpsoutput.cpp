@@ -7,15 +7,14 @@
 namespace tc::cli {
 
 const QCommandLineOption kOutputDirOption(
-    "output-dir", "where \"Tablecrate.dat\" and \"Tablecrate.FPdat\" are written (default: the program directory)",
-    "DIR");
+    "output-dir",
+    "where \"Tablecrate.dat\" and \"Tablecrate.FPdat\" are written (default: the program directory)", "DIR");
 
 std::optional<std::string> outputDirectory(const CommandContext& context) {
     const std::optional<std::string> given = context.value(kOutputDirOption);
     const std::string directory = given ? withTrailingSlash(*given) : context.program.programDir;
     std::error_code error;
-    if (std::filesystem::is_directory(directory, error))
-        return directory;
+    if (std::filesystem::is_directory(directory, error)) return directory;
     context.error("the output directory " + directory + " does not exist");
     return std::nullopt;
 }

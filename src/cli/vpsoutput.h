@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QCommandLineOption>
-
 #include <optional>
 #include <string>
 

@@ -1,7 +1,6 @@
 #include "configuration/configurations.h"
 
 #include <QString>
-
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -24,8 +23,8 @@ constexpr int kDisplayFiles = 9;  // "D1.ini" .. "D9.ini", one per display type
 // Names are stored bytes (Windows-1252 or UTF-8); compared as the user reads them.
 bool sameName(const std::string& a, const std::string& b) {
     if (a == b) return true;
-    return QString::fromStdString(displayText(a)).compare(QString::fromStdString(displayText(b)),
-                                                          Qt::CaseInsensitive) == 0;
+    return QString::fromStdString(displayText(a))
+               .compare(QString::fromStdString(displayText(b)), Qt::CaseInsensitive) == 0;
 }
 
 // The files of configuration n: its configuration file first, then its display settings.
@@ -48,7 +47,8 @@ TConfigurations::TConfigurations(std::string programDir) : programDir_(std::move
         names_.clear();
         unreadable_ = true;
         prompts().message(PromptKind::Warning, "",
-                          displayText(formatText(tr(msg::RSconfigurationsUnreadable), {reason})), PromptButtons::Ok);
+                          displayText(formatText(tr(msg::RSconfigurationsUnreadable), {reason})),
+                          PromptButtons::Ok);
     }
 }
 

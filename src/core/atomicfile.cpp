@@ -50,14 +50,14 @@ mode_t currentUmask() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
     return 022;
 }
 
 bool flockRetrying(int fd, int operation) {
     int result;
-    do
-        result = ::flock(fd, operation);
+    do result = ::flock(fd, operation);
     while (result != 0 && errno == EINTR);
     return result == 0;
 }
@@ -145,8 +145,9 @@ int removeLeftoverTemporaryFiles(const std::string& directory) {
         struct stat named {};
         // Unlocked: its writer is gone. Still under this name: not renamed into place since.
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && flockRetrying(fd, LOCK_EX | LOCK_NB) &&
-            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
-            named.st_ino == opened.st_ino && ::unlinkat(dirFd, entry->d_name, 0) == 0)
+            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
+            ::unlinkat(dirFd, entry->d_name, 0) == 0)
             ++removed;
         ::close(fd);
     }

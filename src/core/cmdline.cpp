@@ -11,11 +11,12 @@ CommandLine parseCommandLine(const std::string& executableDir, const std::vector
     for (const std::string& argument : arguments) {
         const std::string lower = asciiLower(argument);
         if (lower == "-admin") result.adminMode = true;
-        if (lower.find("-l") != std::string::npos) result.language = argument.size() > 2 ? argument.substr(2) : "";
+        if (lower.find("-l") != std::string::npos)
+            result.language = argument.size() > 2 ? argument.substr(2) : "";
     }
-    result.helpFile = result.programDir +
-                      (asciiUpper(result.language) != "ENGLISH" ? "TABLECRATE" + asciiUpper(result.language) + ".HLP"
-                                                                 : std::string("TABLECRATE.HLP"));
+    result.helpFile = result.programDir + (asciiUpper(result.language) != "ENGLISH"
+                                               ? "TABLECRATE" + asciiUpper(result.language) + ".HLP"
+                                               : std::string("TABLECRATE.HLP"));
     return result;
 }
 

@@ -9,9 +9,7 @@ namespace tc {
 
 namespace {
 
-std::string reason() {
-    return errno == ENOENT ? "File not found" : std::strerror(errno);
-}
+std::string reason() { return errno == ENOENT ? "File not found" : std::strerror(errno); }
 
 // The kind of a file that exists but is no regular file or directory; empty otherwise.
 std::string specialFileKind(const std::string& path) {
@@ -29,7 +27,8 @@ FileError fileOpenError(const std::string& path) {
     int saved = errno;
     std::string kind = specialFileKind(path);
     errno = saved;
-    if (!kind.empty()) return FileError("Cannot open file \"" + path + "\". It is " + kind + ", not a regular file.");
+    if (!kind.empty())
+        return FileError("Cannot open file \"" + path + "\". It is " + kind + ", not a regular file.");
     return FileError("Cannot open file \"" + path + "\". " + reason() + ".");
 }
 

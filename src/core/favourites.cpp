@@ -1,5 +1,4 @@
 #include "core/favourites.h"
-#include "core/version.h"
 
 #include <sys/stat.h>
 
@@ -9,25 +8,27 @@
 
 #include "application/appstate.h"
 #include "core/atomicfile.h"
-#include "core/programdirlock.h"
 #include "core/errors.h"
 #include "core/fields.h"
 #include "core/fileops.h"
 #include "core/language.h"
 #include "core/messages.h"
+#include "core/programdirlock.h"
 #include "core/text.h"
+#include "core/version.h"
 
 namespace tc {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 std::string favouritesFile(const std::string& programDir, Family family) {
-    return programDir + (family == Family::FuturePinball ? "Tablecrate.FPfavourites" : "Tablecrate.favourites");
+    return programDir +
+           (family == Family::FuturePinball ? "Tablecrate.FPfavourites" : "Tablecrate.favourites");
 }
 
 std::string ratingsFile(const std::string& programDir, Family family) {
-    return programDir + (family == Family::FuturePinball ? "Tablecrate.FPuserratings" : "Tablecrate.userratings");
+    return programDir +
+           (family == Family::FuturePinball ? "Tablecrate.FPuserratings" : "Tablecrate.userratings");
 }
 
 void addFavourite(const std::string& programDir, const std::string& name, Family family) {
@@ -55,8 +56,8 @@ void removeFavourite(const std::string& programDir, const std::string& name, Fam
     writeFileAtomic(path, joinLinesCrlf(kept));
 }
 
-void saveRating(const std::string& programDir, const std::string& name, const std::string& tabletype, int rating,
-                Family family) {
+void saveRating(const std::string& programDir, const std::string& name, const std::string& tabletype,
+                int rating, Family family) {
     const std::string path = ratingsFile(programDir, family);
     const std::string entry = name + "\\" + tabletype + "\\" + std::to_string(rating);
     std::vector<std::string> kept;
@@ -80,7 +81,8 @@ bool readUserListFile(AppState& state, const std::string& path, std::vector<std:
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
     if (readLines(path, lines)) return true;
-    state.unreadableDataFiles.push_back(formatText(tr(msg::RSfavouritesUnreadable), {fileOpenError(path).what()}));
+    state.unreadableDataFiles.push_back(
+        formatText(tr(msg::RSfavouritesUnreadable), {fileOpenError(path).what()}));
     return false;
 }
 

@@ -1,11 +1,12 @@
 #include "core/fileops.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 
 #include "core/errors.h"
 #include "core/language.h"
@@ -109,7 +110,8 @@ void moveFile(const std::string& source, const std::string& destination) {
     std::string target = absolute(destination);
     // rename(2) replaces an existing file; the move must fail then, as it does where
     // tables are shared with Windows.
-    if (!fileExists(target) && !directoryExists(target) && ::rename(source.c_str(), target.c_str()) == 0) return;
+    if (!fileExists(target) && !directoryExists(target) && ::rename(source.c_str(), target.c_str()) == 0)
+        return;
     if (hasAttributes(source, faReadOnly)) {
         throw EFCantMove(formatText(tr(msg::RSSFCantMove), {source}));
     }

@@ -25,8 +25,8 @@ long long fileSizeOf(const std::string& path);
 
 // Attribute bits as the file system reports them on Linux.
 enum FileAttribute : unsigned {
-    faReadOnly = 0x01,   // the owner may not write it
-    faHidden = 0x02,     // the name begins with "."
+    faReadOnly = 0x01,  // the owner may not write it
+    faHidden = 0x02,    // the name begins with "."
     faDirectory = 0x10,
 };
 

@@ -11,7 +11,9 @@ namespace {
 
 std::string trimBlanks(std::string_view text) {
     std::size_t b = 0, e = text.size();
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    };
     while (b < e && blank(text[b])) ++b;
     while (e > b && blank(text[e - 1])) --e;
     return std::string(text.substr(b, e - b));
@@ -29,7 +31,8 @@ LanguageFile LanguageFile::parse(std::string_view content) {
         if (line.empty() || line[0] == ';') continue;
         if (line.front() == '[') {
             std::size_t close = line.find(']');
-            std::string name = trimBlanks(std::string_view(line).substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            std::string name = trimBlanks(
+                std::string_view(line).substr(1, close == std::string::npos ? std::string::npos : close - 1));
             section = &file.sections_[asciiLower(name)];
             continue;
         }
@@ -59,22 +62,28 @@ std::optional<std::string> LanguageFile::windowCaption(std::string_view window) 
     return nonEmpty(window, std::string(window) + ".Caption");
 }
 
-std::optional<std::string> LanguageFile::componentCaption(std::string_view window, std::string_view component) const {
+std::optional<std::string> LanguageFile::componentCaption(std::string_view window,
+                                                          std::string_view component) const {
     return nonEmpty(window, std::string(window) + "." + std::string(component) + ".Caption");
 }
 
-std::optional<std::string> LanguageFile::componentHint(std::string_view window, std::string_view component) const {
+std::optional<std::string> LanguageFile::componentHint(std::string_view window,
+                                                       std::string_view component) const {
     return nonEmpty(window, std::string(window) + "." + std::string(component) + ".Hint");
 }
 
-std::optional<std::string> LanguageFile::componentLine(std::string_view window, std::string_view component, int n) const {
-    auto v = value(window, std::string(window) + "." + std::string(component) + ".lines[" + std::to_string(n) + "]");
+std::optional<std::string> LanguageFile::componentLine(std::string_view window, std::string_view component,
+                                                       int n) const {
+    auto v = value(window,
+                   std::string(window) + "." + std::string(component) + ".lines[" + std::to_string(n) + "]");
     if (v && *v == "fsdef") return std::nullopt;
     return v;
 }
 
-std::optional<std::string> LanguageFile::componentItem(std::string_view window, std::string_view component, int n) const {
-    return nonEmpty(window, std::string(window) + "." + std::string(component) + ".items[" + std::to_string(n) + "]");
+std::optional<std::string> LanguageFile::componentItem(std::string_view window, std::string_view component,
+                                                       int n) const {
+    return nonEmpty(window,
+                    std::string(window) + "." + std::string(component) + ".items[" + std::to_string(n) + "]");
 }
 
 std::unique_ptr<LanguageFile> openLanguageFile(const std::string& programDir, const std::string& fileName) {

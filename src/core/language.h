@@ -30,9 +30,11 @@ public:
     std::optional<std::string> componentHint(std::string_view window, std::string_view component) const;
     // window + "." + component + ".lines[n]": used when present ("" empties the line),
     // the value "fsdef" counts as absent.
-    std::optional<std::string> componentLine(std::string_view window, std::string_view component, int n) const;
+    std::optional<std::string> componentLine(std::string_view window, std::string_view component,
+                                             int n) const;
     // window + "." + component + ".items[n]", used when not empty.
-    std::optional<std::string> componentItem(std::string_view window, std::string_view component, int n) const;
+    std::optional<std::string> componentItem(std::string_view window, std::string_view component,
+                                             int n) const;
 
 private:
     std::optional<std::string> nonEmpty(std::string_view section, const std::string& key) const;

@@ -30,7 +30,8 @@ bool holdsData(const std::string& directory) {
         const std::string name = entry->d_name;
         if (name == "portable" || name == "Tablecrate.dat" || name == "Tablecrate.FPdat" ||
             name == "Tablecrate.userdat" || name == "Tablecrate.FPuserdat" ||
-            (name.rfind("Tablecrate", 0) == 0 && name.size() > 14 && name.compare(name.size() - 4, 4, ".ini") == 0)) {
+            (name.rfind("Tablecrate", 0) == 0 && name.size() > 14 &&
+             name.compare(name.size() - 4, 4, ".ini") == 0)) {
             found = true;
             break;
         }
@@ -47,15 +48,16 @@ ProgramDirChoice chooseProgramDir(const std::string& commandLineDir, const std::
     if (!commandLineDir.empty()) {
         choice.directory = withTrailingSlash(commandLineDir);
         choice.reason = ProgramDirChoice::Reason::CommandLine;
-    } else if (!executableDir.empty() && ::access(executableDir.c_str(), W_OK) == 0 && holdsData(executableDir)) {
+    } else if (!executableDir.empty() && ::access(executableDir.c_str(), W_OK) == 0 &&
+               holdsData(executableDir)) {
         choice.directory = withTrailingSlash(executableDir);
         choice.reason = ProgramDirChoice::Reason::Portable;
         return choice;
     } else {
         // An XDG variable that is not an absolute path is to be ignored.
         const std::string base = !xdgDataHome.empty() && xdgDataHome[0] == '/' ? xdgDataHome
-                                 : !home.empty()                                 ? withTrailingSlash(home) + ".local/share"
-                                                                                 : std::string();
+                                 : !home.empty() ? withTrailingSlash(home) + ".local/share"
+                                                 : std::string();
         if (base.empty()) {
             choice.directory = withTrailingSlash(executableDir);
             choice.reason = ProgramDirChoice::Reason::Portable;
@@ -68,8 +70,10 @@ ProgramDirChoice chooseProgramDir(const std::string& commandLineDir, const std::
     if (choice.reason == ProgramDirChoice::Reason::UserData && !isDirectory(choice.directory)) {
         std::error_code ec;
         std::filesystem::create_directories(choice.directory, ec);
-        if (ec) choice.error = "cannot create " + choice.directory + ": " + ec.message();
-        else std::filesystem::permissions(choice.directory, std::filesystem::perms::owner_all, ec);
+        if (ec)
+            choice.error = "cannot create " + choice.directory + ": " + ec.message();
+        else
+            std::filesystem::permissions(choice.directory, std::filesystem::perms::owner_all, ec);
     }
     return choice;
 }

@@ -9,7 +9,7 @@ namespace tc {
 struct ProgramDirChoice {
     std::string directory;  // ends with "/"
     enum class Reason { CommandLine, Portable, UserData } reason = Reason::CommandLine;
-    std::string error;      // set when the directory could not be created
+    std::string error;  // set when the directory could not be created
 };
 
 // The program directory: the one given on the command line wins; otherwise the executable's

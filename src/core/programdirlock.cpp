@@ -1,9 +1,9 @@
 #include "core/programdirlock.h"
 
 #include <fcntl.h>
-#include <cerrno>
 #include <unistd.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <filesystem>
 #include <map>

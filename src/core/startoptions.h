@@ -8,13 +8,13 @@
 namespace tc {
 
 struct StartOptions {
-    std::string programDir;          // --program-dir DIR; empty: chosen by the usual rules
-    bool demo = false;               // --demo: write the demo collection and start on it
-    std::string demoDir;             // --demo DIR; empty: the default place
-    bool play = false;               // --play: play the table file instead of selecting it
-    std::string tableFile;           // a table file given by a file manager (absolute)
+    std::string programDir;            // --program-dir DIR; empty: chosen by the usual rules
+    bool demo = false;                 // --demo: write the demo collection and start on it
+    std::string demoDir;               // --demo DIR; empty: the default place
+    bool play = false;                 // --play: play the table file instead of selecting it
+    std::string tableFile;             // a table file given by a file manager (absolute)
     std::vector<std::string> classic;  // the remaining arguments, for the classic rules
-    std::string error;               // a wrong command line, said to the user
+    std::string error;                 // a wrong command line, said to the user
 };
 
 // currentDir resolves a relative table file or directory. A table file is an argument that

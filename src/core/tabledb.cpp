@@ -35,8 +35,10 @@ TableList::~TableList() { clear(); }
 
 void TableList::pushBack(TableNode* node) {
     node->next = nullptr;
-    if (tail_) tail_->next = node;
-    else head_ = node;
+    if (tail_)
+        tail_->next = node;
+    else
+        head_ = node;
     tail_ = node;
     ++size_;
 }
@@ -52,8 +54,10 @@ void TableList::remove(TableNode* node) {
     TableNode* previous = nullptr;
     for (TableNode* p = head_; p; previous = p, p = p->next) {
         if (p != node) continue;
-        if (previous) previous->next = p->next;
-        else head_ = p->next;
+        if (previous)
+            previous->next = p->next;
+        else
+            head_ = p->next;
         if (tail_ == p) tail_ = previous;
         --size_;
         delete p;
@@ -106,12 +110,24 @@ TableNode* parseDatabaseLine(std::string_view line, TypeListSink* types) {
         std::string_view field = line.substr(start, end - start);
         if (!field.empty()) {
             switch (n) {
-                case 1: t.name = field; break;
-                case 2: t.version = field; break;
-                case 3: t.searchname = field; break;
-                case 4: t.authors = field; break;
-                case 5: t.year = field; break;
-                case 6: t.company = field; break;
+                case 1:
+                    t.name = field;
+                    break;
+                case 2:
+                    t.version = field;
+                    break;
+                case 3:
+                    t.searchname = field;
+                    break;
+                case 4:
+                    t.authors = field;
+                    break;
+                case 5:
+                    t.year = field;
+                    break;
+                case 6:
+                    t.company = field;
+                    break;
                 case 7:
                     t.tabletype = field;
                     addTypes(t.tabletype, types);
@@ -127,8 +143,12 @@ TableNode* parseDatabaseLine(std::string_view line, TypeListSink* types) {
                     }
                     break;
                 }
-                case 9: t.rulesname = field; break;
-                case 10: t.latest = field == "y" ? 1 : 0; break;
+                case 9:
+                    t.rulesname = field;
+                    break;
+                case 10:
+                    t.latest = field == "y" ? 1 : 0;
+                    break;
             }
         }
         if (sep == std::string_view::npos) break;
@@ -182,8 +202,9 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
                 formatText(tr(msg::RSuserDatabaseUnreadable), {fileOpenError(userPath).what()}));
         return;
     }
-    firstBySearchName.reserve(firstBySearchName.size() +
-                              static_cast<std::size_t>(std::count(userContent.begin(), userContent.end(), '\n')) + 1);
+    firstBySearchName.reserve(
+        firstBySearchName.size() +
+        static_cast<std::size_t>(std::count(userContent.begin(), userContent.end(), '\n')) + 1);
     forEachLine(userContent, [&](std::string_view line) {
         TableNode* user = parseDatabaseLine(line, state.typeLists);
         user->info.family = family;

@@ -22,7 +22,7 @@ struct TableRecord {
     std::string year;
     std::string company;
     std::string tabletype;
-    std::string filepath;    // matched table file; empty in database entries
+    std::string filepath;  // matched table file; empty in database entries
     std::string rulesname;
     std::string rulesfile;
     std::string filedate;
@@ -68,7 +68,10 @@ public:
         TableNode* node;
         TableRecord& operator*() const { return node->info; }
         TableRecord* operator->() const { return &node->info; }
-        iterator& operator++() { node = node->next; return *this; }
+        iterator& operator++() {
+            node = node->next;
+            return *this;
+        }
         bool operator!=(const iterator& other) const { return node != other.node; }
         bool operator==(const iterator& other) const { return node == other.node; }
     };

@@ -36,20 +36,22 @@ std::string firstExisting(std::initializer_list<std::string> candidates) {
 
 std::string findScreenshot(const std::string& programDir, const TableRecord& entry) {
     const std::string& name = pictureName(entry, 0);
-    return firstExisting({programDir + prefixOf(entry) + "Screenshots/" + name, tableDirectoryOf(entry) + "/" + name});
+    return firstExisting(
+        {programDir + prefixOf(entry) + "Screenshots/" + name, tableDirectoryOf(entry) + "/" + name});
 }
 
-std::string findFlyer(const std::string& programDir, const std::string& flyersDir, const TableRecord& entry, int k) {
+std::string findFlyer(const std::string& programDir, const std::string& flyersDir, const TableRecord& entry,
+                      int k) {
     if (k < 1 || k > 3) return std::string();
     const std::string& name = pictureName(entry, k);
-    std::string found =
-        firstExisting({tableDirectoryOf(entry) + "/" + name, programDir + prefixOf(entry) + "Flyers/" + name});
+    std::string found = firstExisting(
+        {tableDirectoryOf(entry) + "/" + name, programDir + prefixOf(entry) + "Flyers/" + name});
     if (found.empty() && !flyersDir.empty()) found = firstExisting({flyersDir + "/" + name});
     return found;
 }
 
-std::string findCyclePicture(const std::string& programDir, const std::string& flyersDir, const TableRecord& entry,
-                             int k) {
+std::string findCyclePicture(const std::string& programDir, const std::string& flyersDir,
+                             const TableRecord& entry, int k) {
     if (k < 0 || k > 3) return std::string();
     const std::string& name = pictureName(entry, k);
     std::string beside = tableDirectoryOf(entry) + "/" + name;
@@ -60,6 +62,8 @@ std::string findCyclePicture(const std::string& programDir, const std::string& f
     return found;
 }
 
-bool isPictureRulesFile(const std::string& path) { return asciiUpper(path).find(".JPG") != std::string::npos; }
+bool isPictureRulesFile(const std::string& path) {
+    return asciiUpper(path).find(".JPG") != std::string::npos;
+}
 
 }  // namespace tc

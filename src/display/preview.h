@@ -21,13 +21,14 @@ std::string findScreenshot(const std::string& programDir, const TableRecord& ent
 
 // Flyer k (1..3): the table directory first, then programDir + prefix + "Flyers/", then
 // the additional flyers directory when it is not empty; empty when none exists.
-std::string findFlyer(const std::string& programDir, const std::string& flyersDir, const TableRecord& entry, int k);
+std::string findFlyer(const std::string& programDir, const std::string& flyersDir, const TableRecord& entry,
+                      int k);
 
 // Picture k (0 screenshot, 1..3 flyers) as the separate screenshot window steps through
 // them: the table directory first for every picture, then the program's "Screenshots/" or
 // "Flyers/" directory, then (flyers only) the additional flyers directory.
-std::string findCyclePicture(const std::string& programDir, const std::string& flyersDir, const TableRecord& entry,
-                             int k);
+std::string findCyclePicture(const std::string& programDir, const std::string& flyersDir,
+                             const TableRecord& entry, int k);
 
 // A rules file whose upper-cased path contains ".JPG" anywhere is shown as a picture.
 bool isPictureRulesFile(const std::string& path);

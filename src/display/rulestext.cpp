@@ -34,12 +34,48 @@ void appendByte(std::string& out, unsigned char byte) {
 }
 
 bool isDestination(const std::string& word) {
-    static const char* const destinations[] = {
-        "fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "header", "footer", "headerl",
-        "headerr", "headerf", "footerl", "footerr", "footerf", "generator", "listtable", "listoverridetable",
-        "rsidtbl", "themedata", "colorschememapping", "datastore", "latentstyles", "xmlnstbl", "mmathPr",
-        "filetbl", "revtbl", "pgdsctbl", "footnote", "field", "fldinst", "bkmkstart", "bkmkend", "nonshppict",
-        "shppict", "objdata", "userprops", "template", "docvar", "falt", "panose", "leveltext", "levelnumbers"};
+    static const char* const destinations[] = {"fonttbl",
+                                               "colortbl",
+                                               "stylesheet",
+                                               "info",
+                                               "pict",
+                                               "object",
+                                               "header",
+                                               "footer",
+                                               "headerl",
+                                               "headerr",
+                                               "headerf",
+                                               "footerl",
+                                               "footerr",
+                                               "footerf",
+                                               "generator",
+                                               "listtable",
+                                               "listoverridetable",
+                                               "rsidtbl",
+                                               "themedata",
+                                               "colorschememapping",
+                                               "datastore",
+                                               "latentstyles",
+                                               "xmlnstbl",
+                                               "mmathPr",
+                                               "filetbl",
+                                               "revtbl",
+                                               "pgdsctbl",
+                                               "footnote",
+                                               "field",
+                                               "fldinst",
+                                               "bkmkstart",
+                                               "bkmkend",
+                                               "nonshppict",
+                                               "shppict",
+                                               "objdata",
+                                               "userprops",
+                                               "template",
+                                               "docvar",
+                                               "falt",
+                                               "panose",
+                                               "leveltext",
+                                               "levelnumbers"};
     for (const char* destination : destinations)
         if (word == destination) return true;
     return false;
@@ -122,11 +158,13 @@ std::string stripRtf(std::string_view rtf) {
             } else if (next == '\'') {
                 unsigned value = 0;
                 std::size_t end = i + 2;
-                for (int n = 0; n < 2 && end < rtf.size() && std::isxdigit(static_cast<unsigned char>(rtf[end])); ++n) {
+                for (int n = 0;
+                     n < 2 && end < rtf.size() && std::isxdigit(static_cast<unsigned char>(rtf[end])); ++n) {
                     char h = rtf[end++];
-                    value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(h))
-                                                                   ? h - '0'
-                                                                   : std::tolower(static_cast<unsigned char>(h)) - 'a' + 10);
+                    value = value * 16 + static_cast<unsigned>(
+                                             std::isdigit(static_cast<unsigned char>(h))
+                                                 ? h - '0'
+                                                 : std::tolower(static_cast<unsigned char>(h)) - 'a' + 10);
                 }
                 i = end;
                 put([&] { appendByte(out, static_cast<unsigned char>(value)); });
@@ -181,7 +219,7 @@ namespace {
 
 // Longer lines are broken, and longer texts shortened, for the view: a text view lays out
 // one very long paragraph in time that grows with the square of its length.
-constexpr std::size_t kLongestShownLine = 1000;         // bytes of UTF-8
+constexpr std::size_t kLongestShownLine = 1000;        // bytes of UTF-8
 constexpr std::size_t kLongestShownText = 512 * 1024;  // bytes of UTF-8
 
 bool isUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }

@@ -18,8 +18,15 @@ DisplayLayout displayLayout(int displayType) {
     using enum DisplayView;
     using enum PreviewPolicy;
     static constexpr DisplayLayout kLayouts[9] = {
-        {List, None},  {Grid, None},  {Grid, Panel},           {Grid, SeparateWindows}, {List, SeparateWindows},
-        {Tree, None},  {Tree, Panel}, {Tree, SeparateWindows}, {List, Panel},
+        {List, None},
+        {Grid, None},
+        {Grid, Panel},
+        {Grid, SeparateWindows},
+        {List, SeparateWindows},
+        {Tree, None},
+        {Tree, Panel},
+        {Tree, SeparateWindows},
+        {List, Panel},
     };
     return kLayouts[normalDisplayType(displayType)];
 }
@@ -35,10 +42,12 @@ bool isMultiWindowDisplay(int displayType) {
 }
 
 std::string displaySettingsFile(const std::string& programDir, const std::string& configId, int displayType) {
-    return programDir + "Tablecrate" + configId + "D" + std::to_string(normalDisplayType(displayType) + 1) + ".ini";
+    return programDir + "Tablecrate" + configId + "D" + std::to_string(normalDisplayType(displayType) + 1) +
+           ".ini";
 }
 
-std::string tableSelectionKey(const std::string& name, const std::string& version, const std::string& tabletype) {
+std::string tableSelectionKey(const std::string& name, const std::string& version,
+                              const std::string& tabletype) {
     return name + "/" + version + "/" + tabletype;
 }
 
@@ -93,21 +102,27 @@ constexpr KeyName kNumberKeys[] = {
 
 bool typeKnows(int type, SettingKey key) {
     switch (key) {
-    case SettingKey::TTWidth: return usesTypeListWidth(type);
-    case SettingKey::RightWidth: return usesRightWidth(type);
-    case SettingKey::SortType: return usesSortType(type);
-    case SettingKey::SelectedColumn:
-    case SettingKey::SmallestFirst:
-    case SettingKey::ColWidths: return usesGrid(type);
-    case SettingKey::ScreenshotLeft:
-    case SettingKey::ScreenshotTop:
-    case SettingKey::ScreenshotWidth:
-    case SettingKey::ScreenshotHeight:
-    case SettingKey::RulesLeft:
-    case SettingKey::RulesTop:
-    case SettingKey::RulesWidth:
-    case SettingKey::RulesHeight: return usesSeparateWindows(type);
-    default: return true;
+        case SettingKey::TTWidth:
+            return usesTypeListWidth(type);
+        case SettingKey::RightWidth:
+            return usesRightWidth(type);
+        case SettingKey::SortType:
+            return usesSortType(type);
+        case SettingKey::SelectedColumn:
+        case SettingKey::SmallestFirst:
+        case SettingKey::ColWidths:
+            return usesGrid(type);
+        case SettingKey::ScreenshotLeft:
+        case SettingKey::ScreenshotTop:
+        case SettingKey::ScreenshotWidth:
+        case SettingKey::ScreenshotHeight:
+        case SettingKey::RulesLeft:
+        case SettingKey::RulesTop:
+        case SettingKey::RulesWidth:
+        case SettingKey::RulesHeight:
+            return usesSeparateWindows(type);
+        default:
+            return true;
     }
 }
 
@@ -149,14 +164,16 @@ void parseKeyLines(const std::vector<std::string>& lines, int type, std::vector<
             while (i < lines.size()) {
                 const std::string& row = lines[i++];
                 if (row == "###") break;
-                if (column < 8) item.widths[static_cast<std::size_t>(column)] = static_cast<int>(settingNumber(row));
+                if (column < 8)
+                    item.widths[static_cast<std::size_t>(column)] = static_cast<int>(settingNumber(row));
                 ++column;
             }
             if (typeKnows(type, SettingKey::ColWidths)) items.push_back(std::move(item));
         } else {
             for (const KeyName& known : kNumberKeys) {
                 if (key == known.name) {
-                    if (typeKnows(type, known.key)) items.push_back(SettingItem::value(known.key, settingNumber(value)));
+                    if (typeKnows(type, known.key))
+                        items.push_back(SettingItem::value(known.key, settingNumber(value)));
                     break;
                 }
             }
@@ -221,11 +238,12 @@ private:
     std::size_t next_ = 1;
 };
 
-constexpr std::initializer_list<SettingKey> kPlaceKeys = {SettingKey::Left, SettingKey::Top, SettingKey::Width,
-                                                          SettingKey::Height};
+constexpr std::initializer_list<SettingKey> kPlaceKeys = {SettingKey::Left, SettingKey::Top,
+                                                          SettingKey::Width, SettingKey::Height};
 constexpr std::initializer_list<SettingKey> kWindowKeys = {
-    SettingKey::ScreenshotLeft, SettingKey::ScreenshotTop, SettingKey::ScreenshotWidth, SettingKey::ScreenshotHeight,
-    SettingKey::RulesLeft,      SettingKey::RulesTop,      SettingKey::RulesWidth,      SettingKey::RulesHeight};
+    SettingKey::ScreenshotLeft,   SettingKey::ScreenshotTop, SettingKey::ScreenshotWidth,
+    SettingKey::ScreenshotHeight, SettingKey::RulesLeft,     SettingKey::RulesTop,
+    SettingKey::RulesWidth,       SettingKey::RulesHeight};
 
 void parsePositional(const std::vector<std::string>& lines, int type, long long format,
                      std::vector<SettingItem>& items) {
@@ -333,38 +351,38 @@ std::vector<SettingItem> defaultDisplaySettings(int displayType, int screenWidth
         items.push_back(SettingItem::value(SettingKey::SmallestFirst, 1));
     };
     switch (type) {
-    case kSimpleList:
-    case kSimpleTree:
-        place(50, 50, 300, 400);
-        items.push_back(SettingItem::value(SettingKey::TTWidth, 220));
-        break;
-    case kSimpleGrid:
-        place(0, 0, 524, 400);
-        grid();
-        break;
-    case kCompactGrid: {
-        int width = std::min(screenWidth, 1024);
-        place(0, 50, width, 462);
-        grid();
-        items.push_back(SettingItem::value(SettingKey::RightWidth, width - 534));
-        break;
-    }
-    case kGridMultiWindow:
-        place(0, 0, 524, 400);
-        grid();
-        windows({524, 0, 498, 400}, {0, 400, 524, 300});
-        items.push_back(SettingItem::value(SettingKey::RightWidth, 524 - 534));
-        break;
-    case kListMultiWindow:
-    case kTreeMultiWindow:
-        place(0, 0, 300, 400);
-        items.push_back(SettingItem::value(SettingKey::TTWidth, 220));
-        windows({300, 0, 490, 400}, {0, 400, 790, 200});
-        break;
-    default:  // compact tree, compact list
-        place(0, 50, 800, 462);
-        items.push_back(SettingItem::value(SettingKey::RightWidth, 800 - 314));
-        break;
+        case kSimpleList:
+        case kSimpleTree:
+            place(50, 50, 300, 400);
+            items.push_back(SettingItem::value(SettingKey::TTWidth, 220));
+            break;
+        case kSimpleGrid:
+            place(0, 0, 524, 400);
+            grid();
+            break;
+        case kCompactGrid: {
+            int width = std::min(screenWidth, 1024);
+            place(0, 50, width, 462);
+            grid();
+            items.push_back(SettingItem::value(SettingKey::RightWidth, width - 534));
+            break;
+        }
+        case kGridMultiWindow:
+            place(0, 0, 524, 400);
+            grid();
+            windows({524, 0, 498, 400}, {0, 400, 524, 300});
+            items.push_back(SettingItem::value(SettingKey::RightWidth, 524 - 534));
+            break;
+        case kListMultiWindow:
+        case kTreeMultiWindow:
+            place(0, 0, 300, 400);
+            items.push_back(SettingItem::value(SettingKey::TTWidth, 220));
+            windows({300, 0, 490, 400}, {0, 400, 790, 200});
+            break;
+        default:  // compact tree, compact list
+            place(0, 50, 800, 462);
+            items.push_back(SettingItem::value(SettingKey::RightWidth, 800 - 314));
+            break;
     }
     return items;
 }
@@ -372,7 +390,9 @@ std::vector<SettingItem> defaultDisplaySettings(int displayType, int screenWidth
 std::vector<std::string> displaySettingsLines(int displayType, const DisplaySettingsValues& values) {
     int type = normalDisplayType(displayType);
     std::vector<std::string> lines;
-    auto add = [&](const char* key, long long number) { lines.push_back(std::string(key) + ": " + std::to_string(number)); };
+    auto add = [&](const char* key, long long number) {
+        lines.push_back(std::string(key) + ": " + std::to_string(number));
+    };
     lines.push_back(std::to_string(kDisplaySettingsFormat));
     add("Left", values.mainWindow.left);
     add("Top", values.mainWindow.top);
@@ -402,34 +422,40 @@ std::vector<std::string> displaySettingsLines(int displayType, const DisplaySett
         lines.push_back("###");
     };
     switch (type) {
-    case kSimpleList: add("TTWidth", values.savedWidth); break;
-    case kSimpleTree:
-        add("TTWidth", values.savedWidth);
-        add("SortType", values.sortType);
-        break;
-    case kSimpleGrid: gridLines(); break;
-    case kCompactGrid:
-        add("RightWidth", values.rightWidth);
-        gridLines();
-        break;
-    case kCompactTree:
-        add("RightWidth", values.rightWidth);
-        add("SortType", values.sortType);
-        break;
-    case kGridMultiWindow:
-        windowLines();
-        gridLines();
-        break;
-    case kListMultiWindow:
-        windowLines();
-        add("TTWidth", values.savedWidth);
-        break;
-    case kTreeMultiWindow:
-        windowLines();
-        add("TTWidth", values.savedWidth);
-        add("SortType", values.sortType);
-        break;
-    default: add("RightWidth", values.rightWidth); break;
+        case kSimpleList:
+            add("TTWidth", values.savedWidth);
+            break;
+        case kSimpleTree:
+            add("TTWidth", values.savedWidth);
+            add("SortType", values.sortType);
+            break;
+        case kSimpleGrid:
+            gridLines();
+            break;
+        case kCompactGrid:
+            add("RightWidth", values.rightWidth);
+            gridLines();
+            break;
+        case kCompactTree:
+            add("RightWidth", values.rightWidth);
+            add("SortType", values.sortType);
+            break;
+        case kGridMultiWindow:
+            windowLines();
+            gridLines();
+            break;
+        case kListMultiWindow:
+            windowLines();
+            add("TTWidth", values.savedWidth);
+            break;
+        case kTreeMultiWindow:
+            windowLines();
+            add("TTWidth", values.savedWidth);
+            add("SortType", values.sortType);
+            break;
+        default:
+            add("RightWidth", values.rightWidth);
+            break;
     }
     return lines;
 }

@@ -59,8 +59,8 @@ enum class SettingKey {
     RightWidth,         // width of the preview panel
     SortType,
     SelectedColumn,
-    SmallestFirst,      // number 1: ascending
-    ColWidths,          // widths: the columns given, others unchanged
+    SmallestFirst,  // number 1: ascending
+    ColWidths,      // widths: the columns given, others unchanged
     ScreenshotLeft,
     ScreenshotTop,
     ScreenshotWidth,
@@ -132,6 +132,7 @@ std::vector<std::string> displaySettingsLines(int displayType, const DisplaySett
 void writeDisplaySettings(const std::string& path, int displayType, const DisplaySettingsValues& values);
 
 // The key of a shown entry for re-selection: name + "/" + version + "/" + tabletype.
-std::string tableSelectionKey(const std::string& name, const std::string& version, const std::string& tabletype);
+std::string tableSelectionKey(const std::string& name, const std::string& version,
+                              const std::string& tabletype);
 
 }  // namespace tc

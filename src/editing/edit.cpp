@@ -7,17 +7,17 @@
 
 #include "application/appstate.h"
 #include "core/atomicfile.h"
-#include "core/programdirlock.h"
 #include "core/errors.h"
 #include "core/fields.h"
 #include "core/fileops.h"
 #include "core/language.h"
 #include "core/messages.h"
+#include "core/programdirlock.h"
 #include "core/text.h"
+#include "editing/savebatch.h"
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "matching/walk.h"
-#include "editing/savebatch.h"
 
 namespace tc {
 
@@ -189,8 +189,8 @@ std::string userFilePath(const std::string& programDir, Family family) {
     return programDir + (family == Family::FuturePinball ? kFpUserFile : kVpUserFile);
 }
 
-void writeUserLine(const std::string& programDir, const std::string& key, const std::string& line, Family family,
-                   bool write) {
+void writeUserLine(const std::string& programDir, const std::string& key, const std::string& line,
+                   Family family, bool write) {
     std::string path = userFilePath(programDir, family);
     // Read, changed and written under the program directory's lock: another process's
     // line written meanwhile is not lost.
@@ -256,13 +256,14 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFields& typed, SaveBatch* batch) {
+std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFields& typed,
+                            SaveBatch* batch) {
     if (!edit.editedEntry) return {};
     TableRecord& entry = edit.editedEntry->info;
     EditFields fields = typed;
-    for (std::string* text : {&fields.name, &fields.version, &fields.authors, &fields.year, &fields.company,
-                              &fields.tabletype, &fields.screenshot, &fields.flyer1, &fields.flyer2, &fields.flyer3,
-                              &fields.rules})
+    for (std::string* text :
+         {&fields.name, &fields.version, &fields.authors, &fields.year, &fields.company, &fields.tabletype,
+          &fields.screenshot, &fields.flyer1, &fields.flyer2, &fields.flyer3, &fields.rules})
         *text = lineSafeText(*text);
 
     std::string key = batch ? batch->userLineKey(entry) : userLineKey(entry);
@@ -286,7 +287,8 @@ std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFi
         auto find = [&](const std::string& directory) {
             return batch ? batch->findRulesFile(entry, directory) : findRulesFile(entry, directory);
         };
-        if (!find(directoryOf(entry.filepath))) find(state.programDir + (edit.isFuturePinball() ? "FPRules/" : "Rules/"));
+        if (!find(directoryOf(entry.filepath)))
+            find(state.programDir + (edit.isFuturePinball() ? "FPRules/" : "Rules/"));
     }
     entry.pictures = {fields.screenshot, fields.flyer1, fields.flyer2, fields.flyer3};
 
@@ -294,7 +296,8 @@ std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFi
     std::string fileName = fileNameOf(entry.filepath);
     TMatches& cache = cacheOf(state, edit.family);
     cache.removeMatch(directory, fileName, entry.searchname);
-    cache.recordMatch(directory, fileName, key, fileDateTimeText(entry.filepath), fields.version, fields.name);
+    cache.recordMatch(directory, fileName, key, fileDateTimeText(entry.filepath), fields.version,
+                      fields.name);
     return key;
 }
 

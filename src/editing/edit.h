@@ -4,8 +4,6 @@
 // The windows only show and collect the fields; everything written is decided here.
 #pragma once
 
-#include "core/messages.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "core/message.h"
+#include "core/messages.h"
 #include "core/tabledb.h"
 
 namespace tc {
@@ -40,7 +39,7 @@ struct EditFields {
 // What the dialog remembers between filling and saving.
 struct EditState {
     TableNode* editedEntry = nullptr;
-    std::uint8_t latest = 0;  // written back unchanged
+    std::uint8_t latest = 0;                // written back unchanged
     Family family = Family::VisualPinball;  // chooses the user file
     bool isFuturePinball() const { return family == Family::FuturePinball; }
 };
@@ -96,8 +95,8 @@ std::string userFilePath(const std::string& programDir, Family family);
 // Later lines with the same key are dropped, so the key stays unique. The rewrite is atomic;
 // throws FileError naming the file when it cannot be read or written (the old file is then
 // untouched).
-void writeUserLine(const std::string& programDir, const std::string& key, const std::string& line, Family family,
-                   bool write);
+void writeUserLine(const std::string& programDir, const std::string& key, const std::string& line,
+                   Family family, bool write);
 
 // A user file's content with lines put in as writeUserLine puts them one after the other:
 // each (key, line) replaces the first line with its key and drops the later ones, or is
@@ -126,6 +125,5 @@ std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFi
 // entry's key removed, the match removed from the family's cache and the cache written and
 // read again. The caller then reloads the databases and matches again.
 void deleteUserEntry(AppState& state, const EditState& edit);
-
 
 }  // namespace tc

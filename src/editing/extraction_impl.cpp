@@ -2,8 +2,8 @@
 
 #include "application/appstate.h"
 #include "editing/savebatch.h"
-#include "tablefiles/tableinfo.h"
 #include "editing/takeover.h"
+#include "tablefiles/tableinfo.h"
 
 namespace tc {
 
@@ -11,10 +11,12 @@ TableFileExtractor::TableFileExtractor(const ImageConverter* converter) : conver
 
 TableFileExtractor::~TableFileExtractor() = default;
 
-ExtractionResult TableFileExtractor::extractWith(AppState& state, TableNode* entry, int code, SaveBatch* batch) {
+ExtractionResult TableFileExtractor::extractWith(AppState& state, TableNode* entry, int code,
+                                                 SaveBatch* batch) {
     if (!entry || code < 1 || code > 3) return {};
     TableInformation info;
-    if (readTableInformation(entry->info, true, state.config.suppressExtraction, info) != TableInfoStatus::Read ||
+    if (readTableInformation(entry->info, true, state.config.suppressExtraction, info) !=
+            TableInfoStatus::Read ||
         info.tableName.empty())
         return ExtractionResult{false, true};
     int mode = code == 1 ? takeOverRulesAndScreenshot : takeOverEverything;
@@ -32,7 +34,9 @@ ExtractionResult TableFileExtractor::extractInPass(AppState& state, TableNode* e
     return extractWith(state, entry, code, batch_.get());
 }
 
-void TableFileExtractor::startPass(AppState& state) { batch_ = std::make_unique<SaveBatch>(state.programDir); }
+void TableFileExtractor::startPass(AppState& state) {
+    batch_ = std::make_unique<SaveBatch>(state.programDir);
+}
 
 std::vector<std::string> TableFileExtractor::finishPass(AppState&) {
     if (!batch_) return {};

@@ -25,7 +25,8 @@ public:
     bool extract(AppState& state, TableNode* entry, int code) override;
     // Within a pass the take-overs' files and user lines are kept until finishPass, which
     // writes each file once.
-    ExtractionResult extractInPass(AppState& state, TableNode* entry, int code, const TableFileFacts& facts) override;
+    ExtractionResult extractInPass(AppState& state, TableNode* entry, int code,
+                                   const TableFileFacts& facts) override;
     void startPass(AppState& state) override;
     std::vector<std::string> finishPass(AppState& state) override;
 

@@ -25,19 +25,26 @@ std::string comparable(const std::string& directory) {
 
 Message titleOf(MediaKind kind, int flyerNumber) {
     switch (kind) {
-    case MediaKind::Screenshot: return msg::RSselectScreenshot;
-    case MediaKind::Flyer:
-        return flyerNumber == 2 ? msg::RSselectFlyer2 : flyerNumber == 3 ? msg::RSselectFlyer3 : msg::RSselectFlyer1;
-    case MediaKind::Rules: break;
+        case MediaKind::Screenshot:
+            return msg::RSselectScreenshot;
+        case MediaKind::Flyer:
+            return flyerNumber == 2   ? msg::RSselectFlyer2
+                   : flyerNumber == 3 ? msg::RSselectFlyer3
+                                      : msg::RSselectFlyer1;
+        case MediaKind::Rules:
+            break;
     }
     return msg::RSselectRules;
 }
 
 std::string copyQuestion(MediaKind kind) {
     switch (kind) {
-    case MediaKind::Screenshot: return tr(msg::RScopyScreenshot);
-    case MediaKind::Flyer: return tr(msg::RScopyFlyer);
-    case MediaKind::Rules: break;
+        case MediaKind::Screenshot:
+            return tr(msg::RScopyScreenshot);
+        case MediaKind::Flyer:
+            return tr(msg::RScopyFlyer);
+        case MediaKind::Rules:
+            break;
     }
     return msg::kCopyRulesQuestion;
 }
@@ -56,9 +63,12 @@ bool endsWithJpg(const std::string& name) {
 
 const char* mediaDirectoryName(MediaKind kind, Family family) {
     switch (kind) {
-    case MediaKind::Screenshot: return family == Family::FuturePinball ? "FPScreenshots" : "Screenshots";
-    case MediaKind::Flyer: return family == Family::FuturePinball ? "FPFlyers" : "Flyers";
-    case MediaKind::Rules: break;
+        case MediaKind::Screenshot:
+            return family == Family::FuturePinball ? "FPScreenshots" : "Screenshots";
+        case MediaKind::Flyer:
+            return family == Family::FuturePinball ? "FPFlyers" : "Flyers";
+        case MediaKind::Rules:
+            break;
     }
     return family == Family::FuturePinball ? "FPRules" : "Rules";
 }
@@ -69,9 +79,12 @@ std::string mediaDirectory(const std::string& programDir, MediaKind kind, Family
 
 std::string& MediaPickers::directoryFor(MediaKind kind) {
     switch (kind) {
-    case MediaKind::Screenshot: return screenshotDir;
-    case MediaKind::Flyer: return flyersDir;
-    case MediaKind::Rules: break;
+        case MediaKind::Screenshot:
+            return screenshotDir;
+        case MediaKind::Flyer:
+            return flyersDir;
+        case MediaKind::Rules:
+            break;
     }
     return rulesDir;
 }
@@ -106,7 +119,8 @@ bool isAcceptedDirectory(const AppState& state, MediaKind kind, Family family, c
 bool pickMediaFile(const AppState& state, MediaPickers& pickers, MediaKind kind, int flyerNumber,
                    const TableRecord& entry, Family family, std::string& field) {
     PickerDialog dialog = pickerDialog(pickers, kind, flyerNumber, entry);
-    std::optional<std::string> chosen = prompts().openFile(dialog.title, dialog.filter, dialog.startDirectory, dialog.filterShownFirst);
+    std::optional<std::string> chosen =
+        prompts().openFile(dialog.title, dialog.filter, dialog.startDirectory, dialog.filterShownFirst);
     if (!chosen || chosen->empty()) return false;
 
     std::string directory = directoryOf(*chosen);

@@ -3,13 +3,12 @@
 // media directory on request) and the screenshot taken from the clipboard.
 #pragma once
 
-#include "core/messages.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/message.h"
+#include "core/messages.h"
 #include "core/tabledb.h"
 
 namespace tc {
@@ -26,9 +25,9 @@ std::string mediaDirectory(const std::string& programDir, MediaKind kind, Family
 
 // The pickers' memory, kept by the edit dialog from its creation on.
 struct MediaPickers {
-    bool firstUse = true;        // the next picking starts in the table file's directory
-    std::string screenshotDir;   // directory of the last screenshot accepted
-    std::string flyersDir;       // shared by flyers 1 to 3
+    bool firstUse = true;       // the next picking starts in the table file's directory
+    std::string screenshotDir;  // directory of the last screenshot accepted
+    std::string flyersDir;      // shared by flyers 1 to 3
     std::string rulesDir;
 
     std::string& directoryFor(MediaKind kind);
@@ -91,8 +90,10 @@ bool screenshotFromClipboard(const std::string& programDir, const PictureSource&
 namespace msg {
 // The rules copy question is shown in English always: no language file replaces it.
 inline constexpr const char* kCopyRulesQuestion =
-    "Rules are only used if they reside in the Rules directory of Tablecrate\r\ninstallation directory or in the "
-    "table directory or in the directory specified\r\nin Configuration Dialog. Should the selected Rule file be "
+    "Rules are only used if they reside in the Rules directory of Tablecrate\r\ninstallation directory or in "
+    "the "
+    "table directory or in the directory specified\r\nin Configuration Dialog. Should the selected Rule file "
+    "be "
     "copied in\r\nTablecrate Rules directory?";
 }  // namespace msg
 

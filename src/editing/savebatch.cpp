@@ -19,7 +19,8 @@ SaveBatch::SaveBatch(std::string programDir, std::size_t keptBytes)
 
 SaveBatch::~SaveBatch() = default;
 
-void SaveBatch::atTableFile(const std::string& path, std::string crcText, const DirectoryListing* directoryListing) {
+void SaveBatch::atTableFile(const std::string& path, std::string crcText,
+                            const DirectoryListing* directoryListing) {
     currentPath_ = path;
     currentCrc_ = std::move(crcText);
     currentDirectory_ = directoryOf(path);
@@ -37,14 +38,17 @@ RulesFileIndex& SaveBatch::indexOf(const std::string& directory) {
     if (found != rulesIndexes_.end()) return *found->second;
     std::vector<std::string> rulesFiles[3];
     if (currentListing_ && directory == currentDirectory_) {
-        for (int pattern = 0; pattern < 3; ++pattern) rulesFiles[pattern] = currentListing_->rulesFiles[pattern];
+        for (int pattern = 0; pattern < 3; ++pattern)
+            rulesFiles[pattern] = currentListing_->rulesFiles[pattern];
     } else {
         DirectoryListing listing = listDirectory(directory, false);
-        for (int pattern = 0; pattern < 3; ++pattern) rulesFiles[pattern] = std::move(listing.rulesFiles[pattern]);
+        for (int pattern = 0; pattern < 3; ++pattern)
+            rulesFiles[pattern] = std::move(listing.rulesFiles[pattern]);
     }
     auto index = std::make_unique<RulesFileIndex>(directory, rulesFiles);
     // Files put before the directory was first looked at.
-    for (auto file = files_.lower_bound(directory); file != files_.end() && file->first.starts_with(directory); ++file)
+    for (auto file = files_.lower_bound(directory);
+         file != files_.end() && file->first.starts_with(directory); ++file)
         if (directoryOf(file->first) == directory) index->add(fileNameOf(file->first));
     return *rulesIndexes_.emplace(directory, std::move(index)).first->second;
 }

@@ -1,13 +1,13 @@
 #include "editing/takeover.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "application/appstate.h"
 #include "core/atomicfile.h"
 #include "core/text.h"
 #include "editing/edit.h"
 #include "editing/savebatch.h"
-
-#include <filesystem>
-#include <system_error>
 
 namespace tc {
 
@@ -32,13 +32,20 @@ std::string takeOverBaseName(std::string_view name, std::string_view version) {
     std::string base;
     base.reserve(name.size() + version.size());
     base.append(name).append(version);
-    for (char& c : base)
-        switch (c) {
-        case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\': case '|':
-            c = ' ';
-            break;
-        default:
-            break;
+    for (char& c : base) switch (c) {
+            case '"':
+            case '*':
+            case '/':
+            case ':':
+            case '<':
+            case '>':
+            case '?':
+            case '\\':
+            case '|':
+                c = ' ';
+                break;
+            default:
+                break;
         }
     return base;
 }
@@ -82,7 +89,8 @@ std::string rulesFileContent(std::string_view rules) {
 
 std::string webSiteAddress(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
         text.remove_suffix(1);
     if (text.empty()) return {};
     for (char c : text)
@@ -91,14 +99,15 @@ std::string webSiteAddress(std::string_view text) {
     if (lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0)
         return text.size() > (lower[4] == 's' ? 8u : 7u) ? std::string(text) : std::string();
     char first = text.front();
-    bool letterOrDigit = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || (first >= '0' && first <= '9');
+    bool letterOrDigit =
+        (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || (first >= '0' && first <= '9');
     if (!letterOrDigit) return {};
     // A scheme ("name:") other than http and https is refused; "host:port" is a host.
     std::size_t colon = text.find(':');
     std::size_t slash = text.find_first_of("/?#");
     if (colon != std::string_view::npos && (slash == std::string_view::npos || colon < slash)) {
-        std::string_view port = text.substr(colon + 1, slash == std::string_view::npos ? std::string_view::npos
-                                                                                        : slash - colon - 1);
+        std::string_view port = text.substr(
+            colon + 1, slash == std::string_view::npos ? std::string_view::npos : slash - colon - 1);
         if (port.empty()) return {};
         for (char c : port)
             if (c < '0' || c > '9') return {};
@@ -132,8 +141,9 @@ TakeOverStatus takeOverInformation(const std::string& programDir, const TableInf
     if (info.screenshotRead) {
         JpegResult jpeg = converter.toJpeg(info.screenshot);
         if (jpeg.status == JpegResult::Ok)
-            writeMediaFile(programDir + (info.isFuturePinball() ? "FPScreenshots/" : "Screenshots/") + base + ".jpg",
-                           std::move(jpeg.data), batch);
+            writeMediaFile(
+                programDir + (info.isFuturePinball() ? "FPScreenshots/" : "Screenshots/") + base + ".jpg",
+                std::move(jpeg.data), batch);
         if (jpeg.status != JpegResult::CannotConvert) entry.pictures[0] = base + ".jpg";
     }
 
@@ -143,7 +153,8 @@ TakeOverStatus takeOverInformation(const std::string& programDir, const TableInf
             const char* name;
             std::string* field;
             bool done = false;
-        } targets[] = {{"COMPANYNAME", &entry.company}, {"COMPANYYEAR", &entry.year}, {"TABLETYPE", &entry.tabletype}};
+        } targets[] = {
+            {"COMPANYNAME", &entry.company}, {"COMPANYYEAR", &entry.year}, {"TABLETYPE", &entry.tabletype}};
         for (std::size_t i = 0; i < custom.size(); i += 2) {
             std::string upper = asciiUpper(custom[i]);
             for (Target& target : targets)

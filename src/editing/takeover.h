@@ -4,12 +4,11 @@
 // and the matching pass's automatic extraction both end here.
 #pragma once
 
-#include "core/messages.h"
-
 #include <string>
 #include <string_view>
 
 #include "core/message.h"
+#include "core/messages.h"
 #include "core/tabledb.h"
 #include "tablefiles/imageconvert.h"
 #include "tablefiles/tableinfo.h"
@@ -64,6 +63,5 @@ TakeOverStatus takeOver(AppState& state, TableNode* entry, const TableInformatio
 // in front. Empty for anything else (a file path, another scheme such as "file:"), which
 // is not opened: the text comes from a table file and must not start a program.
 std::string webSiteAddress(std::string_view text);
-
 
 }  // namespace tc

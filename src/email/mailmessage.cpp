@@ -28,8 +28,8 @@ bool isPlainAscii(std::string_view text) {
 std::string base64(std::string_view bytes) {
     if (bytes.empty()) return {};
     std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
+    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                      bytes.size(), sodium_base64_VARIANT_ORIGINAL);
     out.resize(out.size() - 1);  // the terminating zero
     return out;
 }
@@ -55,7 +55,8 @@ std::string encodedWords(std::string_view text) {
     while (start < text.size()) {
         std::size_t end = std::min(text.size(), start + kEncodedWordBytes);
         // Do not cut a UTF-8 sequence: step back over continuation bytes.
-        while (end < text.size() && end > start + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        while (end < text.size() && end > start + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
         if (!out.empty()) out += "\r\n ";
         out += "=?UTF-8?B?" + base64(text.substr(start, end - start)) + "?=";
         start = end;

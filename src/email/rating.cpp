@@ -34,8 +34,7 @@ void setRatingOfTable(TableList& vpTables, TableList& fpTables, TableNode& entry
 
 void saveRatingOfTable(const std::string& programDir, const TableNode& entry, int rating) {
     const TableRecord& rated = entry.info;
-    saveRating(programDir, rated.name, rated.tabletype, rating,
-               rated.family);
+    saveRating(programDir, rated.name, rated.tabletype, rating, rated.family);
 }
 
 }  // namespace tc

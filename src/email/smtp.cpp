@@ -115,7 +115,8 @@ SmtpOutcome sendSmtp(const SmtpServer& server, const SmtpLimits& limits, const s
         outcome.sent = true;
         return outcome;
     }
-    outcome.errorText = errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(result));
+    outcome.errorText =
+        errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(result));
     return outcome;
 }
 

@@ -32,10 +32,14 @@ Prefs parsePrefs(std::string_view text) {
         if (pair.size() != 2 || !pair[0].isString()) return;
         const QJsonValue value = pair[1];
         std::string textValue;
-        if (value.isString()) textValue = value.toString().toStdString();
-        else if (value.isDouble()) textValue = std::to_string(value.toInteger());
-        else if (value.isBool()) textValue = value.toBool() ? "true" : "false";
-        else return;
+        if (value.isString())
+            textValue = value.toString().toStdString();
+        else if (value.isDouble())
+            textValue = std::to_string(value.toInteger());
+        else if (value.isBool())
+            textValue = value.toBool() ? "true" : "false";
+        else
+            return;
         prefs[pair[0].toString().toStdString()] = textValue;
     });
     return prefs;
@@ -95,7 +99,8 @@ std::string defaultThunderbirdProfile(const std::string& thunderbirdDir) {
             continue;
         }
         if (group.startsWith(QLatin1String("Profile"))) {
-            const std::string path = resolve(ini.value("Path").toString(), ini.value("IsRelative", 1).toInt() == 1);
+            const std::string path =
+                resolve(ini.value("Path").toString(), ini.value("IsRelative", 1).toInt() == 1);
             if (first.empty()) first = path;
             if (marked.empty() && ini.value("Default").toInt() == 1) marked = path;
         }

@@ -13,9 +13,16 @@ namespace tc {
 struct TableRecord;
 
 // The field names in table order, as the export lists and the header line show them.
-inline constexpr std::array<const char*, 10> kExportFieldNames = {
-    "Table Name", "Version", "CRC32/File Name", "Author", "Year", "Company", "Type",
-    "Screenshot File Name", "Flyer File Name(s)", "Rules File Name"};
+inline constexpr std::array<const char*, 10> kExportFieldNames = {"Table Name",
+                                                                  "Version",
+                                                                  "CRC32/File Name",
+                                                                  "Author",
+                                                                  "Year",
+                                                                  "Company",
+                                                                  "Type",
+                                                                  "Screenshot File Name",
+                                                                  "Flyer File Name(s)",
+                                                                  "Rules File Name"};
 
 // The index of a field name; none for another text.
 std::optional<int> exportFieldIndex(std::string_view name);

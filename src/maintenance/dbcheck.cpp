@@ -33,8 +33,7 @@ CheckedLine checkedFields(std::string_view line) {
 // A picture name has a suffix when a "." follows its last "\".
 bool hasSuffix(std::string_view name) {
     std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos)
-        return false;
+    if (dot == std::string_view::npos) return false;
     std::size_t backslash = name.rfind('\\');
     return backslash == std::string_view::npos || dot > backslash;
 }
@@ -49,8 +48,7 @@ void checkLineAlone(std::string_view line, const CheckedLine& l, Family family, 
     std::size_t start = 0;
     while (start <= pictures.size()) {
         std::size_t slash = pictures.find('/', start);
-        if (slash == std::string::npos)
-            slash = pictures.size();
+        if (slash == std::string::npos) slash = pictures.size();
         std::string_view name(pictures.data() + start, slash - start);
         if (!name.empty() && name != "?" && name != "-" && !hasSuffix(name)) {
             out += "Error: File name of screenshot or flyer(s) of Table " + quoted(l.name) + ", version " +
@@ -70,8 +68,8 @@ bool isCrc(std::string_view searchname) { return !searchname.empty() && searchna
 // The tests of a line against the line that follows its first occurrence.
 void checkNeighbour(const CheckedLine& l, const CheckedLine& n, std::string& out) {
     if (n.searchname.empty()) {
-        out += "Error: Search string/CRC is empty for table " + quoted(n.name) + ", version " + quoted(n.version) +
-               "!\r\n";
+        out += "Error: Search string/CRC is empty for table " + quoted(n.name) + ", version " +
+               quoted(n.version) + "!\r\n";
         return;
     }
     if (l.name == n.name && l.version == n.version && !l.version.empty() &&
@@ -83,8 +81,8 @@ void checkNeighbour(const CheckedLine& l, const CheckedLine& n, std::string& out
                " and for table\r\n       " + quoted(n.name) + ", version " + quoted(n.version) + "!\r\n";
 }
 
-void appendSameSearchString(const std::string& upperSearch, const CheckedLine& l, const std::string& otherName,
-                            std::string& out) {
+void appendSameSearchString(const std::string& upperSearch, const CheckedLine& l,
+                            const std::string& otherName, std::string& out) {
     out += "Error: Search string " + quoted(upperSearch) + " for table " + quoted(l.name + " " + l.version) +
            "\r\n       is the same than the search string of table " + quoted(otherName) +
            "!\r\n       They have to differ so that both can be found!\r\n";
@@ -106,54 +104,44 @@ std::string checkDatabaseLines(const std::vector<std::string>& lines, Family fam
     for (std::size_t i = 0; i < count; ++i) {
         fields.push_back(checkedFields(lines[i]));
         searchValues.push_back(isCrc(fields.back().searchname) ? std::string()
-                                                                : asciiUpper(fields.back().searchname));
+                                                               : asciiUpper(fields.back().searchname));
         firstOccurrence.emplace(lines[i], i);
     }
     // Where each search value occurs, in line order.
     std::unordered_map<std::string_view, std::vector<std::size_t>> valuePositions;
     for (std::size_t i = 0; i < count; ++i)
-        if (!searchValues[i].empty())
-            valuePositions[searchValues[i]].push_back(i);
+        if (!searchValues[i].empty()) valuePositions[searchValues[i]].push_back(i);
 
     std::string out;
     for (std::size_t i = 0; i < count; ++i) {
-        if (step)
-            step();
+        if (step) step();
         const CheckedLine& l = fields[i];
         checkLineAlone(lines[i], l, family, out);
-        if (l.searchname.empty())
-            continue;
+        if (l.searchname.empty()) continue;
         const std::size_t next = firstOccurrence.find(lines[i])->second + 1;
-        if (next >= count)
-            continue;
-        if (lines[next] != lines[i])
-            checkNeighbour(l, fields[next], out);
+        if (next >= count) continue;
+        if (lines[next] != lines[i]) checkNeighbour(l, fields[next], out);
         // From the neighbour on, the first line whose value contains the search string
         // decides: an error when its value is that search string exactly. So an error needs
         // an exact occurrence at or after the neighbour, and no longer value containing the
         // search string before it.
-        if (isCrc(l.searchname))
-            continue;  // no value begins with "$"
+        if (isCrc(l.searchname)) continue;  // no value begins with "$"
         const std::string upperSearch = asciiUpper(l.searchname);
         auto positions = valuePositions.find(upperSearch);
-        if (positions == valuePositions.end())
-            continue;
+        if (positions == valuePositions.end()) continue;
         auto exact = std::lower_bound(positions->second.begin(), positions->second.end(), next);
-        if (exact == positions->second.end())
-            continue;
+        if (exact == positions->second.end()) continue;
         bool hiddenEarlier = false;
         for (std::size_t k = next; k < *exact && !hiddenEarlier; ++k)
             hiddenEarlier = searchValues[k].find(upperSearch) != std::string::npos;
-        if (!hiddenEarlier)
-            appendSameSearchString(upperSearch, l, fields[*exact].name, out);
+        if (!hiddenEarlier) appendSameSearchString(upperSearch, l, fields[*exact].name, out);
     }
     return out;
 }
 
 CheckResult checkDatabaseFile(const AppState& state, Family family, ProgressSink& progress) {
     const std::string path = state.path(family == Family::FuturePinball ? kFpDatabaseFile : kVpDatabaseFile);
-    if (!fileExists(path))
-        return {"Error: File " + path + " not found!", true};
+    if (!fileExists(path)) return {"Error: File " + path + " not found!", true};
     BusyCursor busy;
     const TableList& list = family == Family::FuturePinball ? state.fpDatabase : state.vpDatabase;
     progress.startProgress(static_cast<int>(list.size()), tr(msg::RScheckingTablecrateDat));
@@ -162,11 +150,9 @@ CheckResult checkDatabaseFile(const AppState& state, Family family, ProgressSink
         ~CloseProgress() { progress.closeProgress(); }
     } closeAtEnd{progress};
     std::vector<std::string> lines;
-    if (!readLines(path, lines))
-        throw fileOpenError(path);
+    if (!readLines(path, lines)) throw fileOpenError(path);
     std::string text = checkDatabaseLines(lines, family, [&] { progress.stepProgress(); });
-    if (text.empty())
-        return {"No problems found.", false};
+    if (text.empty()) return {"No problems found.", false};
     return {text, true};
 }
 

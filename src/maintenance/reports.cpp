@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QLocale>
-
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -56,19 +55,16 @@ struct NameTypeHash {
 // The newer-versions messages of one found list against its database.
 void appendNewerVersions(const TableList& found, const TableList& database, std::string& messages) {
     std::unordered_set<std::string_view> foundSearchnames;
-    for (const TableRecord& table : found)
-        foundSearchnames.insert(table.searchname);
+    for (const TableRecord& table : found) foundSearchnames.insert(table.searchname);
     std::unordered_map<std::string_view, const TableRecord*> firstBySearchname;
     std::unordered_map<NameTypeKey, std::vector<const TableRecord*>, NameTypeHash> latestByNameType;
     for (const TableRecord& entry : database) {
         firstBySearchname.emplace(entry.searchname, &entry);
-        if (entry.latest)
-            latestByNameType[{entry.name, entry.tabletype}].push_back(&entry);
+        if (entry.latest) latestByNameType[{entry.name, entry.tabletype}].push_back(&entry);
     }
     const std::string format = tr(msg::RSnewerVersions);
     for (const TableRecord& table : found) {
-        if (table.latest || !isCrcEntry(table.searchname))
-            continue;
+        if (table.latest || !isCrcEntry(table.searchname)) continue;
         auto first = firstBySearchname.find(table.searchname);
         if (first != firstBySearchname.end()) {
             auto latest = latestByNameType.find({first->second->name, first->second->tabletype});
@@ -79,12 +75,10 @@ void appendNewerVersions(const TableList& found, const TableList& database, std:
                         ownsLatest = true;
                         break;
                     }
-            if (ownsLatest)
-                continue;
+            if (ownsLatest) continue;
         }
         auto latest = latestByNameType.find({table.name, table.tabletype});
-        if (latest == latestByNameType.end())
-            continue;
+        if (latest == latestByNameType.end()) continue;
         std::string versions;
         for (const TableRecord* entry : latest->second)
             versions += entry->name + " " + entry->version + "\r\n";
@@ -96,8 +90,7 @@ void appendNewerVersions(const TableList& found, const TableList& database, std:
 
 std::string databaseFileDate(const std::string& path) {
     QFileInfo info(QString::fromStdString(path));
-    if (!info.exists())
-        return "-";
+    if (!info.exists()) return "-";
     return QLocale::system().toString(info.lastModified().date(), QLocale::ShortFormat).toStdString();
 }
 
@@ -109,8 +102,7 @@ ReportText missingFilesReport(const AppState& state) {
     std::string lines;
     auto walk = [&](const TableList& list) {
         for (const TableRecord& table : list) {
-            if (table.filepath.empty())
-                continue;
+            if (table.filepath.empty()) continue;
             const std::string tableDir = directoryOf(table.filepath);
             const std::string prefix = mediaPrefix(table);
             const std::string& screenshot = table.pictures[0];
@@ -122,7 +114,8 @@ ReportText missingFilesReport(const AppState& state) {
                 if (flyer.empty() || fileExists(tableDir + flyer) ||
                     fileExists(state.programDir + prefix + "Flyers/" + flyer))
                     continue;
-                if (!state.config.flyersDir.empty() && fileExists(withTrailingSlash(state.config.flyersDir) + flyer))
+                if (!state.config.flyersDir.empty() &&
+                    fileExists(withTrailingSlash(state.config.flyersDir) + flyer))
                     continue;
                 appendMissingLine(lines, flyerWord, flyer, notFound, table.name);
             }
@@ -132,8 +125,7 @@ ReportText missingFilesReport(const AppState& state) {
     };
     walk(state.vpTables);
     walk(state.fpTables);
-    if (lines.empty())
-        lines = tr(msg::RSnoMissingFiles);
+    if (lines.empty()) lines = tr(msg::RSnoMissingFiles);
     return {tr(msg::RSmissingFiles), tr(msg::RSmissingP1) + tr(msg::RSmissingP2) + "\r\n\r\n" + lines};
 }
 
@@ -145,8 +137,9 @@ ReportText newerVersionsReport(const AppState& state) {
     if (messages.empty())
         text = tr(msg::RSnoNewerVersions);
     else
-        text = formatText(tr(msg::RSnewerVersionsInfo), {databaseFileDate(state.path(kVpDatabaseFile)),
-                                                         databaseFileDate(state.path(kFpDatabaseFile)), messages});
+        text = formatText(tr(msg::RSnewerVersionsInfo),
+                          {databaseFileDate(state.path(kVpDatabaseFile)),
+                           databaseFileDate(state.path(kFpDatabaseFile)), messages});
     return {tr(msg::RSnewerVersions2), text};
 }
 
@@ -156,8 +149,7 @@ ReportText missingScreenshotsReport(const AppState& state, Family family) {
     const std::string noEntryFormat = tr(msg::RSnoScreenshotEntry);
     std::string list;
     for (const TableRecord& entry : database) {
-        if (entry.useronly)
-            continue;
+        if (entry.useronly) continue;
         const std::string& screenshot = entry.pictures[0];
         if (!screenshot.empty() && screenshot != "?" && screenshot != "-") {
             if (!fileExists(state.programDir + mediaPrefix(entry) + "Screenshots/" + screenshot))
@@ -166,8 +158,7 @@ ReportText missingScreenshotsReport(const AppState& state, Family family) {
             list += formatText(noEntryFormat, {entry.name, entry.version});
         }
     }
-    if (list.empty())
-        list = tr(msg::RSnoMissingFiles);
+    if (list.empty()) list = tr(msg::RSnoMissingFiles);
     return {tr(msg::RSmissingScreenshots), formatText(tr(msg::RSmissingScreenshots2), {list})};
 }
 

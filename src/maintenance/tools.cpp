@@ -37,24 +37,23 @@ const std::string& knownOrDash(const std::string& value) {
 // The line with its unneeded "?" fields filled from the found table.
 std::string filledLine(const std::string& line, const TableRecord& parsed, const TableRecord& found) {
     std::string result = line;
-    const std::pair<int, const std::string TableRecord::*> textFields[] = {
-        {2, &TableRecord::version}, {4, &TableRecord::authors}, {5, &TableRecord::year},
-        {6, &TableRecord::company}, {7, &TableRecord::tabletype}};
+    const std::pair<int, const std::string TableRecord::*> textFields[] = {{2, &TableRecord::version},
+                                                                           {4, &TableRecord::authors},
+                                                                           {5, &TableRecord::year},
+                                                                           {6, &TableRecord::company},
+                                                                           {7, &TableRecord::tabletype}};
     for (const auto& [fieldNumber, member] : textFields)
-        if (isUnknownValue(parsed.*member))
-            setField(result, fieldNumber, knownOrDash(found.*member), '\\');
+        if (isUnknownValue(parsed.*member)) setField(result, fieldNumber, knownOrDash(found.*member), '\\');
     if (parsed.pictures[0] == "?") {
         std::string pictures = "-";
         if (!isUnknownValue(found.pictures[0])) {
             pictures = "?";
             for (std::size_t i = 1; i < found.pictures.size(); ++i)
-                if (!found.pictures[i].empty())
-                    pictures += "/" + found.pictures[i];
+                if (!found.pictures[i].empty()) pictures += "/" + found.pictures[i];
         }
         setField(result, 8, pictures, '\\');
     }
-    if (parsed.rulesname == "?")
-        setField(result, 9, isUnknownValue(found.rulesname) ? "-" : "?", '\\');
+    if (parsed.rulesname == "?") setField(result, 9, isUnknownValue(found.rulesname) ? "-" : "?", '\\');
     return result;
 }
 
@@ -65,8 +64,7 @@ int writeCrcList(const std::string& directory, const TableList* knownEntries, Pr
     std::unordered_set<std::string_view> known;
     if (knownEntries)
         for (const TableRecord& entry : *knownEntries)
-            if (!entry.useronly)
-                known.insert(entry.searchname);
+            if (!entry.useronly) known.insert(entry.searchname);
     DirectoryListing listing = listDirectory(dir, false);
     BusyCursor busy;
     progress.startProgress(static_cast<int>(listing.tableFiles.size()), "");
@@ -76,8 +74,7 @@ int writeCrcList(const std::string& directory, const TableList* knownEntries, Pr
     for (const std::string& name : listing.tableFiles) {
         progress.stepProgress();
         std::string crc = fileCrcText(dir + name);
-        if (known.count(crc))
-            continue;
+        if (known.count(crc)) continue;
         content += crc + " " + name + "\r\n";
         ++written;
     }
@@ -92,8 +89,7 @@ std::string statisticsText(const AppState& state) {
         int checksumEntries = 0;
         for (const TableRecord& entry : database) {
             tables.insert(asciiLower(entry.name + entry.tabletype));
-            if (!entry.searchname.empty() && entry.searchname[0] == '$')
-                ++checksumEntries;
+            if (!entry.searchname.empty() && entry.searchname[0] == '$') ++checksumEntries;
         }
         text += std::string(fileName) + " contains information about " + std::to_string(tables.size()) +
                 " unique tables and " + std::to_string(checksumEntries) + " versions.\r\n";
@@ -105,16 +101,14 @@ std::string statisticsText(const AppState& state) {
 
 std::string replaceUnneededQuestionMarks(AppState& state, Family family, ProgressSink& progress) {
     const std::string path = state.path(family == Family::FuturePinball ? kFpDatabaseFile : kVpDatabaseFile);
-    if (!fileExists(path))
-        return "Error: File " + path + " not found!";
+    if (!fileExists(path)) return "Error: File " + path + " not found!";
     BusyCursor busy;
     const TableList& database = family == Family::FuturePinball ? state.fpDatabase : state.vpDatabase;
     progress.startProgress(static_cast<int>(database.size()), tr(msg::RScheckingTablecrateDat));
     CloseProgressAtEnd closeAtEnd{progress};
 
     std::string original;
-    if (!readFileBytes(path, original))
-        throw fileOpenError(path);
+    if (!readFileBytes(path, original)) throw fileOpenError(path);
     writeFileAtomic(path + ".bak", original);
 
     std::unordered_map<std::string_view, const TableRecord*> foundBySearchname;
@@ -141,8 +135,7 @@ std::string replaceUnneededQuestionMarks(AppState& state, Family family, Progres
     });
     writeFileAtomic(path, content);
     loadDatabases(state);
-    if (changes.empty())
-        return "Nothing found.";
+    if (changes.empty()) return "Nothing found.";
     return changes + "\r\n\r\nNOW RESTART TABLECRATE WITHOUT CHANGING THE DAT!";
 }
 

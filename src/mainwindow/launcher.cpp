@@ -115,8 +115,9 @@ bool startDetached(const LaunchCommand& command, std::string* reason) {
 
     pid_t pid = 0;
     const bool searchPath = command.program.find('/') == std::string::npos;
-    const int error = searchPath ? posix_spawnp(&pid, command.program.c_str(), &actions, &attributes, argv.data(), environ)
-                                 : posix_spawn(&pid, command.program.c_str(), &actions, &attributes, argv.data(), environ);
+    const int error =
+        searchPath ? posix_spawnp(&pid, command.program.c_str(), &actions, &attributes, argv.data(), environ)
+                   : posix_spawn(&pid, command.program.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) {

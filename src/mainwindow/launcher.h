@@ -11,11 +11,11 @@
 namespace tc {
 
 struct LaunchCommand {
-    std::string program;                  // started as it is (found on PATH when it has no "/")
+    std::string program;  // started as it is (found on PATH when it has no "/")
     std::vector<std::string> arguments;
-    std::string workingDirectory;         // empty: the program's own current directory
-    bool minimized = false;               // the simulator is asked to start minimized
-    bool startCloseWatch = false;         // Visual Pinball with "Close pinball program when exiting a table"
+    std::string workingDirectory;  // empty: the program's own current directory
+    bool minimized = false;        // the simulator is asked to start minimized
+    bool startCloseWatch = false;  // Visual Pinball with "Close pinball program when exiting a table"
     bool empty() const { return program.empty(); }
 };
 

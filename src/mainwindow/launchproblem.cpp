@@ -21,10 +21,12 @@ std::string simulatorName(const std::string& tablePath) {
 }
 
 std::string simulatorProblem(const std::string& name, const std::string& executable) {
-    if (executable.empty()) return "No path of " + name + " is set, so " + name + " cannot be started." + whereToSet(name);
+    if (executable.empty())
+        return "No path of " + name + " is set, so " + name + " cannot be started." + whereToSet(name);
     struct stat status {};
     if (::stat(executable.c_str(), &status) != 0)
-        return "The " + name + " program \"" + displayText(executable) + "\" does not exist." + whereToSet(name);
+        return "The " + name + " program \"" + displayText(executable) + "\" does not exist." +
+               whereToSet(name);
     if (S_ISDIR(status.st_mode))
         return "The path of " + name + " \"" + displayText(executable) + "\" is a directory, not a program." +
                whereToSet(name);
@@ -40,17 +42,18 @@ std::string tableLaunchProblem(const Configuration& config, const std::string& t
     const std::string name = simulatorName(tablePath);
     const std::string& executable = futurePinball ? config.fpPath : config.vpPath;
     if (executable.empty())
-        return "No path of " + name + " is set, so the table \"" + displayText(tablePath) + "\" cannot be played." +
-               whereToSet(name);
+        return "No path of " + name + " is set, so the table \"" + displayText(tablePath) +
+               "\" cannot be played." + whereToSet(name);
     return simulatorProblem(name, executable);
 }
 
-std::string startFailureText(const std::string& name, const std::string& executable, const LaunchCommand& command,
-                             const std::string& reason) {
+std::string startFailureText(const std::string& name, const std::string& executable,
+                             const LaunchCommand& command, const std::string& reason) {
     std::string text = name + " could not be started: \"" + displayText(executable) + "\"";
     text += reason.empty() ? std::string(".") : " (" + displayText(reason) + ").";
     if (isWindowsExecutable(executable))
-        text += "\r\nWindows programs run through \"" + displayText(command.program) + "\"; it must be installed.";
+        text += "\r\nWindows programs run through \"" + displayText(command.program) +
+                "\"; it must be installed.";
     return text + whereToSet(name);
 }
 

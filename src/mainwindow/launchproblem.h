@@ -21,7 +21,7 @@ std::string simulatorProblem(const std::string& name, const std::string& executa
 std::string tableLaunchProblem(const Configuration& config, const std::string& tablePath);
 
 // The message when starting the command failed; reason: what the system said, if anything.
-std::string startFailureText(const std::string& name, const std::string& executable, const LaunchCommand& command,
-                             const std::string& reason);
+std::string startFailureText(const std::string& name, const std::string& executable,
+                             const LaunchCommand& command, const std::string& reason);
 
 }  // namespace tc

@@ -1,6 +1,7 @@
 #include "matching/crc.h"
 
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +12,6 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
-
-#include <libdeflate.h>
 
 #include "core/errors.h"
 
@@ -27,10 +26,13 @@ constexpr std::size_t kReadBlock = 1 << 20;
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() { if (fd_ >= 0) ::close(fd_); }
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
+
 private:
     int fd_;
 };
@@ -48,7 +50,8 @@ std::string hexWord(std::uint16_t value) {
 }
 
 std::string hexLong(std::uint32_t value) {
-    return hexWord(static_cast<std::uint16_t>(value >> 16)) + hexWord(static_cast<std::uint16_t>(value & 0xFFFFu));
+    return hexWord(static_cast<std::uint16_t>(value >> 16)) +
+           hexWord(static_cast<std::uint16_t>(value & 0xFFFFu));
 }
 
 std::string crcText(std::uint32_t crc) { return "$" + hexLong(crc); }
@@ -59,17 +62,14 @@ namespace {
 bool crcByReading(int fd, std::uint32_t& crc) {
     // One buffer for the life of the program: the pass reads file after file.
     static thread_local std::unique_ptr<unsigned char[]> buffer;
-    if (!buffer)
-        buffer = std::make_unique<unsigned char[]>(kReadBlock);
+    if (!buffer) buffer = std::make_unique<unsigned char[]>(kReadBlock);
     for (;;) {
         ssize_t got = ::read(fd, buffer.get(), kReadBlock);
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
-        if (got == 0)
-            return true;
+        if (got == 0) return true;
         crc = libdeflate_crc32(crc, buffer.get(), static_cast<std::size_t>(got));
     }
 }
@@ -79,8 +79,7 @@ bool crcByReading(int fd, std::uint32_t& crc) {
 class ReadAhead {
 public:
     explicit ReadAhead(int fd) : fd_(fd) {
-        for (auto& slot : slots_)
-            slot.data = std::make_unique<unsigned char[]>(kReadBlock);
+        for (auto& slot : slots_) slot.data = std::make_unique<unsigned char[]>(kReadBlock);
     }
 
     bool run(std::uint32_t& crc) {
@@ -88,8 +87,7 @@ public:
         for (;;) {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [this] { return consumed_ < produced_ || done_; });
-            if (consumed_ == produced_)
-                break;
+            if (consumed_ == produced_) break;
             Slot& slot = slots_[consumed_ % kSlots];
             lock.unlock();
             crc = libdeflate_crc32(crc, slot.data.get(), slot.length);
@@ -98,8 +96,7 @@ public:
             changed_.notify_all();
         }
         reader.join();
-        if (error_ != 0)
-            errno = error_;
+        if (error_ != 0) errno = error_;
         return error_ == 0;
     }
 
@@ -117,8 +114,7 @@ private:
             Slot& slot = slots_[produced_ % kSlots];
             lock.unlock();
             ssize_t got;
-            do
-                got = ::read(fd_, slot.data.get(), kReadBlock);
+            do got = ::read(fd_, slot.data.get(), kReadBlock);
             while (got < 0 && errno == EINTR);
             int error = got < 0 ? errno : 0;
             lock.lock();
@@ -151,24 +147,19 @@ constexpr long long kReadAheadFrom = 8ll << 20;
 
 std::uint32_t fileCrc(const std::string& path) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0)
-        throw fileOpenError(path);
+    if (file.get() < 0) throw fileOpenError(path);
 
     std::uint32_t crc = 0;  // libdeflate's running value: pre- and post-inverted inside
     // Most files of a first pass are read here in one go; only a file that fills the
     // first block is looked at more closely.
     static thread_local std::unique_ptr<unsigned char[]> first;
-    if (!first)
-        first = std::make_unique<unsigned char[]>(kReadBlock);
+    if (!first) first = std::make_unique<unsigned char[]>(kReadBlock);
     ssize_t got;
-    do
-        got = ::read(file.get(), first.get(), kReadBlock);
+    do got = ::read(file.get(), first.get(), kReadBlock);
     while (got < 0 && errno == EINTR);
-    if (got < 0)
-        throw fileOpenError(path);
+    if (got < 0) throw fileOpenError(path);
     crc = libdeflate_crc32(crc, first.get(), static_cast<std::size_t>(got));
-    if (got == 0)
-        return crc;
+    if (got == 0) return crc;
 
     bool ok;
     struct stat st;
@@ -185,8 +176,7 @@ std::uint32_t fileCrc(const std::string& path) {
     } else {
         ok = crcByReading(file.get(), crc);
     }
-    if (!ok)
-        throw fileOpenError(path);
+    if (!ok) throw fileOpenError(path);
     return crc;
 }
 

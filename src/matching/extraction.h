@@ -15,7 +15,7 @@ struct DirectoryListing;
 
 // What the pass already knows of the table file it hands to the extraction.
 struct TableFileFacts {
-    std::string crcText;                             // empty when the pass did not read the file
+    std::string crcText;                                 // empty when the pass did not read the file
     const DirectoryListing* directoryListing = nullptr;  // the file's directory as the pass listed it
 };
 
@@ -40,7 +40,8 @@ public:
 
     // The matching pass's form of extract(), with what the pass knows of the file. The
     // default calls extract() and knows nothing of what the file held.
-    virtual ExtractionResult extractInPass(AppState& state, TableNode* entry, int code, const TableFileFacts& facts) {
+    virtual ExtractionResult extractInPass(AppState& state, TableNode* entry, int code,
+                                           const TableFileFacts& facts) {
         (void)facts;
         return ExtractionResult{extract(state, entry, code), false};
     }

@@ -38,7 +38,7 @@ CachedMatch parseMatchLine(std::string_view line) {
         start = end + 1;
     }
     return CachedMatch{std::string(fields[0]), std::string(fields[3]), std::string(fields[1]),
-                     std::string(fields[2]), std::string(fields[4]), fields[5] == kNothingToTakeOverField};
+                       std::string(fields[2]), std::string(fields[4]), fields[5] == kNothingToTakeOverField};
 }
 
 // Lines of the content as the data files are read: LF ends a line, one CR before it is
@@ -50,8 +50,7 @@ std::vector<std::string_view> lineViews(std::string_view content) {
         std::size_t end = content.find('\n', start);
         std::size_t next = end == std::string_view::npos ? content.size() : end + 1;
         std::size_t stop = end == std::string_view::npos ? content.size() : end;
-        if (end != std::string_view::npos && stop > start && content[stop - 1] == '\r')
-            --stop;
+        if (end != std::string_view::npos && stop > start && content[stop - 1] == '\r') --stop;
         lines.push_back(content.substr(start, stop - start));
         start = next;
     }
@@ -67,8 +66,7 @@ void putTwoDigits(char* text, int value) {
 std::string formatTime(long long seconds, bool withTime) {
     std::time_t t = static_cast<std::time_t>(seconds);
     std::tm tm{};
-    if (!::localtime_r(&t, &tm))
-        return {};
+    if (!::localtime_r(&t, &tm)) return {};
     const int year = tm.tm_year + 1900;
     if (year < 0 || year > 9999) {
         char text[64];
@@ -119,8 +117,7 @@ void CachedDirectory::erase(std::size_t index) {
         previousSameFile[next] = previous;
     else
         chain->second.last = previous;
-    if (chain->second.first == npos)
-        byFile.erase(chain);
+    if (chain->second.first == npos) byFile.erase(chain);
     auto at = static_cast<std::ptrdiff_t>(index);
     matches.erase(matches.begin() + at);
     nextSameFile.erase(nextSameFile.begin() + at);
@@ -129,8 +126,7 @@ void CachedDirectory::erase(std::size_t index) {
     // match before index and the ends of its chain follow. Links only point forwards
     // through nextSameFile, so the matches before index need no other change.
     for (std::size_t moved = index; moved < matches.size(); ++moved) {
-        if (nextSameFile[moved] != npos)
-            --nextSameFile[moved];
+        if (nextSameFile[moved] != npos) --nextSameFile[moved];
         std::size_t& before = previousSameFile[moved];
         if (before != npos) {
             if (before > index)
@@ -139,10 +135,8 @@ void CachedDirectory::erase(std::size_t index) {
                 nextSameFile[before] = moved;
         }
         FileChain& ends = byFile.find(matches[moved].filename)->second;
-        if (ends.first == moved + 1)
-            ends.first = moved;
-        if (ends.last == moved + 1)
-            ends.last = moved;
+        if (ends.first == moved + 1) ends.first = moved;
+        if (ends.last == moved + 1) ends.last = moved;
     }
 }
 
@@ -165,13 +159,13 @@ const CachedMatch* CachedDirectory::firstMatch(const std::string& fileName) cons
     return found == byFile.end() ? nullptr : &matches[found->second.first];
 }
 
-TMatches::TMatches(std::string programDir, Family family) : programDir_(std::move(programDir)), family_(family) {
+TMatches::TMatches(std::string programDir, Family family)
+    : programDir_(std::move(programDir)), family_(family) {
     read();
 }
 
 TMatches::~TMatches() {
-    if (!loaded_ && !changed_)
-        return;
+    if (!loaded_ && !changed_) return;
     try {
         write();
     } catch (const std::exception& e) {
@@ -190,17 +184,15 @@ void TMatches::read() {
     byName_.clear();
     std::string path = fileName();
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-        return;  // no cache yet
+    if (::stat(path.c_str(), &st) != 0) return;  // no cache yet
     std::string content;
     if (!readFileBytes(path, content)) {
         // Only a cache: dropped, and the pass identifies the files afresh. The file goes,
         // so that the next write makes a sound one in its place.
         std::string reason = fileOpenError(path).what();
-        if (!S_ISDIR(st.st_mode))
-            ::unlink(path.c_str());
-        prompts().message(PromptKind::Warning, "", displayText(formatText(tr(msg::RSmatchCacheDropped), {reason})),
-                          PromptButtons::Ok);
+        if (!S_ISDIR(st.st_mode)) ::unlink(path.c_str());
+        prompts().message(PromptKind::Warning, "",
+                          displayText(formatText(tr(msg::RSmatchCacheDropped), {reason})), PromptButtons::Ok);
         changed_ = true;
         return;
     }
@@ -214,8 +206,7 @@ void TMatches::read() {
         CachedDirectory* current = directory.get();
         byName_.try_emplace(current->dirname, current);
         dirs_.push_back(std::move(directory));
-        if (i >= lines.size())
-            break;
+        if (i >= lines.size()) break;
         std::string_view line = lines[i++];
         // A match line is taken only when more lines follow: a file cut off in the middle
         // of a block loses its last, possibly partial, line.
@@ -238,8 +229,7 @@ std::string TMatches::content() const {
     text.reserve(size);
     text.append(kMatchesVersionLine).append("\r\n");
     for (const auto& directory : dirs_) {
-        if (!storableDirectory(directory->dirname))
-            continue;
+        if (!storableDirectory(directory->dirname)) continue;
         text.append(directory->dirname).append("\r\n");
         for (const auto& m : directory->matches) {
             text.append(m.filename).push_back('\\');
@@ -247,8 +237,7 @@ std::string TMatches::content() const {
             text.append(m.version).push_back('\\');
             text.append(m.filedatetime).push_back('\\');
             text.append(m.searchname);
-            if (m.nothingToTakeOver)
-                text.append("\\").append(kNothingToTakeOverField);
+            if (m.nothingToTakeOver) text.append("\\").append(kNothingToTakeOverField);
             text.append("\r\n");
         }
         text.append(kMatchesEndLine).append("\r\n");
@@ -265,8 +254,7 @@ void TMatches::write() {
     // A pass over an unchanged collection: the file already holds every byte (reading it
     // back costs far less than writing and syncing it).
     std::string onDisk;
-    if (unchangedSinceRead && readFileBytes(fileName(), onDisk) && onDisk == text)
-        return;
+    if (unchangedSinceRead && readFileBytes(fileName(), onDisk) && onDisk == text) return;
     writeFileAtomic(fileName(), text);
 }
 
@@ -282,8 +270,7 @@ CachedDirectory* TMatches::findDirectory(const std::string& directory) const {
 }
 
 void TMatches::ensureDirectory(const std::string& directory) {
-    if (findDirectory(directory))
-        return;
+    if (findDirectory(directory)) return;
     auto node = std::make_unique<CachedDirectory>();
     node->dirname = directory;
     byName_.emplace(directory, node.get());
@@ -293,28 +280,25 @@ void TMatches::ensureDirectory(const std::string& directory) {
 
 const CachedMatch* TMatches::lookupMatch(const std::string& directory, const std::string& fileName) const {
     const CachedDirectory* node = findDirectory(directory);
-    if (!node)
-        return nullptr;
+    if (!node) return nullptr;
     const CachedMatch* match = node->firstMatch(fileName);
-    if (!match)
-        return nullptr;
+    if (!match) return nullptr;
     std::string now = fileDateTimeText(directory + fileName);
     return (!now.empty() && now == match->filedatetime) ? match : nullptr;
 }
 
 const CachedMatch* TMatches::lookupMatch(const std::string& directory, const std::string& fileName,
-                                       const std::string& currentDateTime) const {
-    if (currentDateTime.empty())
-        return nullptr;
+                                         const std::string& currentDateTime) const {
+    if (currentDateTime.empty()) return nullptr;
     const CachedDirectory* node = findDirectory(directory);
-    if (!node)
-        return nullptr;
+    if (!node) return nullptr;
     const CachedMatch* match = node->firstMatch(fileName);
     return (match && match->filedatetime == currentDateTime) ? match : nullptr;
 }
 
-void TMatches::recordMatch(const std::string& directory, const std::string& fileName, const std::string& searchname,
-                           const std::string& datetime, const std::string& version, const std::string& name) {
+void TMatches::recordMatch(const std::string& directory, const std::string& fileName,
+                           const std::string& searchname, const std::string& datetime,
+                           const std::string& version, const std::string& name) {
     CachedDirectory* node = findDirectory(directory);
     if (!node || !storable(fileName) || !storable(name) || !storable(version) || !storable(searchname))
         return;
@@ -336,13 +320,12 @@ void TMatches::recordMatch(const std::string& directory, const std::string& file
     changed_ = true;
 }
 
-void TMatches::removeMatch(const std::string& directory, const std::string& fileName, const std::string& searchname) {
+void TMatches::removeMatch(const std::string& directory, const std::string& fileName,
+                           const std::string& searchname) {
     CachedDirectory* node = findDirectory(directory);
-    if (!node)
-        return;
+    if (!node) return;
     auto chain = node->byFile.find(fileName);
-    if (chain == node->byFile.end())
-        return;
+    if (chain == node->byFile.end()) return;
     for (std::size_t i = chain->second.first; i != CachedDirectory::npos; i = node->nextSameFile[i]) {
         if (node->matches[i].searchname == searchname) {
             node->erase(i);
@@ -355,11 +338,9 @@ void TMatches::removeMatch(const std::string& directory, const std::string& file
 void TMatches::markNothingToTakeOver(const std::string& directory, const std::string& fileName,
                                      const std::string& currentDateTime) {
     CachedDirectory* node = findDirectory(directory);
-    if (!node || currentDateTime.empty())
-        return;
+    if (!node || currentDateTime.empty()) return;
     auto chain = node->byFile.find(fileName);
-    if (chain == node->byFile.end())
-        return;
+    if (chain == node->byFile.end()) return;
     CachedMatch& match = node->matches[chain->second.first];
     if (match.filedatetime == currentDateTime && !match.nothingToTakeOver) {
         match.nothingToTakeOver = true;
@@ -369,8 +350,7 @@ void TMatches::markNothingToTakeOver(const std::string& directory, const std::st
 
 std::size_t TMatches::matchCount() const {
     std::size_t count = 0;
-    for (const auto& directory : dirs_)
-        count += directory->matches.size();
+    for (const auto& directory : dirs_) count += directory->matches.size();
     return count;
 }
 
@@ -384,15 +364,13 @@ std::string dateText(long long seconds) { return formatTime(seconds, false); }
 
 std::string fileDateTimeText(const std::string& path) {
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-        return {};
+    if (::stat(path.c_str(), &st) != 0) return {};
     return dateTimeText(static_cast<long long>(st.st_mtime));
 }
 
 std::string fileDateText(const std::string& path) {
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-        return {};
+    if (::stat(path.c_str(), &st) != 0) return {};
     return dateText(static_cast<long long>(st.st_mtime));
 }
 

@@ -27,7 +27,7 @@ struct CachedMatch {
 };
 
 struct CachedDirectory {
-    std::string dirname;  // exactly as the matching pass passes it, ends with "/"
+    std::string dirname;               // exactly as the matching pass passes it, ends with "/"
     std::vector<CachedMatch> matches;  // in the order added
     // Per file name the first and the last of its matches; nextSameFile and
     // previousSameFile chain the matches of one file name in order (npos ends the chain).
@@ -75,10 +75,11 @@ public:
     const CachedMatch* lookupMatch(const std::string& directory, const std::string& fileName) const;
     // The same with the file's modification time text already taken (fileDateTimeText).
     const CachedMatch* lookupMatch(const std::string& directory, const std::string& fileName,
-                                 const std::string& currentDateTime) const;
+                                   const std::string& currentDateTime) const;
     void recordMatch(const std::string& directory, const std::string& fileName, const std::string& searchname,
                      const std::string& datetime, const std::string& version, const std::string& name);
-    void removeMatch(const std::string& directory, const std::string& fileName, const std::string& searchname);
+    void removeMatch(const std::string& directory, const std::string& fileName,
+                     const std::string& searchname);
     // Marks the match lookupMatch gives for this date: the file holds nothing to take over.
     // Recording the match again (a new date) clears the mark.
     void markNothingToTakeOver(const std::string& directory, const std::string& fileName,

@@ -10,10 +10,10 @@
 
 #include "application/appstate.h"
 #include "core/errors.h"
-#include "core/programdirlock.h"
 #include "core/fields.h"
 #include "core/fileops.h"
 #include "core/language.h"
+#include "core/programdirlock.h"
 #include "core/text.h"
 #include "matching/crc.h"
 #include "matching/matches.h"
@@ -37,8 +37,7 @@ TableList& databaseList(AppState& state, Family family) {
 
 TMatches& cacheOf(AppState& state, Family family) {
     auto& cache = family == Family::FuturePinball ? state.fpMatches : state.vpMatches;
-    if (!cache)
-        cache = std::make_unique<TMatches>(state.programDir, family);
+    if (!cache) cache = std::make_unique<TMatches>(state.programDir, family);
     return *cache;
 }
 
@@ -78,8 +77,7 @@ namespace {
 // repeated slashes joined, so that two texts of one directory compare equal.
 std::string comparableDirectory(const std::string& directory) {
     std::string normal = std::filesystem::path(directory).lexically_normal().string();
-    if (normal.empty() || normal.back() != '/')
-        normal += '/';
+    if (normal.empty() || normal.back() != '/') normal += '/';
     return normal;
 }
 
@@ -89,8 +87,7 @@ std::vector<std::string> selectDirectories(const std::vector<std::string>& direc
     std::vector<std::string> taken;
     for (std::size_t i = 0; i < directories.size(); ++i) {
         const std::string& entry = directories[i];
-        if (entry.empty())
-            continue;
+        if (entry.empty()) continue;
         if (noRecursion) {
             taken.push_back(entry);
             continue;
@@ -99,22 +96,20 @@ std::vector<std::string> selectDirectories(const std::vector<std::string>& direc
         bool skip = false;
         for (std::size_t j = 0; j < directories.size() && !skip; ++j) {
             const std::string& other = directories[j];
-            if (j == i || other.empty())
-                continue;
+            if (j == i || other.empty()) continue;
             const std::string ancestor = comparableDirectory(other);
             if (ancestor == self)
                 skip = j < i;  // the same directory twice: the first entry is walked
             else  // whole path components: "/data/t/" is inside "/data/", not inside "/x/data/t/"
                 skip = self.size() > ancestor.size() && self.compare(0, ancestor.size(), ancestor) == 0;
         }
-        if (!skip)
-            taken.push_back(entry);
+        if (!skip) taken.push_back(entry);
     }
     return taken;
 }
 
 TableNode* addFoundTable(AppState& state, const TableRecord& entry, const std::string& filePath,
-                        const std::string& fileDate, Family family) {
+                         const std::string& fileDate, Family family) {
     auto* node = new TableNode;
     node->info = entry;
     node->info.filepath = filePath;
@@ -130,15 +125,18 @@ void assignRules(AppState& state, const std::string& rulesPath, Family family) {
 // Per family: the indexes over the database list and the first found entry per path.
 struct MatchPass::FamilyData {
     SearchNameTable bySearchname;
-    SearchNameIndex byName;  // built when the first file needs it
+    SearchNameIndex byName;       // built when the first file needs it
     NormalisedNameIndex byWords;  // the same, for the files no search name identifies
     bool stale = true;
     bool byNameStale = true;
 };
 
 MatchPass::MatchPass(AppState& state, ProgressSink& progress, TableInfoExtractor* extractor)
-    : state_(state), progress_(progress), extractor_(extractor ? *extractor : tableInfoExtractor()),
-      vp_(std::make_unique<FamilyData>()), fp_(std::make_unique<FamilyData>()) {}
+    : state_(state),
+      progress_(progress),
+      extractor_(extractor ? *extractor : tableInfoExtractor()),
+      vp_(std::make_unique<FamilyData>()),
+      fp_(std::make_unique<FamilyData>()) {}
 
 MatchPass::~MatchPass() { closeLog(); }
 
@@ -157,21 +155,18 @@ MatchPass::FamilyData& MatchPass::data(Family family) {
 void MatchPass::openLog() {
     std::string path = state_.path(kMatchLogFile);
     logFd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
-    if (logFd_ < 0)
-        throw fileCreateError(path);
+    if (logFd_ < 0) throw fileCreateError(path);
 }
 
 void MatchPass::writeLog(const std::string& line) {
-    if (logFd_ < 0)
-        return;
+    if (logFd_ < 0) return;
     std::string text = line + "\r\n";
     const char* data = text.data();
     std::size_t left = text.size();
     while (left > 0) {
         ssize_t written = ::write(logFd_, data, left);
         if (written < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             throw fileCreateError(state_.path(kMatchLogFile));
         }
         data += written;
@@ -189,8 +184,8 @@ void MatchPass::closeLog() {
     }
 }
 
-TableNode* MatchPass::addFoundTable(const TableRecord& entry, const std::string& filePath, const std::string& fileDate,
-                                   Family family) {
+TableNode* MatchPass::addFoundTable(const TableRecord& entry, const std::string& filePath,
+                                    const std::string& fileDate, Family family) {
     return tc::addFoundTable(state_, entry, filePath, fileDate, family);
 }
 
@@ -207,42 +202,38 @@ void MatchPass::finishRules() {
 }
 
 void assignRulesFiles(TableList& found, const std::vector<RulesFileMet>& files) {
-    if (files.empty())
-        return;
+    if (files.empty()) return;
     // The entries grouped by rules search name (letter case of a to z aside), in list order.
     FoldedTextSet names;
     std::vector<std::vector<std::pair<std::size_t, TableNode*>>> groups;
     std::size_t index = 0;
     for (TableNode* node = found.first(); node; node = node->next, ++index) {
         const std::string& rulesname = node->info.rulesname;
-        if (rulesname.empty() || isMarker(rulesname))
-            continue;
+        if (rulesname.empty() || isMarker(rulesname)) continue;
         auto group = static_cast<std::size_t>(names.add(rulesname));
-        if (group == groups.size())
-            groups.emplace_back();
+        if (group == groups.size()) groups.emplace_back();
         groups[group].emplace_back(index, node);
     }
-    if (groups.empty())
-        return;
+    if (groups.empty()) return;
     names.finish();
     // The files reach ever more entries, so of the files that fit a group the last one
     // wins for every entry it reaches, and no file reaches the entries after those.
     std::vector<std::size_t> last(groups.size(), files.size());
     for (std::size_t i = 0; i < files.size(); ++i)
-        names.forEachOccurrence(fileNameOf(files[i].path), [&](int group) { last[static_cast<std::size_t>(group)] = i; });
+        names.forEachOccurrence(fileNameOf(files[i].path),
+                                [&](int group) { last[static_cast<std::size_t>(group)] = i; });
     for (std::size_t group = 0; group < groups.size(); ++group) {
-        if (last[group] == files.size())
-            continue;
+        if (last[group] == files.size()) continue;
         const RulesFileMet& file = files[last[group]];
         for (const auto& [position, node] : groups[group]) {
-            if (position >= file.reach)
-                break;
+            if (position >= file.reach) break;
             node->info.rulesfile = file.path;
         }
     }
 }
 
-IdentifyResult MatchPass::identifyFile(const std::string& directory, const std::string& fileName, Family family) {
+IdentifyResult MatchPass::identifyFile(const std::string& directory, const std::string& fileName,
+                                       Family family) {
     std::string path = directory + fileName;
     FileTimes times;
     struct stat st;
@@ -251,8 +242,8 @@ IdentifyResult MatchPass::identifyFile(const std::string& directory, const std::
     return identify(directory, fileName, path, family, times);
 }
 
-IdentifyResult MatchPass::identify(const std::string& directory, const std::string& fileName, const std::string& path,
-                                   Family family, const FileTimes& times) {
+IdentifyResult MatchPass::identify(const std::string& directory, const std::string& fileName,
+                                   const std::string& path, Family family, const FileTimes& times) {
     TMatches& cache = cacheOf(state_, family);
     FamilyData& d = data(family);
     IdentifyResult result;
@@ -275,7 +266,8 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
     result.text = fileCrcText(path);
     result.crcText = result.text;
     if (TableNode* entry = d.bySearchname.find(result.text)) {
-        cache.recordMatch(directory, fileName, result.text, times.dateTime, entry->info.version, entry->info.name);
+        cache.recordMatch(directory, fileName, result.text, times.dateTime, entry->info.version,
+                          entry->info.name);
         result.code = identifiedByCrc;
         result.entry = addFoundTable(entry->info, path, times.date, family);
         return result;
@@ -289,7 +281,8 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
     if (!entry) entry = d.byWords.find(databaseList(state_, family), fileName);
     if (entry) {
         result.text = entry->info.searchname;
-        cache.recordMatch(directory, fileName, result.text, times.dateTime, entry->info.version, entry->info.name);
+        cache.recordMatch(directory, fileName, result.text, times.dateTime, entry->info.version,
+                          entry->info.name);
         result.code = identifiedByName;
         result.entry = addFoundTable(entry->info, path, times.date, family);
         return result;
@@ -302,16 +295,15 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
                           int directoryFd, const DirectoryListing* listing) {
     progress_.stepProgress();
     std::string path = directory + fileName;
-    if (logFd_ >= 0)
-        writeLog("matching file: " + path);
+    if (logFd_ >= 0) writeLog("matching file: " + path);
 
     Family family = familyOfTableFile(fileName);
     FileTimes times;
     struct stat st;
     // Relative to the open directory: no walk down the whole path for every file.
-    int statResult = directoryFd >= 0 ? ::fstatat(directoryFd, fileName.c_str(), &st, 0) : ::stat(path.c_str(), &st);
-    if (statResult == 0)
-        fileTimeTexts(static_cast<long long>(st.st_mtime), times.dateTime, times.date);
+    int statResult =
+        directoryFd >= 0 ? ::fstatat(directoryFd, fileName.c_str(), &st, 0) : ::stat(path.c_str(), &st);
+    if (statResult == 0) fileTimeTexts(static_cast<long long>(st.st_mtime), times.dateTime, times.date);
 
     IdentifyResult id;
     try {
@@ -338,8 +330,7 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
     }
     result_.identified.emplace_back(entry, id.code);
 
-    if (id.code == identifiedByCache)
-        return;
+    if (id.code == identifiedByCache) return;
     if (id.code == identifiedByName && directoryAgain) {
         // The directory was walked before in this pass (configured twice): the file's
         // first entry is the one to complete.
@@ -351,19 +342,19 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
     }
     if (id.code == identifiedByCrc && family == Family::VisualPinball) {
         const TableRecord& info = entry->info;
-        bool hasScreenshot = !info.pictures[0].empty() && info.pictures[0][0] != '?' && info.pictures[0][0] != '-';
-        if (hasScreenshot && !isMarker(info.rulesname))
-            return;
+        bool hasScreenshot =
+            !info.pictures[0].empty() && info.pictures[0][0] != '?' && info.pictures[0][0] != '-';
+        if (hasScreenshot && !isMarker(info.rulesname)) return;
     }
     TMatches& cache = cacheOf(state_, family);
     if (id.code == notIdentified) {
         // Opened before at this date and found holding nothing to take over.
         const CachedMatch* cached = cache.lookupMatch(directory, fileName, times.dateTime);
-        if (cached && cached->nothingToTakeOver)
-            return;
+        if (cached && cached->nothingToTakeOver) return;
     }
     try {
-        ExtractionResult extraction = extractor_.extractInPass(state_, entry, id.code, TableFileFacts{id.crcText, listing});
+        ExtractionResult extraction =
+            extractor_.extractInPass(state_, entry, id.code, TableFileFacts{id.crcText, listing});
         if (extraction.listsChanged) {
             vp_->stale = true;
             fp_->stale = true;
@@ -390,20 +381,17 @@ void MatchPass::matchTree(const DirectoryTree& tree, std::size_t index) {
             for (const std::string& fileName : node.listing.tableFiles)
                 matchFile(directory, fileName, again, fd, &node.listing);
         } catch (...) {
-            if (fd >= 0)
-                ::close(fd);
+            if (fd >= 0) ::close(fd);
             throw;
         }
-        if (fd >= 0)
-            ::close(fd);
+        if (fd >= 0) ::close(fd);
     }
     for (const auto& files : node.listing.rulesFiles)
         for (const std::string& fileName : files) {
             assignRules(directory + fileName, Family::FuturePinball);
             assignRules(directory + fileName, Family::VisualPinball);
         }
-    for (std::size_t child : node.children)
-        matchTree(tree, child);
+    for (std::size_t child : node.children) matchTree(tree, child);
 }
 
 void MatchPass::matchDirectory(const std::string& directory) {
@@ -412,12 +400,12 @@ void MatchPass::matchDirectory(const std::string& directory) {
 }
 
 MatchResult MatchPass::run() {
-    if (state_.adminMode)
-        openLog();
+    if (state_.adminMode) openLog();
 
     std::vector<DirectoryTree> trees;
     std::size_t total = 0;
-    for (const std::string& directory : selectDirectories(state_.config.tableDirs, state_.config.noRecursion)) {
+    for (const std::string& directory :
+         selectDirectories(state_.config.tableDirs, state_.config.noRecursion)) {
         // a directory typed by hand may lack its closing "/"; paths are built by appending
         trees.emplace_back(withTrailingSlash(directory), !state_.config.noRecursion);
         total += trees.back().tableFileCount();
@@ -427,8 +415,7 @@ MatchResult MatchPass::run() {
 
     extractor_.startPass(state_);
     try {
-        for (const DirectoryTree& tree : trees)
-            matchTree(tree, 0);
+        for (const DirectoryTree& tree : trees) matchTree(tree, 0);
     } catch (...) {
         // What was taken over until then is kept all the same.
         try {
@@ -448,8 +435,7 @@ MatchResult MatchPass::run() {
         std::string directory = state_.programDir + subdirectory;
         DirectoryListing listing = listDirectory(directory, false);
         for (const auto& files : listing.rulesFiles)
-            for (const std::string& fileName : files)
-                assignRules(directory + fileName, family);
+            for (const std::string& fileName : files) assignRules(directory + fileName, family);
     }
     if (!state_.config.rulesDir.empty()) {
         std::string directory = withTrailingSlash(state_.config.rulesDir);
@@ -482,31 +468,26 @@ MatchResult matchTables(AppState& state, ProgressSink& progress, TableInfoExtrac
 
 std::string unreadableFilesText(const std::vector<std::string>& files) {
     std::string text = tr(msg::RSunreadableTables);
-    for (const std::string& file : files)
-        text += "\r\n" + displayText(file);
+    for (const std::string& file : files) text += "\r\n" + displayText(file);
     return text;
 }
 
 void reportUnreadableFiles(const std::vector<std::string>& files) {
-    if (!files.empty())
-        prompts().error(unreadableFilesText(files));
+    if (!files.empty()) prompts().error(unreadableFilesText(files));
 }
 
 std::string unwrittenFilesText(const std::vector<std::string>& files) {
     std::string text = tr(msg::RSunwrittenFiles);
-    for (const std::string& file : files)
-        text += "\r\n" + displayText(file);
+    for (const std::string& file : files) text += "\r\n" + displayText(file);
     return text;
 }
 
 void reportPassFailures(const MatchResult& result) {
     std::string text;
-    if (!result.unreadableFiles.empty())
-        text = unreadableFilesText(result.unreadableFiles);
+    if (!result.unreadableFiles.empty()) text = unreadableFilesText(result.unreadableFiles);
     if (!result.unwrittenFiles.empty())
         text += (text.empty() ? "" : "\r\n\r\n") + unwrittenFilesText(result.unwrittenFiles);
-    if (!text.empty())
-        prompts().error(text);
+    if (!text.empty()) prompts().error(text);
 }
 
 }  // namespace tc

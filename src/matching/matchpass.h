@@ -2,16 +2,15 @@
 // found, each file identified by the match cache, its CRC or a search name in its name.
 #pragma once
 
-#include "core/messages.h"
-
 #include <memory>
-#include <unordered_set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "core/favourites.h"
 #include "core/message.h"
+#include "core/messages.h"
 #include "core/tabledb.h"
 #include "matching/extraction.h"
 #include "matching/progress.h"
@@ -27,15 +26,15 @@ struct DirectoryListing;
 enum IdentifyCode : int {
     identifiedByCache = 0,  // the match cache
     identifiedByCrc = 1,
-    identifiedByName = 2,   // a search name in the file name
+    identifiedByName = 2,  // a search name in the file name
     notIdentified = 3,
 };
 
 struct IdentifyResult {
     int code = notIdentified;
     TableNode* entry = nullptr;  // the new found-list entry (codes 0 to 2)
-    std::string text;           // the entry's search name; code 3: the CRC text or the cached search name
-    std::string crcText;        // the file's CRC text when it was read for it, else empty
+    std::string text;            // the entry's search name; code 3: the CRC text or the cached search name
+    std::string crcText;         // the file's CRC text when it was read for it, else empty
 };
 
 struct MatchResult {
@@ -56,7 +55,7 @@ std::vector<std::string> selectDirectories(const std::vector<std::string>& direc
 
 // A copy of entry with filepath and filedate set, appended to the family's found list.
 TableNode* addFoundTable(AppState& state, const TableRecord& entry, const std::string& filePath,
-                        const std::string& fileDate, Family family);
+                         const std::string& fileDate, Family family);
 
 // Every entry of the family's found list whose rules search name (not "?", "-" or empty)
 // occurs in the rules file's name gets the file as its rules file.
@@ -91,8 +90,8 @@ public:
     void matchDirectory(const std::string& directory);
     // Throws FileError when the file's CRC is needed and the file cannot be read.
     IdentifyResult identifyFile(const std::string& directory, const std::string& fileName, Family family);
-    TableNode* addFoundTable(const TableRecord& entry, const std::string& filePath, const std::string& fileDate,
-                            Family family);
+    TableNode* addFoundTable(const TableRecord& entry, const std::string& filePath,
+                             const std::string& fileDate, Family family);
     // Remembers the rules file for the tables found so far; finishRules() (and the end of
     // run()) gives them their files, the later files winning as if given at once.
     void assignRules(const std::string& rulesPath, Family family);
@@ -108,10 +107,10 @@ private:
     };
 
     void matchTree(const DirectoryTree& tree, std::size_t node);
-    void matchFile(const std::string& directory, const std::string& fileName, bool directoryAgain, int directoryFd,
-                   const DirectoryListing* listing);
-    IdentifyResult identify(const std::string& directory, const std::string& fileName, const std::string& path,
-                            Family family, const FileTimes& times);
+    void matchFile(const std::string& directory, const std::string& fileName, bool directoryAgain,
+                   int directoryFd, const DirectoryListing* listing);
+    IdentifyResult identify(const std::string& directory, const std::string& fileName,
+                            const std::string& path, Family family, const FileTimes& times);
     FamilyData& data(Family family);
     // Says once what the load and the pass left out (state.unreadableDataFiles).
     void reportUnreadableDataFiles();
@@ -126,7 +125,7 @@ private:
     std::unique_ptr<FamilyData> fp_;
     int logFd_ = -1;
     std::unordered_set<std::string> walked_;  // directories entered in this pass
-    std::vector<RulesFileMet> rulesMet_[2];     // per family
+    std::vector<RulesFileMet> rulesMet_[2];   // per family
     MatchResult result_;
 };
 

@@ -3,7 +3,6 @@
 #include <QChar>
 #include <QList>
 #include <QString>
-
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -15,21 +14,26 @@ namespace tc {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kRomanNumerals{{
-    {"ii", "2"},   {"iii", "3"},  {"iv", "4"},  {"vi", "6"},    {"vii", "7"},  {"viii", "8"},  {"ix", "9"},
-    {"xi", "11"},  {"xii", "12"}, {"xiii", "13"}, {"xiv", "14"}, {"xv", "15"},  {"xvi", "16"}, {"xvii", "17"},
-    {"xviii", "18"}, {"xix", "19"}, {"xx", "20"}, {"xxi", "21"}, {"xxii", "22"},
+    {"ii", "2"},   {"iii", "3"}, {"iv", "4"},   {"vi", "6"},    {"vii", "7"},
+    {"viii", "8"}, {"ix", "9"},  {"xi", "11"},  {"xii", "12"},  {"xiii", "13"},
+    {"xiv", "14"}, {"xv", "15"}, {"xvi", "16"}, {"xvii", "17"}, {"xviii", "18"},
+    {"xix", "19"}, {"xx", "20"}, {"xxi", "21"}, {"xxii", "22"},
 }};
 
 // Words written two ways in table names.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kShortForms{{
-    {"doctor", "dr"}, {"mister", "mr"}, {"captain", "capt"},
+    {"doctor", "dr"},
+    {"mister", "mr"},
+    {"captain", "capt"},
 }};
 
 // Words at the start of a file name that name no table.
-constexpr std::array<std::string_view, 10> kNoNameWords{"the", "vpx", "vp9", "vp8", "vpw", "vr", "fs", "fp", "fx3",
-                                                        "fx2"};
+constexpr std::array<std::string_view, 10> kNoNameWords{"the", "vpx", "vp9", "vp8", "vpw",
+                                                        "vr",  "fs",  "fp",  "fx3", "fx2"};
 
-bool isApostrophe(char32_t c) { return c == U'\'' || c == U'\u2019' || c == U'\u2018' || c == U'`' || c == U'\u00B4'; }
+bool isApostrophe(char32_t c) {
+    return c == U'\'' || c == U'\u2019' || c == U'\u2018' || c == U'`' || c == U'\u00B4';
+}
 
 bool isYearWord(const std::string& word) {
     return word.size() == 4 && (word.starts_with("19") || word.starts_with("20")) &&
@@ -74,7 +78,8 @@ std::vector<NameWord> nameWords(std::string_view bytes) {
     bool wordInBrackets = false;
     auto finishWord = [&] {
         if (word.empty()) return;
-        std::string utf8 = QString::fromUcs4(word.data(), static_cast<qsizetype>(word.size())).toCaseFolded().toStdString();
+        std::string utf8 =
+            QString::fromUcs4(word.data(), static_cast<qsizetype>(word.size())).toCaseFolded().toStdString();
         for (const auto& [roman, arabic] : kRomanNumerals)
             if (utf8 == roman) utf8 = arabic;
         for (const auto& [longForm, shortForm] : kShortForms)
@@ -150,7 +155,8 @@ void NormalisedNameIndex::build(const TableList& database) {
         }
         // "Star Wars Episode I" is also written "Star Wars Episode 1".
         std::vector<std::string> keys{key};
-        static const std::pair<const char*, const char*> lastNumerals[] = {{"i", "1"}, {"v", "5"}, {"x", "10"}};
+        static const std::pair<const char*, const char*> lastNumerals[] = {
+            {"i", "1"}, {"v", "5"}, {"x", "10"}};
         for (const auto& [roman, arabic] : lastNumerals)
             if (words.size() > 1 && words.back().text == roman)
                 keys.push_back(joinedWords(words, 0, words.size() - 1) + arabic);
@@ -216,14 +222,16 @@ bool NormalisedNameIndex::mentions(const std::vector<NameWord>& words, Span name
 }
 
 TableNode* NormalisedNameIndex::choose(const std::vector<Game>& allGames, const std::vector<NameWord>& words,
-                                      Span name) const {
+                                       Span name) const {
     // An entry of that name with neither maker nor year (one the user made from a table
     // file's own information) is no other game beside those that have them.
     std::vector<Game> games;
     for (const Game& game : allGames)
         if (!game.makerKey.empty() || !game.year.empty()) games.push_back(game);
     if (games.empty()) games = allGames;
-    auto yearFits = [&](const Game& game) { return !game.year.empty() && mentions(words, name, {game.year}); };
+    auto yearFits = [&](const Game& game) {
+        return !game.year.empty() && mentions(words, name, {game.year});
+    };
     auto makerFits = [&](const Game& game) {
         if (mentions(words, name, game.makerWords)) return true;
         if (!game.makerInitials.empty() && mentions(words, name, {game.makerInitials})) return true;
@@ -243,8 +251,9 @@ TableNode* NormalisedNameIndex::choose(const std::vector<Game>& allGames, const 
         }
         return game.entry;
     }
-    for (auto fits : {std::function<bool(const Game&)>([&](const Game& g) { return yearFits(g) && makerFits(g); }),
-                      std::function<bool(const Game&)>(yearFits), std::function<bool(const Game&)>(makerFits)}) {
+    for (auto fits :
+         {std::function<bool(const Game&)>([&](const Game& g) { return yearFits(g) && makerFits(g); }),
+          std::function<bool(const Game&)>(yearFits), std::function<bool(const Game&)>(makerFits)}) {
         const Game* found = nullptr;
         int count = 0;
         for (const Game& game : games)

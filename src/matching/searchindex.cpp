@@ -5,15 +5,16 @@
 namespace tc {
 
 namespace {
-inline unsigned char fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+inline unsigned char fold(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
 }  // namespace
 
 void SearchNameTable::build(const TableList& database) {
     first_.clear();
     first_.reserve(database.size());
     for (TableNode* node = database.first(); node; node = node->next)
-        if (!node->info.searchname.empty())
-            first_.add(node);
+        if (!node->info.searchname.empty()) first_.add(node);
 }
 
 TableNode* SearchNameTable::find(std::string_view searchname) const {
@@ -34,11 +35,10 @@ void FoldedTextSet::clear() {
 }
 
 int FoldedTextSet::child(int state, unsigned char c) const {
-    if (state == 0)
-        return rootNext_[c] ? rootNext_[c] : -1;
-    for (int k = firstChild_[static_cast<std::size_t>(state)]; k >= 0; k = nextSibling_[static_cast<std::size_t>(k)])
-        if (ch_[static_cast<std::size_t>(k)] == c)
-            return k;
+    if (state == 0) return rootNext_[c] ? rootNext_[c] : -1;
+    for (int k = firstChild_[static_cast<std::size_t>(state)]; k >= 0;
+         k = nextSibling_[static_cast<std::size_t>(k)])
+        if (ch_[static_cast<std::size_t>(k)] == c) return k;
     return -1;
 }
 
@@ -53,8 +53,7 @@ int FoldedTextSet::next(int state, unsigned char raw) const {
 }
 
 int FoldedTextSet::add(std::string_view text) {
-    if (text.empty())
-        return -1;
+    if (text.empty()) return -1;
     int state = 0;
     for (unsigned char raw : text) {
         unsigned char c = fold(raw);
@@ -68,8 +67,7 @@ int FoldedTextSet::add(std::string_view text) {
             fail_.push_back(0);
             terminal_.push_back(-1);
             output_.push_back(0);
-            if (state == 0)
-                rootNext_[c] = to;
+            if (state == 0) rootNext_[c] = to;
         }
         state = to;
     }
@@ -85,8 +83,7 @@ void FoldedTextSet::finish() {
     // Failure links breadth first, so a node's link is known before its children's.
     std::vector<int> queue;
     queue.reserve(ch_.size());
-    for (int k = firstChild_[0]; k >= 0; k = nextSibling_[static_cast<std::size_t>(k)])
-        queue.push_back(k);
+    for (int k = firstChild_[0]; k >= 0; k = nextSibling_[static_cast<std::size_t>(k)]) queue.push_back(k);
     for (std::size_t head = 0; head < queue.size(); ++head) {
         auto u = static_cast<std::size_t>(queue[head]);
         int f = fail_[u];
@@ -112,8 +109,7 @@ void SearchNameIndex::build(const TableList& database) {
     std::size_t order = 0;
     for (TableNode* node = database.first(); node; node = node->next, ++order) {
         const std::string& name = node->info.searchname;
-        if (name.empty() || name[0] == '$')
-            continue;
+        if (name.empty() || name[0] == '$') continue;
         auto text = static_cast<std::size_t>(names_.add(name));
         // Entries whose search names fold to the same text: the first in list order wins.
         if (text == entries_.size()) {

@@ -46,8 +46,7 @@ public:
             state = next(state, c);
             auto s = static_cast<std::size_t>(state);
             int t = terminal_[s] >= 0 ? terminal_[s] : terminal_[static_cast<std::size_t>(output_[s])];
-            if (t >= 0)
-                found(t);
+            if (t >= 0) found(t);
         }
     }
 
@@ -57,7 +56,9 @@ public:
         int state = 0;
         for (unsigned char c : name) {
             state = next(state, c);
-            for (int s = terminal_[static_cast<std::size_t>(state)] >= 0 ? state : output_[static_cast<std::size_t>(state)];
+            for (int s = terminal_[static_cast<std::size_t>(state)] >= 0
+                             ? state
+                             : output_[static_cast<std::size_t>(state)];
                  s > 0; s = output_[static_cast<std::size_t>(s)])
                 found(terminal_[static_cast<std::size_t>(s)]);
         }
@@ -90,8 +91,8 @@ public:
 
 private:
     FoldedTextSet names_;
-    std::vector<TableNode*> entries_;    // per text number: the first entry in list order
-    std::vector<std::size_t> order_;    // its position in the list
+    std::vector<TableNode*> entries_;  // per text number: the first entry in list order
+    std::vector<std::size_t> order_;   // its position in the list
 };
 
 }  // namespace tc

@@ -1,7 +1,5 @@
 #include "matching/walk.h"
 
-#include "core/tablefile.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,33 +8,34 @@
 #include <set>
 #include <utility>
 
+#include "core/tablefile.h"
+
 namespace tc {
 
 namespace {
 
-inline unsigned char fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+inline unsigned char fold(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
 
 enum class EntryKind { Other, File, Directory };
 
 EntryKind kindOf(int dirFd, const dirent* entry) {
     switch (entry->d_type) {
-    case DT_REG:
-        return EntryKind::File;
-    case DT_DIR:
-        return EntryKind::Directory;
-    case DT_LNK:
-    case DT_UNKNOWN: {
-        struct stat st;
-        if (::fstatat(dirFd, entry->d_name, &st, 0) != 0)
-            return EntryKind::Other;
-        if (S_ISREG(st.st_mode))
+        case DT_REG:
             return EntryKind::File;
-        if (S_ISDIR(st.st_mode))
+        case DT_DIR:
             return EntryKind::Directory;
-        return EntryKind::Other;
-    }
-    default:
-        return EntryKind::Other;
+        case DT_LNK:
+        case DT_UNKNOWN: {
+            struct stat st;
+            if (::fstatat(dirFd, entry->d_name, &st, 0) != 0) return EntryKind::Other;
+            if (S_ISREG(st.st_mode)) return EntryKind::File;
+            if (S_ISDIR(st.st_mode)) return EntryKind::Directory;
+            return EntryKind::Other;
+        }
+        default:
+            return EntryKind::Other;
     }
 }
 
@@ -46,8 +45,7 @@ using DirectoryId = std::pair<dev_t, ino_t>;
 DirectoryListing readDirectory(const std::string& directory, bool withSubdirectories, DirectoryId* id) {
     DirectoryListing listing;
     DIR* dir = ::opendir(directory.empty() ? "" : directory.c_str());
-    if (!dir)
-        return listing;
+    if (!dir) return listing;
     int fd = ::dirfd(dir);
     if (id) {
         struct stat st;
@@ -59,8 +57,7 @@ DirectoryListing readDirectory(const std::string& directory, bool withSubdirecto
     }
     while (const dirent* entry = ::readdir(dir)) {
         std::string_view name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
+        if (name == "." || name == "..") continue;
         int wanted = -1;  // -1 nothing, 0 table file, 1..3 rules file
         if (isTableFile(name)) {
             wanted = 0;
@@ -71,14 +68,12 @@ DirectoryListing readDirectory(const std::string& directory, bool withSubdirecto
                     break;
                 }
         }
-        if (wanted < 0 && !withSubdirectories)
-            continue;
+        if (wanted < 0 && !withSubdirectories) continue;
         if (wanted < 0 && entry->d_type != DT_DIR && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
             continue;
         EntryKind kind = kindOf(fd, entry);
         if (kind == EntryKind::Directory) {
-            if (withSubdirectories)
-                listing.subdirectories.emplace_back(name);
+            if (withSubdirectories) listing.subdirectories.emplace_back(name);
         } else if (kind == EntryKind::File) {
             if (wanted == 0)
                 listing.tableFiles.emplace_back(name);
@@ -89,8 +84,7 @@ DirectoryListing readDirectory(const std::string& directory, bool withSubdirecto
     ::closedir(dir);
     listing.listed = true;
     std::sort(listing.tableFiles.begin(), listing.tableFiles.end());
-    for (auto& files : listing.rulesFiles)
-        std::sort(files.begin(), files.end());
+    for (auto& files : listing.rulesFiles) std::sort(files.begin(), files.end());
     std::sort(listing.subdirectories.begin(), listing.subdirectories.end());
     return listing;
 }
@@ -116,8 +110,7 @@ bool fitsPattern(std::string_view name, std::string_view pattern) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
+    while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
 }
 
@@ -128,15 +121,12 @@ DirectoryListing listDirectory(const std::string& directory, bool withSubdirecto
 std::vector<std::string> findFiles(const std::string& directory, std::string_view pattern) {
     std::vector<std::string> files;
     DIR* dir = ::opendir(directory.c_str());
-    if (!dir)
-        return files;
+    if (!dir) return files;
     int fd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
         std::string_view name = entry->d_name;
-        if (name == "." || name == ".." || !fitsPattern(name, pattern))
-            continue;
-        if (kindOf(fd, entry) == EntryKind::File)
-            files.emplace_back(name);
+        if (name == "." || name == ".." || !fitsPattern(name, pattern)) continue;
+        if (kindOf(fd, entry) == EntryKind::File) files.emplace_back(name);
     }
     ::closedir(dir);
     std::sort(files.begin(), files.end());
@@ -150,15 +140,13 @@ DirectoryTree::DirectoryTree(const std::string& root, bool recursive) {
     auto enter = [&](const std::string& path) -> std::size_t {
         DirectoryId id{};
         DirectoryListing listing = readDirectory(path, recursive, &id);
-        if (listing.listed && !entered.insert(id).second)
-            return static_cast<std::size_t>(-1);
+        if (listing.listed && !entered.insert(id).second) return static_cast<std::size_t>(-1);
         tableFiles_ += listing.tableFiles.size();
         nodes_.push_back(Node{path, std::move(listing), {}});
         return nodes_.size() - 1;
     };
     enter(root);
-    if (!recursive)
-        return;
+    if (!recursive) return;
     struct Frame {
         std::size_t node;
         std::size_t next;

@@ -21,10 +21,10 @@ inline constexpr std::array<std::string_view, 3> kRulesPatterns = {"*.txt", "*.j
 // symbolic links count as what they point to; other kinds of entries (pipes, devices,
 // dangling links) are left out.
 struct DirectoryListing {
-    bool listed = false;                    // the directory could be opened and read
-    std::vector<std::string> tableFiles;    // regular table files (isTableFile)
+    bool listed = false;                                 // the directory could be opened and read
+    std::vector<std::string> tableFiles;                 // regular table files (isTableFile)
     std::array<std::vector<std::string>, 3> rulesFiles;  // regular files fitting kRulesPatterns
-    std::vector<std::string> subdirectories;  // without "." and ".."; filled only when asked
+    std::vector<std::string> subdirectories;             // without "." and ".."; filled only when asked
 };
 
 // Lists directory (ending with "/"); a directory that does not exist or cannot be read

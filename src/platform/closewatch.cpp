@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
 #include <cstdlib>
 
 namespace tc {
@@ -27,7 +28,8 @@ int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 class XConnection {
 public:
-    explicit XConnection(const std::string& name) : display_(XOpenDisplay(name.empty() ? nullptr : name.c_str())) {
+    explicit XConnection(const std::string& name)
+        : display_(XOpenDisplay(name.empty() ? nullptr : name.c_str())) {
         if (display_) previousHandler_ = XSetErrorHandler(ignoreXErrors);
     }
     ~XConnection() {
@@ -51,8 +53,8 @@ bool titleIs(Display* display, Window window, const std::string& title, Atom net
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, netWmName, 0, 4096, False, utf8String, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, window, netWmName, 0, 4096, False, utf8String, &type, &format, &count,
+                           &after, &data) == Success &&
         data) {
         bool same = type == utf8String && format == 8 &&
                     std::string(reinterpret_cast<const char*>(data), count) == title;

@@ -2,11 +2,15 @@
 
 namespace tc {
 
-PromptResult QuietPrompts::message(PromptKind, const std::string&, const std::string&, PromptButtons buttons) {
+PromptResult QuietPrompts::message(PromptKind, const std::string&, const std::string&,
+                                   PromptButtons buttons) {
     switch (buttons) {
-    case PromptButtons::Ok: return PromptResult::Ok;
-    case PromptButtons::OkCancel: return PromptResult::Cancel;
-    case PromptButtons::YesNo: return PromptResult::No;
+        case PromptButtons::Ok:
+            return PromptResult::Ok;
+        case PromptButtons::OkCancel:
+            return PromptResult::Cancel;
+        case PromptButtons::YesNo:
+            return PromptResult::No;
     }
     return PromptResult::Cancel;
 }

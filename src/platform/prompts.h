@@ -33,14 +33,17 @@ public:
                                                 const std::string& initialDir, int filterShownFirst = 1) = 0;
     virtual std::optional<std::string> saveFile(const std::string& title, const std::string& filter,
                                                 const std::string& initialPath) = 0;
-    virtual std::optional<std::string> chooseFolder(const std::string& title, const std::string& initialDir) = 0;
+    virtual std::optional<std::string> chooseFolder(const std::string& title,
+                                                    const std::string& initialDir) = 0;
     virtual std::optional<FontSpec> chooseFont(const FontSpec& current) = 0;
     // The hourglass cursor while long work runs.
     virtual void setBusy(bool busy) = 0;
 
     // Shorthands.
     void error(const std::string& text) { message(PromptKind::Error, "", text, PromptButtons::Ok); }
-    void information(const std::string& text) { message(PromptKind::Information, "", text, PromptButtons::Ok); }
+    void information(const std::string& text) {
+        message(PromptKind::Information, "", text, PromptButtons::Ok);
+    }
     bool confirm(const std::string& text) {
         return message(PromptKind::Question, "", text, PromptButtons::YesNo) == PromptResult::Yes;
     }
@@ -52,16 +55,20 @@ class QuietPrompts : public UserPrompts {
 public:
     PromptResult message(PromptKind kind, const std::string& title, const std::string& text,
                          PromptButtons buttons) override;
-    std::optional<std::string> inputText(const std::string&, const std::string&, const std::string&) override {
+    std::optional<std::string> inputText(const std::string&, const std::string&,
+                                         const std::string&) override {
         return std::nullopt;
     }
-    std::optional<std::string> openFile(const std::string&, const std::string&, const std::string&, int) override {
+    std::optional<std::string> openFile(const std::string&, const std::string&, const std::string&,
+                                        int) override {
         return std::nullopt;
     }
     std::optional<std::string> saveFile(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
     }
-    std::optional<std::string> chooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> chooseFolder(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
     std::optional<FontSpec> chooseFont(const FontSpec&) override { return std::nullopt; }
     void setBusy(bool) override {}
 };

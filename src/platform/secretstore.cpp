@@ -104,9 +104,8 @@ KeyState readKey(const std::string& path, SecretKey& key, std::string& why) {
         why = "it belongs to another user";
         state = KeyState::Unusable;
     } else if (!keptPrivate(path, info.st_mode, [fd] { return ::fchmod(fd, 0600) == 0; }) ||
-               !keptPrivate(directoryOf(path), directoryMode(path), [&path] {
-                   return ::chmod(directoryOf(path).c_str(), 0700) == 0;
-               })) {
+               !keptPrivate(directoryOf(path), directoryMode(path),
+                            [&path] { return ::chmod(directoryOf(path).c_str(), 0700) == 0; })) {
         why = "others can read it, and that cannot be changed";
         state = KeyState::Unusable;
     } else if (!readAll(fd, key.bytes, kKeyBytes)) {
@@ -183,7 +182,8 @@ KeyState createKey(const std::string& path, SecretKey& key, std::string& why) {
 
 std::string trimmedBlock(const std::string& value) {
     std::size_t end = value.size();
-    while (end > kMarkLength && (value[end - 1] == ' ' || value[end - 1] == '\t' || value[end - 1] == '\r')) --end;
+    while (end > kMarkLength && (value[end - 1] == ' ' || value[end - 1] == '\t' || value[end - 1] == '\r'))
+        --end;
     return value.substr(kMarkLength, end - kMarkLength);
 }
 
@@ -208,19 +208,23 @@ std::string protectSecret(const std::string& secret) {
     ensureSodium();
     std::string path = secretKeyPath();
     if (path.empty())
-        throw FileError("The password cannot be protected: neither XDG_CONFIG_HOME nor HOME names a directory.");
+        throw FileError(
+            "The password cannot be protected: neither XDG_CONFIG_HOME nor HOME names a directory.");
 
     SecretKey key;
     std::string why;
     KeyState state = readKey(path, key, why);
     if (state == KeyState::Missing) state = createKey(path, key, why);
-    if (state != KeyState::Ok) throw FileError("The password cannot be protected: key file " + path + ": " + why);
+    if (state != KeyState::Ok)
+        throw FileError("The password cannot be protected: key file " + path + ": " + why);
 
-    std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + secret.size());
+    std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
+                                      secret.size());
     unsigned char* nonce = sealed.data();
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), nonce, key.bytes);
+                          reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), nonce,
+                          key.bytes);
 
     std::vector<char> hex(sealed.size() * 2 + 1);
     sodium_bin2hex(hex.data(), hex.size(), sealed.data(), sealed.size());
@@ -239,7 +243,8 @@ std::string unprotectSecret(const std::string& stored, bool& ok) {
     WipedBuffer sealed(hex.size() / 2);
     std::size_t length = 0;
     const char* end = nullptr;
-    if (sodium_hex2bin(sealed.data.data(), sealed.data.size(), hex.data(), hex.size(), nullptr, &length, &end) != 0 ||
+    if (sodium_hex2bin(sealed.data.data(), sealed.data.size(), hex.data(), hex.size(), nullptr, &length,
+                       &end) != 0 ||
         length != sealed.data.size() || end != hex.data() + hex.size())
         return {};
 

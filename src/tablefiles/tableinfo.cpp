@@ -33,12 +33,18 @@ ImageFormat detectImageFormat(std::string_view bytes) {
 
 const char* imageFormatName(ImageFormat format) {
     switch (format) {
-    case ImageFormat::None: return "";
-    case ImageFormat::Jpeg: return "JPEG";
-    case ImageFormat::Png: return "PNG";
-    case ImageFormat::Bmp: return "BMP";
-    case ImageFormat::Gif: return "GIF";
-    case ImageFormat::Unknown: break;
+        case ImageFormat::None:
+            return "";
+        case ImageFormat::Jpeg:
+            return "JPEG";
+        case ImageFormat::Png:
+            return "PNG";
+        case ImageFormat::Bmp:
+            return "BMP";
+        case ImageFormat::Gif:
+            return "GIF";
+        case ImageFormat::Unknown:
+            break;
     }
     return "unknown";
 }
@@ -75,25 +81,40 @@ void readTableData(std::string data, bool skipExtraction, TableInformation& info
     TIFFReader reader(std::move(data));
     while (reader.nextChunk()) {
         switch (reader.tag()) {
-        case kFpTagRules:
-            if (skipExtraction) break;
-            reader.readInt32();
-            info.tableRules = std::string(kFpRulesNote) + reader.readString();
-            break;
-        case kFpTagAuthor: info.authorName = reader.readString(); break;
-        case kFpTagWebSite: info.authorWebSite = reader.readString(); break;
-        case kFpTagName: info.tableName = reader.readString(); break;
-        case kFpTagEmail: info.authorEmail = reader.readString(); break;
-        case kFpTagVersion: info.tableVersion = reader.readString(); break;
-        case kFpTagDescription: info.tableDescription = reader.readString(); break;
-        case kFpTagReleaseDate: info.releaseDate = reader.readString(); break;
-        default: break;
+            case kFpTagRules:
+                if (skipExtraction) break;
+                reader.readInt32();
+                info.tableRules = std::string(kFpRulesNote) + reader.readString();
+                break;
+            case kFpTagAuthor:
+                info.authorName = reader.readString();
+                break;
+            case kFpTagWebSite:
+                info.authorWebSite = reader.readString();
+                break;
+            case kFpTagName:
+                info.tableName = reader.readString();
+                break;
+            case kFpTagEmail:
+                info.authorEmail = reader.readString();
+                break;
+            case kFpTagVersion:
+                info.tableVersion = reader.readString();
+                break;
+            case kFpTagDescription:
+                info.tableDescription = reader.readString();
+                break;
+            case kFpTagReleaseDate:
+                info.releaseDate = reader.readString();
+                break;
+            default:
+                break;
         }
     }
 }
 
-bool readInfoElement(TableInformation& info, bool skipExtraction, const std::string& name,
-                     int type, TDocFileStorage& storage) {
+bool readInfoElement(TableInformation& info, bool skipExtraction, const std::string& name, int type,
+                     TDocFileStorage& storage) {
     if (type != STGTY_STREAM) return true;
     std::unique_ptr<TDocFileStream> stream = storage.openStream(name, kReadShared);
     bool usable = stream && stream->lastError.empty() && stream->size() > 0;
@@ -113,16 +134,24 @@ bool readInfoElement(TableInformation& info, bool skipExtraction, const std::str
         return false;
     }
 
-    if (name == "TableName") info.tableName = text;
-    else if (name == "AuthorName") info.authorName = text;
-    else if (name == "TableBlurb") info.tableBlurb = text;
+    if (name == "TableName")
+        info.tableName = text;
+    else if (name == "AuthorName")
+        info.authorName = text;
+    else if (name == "TableBlurb")
+        info.tableBlurb = text;
     else if (name == "TableRules") {
         if (!skipExtraction) info.tableRules = text;
-    } else if (name == "AuthorEmail") info.authorEmail = text;
-    else if (name == "ReleaseDate") info.releaseDate = text;
-    else if (name == "TableVersion") info.tableVersion = text;
-    else if (name == "AuthorWebSite") info.authorWebSite = text;
-    else if (name == "TableDescription") info.tableDescription = text;
+    } else if (name == "AuthorEmail")
+        info.authorEmail = text;
+    else if (name == "ReleaseDate")
+        info.releaseDate = text;
+    else if (name == "TableVersion")
+        info.tableVersion = text;
+    else if (name == "AuthorWebSite")
+        info.authorWebSite = text;
+    else if (name == "TableDescription")
+        info.tableDescription = text;
     else if (name == kScreenshot) {
         if (!skipExtraction && usable) {
             info.screenshotRead = true;
@@ -162,8 +191,8 @@ TableInfoStatus readTableInformation(const std::string& filePath, Family family,
 
 TableInfoStatus readTableInformation(const TableRecord& entry, bool quiet, bool suppressExtraction,
                                      TableInformation& info) {
-    return readTableInformation(entry.filepath, entry.family,
-                                extractionSkipped(quiet, suppressExtraction), info);
+    return readTableInformation(entry.filepath, entry.family, extractionSkipped(quiet, suppressExtraction),
+                                info);
 }
 
 }  // namespace tc

@@ -90,9 +90,7 @@ inline constexpr std::uint32_t kFpTagReleaseDate = 0xBBADB6AC;
 
 // Whether rules and screenshot are read: not in a quiet read (the matching pass) while the
 // user suppresses automatic extraction.
-inline bool extractionSkipped(bool quiet, bool suppressExtraction) {
-    return quiet && suppressExtraction;
-}
+inline bool extractionSkipped(bool quiet, bool suppressExtraction) { return quiet && suppressExtraction; }
 
 // Reads the table file entry.filepath as Visual Pinball or, when entry.isFuturePinball(), Future Pinball
 // table. info is emptied first and holds what was read. Shows nothing: an interactive
@@ -107,8 +105,8 @@ TableInfoStatus readTableInformation(TDocFileStorage& root, Family family, bool 
 
 // One element of the information storage (the enumeration's visitor). False ends the
 // enumeration: after "Table Data".
-bool readInfoElement(TableInformation& info, bool skipExtraction, const std::string& name,
-                     int type, TDocFileStorage& storage);
+bool readInfoElement(TableInformation& info, bool skipExtraction, const std::string& name, int type,
+                     TDocFileStorage& storage);
 
 // Parses a Future Pinball "Table Data" stream into info.
 void readTableData(std::string data, bool skipExtraction, TableInformation& info);

@@ -25,7 +25,8 @@ void onDisplayAvailable(int, int, pinmame::DisplayLayout*, void*) {}
 
 void onDisplayUpdated(int, void* data, pinmame::DisplayLayout* layout, void*) {
     if (!data || !layout) return;
-    if (PinMameController* controller = configuredController.load()) controller->displayUpdated(data, *layout);
+    if (PinMameController* controller = configuredController.load())
+        controller->displayUpdated(data, *layout);
 }
 
 void onLogMessage(int level, const char* format, va_list arguments, void*) {
@@ -43,18 +44,23 @@ int isKeyPressed(int keyCode, void*) {
 void receiveGame(pinmame::Game* game, void* userData) {
     if (!game || !userData) return;
     auto text = [](const char* value) { return value ? std::string(value) : std::string(); };
-    static_cast<std::vector<PinMameGame>*>(userData)->push_back(
-        {text(game->name), text(game->description), text(game->year), text(game->manufacturer),
-         text(game->clone_of), game->found != 0});
+    static_cast<std::vector<PinMameGame>*>(userData)->push_back({text(game->name), text(game->description),
+                                                                 text(game->year), text(game->manufacturer),
+                                                                 text(game->clone_of), game->found != 0});
 }
 
 std::string statusText(int status, const std::string& romName) {
     switch (status) {
-    case pinmame::kStatusConfigNotSet: return "libpinmame has not been configured.";
-    case pinmame::kStatusGameNotFound: return "libpinmame does not know the game \"" + romName + "\".";
-    case pinmame::kStatusGameAlreadyRunning: return "libpinmame is already running a game.";
-    case pinmame::kStatusEmulatorNotRunning: return "libpinmame is not running.";
-    default: return "libpinmame failed with status " + std::to_string(status) + ".";
+        case pinmame::kStatusConfigNotSet:
+            return "libpinmame has not been configured.";
+        case pinmame::kStatusGameNotFound:
+            return "libpinmame does not know the game \"" + romName + "\".";
+        case pinmame::kStatusGameAlreadyRunning:
+            return "libpinmame is already running a game.";
+        case pinmame::kStatusEmulatorNotRunning:
+            return "libpinmame is not running.";
+        default:
+            return "libpinmame failed with status " + std::to_string(status) + ".";
     }
 }
 
@@ -145,7 +151,8 @@ int PinMameController::gameCount() {
 
 const PinMameGame& PinMameController::gameAt(int index) {
     if (gameCount() <= index || index < 0)
-        throw ControllerError("The game number " + std::to_string(index) + " is not in VPinMame's list of games.");
+        throw ControllerError("The game number " + std::to_string(index) +
+                              " is not in VPinMame's list of games.");
     return games_[static_cast<std::size_t>(index)];
 }
 

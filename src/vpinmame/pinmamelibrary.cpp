@@ -72,7 +72,8 @@ std::vector<LibraryCandidate> libraryCandidates(const PinMameLibrarySearch& sear
         const std::string configured = expandHome(search.configuredPath);
         std::error_code error;
         if (fs::is_directory(configured, error)) {
-            for (std::string& file : libraryFilesIn(configured)) candidates.push_back({std::move(file), true, false});
+            for (std::string& file : libraryFilesIn(configured))
+                candidates.push_back({std::move(file), true, false});
         } else {
             candidates.push_back({configured, true, false});
         }
@@ -80,13 +81,15 @@ std::vector<LibraryCandidate> libraryCandidates(const PinMameLibrarySearch& sear
     if (!search.vpExecutable.empty()) {
         const fs::path directory = fs::path(expandHome(search.vpExecutable)).parent_path();
         if (!directory.empty())
-            for (std::string& file : libraryFilesIn(directory)) candidates.push_back({std::move(file), false, false});
+            for (std::string& file : libraryFilesIn(directory))
+                candidates.push_back({std::move(file), false, false});
     }
     if (!search.systemName.empty()) candidates.push_back({search.systemName, false, true});
     return candidates;
 }
 
-std::unique_ptr<PinMameLibrary> PinMameLibrary::open(const LibraryCandidate& candidate, std::string& failure) {
+std::unique_ptr<PinMameLibrary> PinMameLibrary::open(const LibraryCandidate& candidate,
+                                                     std::string& failure) {
     failure.clear();
     // A bare name is looked up on the system's library path; anything else is a file.
     std::string file = candidate.path;
@@ -102,12 +105,18 @@ std::unique_ptr<PinMameLibrary> PinMameLibrary::open(const LibraryCandidate& can
     std::unique_ptr<PinMameLibrary> library(new PinMameLibrary);
     library->path_ = loadedFile(handle, candidate.path);
     const char* missing = nullptr;
-    if (!lookUp(handle, "PinmameSetConfig", library->setConfig)) missing = "PinmameSetConfig";
-    else if (!lookUp(handle, "PinmameGetGames", library->getGames)) missing = "PinmameGetGames";
-    else if (!lookUp(handle, "PinmameGetGame", library->getGame)) missing = "PinmameGetGame";
-    else if (!lookUp(handle, "PinmameRun", library->run)) missing = "PinmameRun";
-    else if (!lookUp(handle, "PinmameStop", library->stop)) missing = "PinmameStop";
-    else if (!lookUp(handle, "PinmameIsRunning", library->isRunning)) missing = "PinmameIsRunning";
+    if (!lookUp(handle, "PinmameSetConfig", library->setConfig))
+        missing = "PinmameSetConfig";
+    else if (!lookUp(handle, "PinmameGetGames", library->getGames))
+        missing = "PinmameGetGames";
+    else if (!lookUp(handle, "PinmameGetGame", library->getGame))
+        missing = "PinmameGetGame";
+    else if (!lookUp(handle, "PinmameRun", library->run))
+        missing = "PinmameRun";
+    else if (!lookUp(handle, "PinmameStop", library->stop))
+        missing = "PinmameStop";
+    else if (!lookUp(handle, "PinmameIsRunning", library->isRunning))
+        missing = "PinmameIsRunning";
     if (missing) {
         failure = library->path_ + " is no usable libpinmame: it lacks the function " + missing;
         dlclose(handle);

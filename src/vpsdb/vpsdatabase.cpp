@@ -7,7 +7,6 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QString>
-
 #include <cmath>
 #include <unordered_set>
 
@@ -138,12 +137,12 @@ std::pair<int, int> lineAndColumn(std::string_view text, std::size_t offset) {
 
 VpsDatabase parseVpsDatabase(std::string_view bytes, const std::string& sourceName) {
     QJsonParseError error{};
-    QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), &error);
+    QJsonDocument document = QJsonDocument::fromJson(
+        QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), &error);
     if (error.error != QJsonParseError::NoError) {
         auto [line, column] = lineAndColumn(bytes, static_cast<std::size_t>(std::max(0, error.offset)));
-        throw VpsFormatError(sourceName + ", line " + std::to_string(line) + ", column " + std::to_string(column) +
-                             ": " + error.errorString().toStdString());
+        throw VpsFormatError(sourceName + ", line " + std::to_string(line) + ", column " +
+                             std::to_string(column) + ": " + error.errorString().toStdString());
     }
     if (!document.isArray())
         throw VpsFormatError(sourceName + ", line 1, column 1: the file holds no list of games");

@@ -17,8 +17,8 @@ struct VpsTableFile {
     std::string format;   // "VPX", "VP9", "FP", "FX", ...; empty when absent
     std::string version;  // empty when absent
     std::vector<std::string> authors;
-    std::int64_t updatedAt = 0;          // ms since 1970; createdAt when absent, else 0
-    std::vector<std::string> urls;       // download addresses not marked broken
+    std::int64_t updatedAt = 0;     // ms since 1970; createdAt when absent, else 0
+    std::vector<std::string> urls;  // download addresses not marked broken
 };
 
 struct VpsGame {

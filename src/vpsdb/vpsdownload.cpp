@@ -1,5 +1,4 @@
 #include "vpsdb/vpsdownload.h"
-#include "core/version.h"
 
 #include <curl/curl.h>
 
@@ -9,6 +8,7 @@
 
 #include "core/tabledb.h"
 #include "core/text.h"
+#include "core/version.h"
 #include "vpsdb/vpsimport.h"
 #include "vpsdb/vpslinks.h"
 
@@ -67,7 +67,8 @@ std::string fileNameOfUrl(const std::string& url) {
 
 }  // namespace
 
-std::string downloadUrl(const std::string& url, const DownloadLimits& limits, const DownloadProgress& progress) {
+std::string downloadUrl(const std::string& url, const DownloadLimits& limits,
+                        const DownloadProgress& progress) {
     if (!isWebAddress(url)) throw DownloadError("\"" + url + "\" is no http or https address.");
     initialiseCurl();
     std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
@@ -118,7 +119,8 @@ FetchedDatabase fetchVpsDatabase(const std::string& databaseUrl, const std::stri
                                  const DownloadLimits& limits, const DownloadProgress& progress) {
     FetchedDatabase fetched;
     fetched.sourceName = fileNameOfUrl(databaseUrl);
-    if (!isWebAddress(databaseUrl)) throw DownloadError("\"" + databaseUrl + "\" is no http or https address.");
+    if (!isWebAddress(databaseUrl))
+        throw DownloadError("\"" + databaseUrl + "\" is no http or https address.");
     DownloadLimits stampLimits = limits;
     stampLimits.maxBytes = kMaxStampBytes;
     try {
@@ -130,7 +132,8 @@ FetchedDatabase fetchVpsDatabase(const std::string& databaseUrl, const std::stri
     std::string remembered;
     std::error_code error;
     if (!fetched.stamp.empty() && readFileBytes(programDir + kVpsStampFile, remembered) &&
-        trimmed(remembered) == fetched.stamp && std::filesystem::exists(programDir + kVpDatabaseFile, error)) {
+        trimmed(remembered) == fetched.stamp &&
+        std::filesystem::exists(programDir + kVpDatabaseFile, error)) {
         fetched.upToDate = true;
         return fetched;
     }

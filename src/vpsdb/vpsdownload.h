@@ -26,7 +26,8 @@ using DownloadProgress = std::function<bool(std::int64_t received, std::int64_t 
 // what and names the address.
 class DownloadError : public std::runtime_error {
 public:
-    DownloadError(const std::string& text, bool cancelled = false) : std::runtime_error(text), cancelled_(cancelled) {}
+    DownloadError(const std::string& text, bool cancelled = false)
+        : std::runtime_error(text), cancelled_(cancelled) {}
     bool cancelled() const { return cancelled_; }
 
 private:
@@ -34,7 +35,8 @@ private:
 };
 
 // The body of an http or https address. Throws DownloadError.
-std::string downloadUrl(const std::string& url, const DownloadLimits& limits, const DownloadProgress& progress);
+std::string downloadUrl(const std::string& url, const DownloadLimits& limits,
+                        const DownloadProgress& progress);
 
 // The address of "lastUpdated.json" in the directory of the database address.
 std::string lastUpdatedUrl(const std::string& databaseUrl);

@@ -41,7 +41,8 @@ std::string databaseLine(const VpsGame& game, const VpsTableFile& file, const st
                          const std::string& tableType, bool latest, TableFamily family) {
     const std::string authors = joined(file.authors, ", ");
     std::string line = game.name;
-    for (const std::string* field : {&file.version, &searchName, &authors, &game.year, &game.manufacturer, &tableType}) {
+    for (const std::string* field :
+         {&file.version, &searchName, &authors, &game.year, &game.manufacturer, &tableType}) {
         line += '\\';
         line += orUnknown(*field);
     }
@@ -53,8 +54,8 @@ std::string databaseLine(const VpsGame& game, const VpsTableFile& file, const st
 }
 
 std::string linksLine(const std::string& searchName, const VpsGame& game, const VpsTableFile& file) {
-    std::string line = searchName + "\\" + orUnknown(file.version) + "\\" + orUnknown(joined(file.authors, ", ")) +
-                       "\\" + game.ipdbUrl;
+    std::string line = searchName + "\\" + orUnknown(file.version) + "\\" +
+                       orUnknown(joined(file.authors, ", ")) + "\\" + game.ipdbUrl;
     for (const std::string& url : file.urls) line += "\\" + url;
     return line + "\r\n";
 }
@@ -166,7 +167,8 @@ VpsDatabaseFiles buildTableDatabase(const VpsDatabase& database) {
 }
 
 VpsImportCounts importVpsDatabase(std::string_view bytes, const std::string& sourceName,
-                                  const std::string& outputDir, const std::string& stamp, ProgressSink& progress) {
+                                  const std::string& outputDir, const std::string& stamp,
+                                  ProgressSink& progress) {
     progress.stepProgress();
     VpsDatabase database = parseVpsDatabase(bytes, sourceName);
     progress.stepProgress();
@@ -193,14 +195,16 @@ VpsImportCounts importVpsDatabase(std::string_view bytes, const std::string& sou
 VpsImportCounts importVpsFile(const std::string& path, const std::string& outputDir, ProgressSink& progress) {
     std::string bytes;
     if (!readFileBytes(path, bytes)) throw fileOpenError(path);
-    std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    std::string name =
+        path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     return importVpsDatabase(bytes, name, outputDir, "", progress);
 }
 
 std::string importSummaryText(const VpsImportCounts& counts) {
     std::string text = std::to_string(counts.games) + " games imported: " + std::to_string(counts.vpLines) +
-                       " Visual Pinball tables into \"" + kVpDatabaseFile + "\", " + std::to_string(counts.fpLines) +
-                       " Future Pinball tables into \"" + kFpDatabaseFile + "\"";
+                       " Visual Pinball tables into \"" + kVpDatabaseFile + "\", " +
+                       std::to_string(counts.fpLines) + " Future Pinball tables into \"" + kFpDatabaseFile +
+                       "\"";
     if (counts.otherFormats > 0)
         text += "; " + std::to_string(counts.otherFormats) + " table files for other simulators left out";
     if (counts.skippedItems > 0)

@@ -52,7 +52,8 @@ VpsDatabaseFiles buildTableDatabase(const VpsDatabase& database);
 // Throws VpsFormatError for a damaged file and FileError when a file cannot be read or
 // written; nothing is written then (files already replaced are put back).
 VpsImportCounts importVpsDatabase(std::string_view bytes, const std::string& sourceName,
-                                  const std::string& outputDir, const std::string& stamp, ProgressSink& progress);
+                                  const std::string& outputDir, const std::string& stamp,
+                                  ProgressSink& progress);
 VpsImportCounts importVpsFile(const std::string& path, const std::string& outputDir, ProgressSink& progress);
 
 // One line for the user: "2 games imported: 3 tables ..." (UTF-8).

@@ -27,7 +27,8 @@ std::vector<VpsLink> vpsLinksFor(const std::string& programDir, const TableRecor
         std::size_t separator = line.find('\\');
         if (separator == std::string_view::npos || line.substr(0, separator) != entry.searchname) return;
         if (fallback.empty()) fallback = line;
-        if (getField(line, 2, '\\') == entry.version && getField(line, 3, '\\') == entry.authors) chosen = line;
+        if (getField(line, 2, '\\') == entry.version && getField(line, 3, '\\') == entry.authors)
+            chosen = line;
     });
     if (chosen.empty()) chosen = fallback;
     if (chosen.empty()) return links;

@@ -8,12 +8,14 @@ namespace tc::msg {
 inline constexpr Message RSimportTableDatabase{"RSimportTableDatabase", "Import Table Database"};
 inline constexpr Message RStableDatabaseFilter{"RStableDatabaseFilter",
                                                "Table database (*.json)|*.json|All files (*)|*"};
-inline constexpr Message RSimportingTableDatabase{"RSimportingTableDatabase", "Importing table database, please wait"};
+inline constexpr Message RSimportingTableDatabase{"RSimportingTableDatabase",
+                                                  "Importing table database, please wait"};
 inline constexpr Message RSdownloadingTableDatabase{"RSdownloadingTableDatabase",
                                                     "Downloading table database, please wait"};
 inline constexpr Message RSdownloadedBytes{"RSdownloadedBytes", "Downloading table database: %s of %s KB"};
-inline constexpr Message RStableDatabaseUpToDate{"RStableDatabaseUpToDate",
-                                                 "The table database is up to date: nothing has changed since the "
-                                                 "last download."};
+inline constexpr Message RStableDatabaseUpToDate{
+    "RStableDatabaseUpToDate",
+    "The table database is up to date: nothing has changed since the "
+    "last download."};
 
 }  // namespace tc::msg

@@ -4,14 +4,15 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/closewatch.h"
 #include "support/scopedenv.h"
 
+// Xlib comes after Qt: its macros (None, Bool, Status) clash with names in Qt's headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <cstring>
-#include <filesystem>
 #include <sys/select.h>
 
 namespace {
@@ -72,7 +73,10 @@ private:
 
 void TestCloseWatch::initTestCase() {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty()) QFAIL("Xvfb is not installed (make test installs it): the close watch needs a real X server to be tested");
+    if (xvfb.isEmpty())
+        QFAIL(
+            "Xvfb is not installed (make test installs it): the close watch needs a real X server to be "
+            "tested");
     for (int number = 91; number < 140 && display_.isEmpty(); ++number) {
         if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
             std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
@@ -107,7 +111,8 @@ void TestCloseWatch::cleanupTestCase() {
 }
 
 bool TestCloseWatch::openWindow(QProcess& process, const QString& title) {
-    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--show-window"), title, display_});
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--show-window"), title, display_});
     if (!process.waitForStarted(5000)) return false;
     return process.waitForReadyRead(5000) && process.readLine().trimmed() == "ready";
 }

@@ -40,11 +40,13 @@ void clickFirstTable(TFormMain& main, int displayType) {
     } else if (displayType == kSimpleTree || displayType == kCompactTree || displayType == kTreeMultiWindow) {
         auto* tree = child<QTreeWidget>(&main, "TreeView");
         QVERIFY(tree->topLevelItemCount() > 0);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(tree->topLevelItem(0)).center());
     } else {
         auto* grid = child<TStringGridGV>(&main, "StringGrid");
         QVERIFY(grid->model()->rowCount() > 1);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(1, 0)).center());
     }
 }
 
@@ -173,10 +175,10 @@ void TestCollectionReload::changedConfigurationWhileDialogsHoldEntries() {
     // The configuration dialog's OK with another display type.
     trigger(&main, "menuItemConfiguration");
     QTRY_VERIFY(app.formConfig->isVisible());
-    const char* const radioButtons[] = {"RadioButtonSimpleList",   "RadioButtonSimpleGrid",  "RadioButtonCompactGrid",
-                                        "RadioButtonGridMultiWindow", "RadioButtonListMultiWindow",
-                                        "RadioButtonSimpleTree",   "RadioButtonCompactTree", "RadioButtonTreeMultiWindow",
-                                        "RadioButtonCompactList"};
+    const char* const radioButtons[] = {
+        "RadioButtonSimpleList",      "RadioButtonSimpleGrid",      "RadioButtonCompactGrid",
+        "RadioButtonGridMultiWindow", "RadioButtonListMultiWindow", "RadioButtonSimpleTree",
+        "RadioButtonCompactTree",     "RadioButtonTreeMultiWindow", "RadioButtonCompactList"};
     QTest::mouseClick(child<QAbstractButton>(app.formConfig, radioButtons[newDisplayType]), Qt::LeftButton);
     prompts.texts.push_back(std::string("Standard Configuration"));
     QTest::mouseClick(child<QPushButton>(app.formConfig, "ButtonClose"), Qt::LeftButton);

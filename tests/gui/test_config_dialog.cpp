@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "application/appstate.h"
 #include "configuration/configurations.h"
 #include "configuration/gui/formconfig.h"
-#include "application/appstate.h"
 #include "core/atomicfile.h"
 #include "core/fileops.h"
 #include "core/text.h"
@@ -98,10 +98,14 @@ private slots:
         QTest::addColumn<QString>("fp");
         QTest::addColumn<bool>("withDir");
         QTest::addColumn<bool>("answerCancel");
-        QTest::newRow("no executable, OK returns") << "" << "" << true << false;
-        QTest::newRow("no executable, Cancel quits") << "" << "" << true << true;
-        QTest::newRow("no directory") << "/opt/vp/VPinball" << "" << false << false;
-        QTest::newRow("nothing at all, Cancel quits") << "" << "" << false << true;
+        QTest::newRow("no executable, OK returns") << ""
+                                                   << "" << true << false;
+        QTest::newRow("no executable, Cancel quits") << ""
+                                                     << "" << true << true;
+        QTest::newRow("no directory") << "/opt/vp/VPinball"
+                                      << "" << false << false;
+        QTest::newRow("nothing at all, Cancel quits") << ""
+                                                      << "" << false << true;
     }
 
     void incompleteSettingsAreRefused() {
@@ -121,8 +125,9 @@ private slots:
         child<QPushButton>(form, "ButtonClose")->click();
 
         QCOMPARE(prompts_->messages(),
-                 std::vector<std::string>{"You have to select an executable and at least one directory.\r\nPress OK to "
-                                          "return to configuration or CANCEL to quit Tablecrate."});
+                 std::vector<std::string>{
+                     "You have to select an executable and at least one directory.\r\nPress OK to "
+                     "return to configuration or CANCEL to quit Tablecrate."});
         QCOMPARE(prompts_->shown.back().kind, tc::PromptKind::Error);
         QCOMPARE(host_->quit, answerCancel ? 1 : 0);
         QCOMPARE(form.isVisible(), !answerCancel);
@@ -262,8 +267,9 @@ private slots:
     void browseButtons() {
         tc::TFormConfig form(*state_, host_.get());
         form.show();
-        prompts_->texts = {std::string("/opt/vp/VPinballX.exe"), std::nullopt, std::string("/opt/fp/Future Pinball.exe"),
-                           std::string("/media/flyers/"), std::string("/media/rules")};
+        prompts_->texts = {std::string("/opt/vp/VPinballX.exe"), std::nullopt,
+                           std::string("/opt/fp/Future Pinball.exe"), std::string("/media/flyers/"),
+                           std::string("/media/rules")};
         child<QPushButton>(form, "ButtonBrowseVP")->click();
         child<QPushButton>(form, "ButtonBrowseVP")->click();  // cancelled: the path stays
         child<QPushButton>(form, "ButtonBrowseFP")->click();
@@ -275,8 +281,8 @@ private slots:
         QCOMPARE(state_->config.rulesDir, std::string("/media/rules"));
         QCOMPARE(prompts_->shown[0].title, std::string("Select Visual Pinball Executable"));
         // Programs first (native ones and ".exe"), from the directory of the path in the field.
-        QVERIFY(prompts_->shown[0].text.rfind(std::string("Programs, native and Windows (*)|") + tc::kExecutableFiles +
-                                                  "|Executables (*.exe)|*.exe|",
+        QVERIFY(prompts_->shown[0].text.rfind(std::string("Programs, native and Windows (*)|") +
+                                                  tc::kExecutableFiles + "|Executables (*.exe)|*.exe|",
                                               0) == 0);
         QCOMPARE(prompts_->shown[0].filterShownFirst, 1);
         QCOMPARE(prompts_->shown[0].initial, std::string());
@@ -346,10 +352,16 @@ private slots:
 
     void gridAndTreeTypesWaitForTheirDisplays() {
         tc::TFormConfig form(*state_, host_.get());
-        for (QRadioButton* radio : {child<QRadioButton>(form, "RadioButtonSimpleList"), child<QRadioButton>(form, "RadioButtonListMultiWindow"), child<QRadioButton>(form, "RadioButtonCompactList")})
+        for (QRadioButton* radio : {child<QRadioButton>(form, "RadioButtonSimpleList"),
+                                    child<QRadioButton>(form, "RadioButtonListMultiWindow"),
+                                    child<QRadioButton>(form, "RadioButtonCompactList")})
             QVERIFY(radio->isEnabled());
-        for (QRadioButton* radio : {child<QRadioButton>(form, "RadioButtonSimpleGrid"), child<QRadioButton>(form, "RadioButtonCompactGrid"), child<QRadioButton>(form, "RadioButtonGridMultiWindow"),
-                                    child<QRadioButton>(form, "RadioButtonSimpleTree"), child<QRadioButton>(form, "RadioButtonCompactTree"), child<QRadioButton>(form, "RadioButtonTreeMultiWindow")})
+        for (QRadioButton* radio : {child<QRadioButton>(form, "RadioButtonSimpleGrid"),
+                                    child<QRadioButton>(form, "RadioButtonCompactGrid"),
+                                    child<QRadioButton>(form, "RadioButtonGridMultiWindow"),
+                                    child<QRadioButton>(form, "RadioButtonSimpleTree"),
+                                    child<QRadioButton>(form, "RadioButtonCompactTree"),
+                                    child<QRadioButton>(form, "RadioButtonTreeMultiWindow")})
             QCOMPARE(radio->isEnabled(), tc::kGridAndTreeDisplaysAvailable);
         QVERIFY(!child<QPushButton>(form, "Button1")->isEnabled());  // no e-mail settings dialog yet
         int opened = 0;

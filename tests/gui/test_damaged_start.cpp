@@ -7,22 +7,21 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QtTest>
-
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
-#include "support/fifo.h"
-#include "support/scopedenv.h"
 #include "application/config_file.h"
 #include "configuration/gui/formstartconfiguration.h"
 #include "core/messages.h"
 #include "gui/helpers/children.h"
-#include "gui/helpers/previewcontrols.h"
 #include "gui/helpers/collection.h"
+#include "gui/helpers/previewcontrols.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/matches.h"
+#include "support/fifo.h"
+#include "support/scopedenv.h"
 #include "support/scriptedprompts.h"
 
 using tc::test::child;
@@ -34,7 +33,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QStringList kAllTables = {"Big Game 1.0", "Big Game 1.1", "Fantasy 1", "Mystery", "Old Timer 2", "Space Race 1"};
+const QStringList kAllTables = {"Big Game 1.0", "Big Game 1.1", "Fantasy 1",
+                                "Mystery",      "Old Timer 2",  "Space Race 1"};
 
 QStringList rows(const QListWidget* list) {
     QStringList texts;
@@ -90,7 +90,8 @@ void TestDamagedStart::unreadableMatchCacheIsDroppedWithOneMessage() {
         QCOMPARE(rows(child<QListWidget>(run.form(), "ListBox")), kAllTables);
         QCOMPARE(run.prompts.shown.size(), std::size_t(1));
         QCOMPARE(run.prompts.shown[0].kind, PromptKind::Warning);
-        QVERIFY2(run.prompts.shown[0].text.find(cache) != std::string::npos, run.prompts.shown[0].text.c_str());
+        QVERIFY2(run.prompts.shown[0].text.find(cache) != std::string::npos,
+                 run.prompts.shown[0].text.c_str());
         run.app.FormClose();
     }
     // a sound cache took its place: the next start uses it and says nothing
@@ -151,9 +152,11 @@ void TestDamagedStart::rulesTextOfMegabytesOnOneLineIsShownBounded() {
     collection.writeConfig("1", 8, {collection.tables()});
     Running run(collection);
     TFormMain& form = run.form();
-    const QList<QListWidgetItem*> found = child<QListWidget>(form, "ListBox")->findItems("Big Game 1.0", Qt::MatchExactly);
+    const QList<QListWidgetItem*> found =
+        child<QListWidget>(form, "ListBox")->findItems("Big Game 1.0", Qt::MatchExactly);
     QVERIFY(!found.isEmpty());
-    QTest::mouseClick(child<QListWidget>(form, "ListBox")->viewport(), Qt::LeftButton, {}, child<QListWidget>(form, "ListBox")->visualItemRect(found[0]).center());
+    QTest::mouseClick(child<QListWidget>(form, "ListBox")->viewport(), Qt::LeftButton, {},
+                      child<QListWidget>(form, "ListBox")->visualItemRect(found[0]).center());
     for (int press = 0; press < 4 && !child<QRadioButton>(form, "RadioButtonRules")->isChecked(); ++press)
         QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
     QVERIFY(child<QRadioButton>(form, "RadioButtonRules")->isChecked());

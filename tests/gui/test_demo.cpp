@@ -9,15 +9,15 @@
 #include <QtTest>
 #include <set>
 
-#include "application/config_file.h"
 #include "application/appstate.h"
+#include "application/config_file.h"
 #include "core/atomicfile.h"
 #include "core/fields.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
+#include "core/tablefile.h"
 #include "core/text.h"
 #include "demodata.h"
-#include "core/tablefile.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/crc.h"
@@ -102,16 +102,38 @@ private slots:
             }
         }
         for (const tc::TableRecord& entry : state.fpDatabase) companies.insert(entry.company);
-        for (const char* type : {"Computer Game Remake", "Historic", "Non Pinball Game", "Original", "VPinMame"})
+        for (const char* type :
+             {"Computer Game Remake", "Historic", "Non Pinball Game", "Original", "VPinMame"})
             QVERIFY2(types.count(type), type);
         // every company of the edit dialog's list
-        for (const char* company :
-             {"Ace Novelty", "Astro Games", "Atari Inc.", "Bally Manufacturing Corporation", "Beverator", "Capcom",
-              "Chicago Coin", "Codemasters", "D. Gottlieb and Co.", "Data East USA Inc.", "Digital Illusions",
-              "Epic Megagames", "Game Plan Inc.", "Genco", "Inder of Spain", "Interflip of Spain", "JH Keeney and Co.",
-              "Mills Novelty Co.", "Midway Mfg. Co., a subsidiary of WMS Industries, Inc.", "Peo Manufacturing",
-              "Pinball Dreams", "Sega/Data East", "Sonic of Spain", "Stern Electronics Inc.", "Taito",
-              "Tiger Electronics Inc.", "United", "Williams Electronics Inc."})
+        for (const char* company : {"Ace Novelty",
+                                    "Astro Games",
+                                    "Atari Inc.",
+                                    "Bally Manufacturing Corporation",
+                                    "Beverator",
+                                    "Capcom",
+                                    "Chicago Coin",
+                                    "Codemasters",
+                                    "D. Gottlieb and Co.",
+                                    "Data East USA Inc.",
+                                    "Digital Illusions",
+                                    "Epic Megagames",
+                                    "Game Plan Inc.",
+                                    "Genco",
+                                    "Inder of Spain",
+                                    "Interflip of Spain",
+                                    "JH Keeney and Co.",
+                                    "Mills Novelty Co.",
+                                    "Midway Mfg. Co., a subsidiary of WMS Industries, Inc.",
+                                    "Peo Manufacturing",
+                                    "Pinball Dreams",
+                                    "Sega/Data East",
+                                    "Sonic of Spain",
+                                    "Stern Electronics Inc.",
+                                    "Taito",
+                                    "Tiger Electronics Inc.",
+                                    "United",
+                                    "Williams Electronics Inc."})
             QVERIFY2(companies.count(company), company);
         QCOMPARE(versions["Space Ranger"], 3);
         QVERIFY(unknownField);
@@ -149,11 +171,14 @@ private slots:
         int bySearchName = 0;
         int unknown = 0;
         for (const std::string& file : summary_.tableFiles) {
-            if (std::find(summary_.crcFiles.begin(), summary_.crcFiles.end(), file) != summary_.crcFiles.end()) continue;
+            if (std::find(summary_.crcFiles.begin(), summary_.crcFiles.end(), file) !=
+                summary_.crcFiles.end())
+                continue;
             QVERIFY2(!searchnames.count(tc::fileCrcText(file)), file.c_str());
             bool named = false;
             for (const std::string& searchname : searchnames)
-                named |= !searchname.empty() && searchname[0] != '$' && tc::containsText(searchname, tc::fileNameOf(file));
+                named |= !searchname.empty() && searchname[0] != '$' &&
+                         tc::containsText(searchname, tc::fileNameOf(file));
             (named ? bySearchName : unknown)++;
         }
         QVERIFY(bySearchName >= 5);
@@ -187,7 +212,8 @@ private slots:
         std::optional<std::string> shot = streamOf(garage, "TableInfo", "Screenshot");
         QVERIFY(shot);
         QVERIFY(!QImage::fromData(QByteArray::fromStdString(*shot), "JPG").isNull());
-        QVERIFY(!streamOf(programDir_ + tc::demo::kDemoTableDir + "Untitled Table.vpt", "TableInfo", "TableName"));
+        QVERIFY(!streamOf(programDir_ + tc::demo::kDemoTableDir + "Untitled Table.vpt", "TableInfo",
+                          "TableName"));
     }
 
     void picturesAndRulesAreWhereThePreviewLooks() {
@@ -209,8 +235,8 @@ private slots:
         QVERIFY(tc::fileExists(programDir_ + "FPScreenshots/RoboArena.jpg"));
         QVERIFY(tc::fileExists(programDir_ + "Flyers/SpaceRangerFlyer1.jpg"));
         QVERIFY(tc::fileExists(programDir_ + tc::demo::kDemoTableDir + "LuckyHorseshoeFlyer.jpg"));
-        for (const char* rules : {"Rules/SpaceRanger.txt", "Rules/NeonNights.rtf", "Rules/CastleSiege rules.jpg",
-                                  "FPRules/RoboArena.txt"})
+        for (const char* rules : {"Rules/SpaceRanger.txt", "Rules/NeonNights.rtf",
+                                  "Rules/CastleSiege rules.jpg", "FPRules/RoboArena.txt"})
             QVERIFY2(tc::fileExists(programDir_ + rules), rules);
         std::string rtf;
         QVERIFY(tc::readFileBytes(programDir_ + "Rules/NeonNights.rtf", rtf));

@@ -6,14 +6,14 @@
 #include <functional>
 #include <memory>
 
-#include "support/tempdir.h"
+#include "application/appstate.h"
 #include "configuration/configurations.h"
 #include "configuration/gui/formconfig.h"
 #include "configuration/gui/formstartconfiguration.h"
-#include "application/appstate.h"
 #include "dialogs/gui/smalldialogs.h"
 #include "editing/gui/formedit.h"
 #include "matching/gui/forminitialisation.h"
+#include "support/tempdir.h"
 #include "tablefiles/gui/formtableinfo.h"
 
 using namespace tc;
@@ -38,7 +38,8 @@ QString layoutProblem(QWidget* window) {
     std::vector<QLayout*> layouts;
     if (window->layout()) layouts.push_back(window->layout());
     for (QWidget* child : window->findChildren<QWidget*>())
-        if (child->layout() && child->isVisible() && child->window() == window) layouts.push_back(child->layout());
+        if (child->layout() && child->isVisible() && child->window() == window)
+            layouts.push_back(child->layout());
     for (QLayout* layout : layouts) {
         std::vector<QWidget*> widgets;
         placedWidgets(layout, widgets);
@@ -46,7 +47,8 @@ QString layoutProblem(QWidget* window) {
         for (QWidget* widget : widgets) {
             const QString name = widget->objectName().isEmpty() ? QString(widget->metaObject()->className())
                                                                 : widget->objectName();
-            if (!inside.contains(widget->geometry())) return name + " runs outside " + layout->parentWidget()->objectName();
+            if (!inside.contains(widget->geometry()))
+                return name + " runs outside " + layout->parentWidget()->objectName();
             for (QWidget* other : widgets)
                 if (other != widget && widget->geometry().intersects(other->geometry()))
                     return name + " lies over " + other->objectName();
@@ -71,8 +73,9 @@ private slots:
 
     void nothingOverlapsAtALargeFont_data() {
         QTest::addColumn<QString>("window");
-        for (const char* name : {"FormConfig", "FormStartConfiguration", "FormEdit", "FormTableInfo", "AboutBox",
-                                 "FormLinks", "FormGetText", "FormShowText", "FormViewTextFile", "FormInitialisation"})
+        for (const char* name :
+             {"FormConfig", "FormStartConfiguration", "FormEdit", "FormTableInfo", "AboutBox", "FormLinks",
+              "FormGetText", "FormShowText", "FormViewTextFile", "FormInitialisation"})
             QTest::newRow(name) << name;
     }
 
@@ -85,7 +88,8 @@ private slots:
         TFormEdit edit(state, nullptr);
         std::unique_ptr<QWidget> shown;
         if (window == "FormConfig") shown = std::make_unique<TFormConfig>(state, nullptr);
-        if (window == "FormStartConfiguration") shown = std::make_unique<TFormStartConfiguration>(state, nullptr);
+        if (window == "FormStartConfiguration")
+            shown = std::make_unique<TFormStartConfiguration>(state, nullptr);
         if (window == "FormTableInfo") shown = std::make_unique<TFormTableInfo>(state, edit);
         if (window == "AboutBox") shown = std::make_unique<TAboutBox>(state);
         if (window == "FormLinks") shown = std::make_unique<TFormLinks>(state);

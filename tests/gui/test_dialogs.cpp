@@ -60,10 +60,16 @@ private slots:
             const char* name;
             const char* caption;
         } buttons[] = {
-            {"ButtonTablecrate", "Tablecrate Homepage"}, {"ButtonVisualPinball", "Visual Pinball Homepage"},
-            {"ButtonFuturePinball", "Future Pinball Homepage"}, {"ButtonVPinMame", "VPinMame Homepage"},
-            {"ButtonVPForum", "VPForum"}, {"Button1", "Future Pinball Forum"}, {"ButtonIRPinball", "IRPinball"},
-            {"Button2", "VP - Originals"}, {"Button3", "Pinball Nirvana"}, {"ButtonRatings", "Tablecrate Table Ratings"},
+            {"ButtonTablecrate", "Tablecrate Homepage"},
+            {"ButtonVisualPinball", "Visual Pinball Homepage"},
+            {"ButtonFuturePinball", "Future Pinball Homepage"},
+            {"ButtonVPinMame", "VPinMame Homepage"},
+            {"ButtonVPForum", "VPForum"},
+            {"Button1", "Future Pinball Forum"},
+            {"ButtonIRPinball", "IRPinball"},
+            {"Button2", "VP - Originals"},
+            {"Button3", "Pinball Nirvana"},
+            {"ButtonRatings", "Tablecrate Table Ratings"},
         };
         for (const auto& b : buttons) {
             auto* button = links.findChild<QPushButton*>(b.name);
@@ -128,9 +134,12 @@ private slots:
     void helpPaths_data() {
         QTest::addColumn<QString>("helpFile");
         QTest::addColumn<QString>("html");
-        QTest::newRow("english") << "/opt/Tablecrate/TABLECRATE.HLP" << "/opt/Tablecrate/TABLECRATE.html";
-        QTest::newRow("french") << "/opt/Tablecrate/TABLECRATEFRENCH.HLP" << "/opt/Tablecrate/TABLECRATEFRENCH.html";
-        QTest::newRow("dot in directory") << "/opt/v3.02/TABLECRATE" << "/opt/v3.02/TABLECRATE.html";
+        QTest::newRow("english") << "/opt/Tablecrate/TABLECRATE.HLP"
+                                 << "/opt/Tablecrate/TABLECRATE.html";
+        QTest::newRow("french") << "/opt/Tablecrate/TABLECRATEFRENCH.HLP"
+                                << "/opt/Tablecrate/TABLECRATEFRENCH.html";
+        QTest::newRow("dot in directory") << "/opt/v3.02/TABLECRATE"
+                                          << "/opt/v3.02/TABLECRATE.html";
     }
 
     void helpPaths() {
@@ -147,18 +156,22 @@ private slots:
         QVERIFY(!tc::openHelp(helpFile));
         QCOMPARE(prompts.messages().size(), std::size_t(1));
         QCOMPARE(prompts.shown[0].kind, tc::PromptKind::Error);
-        QVERIFY(prompts.messages()[0].find(dir.path().toStdString() + "/TABLECRATEFRENCH.html") != std::string::npos);
+        QVERIFY(prompts.messages()[0].find(dir.path().toStdString() + "/TABLECRATEFRENCH.html") !=
+                std::string::npos);
     }
 
     void fileFilters_data() {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("qt");
         // the description's own brackets give way to the patterns Qt matches
-        QTest::newRow("executables") << "Executables (*.exe)|*.exe" << "Executables (*.[eE][xX][eE])";
+        QTest::newRow("executables") << "Executables (*.exe)|*.exe"
+                                     << "Executables (*.[eE][xX][eE])";
         QTest::newRow("two pairs") << "jpg-pictures (*.jpg)|*.JPG|All files (*.*)|*.*"
                                    << "jpg-pictures (*.[jJ][pP][gG]);;All files (*)";
-        QTest::newRow("several patterns") << "Pictures|*.jpg;*.png" << "Pictures (*.[jJ][pP][gG] *.[pP][nN][gG])";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("several patterns") << "Pictures|*.jpg;*.png"
+                                          << "Pictures (*.[jJ][pP][gG] *.[pP][nN][gG])";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void fileFilters() {

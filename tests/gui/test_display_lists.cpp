@@ -14,11 +14,11 @@
 #include "display/gui/listdisplays.h"
 #include "display/gui/separatewindows.h"
 #include "gui/helpers/children.h"
-#include "gui/helpers/previewcontrols.h"
 #include "gui/helpers/collection.h"
-#include "platform/gui/windowplace.h"
+#include "gui/helpers/previewcontrols.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
+#include "platform/gui/windowplace.h"
 #include "support/scriptedprompts.h"
 
 using tc::test::child;
@@ -97,7 +97,8 @@ void TestDisplayLists::typeListsMovedBothWaysWithRefills() {
     QVERIFY(rows(child<QListWidget>(form, "ListBoxHide")) == (QStringList{"Historic", "VPinMame"}));
     QVERIFY(!rows(child<QListWidget>(form, "ListBoxShow")).contains("Historic"));
     // "?" tables (not identified) are always shown.
-    QCOMPARE(rows(child<QListWidget>(form, "ListBox")), (QStringList{"Fantasy 1", "Mystery", "Space Race 1"}));
+    QCOMPARE(rows(child<QListWidget>(form, "ListBox")),
+             (QStringList{"Fantasy 1", "Mystery", "Space Race 1"}));
     QCOMPARE(form.windowTitle(), QStringLiteral("Tablecrate (3 tables shown)"));
 
     // A favourite stays shown through "Favourite" while its own type is hidden.
@@ -136,8 +137,9 @@ void TestDisplayLists::hiddenTypesComeBackHiddenAtTheNextStart() {
 
 void TestDisplayLists::favouritesToggledAndCarriedToEveryEntryOfTheName() {
     test::Collection collection;
-    collection.dir.write("Tablecrate.FPdat", "Space Race\\1\\space race\\Cy\\2006\\-\\Original\\sr.jpg\\-\\y\r\n"
-                                             "Big Game\\9\\bgfp\\Cy\\2007\\-\\Original\\-\\-\\y\r\n");
+    collection.dir.write("Tablecrate.FPdat",
+                         "Space Race\\1\\space race\\Cy\\2006\\-\\Original\\sr.jpg\\-\\y\r\n"
+                         "Big Game\\9\\bgfp\\Cy\\2007\\-\\Original\\-\\-\\y\r\n");
     collection.dir.write("tables/bgfp.fpt", "fp big game");
     collection.writeConfig("1", 0, {collection.tables()});
     Running run(collection);
@@ -148,7 +150,8 @@ void TestDisplayLists::favouritesToggledAndCarriedToEveryEntryOfTheName() {
     QCOMPARE(child<QPushButton>(form, "ButtonFavourites")->text(), QStringLiteral("Add to Favourites"));
     QTest::mouseClick(child<QPushButton>(form, "ButtonFavourites"), Qt::LeftButton);
     QCOMPARE(child<QPushButton>(form, "ButtonFavourites")->text(), QStringLiteral("Delete from Favourites"));
-    QCOMPARE(child<QAction>(form, "menuItemAddtoFavourites")->text(), QStringLiteral("Delete from Favourites"));
+    QCOMPARE(child<QAction>(form, "menuItemAddtoFavourites")->text(),
+             QStringLiteral("Delete from Favourites"));
     QVERIFY(rows(child<QListWidget>(form, "ListBoxShow")).contains("Favourite"));
     int marked = 0;
     for (TableList* list : {&run.app.state.vpTables, &run.app.state.fpTables})
@@ -159,7 +162,8 @@ void TestDisplayLists::favouritesToggledAndCarriedToEveryEntryOfTheName() {
     // The row texts change at the next fill.
     QVERIFY(rows(child<QListWidget>(form, "ListBox")).contains("Big Game 1.0"));
     form.display()->fillDisplay();
-    QVERIFY(rows(child<QListWidget>(form, "ListBox")).contains("Big Game 1.0 ***") && rows(child<QListWidget>(form, "ListBox")).contains("Big Game 1.1 ***") &&
+    QVERIFY(rows(child<QListWidget>(form, "ListBox")).contains("Big Game 1.0 ***") &&
+            rows(child<QListWidget>(form, "ListBox")).contains("Big Game 1.1 ***") &&
             rows(child<QListWidget>(form, "ListBox")).contains("Big Game 9 ***"));
 
     // The other version's row shows the mark too; toggling there takes it from all.
@@ -262,12 +266,14 @@ void TestDisplayLists::typeListsWidenTheSimpleListOnly() {
         QCOMPARE(form.frameGeometry().width(), 392);
         QCOMPARE(list->savedWidth, 300);
         QCOMPARE(child<QWidget>(form, "PanelBottom")->height(), 206);
-        QCOMPARE(child<QAction>(form, "menuItemShowTableTypeLists")->text(), QStringLiteral("Hide Table Type Lists"));
+        QCOMPARE(child<QAction>(form, "menuItemShowTableTypeLists")->text(),
+                 QStringLiteral("Hide Table Type Lists"));
         child<QAction>(form, "menuItemShowTableTypeLists")->trigger();
         QCOMPARE(form.frameGeometry().width(), 300);
         QCOMPARE(child<QWidget>(form, "PanelBottom")->height(), 28);
         QCOMPARE(child<QPushButton>(form, "ButtonMore")->text(), QStringLiteral("More >>"));
-        QCOMPARE(child<QAction>(form, "menuItemShowTableTypeLists")->text(), QStringLiteral("Show Table Type Lists"));
+        QCOMPARE(child<QAction>(form, "menuItemShowTableTypeLists")->text(),
+                 QStringLiteral("Show Table Type Lists"));
     }
     // "ShowTT: 1" in a file shows the lists and widens the window; a later "TTWidth"
     // replaces the remembered width.
@@ -303,12 +309,15 @@ void TestDisplayLists::compactListPreview() {
     QVERIFY(!child<QRadioButton>(form, "RadioButtonScreenshot")->isEnabled());
 
     clickRow(form, "Big Game 1.0");
-    QVERIFY(child<QRadioButton>(form, "RadioButtonScreenshot")->isEnabled() && child<QRadioButton>(form, "RadioButtonRules")->isEnabled() &&
+    QVERIFY(child<QRadioButton>(form, "RadioButtonScreenshot")->isEnabled() &&
+            child<QRadioButton>(form, "RadioButtonRules")->isEnabled() &&
             child<QRadioButton>(form, "RadioButtonFlyer")->isEnabled());
     QCOMPARE(child<QRadioButton>(form, "RadioButtonFlyer")->text(), QStringLiteral("Flyers"));
-    QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")), screenshot);  // beside the program first
+    QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")),
+             screenshot);  // beside the program first
     QVERIFY(!previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->isHidden());
-    QVERIFY(previewControl<TJPEGImage>(form, "JPEGImageFlyer")->isHidden() && previewControl<QTextEdit>(form, "RichEditRules")->isHidden());
+    QVERIFY(previewControl<TJPEGImage>(form, "JPEGImageFlyer")->isHidden() &&
+            previewControl<QTextEdit>(form, "RichEditRules")->isHidden());
     QCOMPARE(form.windowTitle(), QStringLiteral("Tablecrate (6 tables shown) (Selected: Big Game.vpt)"));
 
     // The comma key: screenshot, rules, flyer 1, flyer 2, screenshot.
@@ -319,12 +328,14 @@ void TestDisplayLists::compactListPreview() {
     QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
     QVERIFY(child<QRadioButton>(form, "RadioButtonFlyer")->isChecked());
     QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageFlyer")), flyer1);
-    QVERIFY(!previewControl<TJPEGImage>(form, "JPEGImageFlyer")->isHidden() && previewControl<QTextEdit>(form, "RichEditRules")->isHidden());
+    QVERIFY(!previewControl<TJPEGImage>(form, "JPEGImageFlyer")->isHidden() &&
+            previewControl<QTextEdit>(form, "RichEditRules")->isHidden());
     QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
     QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageFlyer")), flyer2);
     QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
     QVERIFY(child<QRadioButton>(form, "RadioButtonScreenshot")->isChecked());
-    QVERIFY(!previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->isHidden() && previewControl<TJPEGImage>(form, "JPEGImageFlyer")->isHidden());
+    QVERIFY(!previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->isHidden() &&
+            previewControl<TJPEGImage>(form, "JPEGImageFlyer")->isHidden());
 
     // Clicks on the flyer picture step through the flyers that exist.
     form.checkRadio(child<QRadioButton>(form, "RadioButtonFlyer"));
@@ -341,10 +352,12 @@ void TestDisplayLists::compactListPreview() {
     form.checkRadio(child<QRadioButton>(form, "RadioButtonRules"));
     clickRow(form, "Old Timer 2");
     QVERIFY(!child<QRadioButton>(form, "RadioButtonScreenshot")->isEnabled());
-    QVERIFY(child<QRadioButton>(form, "RadioButtonRules")->isEnabled() && child<QRadioButton>(form, "RadioButtonFlyer")->isEnabled());
+    QVERIFY(child<QRadioButton>(form, "RadioButtonRules")->isEnabled() &&
+            child<QRadioButton>(form, "RadioButtonFlyer")->isEnabled());
     QCOMPARE(child<QRadioButton>(form, "RadioButtonFlyer")->text(), QStringLiteral("Flyer"));
     QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageRules")), rulesPicture);
-    QVERIFY(!previewControl<TJPEGImage>(form, "JPEGImageRules")->isHidden() && previewControl<QTextEdit>(form, "RichEditRules")->isHidden());
+    QVERIFY(!previewControl<TJPEGImage>(form, "JPEGImageRules")->isHidden() &&
+            previewControl<QTextEdit>(form, "RichEditRules")->isHidden());
     QCOMPARE(form.windowTitle(), QStringLiteral("Tablecrate (6 tables shown) (Selected: Old Timer.vpt)"));
     QVERIFY(run.prompts.shown.empty());
 
@@ -380,9 +393,11 @@ void TestDisplayLists::compactListCommaKeySkipsMissingPages() {
 
     // A table with nothing: every page disabled, nothing shown.
     clickRow(form, "Fantasy 1");
-    QVERIFY(!child<QRadioButton>(form, "RadioButtonScreenshot")->isEnabled() && !child<QRadioButton>(form, "RadioButtonRules")->isEnabled() &&
+    QVERIFY(!child<QRadioButton>(form, "RadioButtonScreenshot")->isEnabled() &&
+            !child<QRadioButton>(form, "RadioButtonRules")->isEnabled() &&
             !child<QRadioButton>(form, "RadioButtonFlyer")->isEnabled());
-    QVERIFY(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->isHidden() && previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->isEmpty());
+    QVERIFY(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->isHidden() &&
+            previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->isEmpty());
     QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Comma);
     QVERIFY(child<QRadioButton>(form, "RadioButtonScreenshot")->isChecked());
 }
@@ -401,7 +416,8 @@ void TestDisplayLists::listMultiWindowPreview() {
     TFormMain& form = run.form();
     TFormScreenshot* shots = run.app.formScreenshot;
     TFormRules* rules = run.app.formRules;
-    QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->parentWidget(), static_cast<QWidget*>(shots));
+    QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->parentWidget(),
+             static_cast<QWidget*>(shots));
     QCOMPARE(previewControl<QTextEdit>(form, "RichEditRules")->parentWidget(), static_cast<QWidget*>(rules));
     QVERIFY(child<QWidget>(form, "PanelRight")->isHidden());
     QVERIFY(child<QWidget>(form, "Splitter")->isHidden());
@@ -413,7 +429,8 @@ void TestDisplayLists::listMultiWindowPreview() {
     QVERIFY(!rules->isHidden());
     QCOMPARE(rules->windowTitle(), QStringLiteral("Big Game Rules"));
     QVERIFY(previewControl<QTextEdit>(form, "RichEditRules")->toPlainText().contains("light the lanes"));
-    QVERIFY(!previewControl<QTextEdit>(form, "RichEditRules")->isHidden() && previewControl<TJPEGImage>(form, "JPEGImageRules")->isHidden());
+    QVERIFY(!previewControl<QTextEdit>(form, "RichEditRules")->isHidden() &&
+            previewControl<TJPEGImage>(form, "JPEGImageRules")->isHidden());
 
     // Clicks: flyer 1, flyer 2 (additional directory), then the screenshot beside the table.
     QTest::mouseClick(previewControl<TJPEGImage>(form, "JPEGImageScreenshot"), Qt::LeftButton);
@@ -430,7 +447,8 @@ void TestDisplayLists::listMultiWindowPreview() {
     QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")), otFlyer);
     QCOMPARE(rules->windowTitle(), QStringLiteral("Old Timer Rules"));
     QCOMPARE(pictureOf(previewControl<TJPEGImage>(form, "JPEGImageRules")), rulesPicture);
-    QVERIFY(!previewControl<TJPEGImage>(form, "JPEGImageRules")->isHidden() && previewControl<QTextEdit>(form, "RichEditRules")->isHidden());
+    QVERIFY(!previewControl<TJPEGImage>(form, "JPEGImageRules")->isHidden() &&
+            previewControl<QTextEdit>(form, "RichEditRules")->isHidden());
 
     // Nothing to show: both windows hidden.
     clickRow(form, "Fantasy 1");
@@ -439,8 +457,10 @@ void TestDisplayLists::listMultiWindowPreview() {
 
     // Another display type takes the controls back into the main window.
     run.app.createDisplay(8);
-    QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->parentWidget(), child<QWidget>(form, "PanelPictures"));
-    QCOMPARE(previewControl<QTextEdit>(form, "RichEditRules")->parentWidget(), child<QWidget>(form, "PanelPictures"));
+    QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->parentWidget(),
+             child<QWidget>(form, "PanelPictures"));
+    QCOMPARE(previewControl<QTextEdit>(form, "RichEditRules")->parentWidget(),
+             child<QWidget>(form, "PanelPictures"));
     QVERIFY(shots->isHidden() && rules->isHidden());
     QVERIFY(run.prompts.shown.empty());
 }
@@ -454,12 +474,15 @@ void TestDisplayLists::clicksInTheListEnableTheCommands() {
     child<QPushButton>(form, "ButtonFavourites")->setEnabled(false);
     child<QListWidget>(form, "ListBox")->clearSelection();
     form.ListBoxClick();
-    QVERIFY(child<QPushButton>(form, "ButtonFavourites")->isEnabled() && child<QAction>(form, "menuItemAddtoFavourites")->isEnabled());
+    QVERIFY(child<QPushButton>(form, "ButtonFavourites")->isEnabled() &&
+            child<QAction>(form, "menuItemAddtoFavourites")->isEnabled());
     // An empty list disables them.
     child<QListWidget>(form, "ListBox")->clear();
     form.ListBoxClick();
-    QVERIFY(!child<QPushButton>(form, "ButtonFavourites")->isEnabled() && !child<QPushButton>(form, "ButtonEdit")->isEnabled());
-    QVERIFY(!child<QAction>(form, "menuItemAddtoFavourites")->isEnabled() && !child<QAction>(form, "menuItemEdit")->isEnabled());
+    QVERIFY(!child<QPushButton>(form, "ButtonFavourites")->isEnabled() &&
+            !child<QPushButton>(form, "ButtonEdit")->isEnabled());
+    QVERIFY(!child<QAction>(form, "menuItemAddtoFavourites")->isEnabled() &&
+            !child<QAction>(form, "menuItemEdit")->isEnabled());
     // No table found at all: the message, an empty list, the count 0.
     run.app.state.vpTables.clear();
     run.app.state.fpTables.clear();

@@ -11,7 +11,6 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "support/tempdir.h"
 #include "application/appstate.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
@@ -20,6 +19,7 @@
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "support/scriptedprompts.h"
+#include "support/tempdir.h"
 #include "tablefiles/gui/imageconvert_qt.h"
 
 using tc::test::child;
@@ -71,7 +71,8 @@ int frameComponents(const std::string& jpeg) {
         const unsigned marker = static_cast<unsigned char>(jpeg[i + 1]);
         const std::size_t length =
             (static_cast<unsigned char>(jpeg[i + 2]) << 8) | static_cast<unsigned char>(jpeg[i + 3]);
-        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) return static_cast<unsigned char>(jpeg[i + 9]);
+        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2)
+            return static_cast<unsigned char>(jpeg[i + 9]);
         i += 2 + length;
     }
     return 0;
@@ -177,15 +178,21 @@ private slots:
             QCOMPARE(child<QLineEdit>(edit_, "EditScreenshot")->text(), QString());
             QCOMPARE(child<QLineEdit>(edit_, "EditFlyer1")->text(), QStringLiteral("f1.jpg"));
             QCOMPARE(child<QComboBox>(edit_, "ComboBoxCompany")->count(), 28);
-            QCOMPARE(child<QComboBox>(edit_, "ComboBoxCompany")->itemText(17), QStringLiteral("Midway Mfg. Co., a subsidiary of WMS Industries, Inc."));
+            QCOMPARE(child<QComboBox>(edit_, "ComboBoxCompany")->itemText(17),
+                     QStringLiteral("Midway Mfg. Co., a subsidiary of WMS Industries, Inc."));
             QCOMPARE(child<QComboBox>(edit_, "ComboBoxType")->count(), 5);
-            QCOMPARE(child<QComboBox>(edit_, "ComboBoxYear")->itemText(0), QString::number(QDate::currentDate().year()));
-            QCOMPARE(child<QComboBox>(edit_, "ComboBoxYear")->itemText(child<QComboBox>(edit_, "ComboBoxYear")->count() - 1), QStringLiteral("1920"));
+            QCOMPARE(child<QComboBox>(edit_, "ComboBoxYear")->itemText(0),
+                     QString::number(QDate::currentDate().year()));
+            QCOMPARE(child<QComboBox>(edit_, "ComboBoxYear")
+                         ->itemText(child<QComboBox>(edit_, "ComboBoxYear")->count() - 1),
+                     QStringLiteral("1920"));
             QStringList choices;
-            for (int i = 0; i < child<QComboBox>(edit_, "ComboBoxTable")->count(); ++i) choices << child<QComboBox>(edit_, "ComboBoxTable")->itemText(i);
+            for (int i = 0; i < child<QComboBox>(edit_, "ComboBoxTable")->count(); ++i)
+                choices << child<QComboBox>(edit_, "ComboBoxTable")->itemText(i);
             // One item per name and type without regard to case, sorted.
             QCOMPARE(choices, (QStringList{"Mars (Original)", "Venus (Historic)"}));
-            QCOMPARE(child<QLineEdit>(edit_, "EditName")->toolTip(), QStringLiteral("Complete table name, without version information"));
+            QCOMPARE(child<QLineEdit>(edit_, "EditName")->toolTip(),
+                     QStringLiteral("Complete table name, without version information"));
 
             child<QComboBox>(edit_, "ComboBoxTable")->setCurrentIndex(0);
             edit_->ComboBoxTableChange();
@@ -248,7 +255,8 @@ private slots:
         // No: nothing happens.
         QVERIFY(!edit_->ButtonSaveClick(true));
         QCOMPARE(prompts_->messages(),
-                 std::vector<std::string>{"No table name given!\r\nDo you want to delete your table information changes?"});
+                 std::vector<std::string>{
+                     "No table name given!\r\nDo you want to delete your table information changes?"});
         QVERIFY(dir_->read(kVpUserFile).find(crc_) != std::string::npos);
         // Yes: the line goes and the collection is loaded and matched again.
         prompts_->answers.push_back(PromptResult::Yes);
@@ -324,7 +332,8 @@ private slots:
         QTest::mouseClick(child<QPushButton>(edit_, "ButtonScreenshotFromClipboard"), Qt::LeftButton);
         QCOMPARE(child<QLineEdit>(edit_, "EditScreenshot")->text(), QStringLiteral("Mars1.2.jpg"));
         const std::string target = *dir_ / "Screenshots/Mars1.2.jpg";
-        QCOMPARE(prompts_->messages(), std::vector<std::string>{"Screenshot \"" + target + "\" successfully saved."});
+        QCOMPARE(prompts_->messages(),
+                 std::vector<std::string>{"Screenshot \"" + target + "\" successfully saved."});
 
         const std::string jpeg = dir_->read("Screenshots/Mars1.2.jpg");
         QVERIFY(jpeg.rfind("\xFF\xD8\xFF", 0) == 0);
@@ -378,7 +387,8 @@ private slots:
         edit_->takeOverScreenshotFromClipboardClick(entry_);
         QVERIFY(fileExists(*dir_ / "Screenshots/Mars1.2.jpg"));
         QCOMPARE(entry_->info.pictures[0], std::string("Mars1.2.jpg"));
-        QCOMPARE(dir_->read(kVpUserFile), "Mars\\1.2\\" + crc_ + "\\?\\?\\Williams\\?\\Mars1.2.jpg/f1.jpg\\?\\y\r\n");
+        QCOMPARE(dir_->read(kVpUserFile),
+                 "Mars\\1.2\\" + crc_ + "\\?\\?\\Williams\\?\\Mars1.2.jpg/f1.jpg\\?\\y\r\n");
         QVERIFY(!edit_->isVisible());
         edit_->takeOverScreenshotFromClipboardClick(nullptr);  // no selected table: nothing
     }

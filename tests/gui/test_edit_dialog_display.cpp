@@ -72,7 +72,9 @@ private slots:
         const std::string shot = collection.dir.read("Screenshots/Mystery Ship3.jpg");
         QVERIFY(shot.rfind("\xFF\xD8\xFF", 0) == 0);
         QVERIFY(collection.dir.read("Tablecrate.userdat").find("Mystery Ship\\3\\") == 0);
-        QVERIFY(!child<QListWidget>(app.formMain, "ListBox")->findItems("Mystery Ship 3", Qt::MatchExactly).isEmpty());
+        QVERIFY(!child<QListWidget>(app.formMain, "ListBox")
+                     ->findItems("Mystery Ship 3", Qt::MatchExactly)
+                     .isEmpty());
 
         // The popup: the two commands after "Show Table Type Lists", the edit item shown.
         const QList<QAction*> items = child<QMenu>(app.formMain, "PopupMenu")->actions();
@@ -92,7 +94,8 @@ private slots:
         list->setCurrentItem(list->findItems("Mystery Ship 3", Qt::MatchExactly).first());
         QString shownName;
         modal.setHandler([&](QWidget* window) {
-            if (window == app.formTableInfo) shownName = child<QLineEdit>(app.formTableInfo, "EditName")->text();
+            if (window == app.formTableInfo)
+                shownName = child<QLineEdit>(app.formTableInfo, "EditName")->text();
             window->close();
         });
         app.formMain->popupItem("menuItemGetTableInformation")->trigger();
@@ -176,7 +179,9 @@ private slots:
         QCOMPARE(grid->cell(column("Author(s): "), row), std::string("Bob, Cy"));
         QCOMPARE(grid->cell(column("Type: "), row), std::string("Remake"));
         // The new type joins the shown types.
-        QVERIFY(!child<QListWidget>(app.formMain, "ListBoxShow")->findItems("Remake", Qt::MatchFixedString).isEmpty());
+        QVERIFY(!child<QListWidget>(app.formMain, "ListBoxShow")
+                     ->findItems("Remake", Qt::MatchFixedString)
+                     .isEmpty());
     }
 
     void saveUpdatesTheShownTreeNode() {
@@ -191,7 +196,8 @@ private slots:
         TableNode* entry = findEntry(app.state, "Fantasy");
         QVERIFY(entry);
         QTreeWidgetItem* node = nullptr;
-        for (QTreeWidgetItem* item : tree->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
+        for (QTreeWidgetItem* item :
+             tree->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
             if (treeItemEntry(item) == entry) node = item;
         QVERIFY(node);
         node->setExpanded(true);  // the information lines come with opening the table

@@ -18,7 +18,6 @@
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 
-#include "support/smtpserver.h"
 #include "configuration/configuration.h"
 #include "configuration/gui/formconfig.h"
 #include "display/gui/maindisplay.h"
@@ -31,6 +30,7 @@
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "support/scriptedprompts.h"
+#include "support/smtpserver.h"
 #include "tablefiles/gui/formtableinfo.h"
 
 using tc::test::child;
@@ -40,10 +40,12 @@ using namespace tc;
 namespace {
 
 const std::string kNoEmailSupport =
-    "Error: Email support not enabled, no email can be send.\r\nUse menu item \"Configuration\" in \"System\" menu "
+    "Error: Email support not enabled, no email can be send.\r\nUse menu item \"Configuration\" in "
+    "\"System\" menu "
     "and enable email support.";
 const std::string kConnectionMessage =
-    "Error sending email.\r\nIs your computer connected to the internet?\r\nPress the OK button and the low level "
+    "Error sending email.\r\nIs your computer connected to the internet?\r\nPress the OK button and the low "
+    "level "
     "error message is shown, which might help in finding the problem.";
 
 void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
@@ -174,9 +176,12 @@ private slots:
         QCOMPARE(child<QComboBox>(form, "ComboBoxType")->currentText(), QStringLiteral("None"));
         QCOMPARE(child<QLineEdit>(form, "EditPassword")->echoMode(), QLineEdit::Password);
         auto fieldsEnabled = [&](bool enabled) {
-            for (QWidget* w : std::initializer_list<QWidget*>{child<QGroupBox>(form, "GroupBox1"), child<QLineEdit>(form, "EditYourEmail"), child<QLabel>(form, "LabelYourEmail"),
-                                                               child<QLineEdit>(form, "EditSMTPServer"), child<QLineEdit>(form, "EditPort"), child<QComboBox>(form, "ComboBoxType"),
-                                                               child<QLineEdit>(form, "EditAccount"), child<QLineEdit>(form, "EditPassword"), child<QLabel>(form, "LabelPassword")})
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     child<QGroupBox>(form, "GroupBox1"), child<QLineEdit>(form, "EditYourEmail"),
+                     child<QLabel>(form, "LabelYourEmail"), child<QLineEdit>(form, "EditSMTPServer"),
+                     child<QLineEdit>(form, "EditPort"), child<QComboBox>(form, "ComboBoxType"),
+                     child<QLineEdit>(form, "EditAccount"), child<QLineEdit>(form, "EditPassword"),
+                     child<QLabel>(form, "LabelPassword")})
                 if (w->isEnabled() != enabled) return false;
             return true;
         };
@@ -205,15 +210,33 @@ private slots:
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no address") << "" << "" << "" << "Error: You have to enter your email address in the appropriate field!";
-        QTest::newRow("no server") << "me@example.org" << "" << "25" << "Error: You have to specify the SMTP server to use!";
-        QTest::newRow("no port") << "me@example.org" << "mail.example.org" << ""
-                                 << "Error: No Port for the SMPT server specified.\r\nUse 25 if you don't know which port to use.";
-        QTest::newRow("port 2x5") << "me@example.org" << "mail.example.org" << "2x5"
+        QTest::newRow("no address")
+            << ""
+            << ""
+            << ""
+            << "Error: You have to enter your email address in the appropriate field!";
+        QTest::newRow("no server") << "me@example.org"
+                                   << ""
+                                   << "25"
+                                   << "Error: You have to specify the SMTP server to use!";
+        QTest::newRow("no port")
+            << "me@example.org"
+            << "mail.example.org"
+            << ""
+            << "Error: No Port for the SMPT server specified.\r\nUse 25 if you don't know which port to use.";
+        QTest::newRow("port 2x5") << "me@example.org"
+                                  << "mail.example.org"
+                                  << "2x5"
                                   << "Error: Value in field \"Port\" has to be a number!";
-        QTest::newRow("address with a blank") << "me @example.org" << "mail.example.org" << "25"
-                                              << "Error: Your email address \"me @example.org\" is not a valid email address.";
-        QTest::newRow("valid") << "me@example.org" << "mail.example.org" << "587" << "";
+        QTest::newRow("address with a blank")
+            << "me @example.org"
+            << "mail.example.org"
+            << "25"
+            << "Error: Your email address \"me @example.org\" is not a valid email address.";
+        QTest::newRow("valid") << "me@example.org"
+                               << "mail.example.org"
+                               << "587"
+                               << "";
     }
 
     void okChecksTheSettings() {
@@ -296,7 +319,8 @@ private slots:
             QCOMPARE(send.windowTitle(), QStringLiteral("Send Email"));
             QCOMPARE(child<QLineEdit>(send, "EditTo")->text(), QStringLiteral("me@example.org"));
             QCOMPARE(child<QLineEdit>(send, "EditSubject")->text(), QStringLiteral("Tablecrate email test"));
-            QCOMPARE(child<QPlainTextEdit>(send, "MemoBody")->toPlainText(), QStringLiteral("Tablecrate email support correctly configured."));
+            QCOMPARE(child<QPlainTextEdit>(send, "MemoBody")->toPlainText(),
+                     QStringLiteral("Tablecrate email support correctly configured."));
             click(child<QPushButton>(send, "ButtonSend"));
         });
         click(child<QPushButton>(form, "ButtonTest"));
@@ -391,7 +415,8 @@ private slots:
         modal.setHandler([&](QWidget* window) {
             TFormSendEmail& send = *app.formSendEmail;
             QCOMPARE(window, static_cast<QWidget*>(&send));
-            QCOMPARE(child<QLineEdit>(send, "EditSubject")->text(), QStringLiteral("Visual Pinball table Mars"));
+            QCOMPARE(child<QLineEdit>(send, "EditSubject")->text(),
+                     QStringLiteral("Visual Pinball table Mars"));
             QCOMPARE(child<QPlainTextEdit>(send, "MemoBody")->toPlainText(), QString());
             QTest::keyClicks(child<QPlainTextEdit>(send, "MemoBody"), "Great table!");
             click(child<QPushButton>(send, "ButtonSend"));
@@ -438,7 +463,8 @@ private slots:
             test::ModalAnswers modal([&](QWidget* window) {
                 QCOMPARE(window, static_cast<QWidget*>(&dialog));
                 QCOMPARE(dialog.windowTitle(), QStringLiteral("Table Rating"));
-                QCOMPARE(child<QLabel>(dialog, "LabelTableName")->text(), QStringLiteral("Table Name: Old Timer"));
+                QCOMPARE(child<QLabel>(dialog, "LabelTableName")->text(),
+                         QStringLiteral("Table Name: Old Timer"));
                 QCOMPARE(child<QComboBox>(dialog, "ComboBoxRating")->count(), 10);
                 QCOMPARE(child<QComboBox>(dialog, "ComboBoxRating")->currentText(), QStringLiteral("5"));
                 QVERIFY(!child<QCheckBox>(dialog, "CheckBoxSendRating")->isChecked());
@@ -457,9 +483,12 @@ private slots:
                 click(child<QPushButton>(dialog, "ButtonOK"));
             });
             rate->trigger();
-            QCOMPARE(collection.dir.read("Tablecrate.userratings"), std::string("Old Timer\\Historic\\8\r\n"));
+            QCOMPARE(collection.dir.read("Tablecrate.userratings"),
+                     std::string("Old Timer\\Historic\\8\r\n"));
             QCOMPARE(child<TStringGridGV>(form, "StringGrid")->cell(1, row), std::string("8"));
-            QCOMPARE(static_cast<const TableNode*>(child<TStringGridGV>(form, "StringGrid")->object(0, row))->info.rating, 8);
+            QCOMPARE(static_cast<const TableNode*>(child<TStringGridGV>(form, "StringGrid")->object(0, row))
+                         ->info.rating,
+                     8);
             QVERIFY(prompts_->shown.empty());
 
             // Rated 8: 8 preselected; closing the window gives no rating.
@@ -469,7 +498,8 @@ private slots:
                 dialog.close();
             });
             rate->trigger();
-            QCOMPARE(collection.dir.read("Tablecrate.userratings"), std::string("Old Timer\\Historic\\8\r\n"));
+            QCOMPARE(collection.dir.read("Tablecrate.userratings"),
+                     std::string("Old Timer\\Historic\\8\r\n"));
             form.close();
         }
         Application again(collection.program(), {});
@@ -526,7 +556,8 @@ private slots:
         QCOMPARE(mails[0].mailFrom, std::string("me@example.org"));
         QCOMPARE(mails[0].recipients, std::vector<std::string>{"ratings@example.org"});
         QVERIFY(hasHeader(mails[0].data, "Subject: Future Pinball Table Rating"));
-        QCOMPARE(bodyOf(mails[0].data), std::string("Tablecrate302\\Space Race\\1\\Original\\9\\me@example.org\r\n"));
+        QCOMPARE(bodyOf(mails[0].data),
+                 std::string("Tablecrate302\\Space Race\\1\\Original\\9\\me@example.org\r\n"));
         QCOMPARE(collection.dir.read("Tablecrate.FPuserratings"), std::string("Space Race\\Original\\9\r\n"));
         QCOMPARE(child<TStringGridGV>(app.formMain, "StringGrid")->cell(1, row), std::string("9"));
     }

@@ -17,8 +17,8 @@
 #include "display/gui/maindisplay.h"
 #include "display/settings.h"
 #include "gui/helpers/children.h"
-#include "gui/helpers/previewcontrols.h"
 #include "gui/helpers/collection.h"
+#include "gui/helpers/previewcontrols.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/matches.h"
@@ -33,9 +33,9 @@ namespace {
 
 // Directory and file names as bytes: "\xE9" is "é" in Windows-1252, "\xC3\xA9" in UTF-8.
 const std::string kDirectory = "tables \xE9/";
-const std::string kCp1252Name = "Th\xE9 Pinball.vpt";                          // by search name
-const std::string kUtf8Name = "Pinball Magic \xE2\x80\x93 Special.vpx";        // by CRC
-const std::string kUtf8SearchName = "Caf\xC3\xA9 Racer (Bally 1975).VPX";      // by search name
+const std::string kCp1252Name = "Th\xE9 Pinball.vpt";                      // by search name
+const std::string kUtf8Name = "Pinball Magic \xE2\x80\x93 Special.vpx";    // by CRC
+const std::string kUtf8SearchName = "Caf\xC3\xA9 Racer (Bally 1975).VPX";  // by search name
 const std::vector<std::string> kHostileNames = {"it's \"quoted\" $(touch pwned).vpx", "-dash first.vpx",
                                                 "back\\slash.vpx"};
 
@@ -51,13 +51,15 @@ std::string jpeg() {
 
 struct ForeignCollection : test::Collection {
     ForeignCollection() {
-        dir.write("Tablecrate.dat",
-                  "Th\xE9 Pinball\\1\\th\xE9 pinball\\Ren\xE9\\1990\\Maker\\Historic\\Th\xE9.jpg\\th\xE9rules\\y\r\n"
-                  "Pinball Magic \xE2\x80\x93 Special\\2\\$CBF43926\\Zo\xC3\xAB\\2001\\-\\Original\\?\\?\\y\r\n"
-                  "Caf\xC3\xA9 Racer\\1\\caf\xC3\xA9 racer\\Jo\\1975\\Bally\\Historic\\?\\?\\y\r\n");
+        dir.write(
+            "Tablecrate.dat",
+            "Th\xE9 Pinball\\1\\th\xE9 "
+            "pinball\\Ren\xE9\\1990\\Maker\\Historic\\Th\xE9.jpg\\th\xE9rules\\y\r\n"
+            "Pinball Magic \xE2\x80\x93 Special\\2\\$CBF43926\\Zo\xC3\xAB\\2001\\-\\Original\\?\\?\\y\r\n"
+            "Caf\xC3\xA9 Racer\\1\\caf\xC3\xA9 racer\\Jo\\1975\\Bally\\Historic\\?\\?\\y\r\n");
         dir.write("Tablecrate.FPdat", "");
-        for (const char* name : {"Big Game.vpt", "BigGame11.vpt", "Old Timer.vpt", "Fantasy.vpt", "Mystery.vpt",
-                                 "Space Race.fpt", "bgrules.txt"})
+        for (const char* name : {"Big Game.vpt", "BigGame11.vpt", "Old Timer.vpt", "Fantasy.vpt",
+                                 "Mystery.vpt", "Space Race.fpt", "bgrules.txt"})
             std::filesystem::remove(dir / (std::string("tables/") + name));
         dir.write(kDirectory + kCp1252Name, "cp1252 table");
         dir.write(kDirectory + kUtf8Name, "123456789");
@@ -73,7 +75,7 @@ struct ForeignCollection : test::Collection {
 QStringList shownTexts(QWidget* root) {
     QStringList texts;
     std::function<void(QAbstractItemModel*, const QModelIndex&)> walk = [&](QAbstractItemModel* model,
-                                                                          const QModelIndex& parent) {
+                                                                            const QModelIndex& parent) {
         for (int row = 0; row < model->rowCount(parent); ++row)
             for (int column = 0; column < model->columnCount(parent); ++column) {
                 const QModelIndex index = model->index(row, column, parent);
@@ -129,11 +131,13 @@ void TestForeignNames::compactListFindsShowsAndPlaysThem() {
     // Found and identified: the names come from the database, readable whatever their bytes;
     // the unknown ones keep their file names.
     QStringList rows;
-    for (int row = 0; row < child<QListWidget>(form, "ListBox")->count(); ++row) rows << child<QListWidget>(form, "ListBox")->item(row)->text();
+    for (int row = 0; row < child<QListWidget>(form, "ListBox")->count(); ++row)
+        rows << child<QListWidget>(form, "ListBox")->item(row)->text();
     rows.sort();
     QCOMPARE(rows, (QStringList{"-dash first", QString::fromUtf8("Caf\u00e9 Racer 1"),
-                                QString::fromUtf8("Pinball Magic \u2013 Special 2"), QString::fromUtf8("Th\u00e9 Pinball 1"),
-                                "back\\slash", "it's \"quoted\" $(touch pwned)"}));
+                                QString::fromUtf8("Pinball Magic \u2013 Special 2"),
+                                QString::fromUtf8("Th\u00e9 Pinball 1"), "back\\slash",
+                                "it's \"quoted\" $(touch pwned)"}));
     QVERIFY(prompts.shown.empty());
 
     // Cached under their byte names, so that the next start reads none of them.
@@ -141,21 +145,26 @@ void TestForeignNames::compactListFindsShowsAndPlaysThem() {
         QVERIFY2(app.state.vpMatches->lookupMatch(collection.tableDir(), name), name.c_str());
 
     // Chosen with the mouse: its screenshot and rules, found by their byte names.
-    QListWidgetItem* thePinball = itemNamed(child<QListWidget>(form, "ListBox"), QString::fromUtf8("Th\u00e9 Pinball 1"));
+    QListWidgetItem* thePinball =
+        itemNamed(child<QListWidget>(form, "ListBox"), QString::fromUtf8("Th\u00e9 Pinball 1"));
     QVERIFY(thePinball);
     const QPoint centre = child<QListWidget>(form, "ListBox")->visualItemRect(thePinball).center();
     QTest::mouseClick(child<QListWidget>(form, "ListBox")->viewport(), Qt::LeftButton, {}, centre);
     QCOMPARE(child<QListWidget>(form, "ListBox")->currentItem(), thePinball);
-    QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->fileName(), collection.program() + "Screenshots/Th\xE9.jpg");
+    QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->fileName(),
+             collection.program() + "Screenshots/Th\xE9.jpg");
     QTest::mouseClick(child<QRadioButton>(form, "RadioButtonRules"), Qt::LeftButton);
-    QVERIFY2(previewControl<QTextEdit>(form, "RichEditRules")->toPlainText().contains(QString::fromUtf8("Rules of Th\u00e9 Pinball")),
+    QVERIFY2(previewControl<QTextEdit>(form, "RichEditRules")
+                 ->toPlainText()
+                 .contains(QString::fromUtf8("Rules of Th\u00e9 Pinball")),
              qPrintable(previewControl<QTextEdit>(form, "RichEditRules")->toPlainText()));
     QVERIFY(form.windowTitle().contains(QString::fromUtf8("(Selected: Th\u00e9 Pinball.vpt)")));
 
     // Played with a double click: the simulator gets the file's exact bytes.
     QTest::mouseDClick(child<QListWidget>(form, "ListBox")->viewport(), Qt::LeftButton, {}, centre);
     const std::string cwd = std::filesystem::canonical(collection.tableDir()).string();
-    QCOMPARE(waitForFile(simulator + ".record"), cwd + "\n-play\n" + collection.tableDir() + kCp1252Name + "\n");
+    QCOMPARE(waitForFile(simulator + ".record"),
+             cwd + "\n-play\n" + collection.tableDir() + kCp1252Name + "\n");
 
     // Every name that a shell would act on is passed as it is, and nothing runs.
     for (const std::string& name : kHostileNames) {
@@ -164,7 +173,8 @@ void TestForeignNames::compactListFindsShowsAndPlaysThem() {
         QListWidgetItem* item = itemNamed(child<QListWidget>(form, "ListBox"), shown);
         QVERIFY2(item, name.c_str());
         child<QListWidget>(form, "ListBox")->setFocus();
-        QTest::mouseClick(child<QListWidget>(form, "ListBox")->viewport(), Qt::LeftButton, {}, child<QListWidget>(form, "ListBox")->visualItemRect(item).center());
+        QTest::mouseClick(child<QListWidget>(form, "ListBox")->viewport(), Qt::LeftButton, {},
+                          child<QListWidget>(form, "ListBox")->visualItemRect(item).center());
         QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Return);
         QCOMPARE(waitForFile(simulator + ".record"), cwd + "\n-play\n" + collection.tableDir() + name + "\n");
     }
@@ -184,10 +194,13 @@ void TestForeignNames::everyDisplayTypeShowsThemReadable() {
         app.formMain->show();
         QVERIFY(QTest::qWaitForWindowExposed(app.formMain));
         const QStringList texts = shownTexts(app.formMain);
-        for (const QString& name : {QString::fromUtf8("Th\u00e9 Pinball"), QString::fromUtf8("Pinball Magic \u2013 Special"),
-                                    QString::fromUtf8("Caf\u00e9 Racer"), QStringLiteral("back\\slash")})
-            QVERIFY2(anyContains(texts, name), qPrintable(QString("type %1: %2 not in %3").arg(type).arg(name, texts.join(" | "))));
-        QVERIFY2(!anyContains(texts, QString(QChar(0xFFFD))), qPrintable(QString("type %1: %2").arg(type).arg(texts.join(" | "))));
+        for (const QString& name :
+             {QString::fromUtf8("Th\u00e9 Pinball"), QString::fromUtf8("Pinball Magic \u2013 Special"),
+              QString::fromUtf8("Caf\u00e9 Racer"), QStringLiteral("back\\slash")})
+            QVERIFY2(anyContains(texts, name),
+                     qPrintable(QString("type %1: %2 not in %3").arg(type).arg(name, texts.join(" | "))));
+        QVERIFY2(!anyContains(texts, QString(QChar(0xFFFD))),
+                 qPrintable(QString("type %1: %2").arg(type).arg(texts.join(" | "))));
         app.formMain->close();
     }
 }

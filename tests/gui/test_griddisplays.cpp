@@ -65,12 +65,12 @@ private slots:
         f.state().adminMode = mode == 2;
         // company "-" is shown; year, type and authors "-" or "?" are empty; 255 is no rating
         TableNode* e = f.add({.name = "Attack",
-                             .version = "1.2",
-                             .authors = "-",
-                             .year = "-",
-                             .company = "-",
-                             .tabletype = "?",
-                             .filedate = "2021-05-06"});
+                              .version = "1.2",
+                              .authors = "-",
+                              .year = "-",
+                              .company = "-",
+                              .tabletype = "?",
+                              .filedate = "2021-05-06"});
         f.show(kSimpleGrid);
         TStringGridGV* grid = child<TStringGridGV>(f.form(), "StringGrid");
         for (QString& text : expected)
@@ -143,7 +143,8 @@ private slots:
         TableNode* fpTable = f.add({.name = "Eight Ball", .fp = true});
         f.show(kSimpleGrid);
         TStringGridGV* grid = child<TStringGridGV>(f.form(), "StringGrid");
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(0, 0)).center());
         QCOMPARE(grid->selectedRow(), 1);
         QCOMPARE(child<QPushButton>(f.form(), "ButtonFavourites")->text(), QString("Add to Favourites"));
         child<QPushButton>(f.form(), "ButtonFavourites")->click();
@@ -160,7 +161,9 @@ private slots:
             bold += eight;
         }
         QCOMPARE(bold, 3);
-        QVERIFY(child<QListWidget>(f.form(), "ListBoxShow")->findItems("Favourite", Qt::MatchExactly).size() == 1);
+        QVERIFY(
+            child<QListWidget>(f.form(), "ListBoxShow")->findItems("Favourite", Qt::MatchExactly).size() ==
+            1);
         QTest::mouseClick(child<QPushButton>(f.form(), "ButtonFavourites"), Qt::LeftButton);
         QVERIFY(!cellBold(grid, 0, 1));
         grid->clearSelection();
@@ -235,7 +238,8 @@ private slots:
         // the fill writes the count caption and selects row 1, which adds its file name;
         // each selection replaces the file name
         QCOMPARE(form.windowTitle(), QString("Tablecrate (1 tables shown) (Selected: Pin.vpt)"));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(0, 0)).center());
         QCOMPARE(form.windowTitle(), QString("Tablecrate (1 tables shown) (Selected: Pin.vpt)"));
     }
 

@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "support/tempdir.h"
 #include "application/appstate.h"
 #include "display/gui/maindisplay.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "support/scriptedprompts.h"
+#include "support/tempdir.h"
 
 namespace tc::test {
 

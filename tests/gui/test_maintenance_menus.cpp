@@ -10,12 +10,12 @@
 #include <QtTest>
 
 #include "dialogs/gui/smalldialogs.h"
+#include "display/gui/stringgridgv.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
-#include "mainwindow/gui/application.h"
-#include "display/gui/stringgridgv.h"
 #include "maintenance/gui/editmodecommands.h"
 #include "maintenance/gui/formexport.h"
+#include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "support/scriptedprompts.h"
 
@@ -61,21 +61,24 @@ void TestMaintenanceMenus::menusHoldTheItemsInOrder() {
     app.FormShow();
     QVERIFY(child<QMenu>(app.formMain, "menuAdmin")->menuAction()->isVisible());
     const QStringList extra = itemNames(child<QMenu>(app.formMain, "menuExtra"));
-    QCOMPARE(extra.mid(0, 3), (QStringList{"menuItemShowMissingFilesforExistingTables",
-                                           "menuItemShowNewerVersionsofExistingTables",
-                                           "menuItemExportTableInformation"}));
+    QCOMPARE(extra.mid(0, 3),
+             (QStringList{"menuItemShowMissingFilesforExistingTables",
+                          "menuItemShowNewerVersionsofExistingTables", "menuItemExportTableInformation"}));
     QVERIFY(extra.indexOf("N4") > 2);
     const QStringList popup = itemNames(child<QMenu>(app.formMain, "PopupMenu"));
     QVERIFY(popup.indexOf("menuItemMarkDDclear") < popup.indexOf("menuItemStartTable"));
     QVERIFY(popup.indexOf("menuItemStartTable") < popup.indexOf("menuItemCopyCell"));
-    QCOMPARE(popup.mid(popup.indexOf("menuItemCopyCell")), (QStringList{"menuItemCopyCell", "menuItemPasteCell", "menuItemSelect"}));
-    QCOMPARE(itemNames(child<QMenu>(app.formMain, "menuAdmin")).mid(0, 10),
-             (QStringList{"menuItemCheckTableInformationFile", "CheckFPDataBase1", "menuItemCalculateCRC32forDirectory",
-                          "menuItemCalculateMissingCRC32forDirectory", "CalculateCRC32forDirectoryMissinginFPDataBase1",
-                          "ShowMissingScreenshotsForAllTables1", "ShowMissingScreenshotsForAllFPTables1",
-                          "menuItemRepairdatfile", "menuItemReplaceunneededbyinTablecratedat",
-                          "ReplaceunneededbyinTablecrateFPdat1"}));
-    QCOMPARE(item(app, "menuItemCalculateCRC32forDirectory")->text(), QStringLiteral("Calculate CRC32 for Directory..."));
+    QCOMPARE(popup.mid(popup.indexOf("menuItemCopyCell")),
+             (QStringList{"menuItemCopyCell", "menuItemPasteCell", "menuItemSelect"}));
+    QCOMPARE(
+        itemNames(child<QMenu>(app.formMain, "menuAdmin")).mid(0, 10),
+        (QStringList{"menuItemCheckTableInformationFile", "CheckFPDataBase1",
+                     "menuItemCalculateCRC32forDirectory", "menuItemCalculateMissingCRC32forDirectory",
+                     "CalculateCRC32forDirectoryMissinginFPDataBase1", "ShowMissingScreenshotsForAllTables1",
+                     "ShowMissingScreenshotsForAllFPTables1", "menuItemRepairdatfile",
+                     "menuItemReplaceunneededbyinTablecratedat", "ReplaceunneededbyinTablecrateFPdat1"}));
+    QCOMPARE(item(app, "menuItemCalculateCRC32forDirectory")->text(),
+             QStringLiteral("Calculate CRC32 for Directory..."));
 }
 
 void TestMaintenanceMenus::missingFilesAndNewerVersionsShowTheirReports() {
@@ -98,7 +101,8 @@ void TestMaintenanceMenus::missingFilesAndNewerVersionsShowTheirReports() {
 
     item(app, "menuItemShowNewerVersionsofExistingTables")->trigger();
     QCOMPARE(app.formShowText->windowTitle(), QStringLiteral("Newer Versions"));
-    QCOMPARE(child<QPlainTextEdit>(app.formShowText, "Memo")->toPlainText(), QStringLiteral("No newer versions found."));
+    QCOMPARE(child<QPlainTextEdit>(app.formShowText, "Memo")->toPlainText(),
+             QStringLiteral("No newer versions found."));
 }
 
 void TestMaintenanceMenus::databaseCheckAndStatisticsShowTheirResults() {
@@ -112,13 +116,15 @@ void TestMaintenanceMenus::databaseCheckAndStatisticsShowTheirResults() {
     item(app, "CheckFPDataBase1")->trigger();
     QVERIFY(app.formViewTextFile->isVisible());
     QCOMPARE(app.formViewTextFile->windowTitle(), QStringLiteral("Check Results"));
-    QCOMPARE(child<QTextEdit>(app.formViewTextFile, "RichEdit")->toPlainText(), QStringLiteral("No problems found."));
+    QCOMPARE(child<QTextEdit>(app.formViewTextFile, "RichEdit")->toPlainText(),
+             QStringLiteral("No problems found."));
     QVERIFY(child<QWidget>(app.formViewTextFile, "PanelBottom")->isHidden());
 
     item(app, "menuItemCheckTableInformationFile")->trigger();
     // The collection's VP lines have ten fields without the trailing separator.
-    QVERIFY2(child<QTextEdit>(app.formViewTextFile, "RichEdit")->toPlainText().contains(
-                 "Error: Table information for table \"Big Game 1.0\" contains 10 entries!"),
+    QVERIFY2(child<QTextEdit>(app.formViewTextFile, "RichEdit")
+                 ->toPlainText()
+                 .contains("Error: Table information for table \"Big Game 1.0\" contains 10 entries!"),
              qPrintable(child<QTextEdit>(app.formViewTextFile, "RichEdit")->toPlainText()));
 
     item(app, "menuItemRepairdatfile")->trigger();
@@ -129,7 +135,9 @@ void TestMaintenanceMenus::databaseCheckAndStatisticsShowTheirResults() {
 
     item(app, "ShowMissingScreenshotsForAllFPTables1")->trigger();
     QCOMPARE(app.formShowText->windowTitle(), QStringLiteral("Missing Screenshots"));
-    QVERIFY(child<QPlainTextEdit>(app.formShowText, "Memo")->toPlainText().contains("Screenshot sr.jpg not found for table Space Race!"));
+    QVERIFY(child<QPlainTextEdit>(app.formShowText, "Memo")
+                ->toPlainText()
+                .contains("Screenshot sr.jpg not found for table Space Race!"));
 }
 
 void TestMaintenanceMenus::crcListIsWrittenIntoTheChosenDirectory() {
@@ -155,7 +163,8 @@ void TestMaintenanceMenus::crcListIsWrittenIntoTheChosenDirectory() {
 void TestMaintenanceMenus::replaceToolAsksFirstAndShowsTheTablesAgain() {
     test::Collection collection;
     collection.writeConfig("1", 8, {collection.tables()});
-    collection.dir.write("Tablecrate.FPdat", "Space Race\\?\\space race\\?\\2006\\-\\Original\\sr.jpg\\-\\y\r\n");
+    collection.dir.write("Tablecrate.FPdat",
+                         "Space Race\\?\\space race\\?\\2006\\-\\Original\\sr.jpg\\-\\y\r\n");
     ScriptedPrompts prompts;
     PromptsScope scope(prompts);
     Application app(collection.program(), {"-admin"});
@@ -181,7 +190,8 @@ void TestMaintenanceMenus::replaceToolAsksFirstAndShowsTheTablesAgain() {
 namespace {
 
 void clickItem(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                      list->visualItemRect(list->item(row)).center());
 }
 
 QStringList texts(const QListWidget* list) {
@@ -209,16 +219,19 @@ void TestMaintenanceMenus::exportDialogMovesFieldsAndWritesTheShownTables() {
     QVERIFY(child<QRadioButton>(dialog, "RadioButtonOnlyAvailable")->isChecked());
 
     QTest::mouseClick(child<QPushButton>(dialog, "ButtonRight"), Qt::LeftButton);
-    QCOMPARE(prompts.messages().back(), std::string("You have to select an entry in the list of available fields first!"));
+    QCOMPARE(prompts.messages().back(),
+             std::string("You have to select an entry in the list of available fields first!"));
     QTest::mouseClick(child<QPushButton>(dialog, "ButtonSave"), Qt::LeftButton);
-    QCOMPARE(prompts.messages().back(), std::string("You have to put some fields in the list of fields to be exported first!"));
+    QCOMPARE(prompts.messages().back(),
+             std::string("You have to put some fields in the list of fields to be exported first!"));
     QVERIFY(dialog->isVisible());
 
     clickItem(child<QListWidget>(dialog, "ListBoxAvailable"), 0);
     clickItem(child<QListWidget>(dialog, "ListBoxAvailable"), 4, Qt::ControlModifier);
     clickItem(child<QListWidget>(dialog, "ListBoxAvailable"), 8, Qt::ControlModifier);
     QTest::mouseClick(child<QPushButton>(dialog, "ButtonRight"), Qt::LeftButton);
-    QCOMPARE(texts(child<QListWidget>(dialog, "ListBoxToBeExported")), (QStringList{"Table Name", "Year", "Flyer File Name(s)"}));
+    QCOMPARE(texts(child<QListWidget>(dialog, "ListBoxToBeExported")),
+             (QStringList{"Table Name", "Year", "Flyer File Name(s)"}));
     QCOMPARE(child<QListWidget>(dialog, "ListBoxAvailable")->count(), 7);
     QVERIFY(!texts(child<QListWidget>(dialog, "ListBoxAvailable")).contains("Year"));
 
@@ -226,17 +239,22 @@ void TestMaintenanceMenus::exportDialogMovesFieldsAndWritesTheShownTables() {
     clickItem(child<QListWidget>(dialog, "ListBoxToBeExported"), 1);
     clickItem(child<QListWidget>(dialog, "ListBoxToBeExported"), 2, Qt::ShiftModifier);
     QTest::mouseClick(child<QPushButton>(dialog, "ButtonAbove"), Qt::LeftButton);
-    QCOMPARE(texts(child<QListWidget>(dialog, "ListBoxToBeExported")), (QStringList{"Year", "Flyer File Name(s)", "Table Name"}));
+    QCOMPARE(texts(child<QListWidget>(dialog, "ListBoxToBeExported")),
+             (QStringList{"Year", "Flyer File Name(s)", "Table Name"}));
     QTest::mouseClick(child<QPushButton>(dialog, "ButtonAbove"), Qt::LeftButton);
-    QCOMPARE(texts(child<QListWidget>(dialog, "ListBoxToBeExported")), (QStringList{"Year", "Flyer File Name(s)", "Table Name"}));
-    QVERIFY(child<QListWidget>(dialog, "ListBoxToBeExported")->item(0)->isSelected() && child<QListWidget>(dialog, "ListBoxToBeExported")->item(1)->isSelected());
+    QCOMPARE(texts(child<QListWidget>(dialog, "ListBoxToBeExported")),
+             (QStringList{"Year", "Flyer File Name(s)", "Table Name"}));
+    QVERIFY(child<QListWidget>(dialog, "ListBoxToBeExported")->item(0)->isSelected() &&
+            child<QListWidget>(dialog, "ListBoxToBeExported")->item(1)->isSelected());
     clickItem(child<QListWidget>(dialog, "ListBoxToBeExported"), 0);
     QTest::mouseClick(child<QPushButton>(dialog, "ButtonBelow"), Qt::LeftButton);
-    QCOMPARE(texts(child<QListWidget>(dialog, "ListBoxToBeExported")), (QStringList{"Flyer File Name(s)", "Year", "Table Name"}));
+    QCOMPARE(texts(child<QListWidget>(dialog, "ListBoxToBeExported")),
+             (QStringList{"Flyer File Name(s)", "Year", "Table Name"}));
     // The flyers go back to the end of the available fields.
     clickItem(child<QListWidget>(dialog, "ListBoxToBeExported"), 0);
     QTest::mouseClick(child<QPushButton>(dialog, "ButtonLeft"), Qt::LeftButton);
-    QCOMPARE(texts(child<QListWidget>(dialog, "ListBoxAvailable")).back(), QStringLiteral("Flyer File Name(s)"));
+    QCOMPARE(texts(child<QListWidget>(dialog, "ListBoxAvailable")).back(),
+             QStringLiteral("Flyer File Name(s)"));
 
     prompts.texts.push_back(collection.dir / "export");
     QTest::mouseClick(child<QPushButton>(dialog, "ButtonSave"), Qt::LeftButton);
@@ -264,7 +282,8 @@ void TestMaintenanceMenus::exportDialogMovesFieldsAndWritesTheShownTables() {
     QVERIFY(child<QRadioButton>(dialog, "RadioButtonFPDataBase")->isChecked());
     prompts.texts.push_back(collection.dir / "fp.txt");
     QTest::mouseClick(child<QPushButton>(dialog, "ButtonSave"), Qt::LeftButton);
-    QCOMPARE(QString::fromStdString(test::TempDir::readFile(collection.dir / "fp.txt")), QStringLiteral("Year;Table Name\r\n2006;Space Race\r\n"));
+    QCOMPARE(QString::fromStdString(test::TempDir::readFile(collection.dir / "fp.txt")),
+             QStringLiteral("Year;Table Name\r\n2006;Space Race\r\n"));
     item(app, "menuItemExportTableInformation")->trigger();
     prompts.texts.push_back(std::nullopt);
     QTest::mouseClick(child<QPushButton>(dialog, "ButtonSave"), Qt::LeftButton);
@@ -354,8 +373,11 @@ void TestMaintenanceMenus::editModeEditsMovesAndSavesTheDatabase() {
     QTest::mouseClick(child<QPushButton>(app.formMain, "ButtonSaveTablecrateDat"), Qt::LeftButton);
     QCOMPARE(test::TempDir::readFile(collection.program() + "Tablecrate.dat.old"), before);
     const std::string saved = test::TempDir::readFile(collection.program() + "Tablecrate.dat");
-    QVERIFY2(saved.rfind("Fantasy\\1\\fantasy\\Ann\\2005\\Bally Manufacturing Corporation\\Original\\-\\-\\n\\x\\\r\n", 0) == 0,
-             saved.c_str());
+    QVERIFY2(
+        saved.rfind(
+            "Fantasy\\1\\fantasy\\Ann\\2005\\Bally Manufacturing Corporation\\Original\\-\\-\\n\\x\\\r\n",
+            0) == 0,
+        saved.c_str());
 
     item(app, "menuItemTablecratedatEditMode")->trigger();
     QVERIFY(!app.state.editModeOn);

@@ -3,11 +3,11 @@
 // missing database, the command line and a language file, the start menus, launching.
 #include <QAction>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
@@ -39,7 +39,8 @@ QStringList rows(const QListWidget* list) {
 
 using test::waitForFile;
 
-const QStringList kAllTables = {"Big Game 1.0", "Big Game 1.1", "Fantasy 1", "Mystery", "Old Timer 2", "Space Race 1"};
+const QStringList kAllTables = {"Big Game 1.0", "Big Game 1.1", "Fantasy 1",
+                                "Mystery",      "Old Timer 2",  "Space Race 1"};
 
 }  // namespace
 
@@ -137,7 +138,9 @@ void TestMainWindow::cancelledFirstRunLeavesTheDisplayEmpty() {
     ScriptedPrompts prompts;
     PromptsScope scope(prompts);
     Application app(collection.program(), {});
-    test::ModalAnswers modal([&](QWidget*) { QTest::mouseClick(child<QPushButton>(app.formConfig, "ButtonCancel"), Qt::LeftButton); });
+    test::ModalAnswers modal([&](QWidget*) {
+        QTest::mouseClick(child<QPushButton>(app.formConfig, "ButtonCancel"), Qt::LeftButton);
+    });
     app.FormShow();
     QCOMPARE(modal.seen, std::vector<std::string>{"FormConfig"});
     QCOMPARE(child<QListWidget>(app.formMain, "ListBox")->count(), 0);
@@ -158,7 +161,8 @@ void TestMainWindow::missingDatabaseIsReportedAndTheDisplayStaysEmpty() {
     QCOMPARE(app.state.vpDatFileSize, -1LL);
     QCOMPARE(prompts.shown.size(), std::size_t(1));
     QCOMPARE(prompts.shown[0].kind, PromptKind::Error);
-    QVERIFY2(prompts.shown[0].text.find("Tablecrate.dat") != std::string::npos, prompts.shown[0].text.c_str());
+    QVERIFY2(prompts.shown[0].text.find("Tablecrate.dat") != std::string::npos,
+             prompts.shown[0].text.c_str());
     QCOMPARE(child<QListWidget>(app.formMain, "ListBox")->count(), 0);
     QVERIFY(app.formMain->display());
     QCOMPARE(prompts.busyDepth, 0);
@@ -282,7 +286,8 @@ void TestMainWindow::closingKeepsSettingsAndCaches() {
     }
     const std::string settings = collection.dir.read("Tablecrate1D9.ini");
     QVERIFY(settings.find("LastSelectedTable: Old Timer/2/Historic\r\n") != std::string::npos);
-    QVERIFY2(settings.find("Width: " + std::to_string(outerWidth) + "\r\n") != std::string::npos, settings.c_str());
+    QVERIFY2(settings.find("Width: " + std::to_string(outerWidth) + "\r\n") != std::string::npos,
+             settings.c_str());
     QVERIFY(std::filesystem::exists(collection.dir / "Tablecrate.matches"));
     QVERIFY(std::filesystem::exists(collection.dir / "Tablecrate.FPmatches"));
     QVERIFY(std::filesystem::exists(collection.dir / "TablecrateConfigs.ini"));
@@ -294,7 +299,8 @@ void TestMainWindow::closingKeepsSettingsAndCaches() {
     app.FormShow();
     QCOMPARE(app.formMain->display()->lastSelectedTable, std::string("Old Timer/2/Historic"));
     QVERIFY(child<QListWidget>(app.formMain, "ListBox")->currentItem());
-    QCOMPARE(child<QListWidget>(app.formMain, "ListBox")->currentItem()->text(), QStringLiteral("Old Timer 2"));
+    QCOMPARE(child<QListWidget>(app.formMain, "ListBox")->currentItem()->text(),
+             QStringLiteral("Old Timer 2"));
     QVERIFY(app.formMain->windowTitle().endsWith(QStringLiteral("(Selected: Old Timer.vpt)")));
 }
 
@@ -332,7 +338,6 @@ void TestMainWindow::doubleClickAndEnterLaunchTheTable() {
     QCOMPARE(prompts.shown.size(), std::size_t(1));
     QVERIFY(prompts.shown[0].text.find("gone") != std::string::npos);
     QVERIFY(!form.closeWatch.isActive());
-
 }
 
 void TestMainWindow::launchProblemsAreNamed_data() {
@@ -341,15 +346,34 @@ void TestMainWindow::launchProblemsAreNamed_data() {
     QTest::addColumn<QString>("vpPath");
     QTest::addColumn<QString>("fpPath");
     QTest::addColumn<QString>("expected");  // what the message holds; empty: no message, the table starts
-    QTest::newRow("no Visual Pinball path") << "Old Timer 2" << "" << "" << "No path of Visual Pinball is set";
-    QTest::newRow("Visual Pinball missing") << "Old Timer 2" << "/nonexistent/VPinballX_GL" << ""
+    QTest::newRow("no Visual Pinball path") << "Old Timer 2"
+                                            << ""
+                                            << ""
+                                            << "No path of Visual Pinball is set";
+    QTest::newRow("Visual Pinball missing") << "Old Timer 2"
+                                            << "/nonexistent/VPinballX_GL"
+                                            << ""
                                             << "\"/nonexistent/VPinballX_GL\" does not exist";
-    QTest::newRow("Visual Pinball not runnable") << "Old Timer 2" << "PLAIN" << "" << "may not be run";
-    QTest::newRow("path of a directory") << "Old Timer 2" << "/tmp" << "" << "is a directory, not a program";
-    QTest::newRow("Windows program, wine missing") << "Old Timer 2" << "EXE" << ""
+    QTest::newRow("Visual Pinball not runnable") << "Old Timer 2"
+                                                 << "PLAIN"
+                                                 << ""
+                                                 << "may not be run";
+    QTest::newRow("path of a directory") << "Old Timer 2"
+                                         << "/tmp"
+                                         << ""
+                                         << "is a directory, not a program";
+    QTest::newRow("Windows program, wine missing") << "Old Timer 2"
+                                                   << "EXE"
+                                                   << ""
                                                    << "Windows programs run through \"/nonexistent/wine\"";
-    QTest::newRow("no Future Pinball path") << "Space Race 1" << "STANDIN" << "" << "No path of Future Pinball is set";
-    QTest::newRow("Visual Pinball starts") << "Old Timer 2" << "STANDIN" << "" << "";
+    QTest::newRow("no Future Pinball path") << "Space Race 1"
+                                            << "STANDIN"
+                                            << ""
+                                            << "No path of Future Pinball is set";
+    QTest::newRow("Visual Pinball starts") << "Old Timer 2"
+                                           << "STANDIN"
+                                           << ""
+                                           << "";
 }
 
 void TestMainWindow::launchProblemsAreNamed() {
@@ -362,7 +386,10 @@ void TestMainWindow::launchProblemsAreNamed() {
     const std::string plain = collection.dir.write("NotAProgram", "#!/bin/sh\n");
     const std::string windows = collection.dir.write("VPinballX.exe", "MZ");
     auto path = [&](const QString& text) {
-        return text == "STANDIN" ? standIn : text == "PLAIN" ? plain : text == "EXE" ? windows : text.toStdString();
+        return text == "STANDIN" ? standIn
+               : text == "PLAIN" ? plain
+               : text == "EXE"   ? windows
+                                 : text.toStdString();
     };
     collection.writeConfig("1", 0, {collection.tables()}, path(vpPath), path(fpPath), false);
     ScriptedPrompts prompts;
@@ -373,7 +400,8 @@ void TestMainWindow::launchProblemsAreNamed() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTRY_VERIFY(child<QListWidget>(form, "ListBox")->count() > 0);
-    const QList<QListWidgetItem*> found = child<QListWidget>(form, "ListBox")->findItems(table, Qt::MatchExactly);
+    const QList<QListWidgetItem*> found =
+        child<QListWidget>(form, "ListBox")->findItems(table, Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
     const QRect place = child<QListWidget>(form, "ListBox")->visualItemRect(found.first());
     QTest::mouseClick(child<QListWidget>(form, "ListBox")->viewport(), Qt::LeftButton, {}, place.center());
@@ -394,7 +422,8 @@ void TestMainWindow::launchProblemsAreNamed() {
 void TestMainWindow::helpNamesOnlyCommandsThatExist() {
     // Every command the help page names in bold ("System &gt; Configuration...") is a menu,
     // menu item or button of the running program.
-    const std::string help = test::TempDir::readFile(std::string(TABLECRATE_TESTDATA) + "/../../docs/help/TABLECRATE.html");
+    const std::string help =
+        test::TempDir::readFile(std::string(TABLECRATE_TESTDATA) + "/../../docs/help/TABLECRATE.html");
     QVERIFY(!help.empty());
     test::Collection collection;
     collection.writeConfig("1", 1, {collection.tables()});
@@ -406,7 +435,8 @@ void TestMainWindow::helpNamesOnlyCommandsThatExist() {
     QSet<QString> commands;
     for (QAction* action : app.formMain->findChildren<QAction*>()) commands << action->text().remove('&');
     for (QMenu* menu : app.formMain->findChildren<QMenu*>()) commands << menu->title().remove('&');
-    for (QAbstractButton* button : app.formMain->findChildren<QAbstractButton*>()) commands << button->text().remove('&');
+    for (QAbstractButton* button : app.formMain->findChildren<QAbstractButton*>())
+        commands << button->text().remove('&');
     std::size_t at = 0;
     int named = 0;
     while ((at = help.find("<b>", at)) != std::string::npos) {
@@ -426,7 +456,8 @@ void TestMainWindow::helpNamesOnlyCommandsThatExist() {
 
 void TestMainWindow::startingAMissingSimulatorAloneSaysSo() {
     test::Collection collection;
-    collection.writeConfig("1", 0, {collection.tables()}, "/nonexistent/VPinballX_GL", "/nonexistent/Future Pinball.exe");
+    collection.writeConfig("1", 0, {collection.tables()}, "/nonexistent/VPinballX_GL",
+                           "/nonexistent/Future Pinball.exe");
     ScriptedPrompts prompts;
     PromptsScope scope(prompts);
     Application app(collection.program(), {});
@@ -435,10 +466,11 @@ void TestMainWindow::startingAMissingSimulatorAloneSaysSo() {
     app.formMain->findChild<QAction*>("menuItemStartVP")->trigger();
     app.formMain->findChild<QAction*>("menuItemStartFuturePinball")->trigger();
     QCOMPARE(prompts.messages(),
-             (std::vector<std::string>{"The Visual Pinball program \"/nonexistent/VPinballX_GL\" does not exist.\r\n"
-                                       "Set the path of Visual Pinball in System > Configuration.",
-                                       "The Future Pinball program \"/nonexistent/Future Pinball.exe\" does not exist.\r\n"
-                                       "Set the path of Future Pinball in System > Configuration."}));
+             (std::vector<std::string>{
+                 "The Visual Pinball program \"/nonexistent/VPinballX_GL\" does not exist.\r\n"
+                 "Set the path of Visual Pinball in System > Configuration.",
+                 "The Future Pinball program \"/nonexistent/Future Pinball.exe\" does not exist.\r\n"
+                 "Set the path of Future Pinball in System > Configuration."}));
     app.formMain->close();
 }
 

@@ -52,7 +52,8 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::newRow("one of three") << 1 << "Matching tables, please wait (2 tables to go)       ";
         QTest::newRow("all three") << 3 << "Matching tables, please wait (0 tables to go)       ";
-        QTest::newRow("past the end stays at 0") << 5 << "Matching tables, please wait (0 tables to go)       ";
+        QTest::newRow("past the end stays at 0")
+            << 5 << "Matching tables, please wait (0 tables to go)       ";
     }
 
     void stepsCountDownWithTwoMoreBlanks() {
@@ -113,7 +114,8 @@ private slots:
         form.startProgress(50000, "");
         for (int i = 0; i < 50000; ++i) form.stepProgress();
         QCOMPARE(child<QProgressBar>(form, "ProgressBar")->value(), 50000);
-        QCOMPARE(child<QLabel>(form, "LabelMessage")->text(), QString("Matching tables, please wait (0 tables to go)       "));
+        QCOMPARE(child<QLabel>(form, "LabelMessage")->text(),
+                 QString("Matching tables, please wait (0 tables to go)       "));
     }
 
     // Between two repaints the steps are only counted; the bar and the label follow with
@@ -133,10 +135,12 @@ private slots:
         now += 1;
         form.stepProgress();
         QCOMPARE(child<QProgressBar>(form, "ProgressBar")->value(), 12);
-        QCOMPARE(child<QLabel>(form, "LabelMessage")->text(), QString("Matching tables, please wait (88 tables to go)       "));
+        QCOMPARE(child<QLabel>(form, "LabelMessage")->text(),
+                 QString("Matching tables, please wait (88 tables to go)       "));
         for (int i = 0; i < 88; ++i) form.stepProgress();
         QCOMPARE(child<QProgressBar>(form, "ProgressBar")->value(), 100);
-        QCOMPARE(child<QLabel>(form, "LabelMessage")->text(), QString("Matching tables, please wait (0 tables to go)       "));
+        QCOMPARE(child<QLabel>(form, "LabelMessage")->text(),
+                 QString("Matching tables, please wait (0 tables to go)       "));
     }
 
     // The window system gets its turn while the work runs (timers and paint events are

@@ -10,14 +10,14 @@
 #include <QSortFilterProxyModel>
 #include <QtTest>
 
-#include "support/tempdir.h"
+#include "application/appstate.h"
 #include "configuration/configurations.h"
 #include "configuration/gui/formconfig.h"
-#include "application/appstate.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
 #include "platform/gui/qtprompts.h"
 #include "support/scriptedprompts.h"
+#include "support/tempdir.h"
 
 using tc::test::child;
 

@@ -22,8 +22,8 @@
 #include "display/settings.h"
 #include "editing/gui/formedit.h"
 #include "gui/helpers/children.h"
-#include "gui/helpers/previewcontrols.h"
 #include "gui/helpers/collection.h"
+#include "gui/helpers/previewcontrols.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "support/scriptedprompts.h"
@@ -109,7 +109,8 @@ void expectShown(Running& run, const TableNode* entry) {
     QCOMPARE(run.display().selectedEntry(), entry);
     const std::string screenshot = findScreenshot(run.app->state.programDir, entry->info);
     if (type == kCompactGrid || type == kCompactTree || type == kCompactList) {
-        QVERIFY2(form.windowTitle().endsWith("(Selected: " + fileNameOf(entry) + ")"), qPrintable(form.windowTitle()));
+        QVERIFY2(form.windowTitle().endsWith("(Selected: " + fileNameOf(entry) + ")"),
+                 qPrintable(form.windowTitle()));
         QCOMPARE(previewControl<TJPEGImage>(form, "JPEGImageScreenshot")->fileName(), screenshot);
     }
     if (type == kGridMultiWindow || type == kTreeMultiWindow || type == kListMultiWindow) {
@@ -135,27 +136,28 @@ void addGridTypes() {
 void clickTable(Running& run, const QString& text) {
     TFormMain& form = run.form();
     switch (displayLayout(run.display().typeNumber()).view) {
-    case DisplayView::List: {
-        auto* list = form.findChild<QListWidget*>("ListBox");
-        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-        QVERIFY2(!found.isEmpty(), qPrintable(text));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-        break;
-    }
-    case DisplayView::Tree: {
-        auto* tree = form.findChild<QTreeWidget*>("TreeView");
-        QTreeWidgetItem* node = findNode(tree, text);
-        QVERIFY2(node, qPrintable(text));
-        clickNode(tree, node);
-        break;
-    }
-    case DisplayView::Grid: {
-        auto* grid = form.findChild<TStringGridGV*>("StringGrid");
-        const int row = gridRowOf(grid, text.toStdString());
-        QVERIFY2(row > 0, qPrintable(text));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, gridCellCentre(grid, row));
-        break;
-    }
+        case DisplayView::List: {
+            auto* list = form.findChild<QListWidget*>("ListBox");
+            const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+            QVERIFY2(!found.isEmpty(), qPrintable(text));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(found.first()).center());
+            break;
+        }
+        case DisplayView::Tree: {
+            auto* tree = form.findChild<QTreeWidget*>("TreeView");
+            QTreeWidgetItem* node = findNode(tree, text);
+            QVERIFY2(node, qPrintable(text));
+            clickNode(tree, node);
+            break;
+        }
+        case DisplayView::Grid: {
+            auto* grid = form.findChild<TStringGridGV*>("StringGrid");
+            const int row = gridRowOf(grid, text.toStdString());
+            QVERIFY2(row > 0, qPrintable(text));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, gridCellCentre(grid, row));
+            break;
+        }
     }
 }
 
@@ -199,7 +201,8 @@ private slots:
         QTest::mouseClick(child<QPushButton>(run.form(), "ButtonFavourites"), Qt::LeftButton);
         TableNode* oldTimer = treeItemEntry(findNode(tree, "Old Timer 2"));
         QCOMPARE(oldTimer->info.favourite, std::uint8_t(1));
-        QCOMPARE(child<QPushButton>(run.form(), "ButtonFavourites")->text(), QString("Delete from Favourites"));
+        QCOMPARE(child<QPushButton>(run.form(), "ButtonFavourites")->text(),
+                 QString("Delete from Favourites"));
         QTreeWidgetItem* bigGame = findNode(tree, "Big Game 1.0");
         clickNode(tree, bigGame);
         expectShown(run, treeItemEntry(bigGame));
@@ -229,9 +232,10 @@ private slots:
         QVERIFY(node->isExpanded());
         QStringList lines;
         for (int i = 0; i < node->childCount(); ++i) lines << node->child(i)->text(0);
-        QCOMPARE(lines, QStringList({"Author(s):  Ann", "Company:  Gottlieb", "File Date:  " +
-                                         QString::fromStdString(treeItemEntry(node)->info.filedate),
-                                     "Type:  Historic", "Year:  1960"}));
+        QCOMPARE(lines,
+                 QStringList({"Author(s):  Ann", "Company:  Gottlieb",
+                              "File Date:  " + QString::fromStdString(treeItemEntry(node)->info.filedate),
+                              "Type:  Historic", "Year:  1960"}));
         // An information line stands for its table but does not change the preview.
         clickNode(tree, node->child(0));
         QCOMPARE(run.display().selectedEntry(), treeItemEntry(node));
@@ -330,7 +334,8 @@ private slots:
         // Enter starts the table that is shown.
         QTest::keyClick(grid->viewport(), Qt::Key_Return);
         const std::string cwd = std::filesystem::canonical(collection.tables()).string();
-        QCOMPARE(waitForFile(run.simulator + ".record"), cwd + "\n-play\n" + collection.tables() + "Big Game.vpt\n");
+        QCOMPARE(waitForFile(run.simulator + ".record"),
+                 cwd + "\n-play\n" + collection.tables() + "Big Game.vpt\n");
     }
 
     void refillKeepsTheSelectedCaption_data() {
@@ -352,7 +357,8 @@ private slots:
         TFormMain& form = run.form();
         QCOMPARE(form.windowTitle(), QString("Tablecrate (6 tables shown) (Selected: Old Timer.vpt)"));
         // Moving a type to the Hide list refills the view.
-        QListWidgetItem* original = child<QListWidget>(form, "ListBoxShow")->findItems("Original", Qt::MatchExactly).first();
+        QListWidgetItem* original =
+            child<QListWidget>(form, "ListBoxShow")->findItems("Original", Qt::MatchExactly).first();
         original->setSelected(true);
         QTest::mouseClick(child<QPushButton>(form, "ButtonHide"), Qt::LeftButton);
         QCOMPARE(form.windowTitle(), QString("Tablecrate (4 tables shown) (Selected: Old Timer.vpt)"));
@@ -415,7 +421,8 @@ private slots:
         clickTable(run, "Old Timer 2");
         QCOMPARE(run.prompts.shown.size(), std::size_t(1));
         QCOMPARE(run.prompts.shown[0].kind, PromptKind::Error);
-        QVERIFY2(run.prompts.shown[0].text.find("ot.jpg") != std::string::npos, run.prompts.shown[0].text.c_str());
+        QVERIFY2(run.prompts.shown[0].text.find("ot.jpg") != std::string::npos,
+                 run.prompts.shown[0].text.c_str());
         // The commands act on the table clicked: their caption says so although its
         // picture failed.
         QCOMPARE(run.display().selectedEntry()->info.name, std::string("Old Timer"));
@@ -454,7 +461,8 @@ private slots:
         QTest::qWait(0);
         QHeaderView* header = grid->horizontalHeader();
         const int last = grid->colCount() - 1;
-        QVERIFY(header->sectionViewportPosition(last) + header->sectionSize(last) >= grid->viewport()->width());
+        QVERIFY(header->sectionViewportPosition(last) + header->sectionSize(last) >=
+                grid->viewport()->width());
 
         // Widths the user set are kept as saved, also the last column's.
         grid->setColWidth(3, 21);
@@ -467,8 +475,9 @@ private slots:
         run.display().saveSettings();
         const std::string saved =
             test::TempDir::readFile(displaySettingsFile(collection.program(), "1", kSimpleGrid));
-        QVERIFY2(saved.find("\r\n21\r\n") != std::string::npos && saved.find("\r\n55\r\n") != std::string::npos,
-                 saved.c_str());
+        QVERIFY2(
+            saved.find("\r\n21\r\n") != std::string::npos && saved.find("\r\n55\r\n") != std::string::npos,
+            saved.c_str());
     }
 };
 

@@ -8,12 +8,12 @@
 #include <csignal>
 #include <filesystem>
 
-#include "support/sharedcollection.h"
 #include "helpers/collection.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "platform/gui/singleinstance.h"
 #include "support/scriptedprompts.h"
+#include "support/sharedcollection.h"
 
 using namespace tc;
 
@@ -49,7 +49,8 @@ void TestSingleInstance::secondWindowOffersToBringTheFirstToTheFront() {
         QCOMPARE(activations, 0);
         QCOMPARE(prompts.shown.size(), std::size_t(1));
         QCOMPARE(prompts.shown[0].kind, PromptKind::Question);
-        QCOMPARE(prompts.shown[0].text, "Tablecrate is already running on the program directory \"" + programDir +
+        QCOMPARE(prompts.shown[0].text, "Tablecrate is already running on the program directory \"" +
+                                            programDir +
                                             "\".\r\nShould that window be brought to the front?");
         prompts.answers = {PromptResult::Yes};
         QVERIFY(!startAsOnlyWindow(second, programDir));

@@ -5,10 +5,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "application/appstate.h"
 #include "configuration/configurations.h"
 #include "configuration/gui/formstartconfiguration.h"
-#include "application/appstate.h"
-#include "core/atomicfile.h"
 #include "core/atomicfile.h"
 #include "core/fileops.h"
 #include "core/text.h"
@@ -153,10 +152,14 @@ private slots:
         tc::TFormStartConfiguration form(*state_, &host_);
         form.show();
         child<QListWidget>(form, "ListBoxConfigurations")->setCurrentRow(0);
-        prompts_->texts.push_back(std::string("K\xc3\xbc" "che"));  // "Küche" typed
+        prompts_->texts.push_back(
+            std::string("K\xc3\xbc"
+                        "che"));  // "Küche" typed
         child<QPushButton>(form, "ButtonRename")->click();
-        QCOMPARE(child<QListWidget>(form, "ListBoxConfigurations")->item(0)->text(), QString::fromUtf8("Küche"));
-        QCOMPARE(state_->configurations->configurationNames()[0], std::string("K\xfc" "che"));  // Windows-1252
+        QCOMPARE(child<QListWidget>(form, "ListBoxConfigurations")->item(0)->text(),
+                 QString::fromUtf8("Küche"));
+        QCOMPARE(state_->configurations->configurationNames()[0], std::string("K\xfc"
+                                                                              "che"));  // Windows-1252
     }
 
     void deleteRenumbersTheLaterFiles() {

@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(grid->selectionTop(), 2);
         QCOMPARE(grid->cell(0, grid->selectionTop()), std::string("one"));
         QCOMPARE(grid->currentIndex().row(), 1);  // view row of grid row 2
-        grid->sortByColumn(0, false);  // two, three, one, four
+        grid->sortByColumn(0, false);             // two, three, one, four
         QCOMPARE(grid->selectionTop(), 3);
         QCOMPARE(grid->cell(0, grid->selectionTop()), std::string("one"));
     }

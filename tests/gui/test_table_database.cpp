@@ -8,10 +8,8 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "support/httpserver.h"
-#include "support/tempdir.h"
-#include "application/config_file.h"
 #include "application/appstate.h"
+#include "application/config_file.h"
 #include "core/fileops.h"
 #include "editing/gui/formedit.h"
 #include "gui/helpers/children.h"
@@ -21,7 +19,9 @@
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "model/compound_writer.cpp"  // the libgsf writer of the model tests
+#include "support/httpserver.h"
 #include "support/scriptedprompts.h"
+#include "support/tempdir.h"
 #include "tablefiles/gui/formtableinfo.h"
 #include "tablefiles/gui/imageconvert_qt.h"
 #include "vpsdb/gui/vpslinkspanel.h"
@@ -34,12 +34,18 @@ namespace {
 
 const char* kDatabase =
     "[\n"
-    " {\"id\":\"afm\",\"name\":\"Attack from Mars\",\"manufacturer\":\"Bally\",\"year\":1995,\"type\":\"SS\",\"romFiles\":[{\"id\":\"r\"}],\n"
+    " {\"id\":\"afm\",\"name\":\"Attack from "
+    "Mars\",\"manufacturer\":\"Bally\",\"year\":1995,\"type\":\"SS\",\"romFiles\":[{\"id\":\"r\"}],\n"
     "  \"ipdbUrl\":\"https://www.ipdb.org/machine.cgi?id=3781\",\n"
-    "  \"tableFiles\":[{\"id\":\"f1\",\"tableFormat\":\"VPX\",\"version\":\"2.0\",\"authors\":[\"VPW\"],\"updatedAt\":2,\n"
+    "  "
+    "\"tableFiles\":[{\"id\":\"f1\",\"tableFormat\":\"VPX\",\"version\":\"2.0\",\"authors\":[\"VPW\"],"
+    "\"updatedAt\":2,\n"
     "                 \"urls\":[{\"url\":\"https://example.org/afm\"}]}]},\n"
-    " {\"id\":\"taf\",\"name\":\"The Addams Family\",\"manufacturer\":\"Bally\",\"year\":1992,\"type\":\"SS\",\"romFiles\":[{\"id\":\"r\"}],\n"
-    "  \"tableFiles\":[{\"id\":\"f2\",\"tableFormat\":\"VPX\",\"version\":\"1.0\",\"authors\":[\"Someone\"]}]}\n"
+    " {\"id\":\"taf\",\"name\":\"The Addams "
+    "Family\",\"manufacturer\":\"Bally\",\"year\":1992,\"type\":\"SS\",\"romFiles\":[{\"id\":\"r\"}],\n"
+    "  "
+    "\"tableFiles\":[{\"id\":\"f2\",\"tableFormat\":\"VPX\",\"version\":\"1.0\",\"authors\":[\"Someone\"]}]}"
+    "\n"
     "]\n";
 
 // A program directory of a new user: empty databases, a configuration with one table
@@ -107,7 +113,8 @@ private slots:
         prompts.texts = {json};
         prompts.shown.clear();
         import->trigger();
-        QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")), (QStringList{"Attack from Mars 2.0", "Mystery", "The Addams Family 1.0"}));
+        QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")),
+                 (QStringList{"Attack from Mars 2.0", "Mystery", "The Addams Family 1.0"}));
         QCOMPARE(prompts.shown.size(), size_t(2));
         QCOMPARE(prompts.shown[0].what, std::string("open"));
         QCOMPARE(prompts.shown[0].title, std::string("Import Table Database"));
@@ -116,8 +123,8 @@ private slots:
         // The old database is kept; the identification is remembered like a search-name match.
         QVERIFY(fileExists(user.dir / "Tablecrate.dat.bak"));
         app.state.vpMatches.reset();
-        QVERIFY(test::TempDir::readFile(user.dir / "Tablecrate.matches").find("Attack_From_Mars_1.1.vpt\\Attack from Mars\\2.0\\") !=
-                std::string::npos);
+        QVERIFY(test::TempDir::readFile(user.dir / "Tablecrate.matches")
+                    .find("Attack_From_Mars_1.1.vpt\\Attack from Mars\\2.0\\") != std::string::npos);
     }
 
     void aDamagedFileIsReportedAndChangesNothing() {
@@ -133,10 +140,12 @@ private slots:
         menuItem(app, "menuItemImportTableDatabase")->trigger();
         QCOMPARE(prompts.shown.size(), size_t(2));
         QCOMPARE(prompts.shown[1].kind, PromptKind::Error);
-        QVERIFY2(prompts.shown[1].text.find("vpsdb.json, line 2, column ") == 0, prompts.shown[1].text.c_str());
+        QVERIFY2(prompts.shown[1].text.find("vpsdb.json, line 2, column ") == 0,
+                 prompts.shown[1].text.c_str());
         QCOMPARE(test::TempDir::readFile(user.dir / "Tablecrate.dat"), std::string());
         QVERIFY(!fileExists(user.dir / "Tablecrate.dat.bak"));
-        QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")), (QStringList{"Addams Family, The", "Attack_From_Mars_1.1", "Mystery"}));
+        QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")),
+                 (QStringList{"Addams Family, The", "Attack_From_Mars_1.1", "Mystery"}));
     }
 
     void updateDownloadsFromTheConfiguredAddressOnlyWhenChanged() {
@@ -158,13 +167,15 @@ private slots:
 
         prompts.shown.clear();
         menuItem(app, "menuItemUpdateTableDatabase")->trigger();
-        QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")), (QStringList{"Attack from Mars 2.0", "Mystery", "The Addams Family 1.0"}));
+        QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")),
+                 (QStringList{"Attack from Mars 2.0", "Mystery", "The Addams Family 1.0"}));
         QCOMPARE(prompts.messages().size(), size_t(1));
         QVERIFY(prompts.messages()[0].find("2 games imported") == 0);
         QCOMPARE(test::TempDir::readFile(user.dir / "Tablecrate.vpsupdated"), std::string("1700000000000"));
         // the configuration remembers the new database size: the next start keeps the cache
-        QVERIFY(test::TempDir::readFile(user.dir / "Tablecrate1.ini").find(
-                    "VPDatFileSize: " + std::to_string(fileSizeOf(user.dir / "Tablecrate.dat"))) != std::string::npos);
+        QVERIFY(test::TempDir::readFile(user.dir / "Tablecrate1.ini")
+                    .find("VPDatFileSize: " + std::to_string(fileSizeOf(user.dir / "Tablecrate.dat"))) !=
+                std::string::npos);
 
         prompts.shown.clear();
         menuItem(app, "menuItemUpdateTableDatabase")->trigger();
@@ -180,7 +191,8 @@ private slots:
         QCOMPARE(prompts.shown[0].kind, PromptKind::Error);
         QVERIFY(prompts.shown[0].text.find("/elsewhere/vpsdb.json") != std::string::npos);
         QCOMPARE(test::TempDir::readFile(user.dir / "Tablecrate.dat"), before);
-        QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")), (QStringList{"Attack from Mars 2.0", "Mystery", "The Addams Family 1.0"}));
+        QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")),
+                 (QStringList{"Attack from Mars 2.0", "Mystery", "The Addams Family 1.0"}));
     }
 
     void closingTheProgressDialogCancelsTheDownload() {
@@ -216,7 +228,8 @@ private slots:
         // The table file says something about itself, so the dialog has something to show.
         TableNode* entry = foundEntry(app.state.vpTables, "Attack from Mars");
         QVERIFY(entry);
-        tctest::vpTable({{"TableName", "Mars"}, {"AuthorWebSite", "www.example.org"}}).write(entry->info.filepath);
+        tctest::vpTable({{"TableName", "Mars"}, {"AuthorWebSite", "www.example.org"}})
+            .write(entry->info.filepath);
         std::vector<std::string> opened;
         app.formTableInfo->urlOpener = [&](const std::string& address) {
             opened.push_back(address);
@@ -227,7 +240,8 @@ private slots:
             VpsLinksPanel* panel = child<VpsLinksPanel>(dialog, "PanelVPSLinks");
             QVERIFY(panel->isVisible());
             QListWidget* list = child<QListWidget>(panel, "ListBoxVPSLinks");
-            QCOMPARE(rows(list), (QStringList{"Table: https://example.org/afm", "IPDB: https://www.ipdb.org/machine.cgi?id=3781"}));
+            QCOMPARE(rows(list), (QStringList{"Table: https://example.org/afm",
+                                              "IPDB: https://www.ipdb.org/machine.cgi?id=3781"}));
             QTest::mouseClick(child<QPushButton>(panel, "ButtonVPSLink"), Qt::LeftButton);
             QRect second = list->visualItemRect(list->item(1));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
@@ -237,7 +251,8 @@ private slots:
             dialog.reject();
         });
         dialog.readTableInformation(entry, false);
-        QCOMPARE(opened, (std::vector<std::string>{"https://example.org/afm", "https://www.ipdb.org/machine.cgi?id=3781",
+        QCOMPARE(opened, (std::vector<std::string>{"https://example.org/afm",
+                                                   "https://www.ipdb.org/machine.cgi?id=3781",
                                                    "https://www.ipdb.org/machine.cgi?id=3781"}));
 
         // A table the database does not know: no links, no panel.

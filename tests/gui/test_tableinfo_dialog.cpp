@@ -10,7 +10,6 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "support/tempdir.h"
 #include "application/appstate.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
@@ -20,6 +19,7 @@
 #include "matching/matches.h"
 #include "model/compound_writer.cpp"  // the libgsf writer of the model tests
 #include "support/scriptedprompts.h"
+#include "support/tempdir.h"
 #include "tablefiles/gui/formtableinfo.h"
 #include "tablefiles/gui/imageconvert_qt.h"
 
@@ -116,7 +116,8 @@ private slots:
             QCOMPARE(child<QLineEdit>(info_, "EditVersion")->text(), QStringLiteral("1.2"));
             QCOMPARE(child<QLineEdit>(info_, "EditWebSite")->text(), QStringLiteral("www.example.org/mars"));
             QCOMPARE(child<QTextEdit>(info_, "RichEditBlurb")->toPlainText(), QStringLiteral("Red planet"));
-            QCOMPARE(child<QTextEdit>(info_, "RichEditRules")->toPlainText(), QStringLiteral("Shoot the ramps."));
+            QCOMPARE(child<QTextEdit>(info_, "RichEditRules")->toPlainText(),
+                     QStringLiteral("Shoot the ramps."));
             QCOMPARE(child<QComboBox>(info_, "ComboBoxCustom")->count(), 3);
             QCOMPARE(child<QComboBox>(info_, "ComboBoxCustom")->itemText(0), QStringLiteral("Alpha"));
             QCOMPARE(child<QComboBox>(info_, "ComboBoxCustom")->itemText(1), QStringLiteral("CompanyName"));
@@ -183,7 +184,8 @@ private slots:
         marsTable(tctest::tinyPng()).write(entry_->info.filepath);
         const std::string crc = fileCrcText(entry_->info.filepath);
         whenShown(*info_, [&] {
-            child<QLineEdit>(info_, "EditAuthor")->setText(QStringLiteral("Jo and Al"));  // typed in the dialog
+            child<QLineEdit>(info_, "EditAuthor")
+                ->setText(QStringLiteral("Jo and Al"));  // typed in the dialog
             QTest::mouseClick(child<QPushButton>(info_, "ButtonTakeOver"), Qt::LeftButton);
         });
         QVERIFY(info_->readTableInformation(entry_, false));
@@ -243,7 +245,8 @@ private slots:
 
     void noNameFromTheButtonSaysSoAndChangesNothing() {
         tctest::vpTable({{"AuthorName", "Jo"}}).write(entry_->info.filepath);
-        whenShown(*info_, [&] { QTest::mouseClick(child<QPushButton>(info_, "ButtonTakeOver"), Qt::LeftButton); });
+        whenShown(*info_,
+                  [&] { QTest::mouseClick(child<QPushButton>(info_, "ButtonTakeOver"), Qt::LeftButton); });
         QVERIFY(info_->readTableInformation(entry_, false));
         QCOMPARE(prompts_->messages(),
                  std::vector<std::string>{"No table name information, can not use this information."});
@@ -258,7 +261,11 @@ private slots:
             std::function<void(const std::string&)> make;
         };
         const std::vector<Case> cases = {
-            {"no compound file", [&](const std::string& path) { dir_->write("Tables/mars.vpt", "plain text"); (void)path; }},
+            {"no compound file",
+             [&](const std::string& path) {
+                 dir_->write("Tables/mars.vpt", "plain text");
+                 (void)path;
+             }},
             {"missing", [](const std::string& path) { std::filesystem::remove(path); }},
             {"no TableInfo storage",
              [](const std::string& path) {
@@ -297,7 +304,8 @@ private slots:
     void futurePinballHidesBlurbCustomFieldsAndScreenshotLabel() {
         TableNode* fp = addTable("space.fpt", Family::FuturePinball);
         std::string data = tctest::fpChunk(kFpTagName, tctest::fpString("Space")) +
-                           tctest::fpChunk(kFpTagRules, tctest::le32(0) + tctest::fpString("Hit it.")) + tctest::le32(0);
+                           tctest::fpChunk(kFpTagRules, tctest::le32(0) + tctest::fpString("Hit it.")) +
+                           tctest::le32(0);
         tctest::fpTable(data).write(fp->info.filepath);
         bool checked = false;
         whenShown(*info_, [&] {
@@ -308,8 +316,9 @@ private slots:
             QVERIFY(!child<QTextEdit>(info_, "RichEditBlurb")->isVisible());
             QVERIFY(!child<QLabel>(info_, "Label7")->isVisible());
             QVERIFY(!child<QLabel>(info_, "LabelScreenshot")->isVisible());
-            QVERIFY(child<QTextEdit>(info_, "RichEditRules")->toPlainText().startsWith(
-                QStringLiteral("Note: Future Pinball table rules are compressed")));
+            QVERIFY(child<QTextEdit>(info_, "RichEditRules")
+                        ->toPlainText()
+                        .startsWith(QStringLiteral("Note: Future Pinball table rules are compressed")));
             QTest::mouseClick(child<QPushButton>(info_, "ButtonTakeOver"), Qt::LeftButton);
         });
         QVERIFY(info_->readTableInformation(fp, false));
@@ -321,7 +330,10 @@ private slots:
         // And a Visual Pinball file afterwards shows them again.
         marsTable(tctest::tinyJpeg()).write(entry_->info.filepath);
         bool visible = false;
-        whenShown(*info_, [&] { visible = child<QTextEdit>(info_, "RichEditBlurb")->isVisible() && child<QLabel>(info_, "LabelScreenshot")->isVisible(); });
+        whenShown(*info_, [&] {
+            visible = child<QTextEdit>(info_, "RichEditBlurb")->isVisible() &&
+                      child<QLabel>(info_, "LabelScreenshot")->isVisible();
+        });
         info_->readTableInformation(entry_, false);
         QVERIFY(visible);
     }
@@ -349,8 +361,8 @@ private slots:
             QCOMPARE(opened.back(), address);
         }
         prompts_->shown.clear();
-        for (const char* refused : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)", "smb://host/share",
-                                    "~/run.sh"}) {
+        for (const char* refused : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)",
+                                    "smb://host/share", "~/run.sh"}) {
             child<QLineEdit>(info_, "EditWebSite")->setText(QString::fromUtf8(refused));
             info_->ButtonSiteClick();
         }

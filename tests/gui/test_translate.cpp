@@ -14,9 +14,9 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include "application/appstate.h"
 #include "configuration/gui/formconfig.h"
 #include "configuration/gui/formstartconfiguration.h"
-#include "application/appstate.h"
 #include "core/language.h"
 #include "gui/helpers/children.h"
 #include "platform/gui/translate.h"
@@ -81,7 +81,8 @@ private slots:
         tc::LanguageFile file = pack(
             "[FormSample]\r\n"
             "FormSample.Caption=Beispiel\r\n"
-            "FormSample.ButtonClose.Caption=Schlie\xdf" "en\r\n"  // Windows-1252 sharp s
+            "FormSample.ButtonClose.Caption=Schlie\xdf"
+            "en\r\n"  // Windows-1252 sharp s
             "FormSample.ButtonClose.Hint=Schliesst das Fenster\r\n"
             "FormSample.LabelName.Caption=Name des Tisches:\r\n"
             "formsample.checkboxkeep.caption=Behalten\r\n"  // keys compare without regard to case
@@ -109,7 +110,8 @@ private slots:
     void emptyCaptionsKeepTheText() {
         SampleWindow s;
         tc::LanguageFile file = pack(
-            "[FormSample]\r\nFormSample.Caption=\r\nFormSample.ButtonClose.Caption=\r\nFormSample.ButtonClose.Hint=\r\n");
+            "[FormSample]\r\nFormSample.Caption=\r\nFormSample.ButtonClose.Caption=\r\nFormSample."
+            "ButtonClose.Hint=\r\n");
         tc::translateWindows({&s.window}, file);
         QCOMPARE(s.window.windowTitle(), QString("Sample"));
         QCOMPARE(s.button->text(), QString("OK"));
@@ -171,7 +173,8 @@ private slots:
         QCOMPARE(config.windowTitle(), QString("Konfiguration"));
         QCOMPARE(child<QPushButton>(config, "ButtonClose")->text(), QString("Fertig"));
         QCOMPARE(child<QRadioButton>(config, "RadioButtonCompactList")->text(), QString("Kompakte Liste"));
-        QCOMPARE(child<QCheckBox>(config, "CheckBoxKillPP")->text(), QString("Simulator nach dem Spiel schliessen"));
+        QCOMPARE(child<QCheckBox>(config, "CheckBoxKillPP")->text(),
+                 QString("Simulator nach dem Spiel schliessen"));
         QCOMPARE(child<QPushButton>(config, "ButtonCancel")->text(), QString("Cancel"));
         QCOMPARE(child<QPushButton>(start, "ButtonStart")->text(), QString("Konfiguration starten"));
         QCOMPARE(start.windowTitle(), QString("Select Configuration"));

@@ -273,7 +273,8 @@ private slots:
         QVERIFY(child<QAction>(f.form(), "menuItemSortbyCompany")->isVisible());
         child<QAction>(f.form(), "menuItemSortbyCompany")->trigger();
         QCOMPARE(static_cast<TMainDisplaySimpleTree*>(f.display())->sortType, 3);
-        QCOMPARE(child<QTreeWidget>(f.form(), "TreeView")->topLevelItem(0)->text(0), QString("*No Company Information*"));
+        QCOMPARE(child<QTreeWidget>(f.form(), "TreeView")->topLevelItem(0)->text(0),
+                 QString("*No Company Information*"));
         f.state().config.showFilePath = true;
         f.show(kTreeMultiWindow);
         QVERIFY(child<QAction>(f.form(), "menuItemSortbyDirectory")->isVisible());
@@ -337,7 +338,8 @@ private slots:
         // a group node gives no entry: the click does nothing
         f.display()->sortBy(3);
         QTest::keyClick(child<QTreeWidget>(f.form(), "TreeView"), Qt::Key_Home);  // the group node
-        QCOMPARE(child<QTreeWidget>(f.form(), "TreeView")->currentItem(), child<QTreeWidget>(f.form(), "TreeView")->topLevelItem(0));
+        QCOMPARE(child<QTreeWidget>(f.form(), "TreeView")->currentItem(),
+                 child<QTreeWidget>(f.form(), "TreeView")->topLevelItem(0));
         const std::string before = previewControl<TJPEGImage>(f.form(), "JPEGImageScreenshot")->fileName();
         f.display()->screenshotClicked();
         QCOMPARE(previewControl<TJPEGImage>(f.form(), "JPEGImageScreenshot")->fileName(), before);

@@ -39,8 +39,8 @@ struct PinMameCollection {
     std::string pinmameDir;
 
     explicit PinMameCollection(bool withLibrary = true,
-                                std::vector<std::string> roms = {"afm_113", "tz_92", "mm_109c", "proto1",
-                                                                 "zzz_test", "abc_100"}) {
+                               std::vector<std::string> roms = {"afm_113", "tz_92", "mm_109c", "proto1",
+                                                                "zzz_test", "abc_100"}) {
         const std::string vpx = collection.dir / "vpx/VPinballX_GL";
         collection.dir.write("vpx/VPinballX_GL", "simulator");
         if (withLibrary)
@@ -53,8 +53,12 @@ struct PinMameCollection {
         std::string config = collection.dir.read("Tablecrate1.ini");
         collection.dir.write("Tablecrate1.ini", config + "PinMAMEPath: " + pinmameDir + "\r\n");
     }
-    void addRoms(const std::string& rom) const { collection.dir.write("pinmame/roms/" + rom + ".zip", "zip"); }
-    void removeRoms(const std::string& rom) const { std::filesystem::remove(pinmameDir + "roms/" + rom + ".zip"); }
+    void addRoms(const std::string& rom) const {
+        collection.dir.write("pinmame/roms/" + rom + ".zip", "zip");
+    }
+    void removeRoms(const std::string& rom) const {
+        std::filesystem::remove(pinmameDir + "roms/" + rom + ".zip");
+    }
 };
 
 QAction* menuItem(Application& app, const char* name) {
@@ -85,12 +89,14 @@ void clickRow(TStringGridGV* grid, int row) {
 
 void clickHeading(TStringGridGV* grid, int col) {
     QHeaderView* header = grid->horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2));
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2));
 }
 
-const QStringList kDescriptionsSorted = {"Ace Ball Classic",    "Attack from Mars (1.13)", "Medieval Madness (1.09C)",
-                                         "Prototype One",       "Twilight Zone (9.2)",     "Zebra Test Rom"};
+const QStringList kDescriptionsSorted = {"Ace Ball Classic",         "Attack from Mars (1.13)",
+                                         "Medieval Madness (1.09C)", "Prototype One",
+                                         "Twilight Zone (9.2)",      "Zebra Test Rom"};
 
 }  // namespace
 
@@ -137,7 +143,8 @@ private slots:
         QCOMPARE(QString::fromStdString(grid->cell(0, 0)), QStringLiteral("Table"));
         QCOMPARE(QString::fromStdString(grid->cell(4, 0)), QStringLiteral("Clone Of"));
         QCOMPARE(column(grid, 0), kDescriptionsSorted);
-        QCOMPARE(column(grid, 3), (QStringList{"abc_100", "afm_113", "mm_109c", "proto1", "tz_92", "zzz_test"}));
+        QCOMPARE(column(grid, 3),
+                 (QStringList{"abc_100", "afm_113", "mm_109c", "proto1", "tz_92", "zzz_test"}));
         QCOMPARE(column(grid, 4), (QStringList{"", "afm_113b", "", "", "", ""}));
         QCOMPARE(column(grid, 5), QStringList(6, "Not Checked"));
         for (int col = 0; col < 6; ++col) QCOMPARE(grid->colWidth(col), TFormVPinMame::kColumnWidths[col]);
@@ -155,9 +162,10 @@ private slots:
         // checking all ROMs asks the library again for every row's own game
         setup.removeRoms("mm_109c");
         QTest::mouseClick(child<QPushButton>(browser, "ButtonAuditAll"), Qt::LeftButton);
-        QCOMPARE(column(grid, 3), (QStringList{"zzz_test", "mm_109c", "afm_113", "tz_92", "abc_100", "proto1"}));
-        QCOMPARE(column(grid, 5), (QStringList{"ROMs found", "ROMs missing", "ROMs found", "ROMs found", "ROMs found",
-                                               "ROMs found"}));
+        QCOMPARE(column(grid, 3),
+                 (QStringList{"zzz_test", "mm_109c", "afm_113", "tz_92", "abc_100", "proto1"}));
+        QCOMPARE(column(grid, 5), (QStringList{"ROMs found", "ROMs missing", "ROMs found", "ROMs found",
+                                               "ROMs found", "ROMs found"}));
         QVERIFY(app.formInitialisation->isHidden());
         QCOMPARE(prompts.busyDepth, 0);
 
@@ -172,7 +180,8 @@ private slots:
 
         // "Show Options" names the game and the library
         child<QAction>(browser, "menuItemShowOptions")->trigger();
-        QVERIFY(prompts.messages().back().find("Game: Medieval Madness (1.09C) (mm_109c)") != std::string::npos);
+        QVERIFY(prompts.messages().back().find("Game: Medieval Madness (1.09C) (mm_109c)") !=
+                std::string::npos);
         QVERIFY(prompts.messages().back().find("libpinmame.so.3.6") != std::string::npos);
 
         // nothing selected
@@ -183,7 +192,8 @@ private slots:
         QVERIFY(!controller.running());
 
         // the right mouse button opens the popup menu with its three items
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, grid->visualRect(grid->model()->index(0, 0)).center());
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse,
+                                     grid->visualRect(grid->model()->index(0, 0)).center());
         QApplication::sendEvent(grid->viewport(), &rightClick);
         QVERIFY(child<QMenu>(browser, "PopupMenu")->isVisible());
         QCOMPARE(child<QMenu>(browser, "PopupMenu")->actions().size(), 3);
@@ -194,7 +204,8 @@ private slots:
         QVERIFY(browser->isHidden());
         setup.removeRoms("zzz_test");
         roms->trigger();
-        QCOMPARE(column(grid, 3), (QStringList{"mm_109c", "afm_113", "tz_92", "abc_100", "proto1"}));  // by year, descending
+        QCOMPARE(column(grid, 3),
+                 (QStringList{"mm_109c", "afm_113", "tz_92", "abc_100", "proto1"}));  // by year, descending
         QCOMPARE(column(grid, 5), QStringList(5, "Not Checked"));
         verifyRowsCarryTheirGames(browser, controller);
     }
@@ -217,7 +228,8 @@ private slots:
         QVERIFY(emulation->isVisible());
         QCOMPARE(emulation->windowTitle(), QStringLiteral("Twilight Zone (9.2)"));
         QCOMPARE(child<QLabel>(emulation, "LabelSplash")->text(),
-                 QStringLiteral("To return to Tablecrate, press right mouse button and select \"Stop Emulation\" on the DMD!"));
+                 QStringLiteral("To return to Tablecrate, press right mouse button and select \"Stop "
+                                "Emulation\" on the DMD!"));
         // the display shows the library's picture: dark on the left, lit on the right
         QTRY_VERIFY(!emulation->Display->picture().isNull());
         const QImage& picture = emulation->Display->picture();
@@ -235,7 +247,8 @@ private slots:
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10));
         QApplication::sendEvent(emulation->Display, &rightClick);
         QVERIFY(child<QMenu>(emulation, "PopupMenu")->isVisible());
-        QCOMPARE(child<QAction>(emulation, "menuItemStopEmulation")->text(), QStringLiteral("Stop Emulation"));
+        QCOMPARE(child<QAction>(emulation, "menuItemStopEmulation")->text(),
+                 QStringLiteral("Stop Emulation"));
         child<QAction>(emulation, "menuItemStopEmulation")->trigger();
         QVERIFY(!controller.running());
         QVERIFY(emulation->isHidden());
@@ -251,7 +264,8 @@ private slots:
         setup.removeRoms("tz_92");
         child<QAction>(browser, "menuItemStart")->trigger();
         QTRY_VERIFY(emulation->isHidden());
-        QCOMPARE(prompts.messages().back(), std::string("VPinMame could not run Twilight Zone (9.2).\ntz_92: ROM set not found"));
+        QCOMPARE(prompts.messages().back(),
+                 std::string("VPinMame could not run Twilight Zone (9.2).\ntz_92: ROM set not found"));
         QCOMPARE(prompts.shown.back().kind, PromptKind::Error);
         QVERIFY(browser->isVisible());
     }
@@ -263,7 +277,8 @@ private slots:
                                    "FormMain.menuItemShowROMsInformation.Caption=ROM-Liste\r\n"
                                    "[FormVPinMame]\r\n"
                                    "FormVPinMame.Caption=Vorhandene ROMs\r\n"
-                                   "FormVPinMame.ButtonAuditAll.Caption=Alle pr\xfc" "fen\r\n"
+                                   "FormVPinMame.ButtonAuditAll.Caption=Alle pr\xfc"
+                                   "fen\r\n"
                                    "FormVPinMame.menuItemStart.Caption=Starten\r\n"
                                    "[FormVPinMameInfo]\r\n"
                                    "FormVPinMameInfo.ButtonShowPathesDialog.Caption=Pfade\r\n"
@@ -278,12 +293,14 @@ private slots:
         QCOMPARE(roms->text(), QStringLiteral("ROM-Liste"));
         roms->trigger();
         QCOMPARE(app.formVPinMame->windowTitle(), QStringLiteral("Vorhandene ROMs"));
-        QCOMPARE(child<QPushButton>(app.formVPinMame, "ButtonAuditAll")->text(), QStringLiteral("Alle pr\u00fcfen"));
+        QCOMPARE(child<QPushButton>(app.formVPinMame, "ButtonAuditAll")->text(),
+                 QStringLiteral("Alle pr\u00fcfen"));
         QCOMPARE(child<QAction>(app.formVPinMame, "menuItemStart")->text(), QStringLiteral("Starten"));
         QCOMPARE(child<TStringGridGV>(app.formVPinMame, "StringGrid")->cell(0, 0), std::string("Tisch"));
         QCOMPARE(child<TStringGridGV>(app.formVPinMame, "StringGrid")->cell(1, 0), std::string("Year"));
         menuItem(app, "menuItemShowVPinMameInformation")->trigger();
-        QCOMPARE(child<QPushButton>(app.formVPinMameInfo, "ButtonShowPathesDialog")->text(), QStringLiteral("Pfade"));
+        QCOMPARE(child<QPushButton>(app.formVPinMameInfo, "ButtonShowPathesDialog")->text(),
+                 QStringLiteral("Pfade"));
         QVERIFY(child<QLabel>(app.formVPinMameInfo, "LabelVersion")->text().startsWith("PinMAME-Version"));
         QVERIFY(child<QLabel>(app.formVPinMameInfo, "LabelVersion")->text().endsWith("3.06"));
     }
@@ -339,7 +356,8 @@ private slots:
         app.vpinMameController->setGameName("tz_92");
         QTest::mouseClick(child<QPushButton>(info, "ButtonDefaultOptions"), Qt::LeftButton);
         QCOMPARE(app.vpinMameController->gameName(), std::string());
-        QVERIFY(prompts.messages().back().rfind("Default options\nVPinMame Version: 3.06\nLibrary: ", 0) == 0);
+        QVERIFY(prompts.messages().back().rfind("Default options\nVPinMame Version: 3.06\nLibrary: ", 0) ==
+                0);
 
         QTest::mouseClick(child<QPushButton>(info, "ButtonAbout"), Qt::LeftButton);
         QCOMPARE(prompts.shown.back().title, std::string("About VPinMame"));
@@ -356,7 +374,8 @@ private slots:
         const std::string config = setup.collection.dir.read("Tablecrate1.ini");
         QVERIFY(config.find("\r\nPinMAMEPath: " + other + "/\r\n") != std::string::npos);
         app.formVPinMame->show();
-        QCOMPARE(child<TStringGridGV>(app.formVPinMame, "StringGrid")->rowCount(), 2);  // no ROMs there: one empty row
+        QCOMPARE(child<TStringGridGV>(app.formVPinMame, "StringGrid")->rowCount(),
+                 2);  // no ROMs there: one empty row
         QCOMPARE(app.formVPinMame->gameIndexOfRow(1), -1);
         const std::size_t shown = prompts.shown.size();
         QTest::mouseClick(child<QPushButton>(app.formVPinMame, "ButtonAuditAll"), Qt::LeftButton);

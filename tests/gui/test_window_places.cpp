@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QTimer>
 #include <QtTest>
-
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -66,9 +65,9 @@ QRect placeIn(const std::map<std::string, int>& numbers, const std::string& pref
 }
 
 std::string placeLines(const std::string& prefix, const QRect& place) {
-    return prefix + "Left: " + std::to_string(place.x()) + "\r\n" + prefix + "Top: " + std::to_string(place.y()) +
-           "\r\n" + prefix + "Width: " + std::to_string(place.width()) + "\r\n" + prefix +
-           "Height: " + std::to_string(place.height()) + "\r\n";
+    return prefix + "Left: " + std::to_string(place.x()) + "\r\n" + prefix +
+           "Top: " + std::to_string(place.y()) + "\r\n" + prefix + "Width: " + std::to_string(place.width()) +
+           "\r\n" + prefix + "Height: " + std::to_string(place.height()) + "\r\n";
 }
 
 bool isMultiWindow(int type) { return type == 3 || type == 4 || type == 7; }
@@ -134,9 +133,9 @@ bool TestWindowPlaces::close(QProcess& program, Window mainWindow) {
 
 void TestWindowPlaces::placesRoundTripThroughRestarts_data() {
     QTest::addColumn<int>("displayType");
-    const char* const names[] = {"simple list",  "simple grid",  "compact grid",       "grid multi window",
-                                 "list multi window", "simple tree", "compact tree", "tree multi window",
-                                 "compact list"};
+    const char* const names[] = {"simple list",       "simple grid",       "compact grid",
+                                 "grid multi window", "list multi window", "simple tree",
+                                 "compact tree",      "tree multi window", "compact list"};
     for (int type = 0; type < 9; ++type) QTest::newRow(names[type]) << type;
 }
 
@@ -146,10 +145,11 @@ void TestWindowPlaces::placesRoundTripThroughRestarts() {
     fillCollection(collection, displayType);
     const bool multi = isMultiWindow(displayType);
     QRect mainPlace(120, 90, 640, 480), screenshotPlace(820, 60, 420, 330), rulesPlace(130, 640, 500, 260);
-    collection.dir.write(settingsFile(collection, displayType).substr(collection.program().size()),
-                         "302\r\n" + placeLines("", mainPlace) + "LastSelectedTable: " + kBigGame + "\r\n" +
-                             (multi ? placeLines("Screenshot", screenshotPlace) + placeLines("Rules", rulesPlace)
-                                    : std::string()));
+    collection.dir.write(
+        settingsFile(collection, displayType).substr(collection.program().size()),
+        "302\r\n" + placeLines("", mainPlace) + "LastSelectedTable: " + kBigGame + "\r\n" +
+            (multi ? placeLines("Screenshot", screenshotPlace) + placeLines("Rules", rulesPlace)
+                   : std::string()));
 
     for (int run = 1; run <= 4; ++run) {
         QProcess program;
@@ -179,7 +179,8 @@ void TestWindowPlaces::placesRoundTripThroughRestarts() {
             }
         }
         QVERIFY(close(program, *mainWindow));
-        const std::map<std::string, int> saved = settingNumbers(tc::test::TempDir::readFile(settingsFile(collection, displayType)));
+        const std::map<std::string, int> saved =
+            settingNumbers(tc::test::TempDir::readFile(settingsFile(collection, displayType)));
         QCOMPARE(placeIn(saved, ""), mainPlace);
         if (multi) {
             QCOMPARE(placeIn(saved, "Screenshot"), screenshotPlace);
@@ -222,7 +223,8 @@ void TestWindowPlaces::defaultPlacesOfTheSeparateWindows() {
     QCOMPARE(rules, QRect(0, 400, 790, 200));
     QVERIFY(!main.intersects(screenshot) && !main.intersects(rules) && !screenshot.intersects(rules));
     QVERIFY(close(program, *mainWindow));
-    const std::map<std::string, int> numbers = settingNumbers(tc::test::TempDir::readFile(settingsFile(collection, 4)));
+    const std::map<std::string, int> numbers =
+        settingNumbers(tc::test::TempDir::readFile(settingsFile(collection, 4)));
     QCOMPARE(placeIn(numbers, "Screenshot"), QRect(300, 0, 490, 400));
     QCOMPARE(placeIn(numbers, "Rules"), QRect(0, 400, 790, 200));
 }

@@ -17,14 +17,14 @@ struct CommandRun {
     std::vector<std::string> lines() const {
         std::vector<std::string> result;
         std::istringstream in(out);
-        for (std::string line; std::getline(in, line);)
-            result.push_back(line);
+        for (std::string line; std::getline(in, line);) result.push_back(line);
         return result;
     }
 };
 
 // Runs the command line as the program would with the given executable directory.
-inline CommandRun runCommand(const std::vector<std::string>& arguments, const std::string& executableDirectory) {
+inline CommandRun runCommand(const std::vector<std::string>& arguments,
+                             const std::string& executableDirectory) {
     std::ostringstream out, err;
     CommandRun run;
     run.status = cli::runCommandLine(arguments, out, err, executableDirectory);

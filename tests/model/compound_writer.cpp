@@ -46,7 +46,8 @@ void writeChildren(GsfOutfile* parent, const Node& node) {
         if (!out) throw std::runtime_error("libgsf cannot add " + child.name);
         if (child.isStream) {
             if (!child.bytes.empty() &&
-                !gsf_output_write(out, child.bytes.size(), reinterpret_cast<const guint8*>(child.bytes.data())))
+                !gsf_output_write(out, child.bytes.size(),
+                                  reinterpret_cast<const guint8*>(child.bytes.data())))
                 throw std::runtime_error("libgsf cannot write " + child.name);
         } else {
             writeChildren(GSF_OUTFILE(out), child);
@@ -110,7 +111,8 @@ std::string CompoundFile::bytes() const {
 }
 
 std::string utf16le(std::string_view utf8) {
-    gunichar2* units = g_utf8_to_utf16(utf8.data(), static_cast<glong>(utf8.size()), nullptr, nullptr, nullptr);
+    gunichar2* units =
+        g_utf8_to_utf16(utf8.data(), static_cast<glong>(utf8.size()), nullptr, nullptr, nullptr);
     if (!units) throw std::runtime_error("no valid UTF-8");
     std::string bytes;
     for (gunichar2* u = units; *u; ++u) {

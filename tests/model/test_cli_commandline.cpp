@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "application/appstate.h"
+#include "application/config_file.h"
 #include "cli/argumentbytes.h"
 #include "cli/commandregistry.h"
-#include "support/tempdir.h"
 #include "core/programdirlock.h"
 #include "core/version.h"
-#include "application/config_file.h"
-#include "application/appstate.h"
 #include "matching/extraction.h"
 #include "model/cli_in_process.h"
 #include "platform/prompts.h"
+#include "support/tempdir.h"
 
 namespace tc {
 namespace {
@@ -31,13 +31,14 @@ TEST(CliCommandLine, TheHelpListsEveryCommandAndEachCommandHasItsOwn) {
         EXPECT_EQ(help.err, "");
         EXPECT_TRUE(startsWith(help.out, "Usage: tablecrate-cli [--program-dir DIR] [--config N] [--admin]"))
             << help.out;
-        for (const char* option : {"--program-dir <DIR>", "--config <N>", "--admin", "--lock-wait <SECONDS>", "--version"})
+        for (const char* option :
+             {"--program-dir <DIR>", "--config <N>", "--admin", "--lock-wait <SECONDS>", "--version"})
             EXPECT_NE(help.out.find(option), std::string::npos) << option;
         for (const auto& command : cli::registeredCommands()) {
             std::string usage = command->name();
-            if (*command->usage())
-                usage += std::string(" ") + command->usage();
-            EXPECT_NE(help.out.find("\n  " + usage + "\n      " + command->summary() + "\n"), std::string::npos)
+            if (*command->usage()) usage += std::string(" ") + command->usage();
+            EXPECT_NE(help.out.find("\n  " + usage + "\n      " + command->summary() + "\n"),
+                      std::string::npos)
                 << usage;
         }
     }
@@ -46,7 +47,8 @@ TEST(CliCommandLine, TheHelpListsEveryCommandAndEachCommandHasItsOwn) {
         const test::CommandRun help = runCommand({command->name(), "--help"});
         EXPECT_EQ(help.status, 0);
         EXPECT_EQ(help.err, "");
-        EXPECT_TRUE(startsWith(help.out, std::string("Usage: tablecrate-cli [PROGRAM OPTIONS] ") + command->name()))
+        EXPECT_TRUE(
+            startsWith(help.out, std::string("Usage: tablecrate-cli [PROGRAM OPTIONS] ") + command->name()))
             << help.out;
         EXPECT_NE(help.out.find(command->description()), std::string::npos) << help.out;
         EXPECT_NE(help.out.find("-h, --help"), std::string::npos) << help.out;
@@ -65,7 +67,8 @@ TEST(CliCommandLine, TheVersionNamesTheProgramDirectoryInUse) {
     const test::CommandRun version = runCommand({"--program-dir", dir.path(), "--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.err, "");
-    EXPECT_TRUE(startsWith(version.out, std::string("tablecrate-cli ") + kVersionNumber + "\n")) << version.out;
+    EXPECT_TRUE(startsWith(version.out, std::string("tablecrate-cli ") + kVersionNumber + "\n"))
+        << version.out;
     EXPECT_NE(version.out.find(dir.path()), std::string::npos) << version.out;
 }
 
@@ -96,12 +99,17 @@ TEST(CliCommandLine, WrongCommandLinesAreNamedWithExitStatusTwo) {
         {{"info"}, "info needs exactly one table file (see --help)"},
         {{"info", "a.vpt", "b.vpt"}, "info needs exactly one table file (see --help)"},
         {{"import-vps"}, "import-vps needs the database FILE (see --help)"},
-        {{"import-vps", "a.json", "b.json"}, "import-vps takes one FILE and --output-dir DIR, not \"b.json\" (see --help)"},
-        {{"import-vps", "-x", "a.json"}, "import-vps takes one FILE and --output-dir DIR, not \"-x\" (see --help)"},
+        {{"import-vps", "a.json", "b.json"},
+         "import-vps takes one FILE and --output-dir DIR, not \"b.json\" (see --help)"},
+        {{"import-vps", "-x", "a.json"},
+         "import-vps takes one FILE and --output-dir DIR, not \"-x\" (see --help)"},
         {{"import-vps", "a.json", "--output-dir"}, "--output-dir needs a directory (see --help)"},
-        {{"update-vps", "--port"}, "update-vps takes --url URL and --output-dir DIR, not \"--port\" (see --help)"},
-        {{"update-vps", "--url"}, "update-vps takes --url URL and --output-dir DIR, not \"--url\" (see --help)"},
-        {{"update-vps", "there"}, "update-vps takes --url URL and --output-dir DIR, not \"there\" (see --help)"},
+        {{"update-vps", "--port"},
+         "update-vps takes --url URL and --output-dir DIR, not \"--port\" (see --help)"},
+        {{"update-vps", "--url"},
+         "update-vps takes --url URL and --output-dir DIR, not \"--url\" (see --help)"},
+        {{"update-vps", "there"},
+         "update-vps takes --url URL and --output-dir DIR, not \"there\" (see --help)"},
         {{"missing-files", "x"}, "missing-files takes no arguments (see --help)"},
         {{"newer-versions", "--all"}, "newer-versions takes no arguments (see --help)"},
         {{"missing-screenshots", "xp"}, "missing-screenshots takes vp or fp (see --help)"},
@@ -119,12 +127,12 @@ TEST(CliCommandLine, WrongCommandLinesAreNamedWithExitStatusTwo) {
         {{"export", "--fields", "Name", "--output", "x.csv"}, "export: unknown field \"Name\" (see --help)"},
         {{"export", "--fields", "Year", "--scope", "all", "--output", "x.csv"},
          "export needs --fields, --output and a scope of shown, vp or fp (see --help)"},
-        {{"export", "--fields", "Year"}, "export needs --fields, --output and a scope of shown, vp or fp (see --help)"},
+        {{"export", "--fields", "Year"},
+         "export needs --fields, --output and a scope of shown, vp or fp (see --help)"},
     };
     for (const Case& c : cases) {
         std::string line;
-        for (const std::string& argument : c.arguments)
-            line += " " + argument;
+        for (const std::string& argument : c.arguments) line += " " + argument;
         SCOPED_TRACE("tablecrate-cli" + line);
         const test::CommandRun run = runCommand(c.arguments);
         EXPECT_EQ(run.status, 2);
@@ -144,7 +152,8 @@ TEST(CliCommandLine, FileNamesReachTheCommandByteForByte) {
     arguments.insert(arguments.end(), files.begin(), files.end());
     const test::CommandRun run = runCommand(arguments);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "$CBF43926\t" + files[0] + "\n$CBF43926\t" + files[1] + "\n$CBF43926\t" + files[2] + "\n");
+    EXPECT_EQ(run.out,
+              "$CBF43926\t" + files[0] + "\n$CBF43926\t" + files[1] + "\n$CBF43926\t" + files[2] + "\n");
 
     const std::string dashed = dir.write("-dashed.vpx", "123456789");
     const test::CommandRun afterDashes = runCommand({"crc", "--", "-dashed.vpx", dashed});
@@ -170,10 +179,10 @@ TEST(CliCommandLine, ArgumentTextGivesBackTheBytesItWasMadeFrom) {
         {"cut off at the end", "ok\xe2\x82", false},
         {"beyond U+10FFFF", "\xf4\x90\x80\x80", false},
         {"lone continuation bytes", "\x80\xbf", false},
-        {"every high byte", [] {
+        {"every high byte",
+         [] {
              std::string all;
-             for (int b = 0x80; b <= 0xFF; ++b)
-                 all += static_cast<char>(b);
+             for (int b = 0x80; b <= 0xFF; ++b) all += static_cast<char>(b);
              return all;
          }(),
          false},

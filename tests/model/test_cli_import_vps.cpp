@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "model/cli_in_process.h"
 #include "support/httpserver.h"
 #include "support/tempdir.h"
-#include "model/cli_in_process.h"
 
 using namespace tc;
 
 namespace {
 
-
-const char* kDatabase = "[{\"id\":\"a\",\"name\":\"Attack from Mars\",\"manufacturer\":\"Bally\",\"year\":1995,"
-                        "\"tableFiles\":[{\"id\":\"f\",\"tableFormat\":\"VPX\",\"version\":\"2.0\"},"
-                        "{\"id\":\"g\",\"tableFormat\":\"FP\",\"version\":\"1.0\"}]}]";
+const char* kDatabase =
+    "[{\"id\":\"a\",\"name\":\"Attack from Mars\",\"manufacturer\":\"Bally\",\"year\":1995,"
+    "\"tableFiles\":[{\"id\":\"f\",\"tableFormat\":\"VPX\",\"version\":\"2.0\"},"
+    "{\"id\":\"g\",\"tableFormat\":\"FP\",\"version\":\"1.0\"}]}]";
 
 }  // namespace
 
@@ -26,11 +26,13 @@ TEST(CliImportVps, ImportsAFileIntoTheOutputDirectory) {
     dir.write("out/Tablecrate.userdat", "mine\r\n");
     test::CommandRun run = test::runCommand({"import-vps", file, "--output-dir", dir / "out"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "1 games imported: 1 Visual Pinball tables into \"Tablecrate.dat\", 1 Future Pinball tables into "
-              "\"Tablecrate.FPdat\".\n");
-    EXPECT_EQ(dir.read("out/Tablecrate.dat"),
-              "Attack from Mars\\2.0\\Attack from Mars (Bally 1995)\\?\\1995\\Bally\\Historic\\?\\?\\y\\\\\r\n");
+    EXPECT_EQ(
+        run.out,
+        "1 games imported: 1 Visual Pinball tables into \"Tablecrate.dat\", 1 Future Pinball tables into "
+        "\"Tablecrate.FPdat\".\n");
+    EXPECT_EQ(
+        dir.read("out/Tablecrate.dat"),
+        "Attack from Mars\\2.0\\Attack from Mars (Bally 1995)\\?\\1995\\Bally\\Historic\\?\\?\\y\\\\\r\n");
     EXPECT_EQ(dir.read("out/Tablecrate.FPdat"),
               "Attack from Mars\\1.0\\Attack from Mars (Bally 1995)\\?\\1995\\Bally\\Historic\\?\\?\\y\r\n");
     EXPECT_EQ(dir.read("out/Tablecrate.userdat"), "mine\r\n");
@@ -51,7 +53,8 @@ TEST(CliImportVps, WrongCommandLines) {
     EXPECT_EQ(test::runCommand({"import-vps", "a.json", "b.json"}).status, 2);
     EXPECT_EQ(test::runCommand({"import-vps", "a.json", "--output-dir"}).status, 2);
     EXPECT_EQ(test::runCommand({"import-vps", dir / "missing.json", "--output-dir", dir.path()}).status, 1);
-    EXPECT_EQ(test::runCommand({"import-vps", dir / "missing.json", "--output-dir", dir / "nowhere"}).status, 1);
+    EXPECT_EQ(test::runCommand({"import-vps", dir / "missing.json", "--output-dir", dir / "nowhere"}).status,
+              1);
     EXPECT_EQ(test::runCommand({"update-vps", "--port"}).status, 2);
 }
 
@@ -73,7 +76,8 @@ TEST(CliImportVps, UpdateDownloadsOnlyAChangedDatabase) {
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_NE(second.out.find("up to date"), std::string::npos) << second.out;
 
-    test::CommandRun missing = test::runCommand({"--program-dir", program.path(), "update-vps", "--url", server.url("/none/vpsdb.json")});
+    test::CommandRun missing = test::runCommand(
+        {"--program-dir", program.path(), "update-vps", "--url", server.url("/none/vpsdb.json")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("/none/vpsdb.json"), std::string::npos) << missing.err;
 }

@@ -2,16 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/tempdir.h"
 #include "compound_writer.h"
 #include "model/cli_in_process.h"
+#include "support/tempdir.h"
 #include "tablefiles/tableinfo.h"
 
 using tctest::fpChunk;
@@ -87,7 +87,8 @@ TEST_F(CliInfoTest, EscapesBreaksTabsAndBackslashesAndShowsTheScreenshot) {
               "TableDescription\tone\\ntwo\\nthree\\nfour\\n\n"
               "TableRules\t\u0141\u00f3d\u017a \u20ac\n"
               "COMPANYNAME\tWilliams\n"
-              "Screenshot\t" + png + " bytes, PNG\n");
+              "Screenshot\t" +
+                  png + " bytes, PNG\n");
 
     tctest::vpTable({{"TableName", "Jay"}}).stream("TableInfo/Screenshot", tctest::tinyJpeg()).write(file);
     r = run({"info", file});

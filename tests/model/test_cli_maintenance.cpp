@@ -2,11 +2,11 @@
 // directories.
 #include <gtest/gtest.h>
 
-#include "support/tempdir.h"
-#include "application/config_file.h"
 #include "application/appstate.h"
+#include "application/config_file.h"
 #include "core/fileops.h"
 #include "model/cli_in_process.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 
@@ -38,7 +38,8 @@ TEST_F(CliMaintenance, CheckDbReportsProblemsWithExitStatusOne) {
     dir.write("Tablecrate.FPdat", "F\\1\\$00000002\\au\\1990\\Co\\Original\\f.jpg\\r\\y\r\n");
     test::CommandRun vp = run({"check-db"});
     EXPECT_EQ(vp.status, 1);
-    EXPECT_EQ(vp.out, "Error: File name of screenshot or flyer(s) of Table \"A\", version 1 contains no suffix!\n");
+    EXPECT_EQ(vp.out,
+              "Error: File name of screenshot or flyer(s) of Table \"A\", version 1 contains no suffix!\n");
     test::CommandRun fp = run({"check-db", "fp"});
     EXPECT_EQ(fp.status, 0);
     EXPECT_EQ(fp.out, "No problems found.\n");
@@ -50,12 +51,13 @@ TEST_F(CliMaintenance, CheckDbReportsProblemsWithExitStatusOne) {
 }
 
 TEST_F(CliMaintenance, CrcListWritesTableFilesOnlyAndLeavesOutKnownChecksums) {
-    dir.write("Tablecrate.dat", "Known\\1\\$CBF43926\\au\\1990\\Co\\Original\\k.jpg\\r\\y\\\\\r\n"
-                                "User\\1\\$00000000\\au\\1990\\Co\\Original\\k.jpg\\r\\y\\\\\r\n");
+    dir.write("Tablecrate.dat",
+              "Known\\1\\$CBF43926\\au\\1990\\Co\\Original\\k.jpg\\r\\y\\\\\r\n"
+              "User\\1\\$00000000\\au\\1990\\Co\\Original\\k.jpg\\r\\y\\\\\r\n");
     dir.write("Tablecrate.FPdat", "");
-    dir.write("t/b.vpx", "123456789");    // $CBF43926
-    dir.write("t/A.FPT", "");             // $00000000
-    dir.write("t/c.VpT", "a");            // $E8B7BE43
+    dir.write("t/b.vpx", "123456789");  // $CBF43926
+    dir.write("t/A.FPT", "");           // $00000000
+    dir.write("t/c.VpT", "a");          // $E8B7BE43
     dir.write("t/readme.txt", "123456789");
     dir.write("t/CRC32s.txt", "old");
 
@@ -75,19 +77,22 @@ TEST_F(CliMaintenance, CrcListWritesTableFilesOnlyAndLeavesOutKnownChecksums) {
 }
 
 TEST_F(CliMaintenance, StatsCountsUniqueTablesWithoutRegardToCaseAndChecksumEntries) {
-    dir.write("Tablecrate.dat", "Alpha\\1\\$00000001\\au\\1990\\Co\\Original\\a.jpg\\r\\y\\\\\r\n"
-                                "ALPHA\\2\\alpha\\au\\1990\\Co\\original\\a.jpg\\r\\y\\\\\r\n"
-                                "Alpha\\3\\$00000003\\au\\1990\\Co\\Historic\\a.jpg\\r\\y\\\\\r\n");
+    dir.write("Tablecrate.dat",
+              "Alpha\\1\\$00000001\\au\\1990\\Co\\Original\\a.jpg\\r\\y\\\\\r\n"
+              "ALPHA\\2\\alpha\\au\\1990\\Co\\original\\a.jpg\\r\\y\\\\\r\n"
+              "Alpha\\3\\$00000003\\au\\1990\\Co\\Historic\\a.jpg\\r\\y\\\\\r\n");
     dir.write("Tablecrate.FPdat", "F\\1\\$00000002\\au\\1990\\Co\\Original\\f.jpg\\r\\y\r\n");
     test::CommandRun stats = run({"stats"});
     EXPECT_EQ(stats.status, 0) << stats.err;
-    EXPECT_EQ(stats.out, "Tablecrate.dat contains information about 2 unique tables and 2 versions.\n"
-                         "Tablecrate.FPdat contains information about 1 unique tables and 1 versions.\n");
+    EXPECT_EQ(stats.out,
+              "Tablecrate.dat contains information about 2 unique tables and 2 versions.\n"
+              "Tablecrate.FPdat contains information about 1 unique tables and 1 versions.\n");
 }
 
 TEST_F(CliMaintenance, ReportsOfTheFoundTables) {
-    dir.write("Tablecrate.dat", "Alpha\\1.0\\$CBF43926\\au\\1990\\Co\\Original\\a.jpg/f.jpg\\r\\n\\\\\r\n"
-                                "Alpha\\2.0\\$00000002\\au\\1990\\Co\\Original\\a.jpg\\r\\y\\\\\r\n");
+    dir.write("Tablecrate.dat",
+              "Alpha\\1.0\\$CBF43926\\au\\1990\\Co\\Original\\a.jpg/f.jpg\\r\\n\\\\\r\n"
+              "Alpha\\2.0\\$00000002\\au\\1990\\Co\\Original\\a.jpg\\r\\y\\\\\r\n");
     dir.write("Tablecrate.FPdat", "");
     dir.write("tables/alpha.vpx", "123456789");
     dir.write("Screenshots/a.jpg", "x");
@@ -95,7 +100,8 @@ TEST_F(CliMaintenance, ReportsOfTheFoundTables) {
 
     test::CommandRun missing = run({"missing-files"});
     EXPECT_EQ(missing.status, 0) << missing.err;
-    EXPECT_NE(missing.out.find("\n\nFlyer  f.jpg  not found for table  Alpha!\n"), std::string::npos) << missing.out;
+    EXPECT_NE(missing.out.find("\n\nFlyer  f.jpg  not found for table  Alpha!\n"), std::string::npos)
+        << missing.out;
     EXPECT_EQ(missing.out.find("Screenshot "), std::string::npos) << missing.out;
 
     test::CommandRun newer = run({"newer-versions"});
@@ -106,13 +112,15 @@ TEST_F(CliMaintenance, ReportsOfTheFoundTables) {
         << newer.out;
 
     test::CommandRun screenshots = run({"missing-screenshots", "vp"});
-    EXPECT_EQ(screenshots.out, "The following list shows screenshots missing in Tablecrate Screenshoot directory\n"
-                               "for all tables in the data base:\n\nNo missing files found.\n");
+    EXPECT_EQ(screenshots.out,
+              "The following list shows screenshots missing in Tablecrate Screenshoot directory\n"
+              "for all tables in the data base:\n\nNo missing files found.\n");
 }
 
 TEST_F(CliMaintenance, ExportWritesTheChosenFieldsOfTheScope) {
-    dir.write("Tablecrate.dat", "Alpha\\1.0\\$CBF43926\\Ann; Bob\\1990\\Co\\Original\\a.jpg/f.jpg\\r\\n\\\\\r\n"
-                                "Beta\\2.0\\$00000002\\au\\1991\\Co\\Original\\b.jpg\\r\\y\\\\\r\n");
+    dir.write("Tablecrate.dat",
+              "Alpha\\1.0\\$CBF43926\\Ann; Bob\\1990\\Co\\Original\\a.jpg/f.jpg\\r\\n\\\\\r\n"
+              "Beta\\2.0\\$00000002\\au\\1991\\Co\\Original\\b.jpg\\r\\y\\\\\r\n");
     dir.write("Tablecrate.FPdat", "Fp\\1\\$00000003\\au\\1990\\Co\\Original\\f.jpg\\r\\y\r\n");
     dir.write("tables/alpha.vpx", "123456789");
     writeConfig();
@@ -122,7 +130,8 @@ TEST_F(CliMaintenance, ExportWritesTheChosenFieldsOfTheScope) {
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(dir.read("shown.csv"), "Table Name;Author;Flyer File Name(s)\r\nAlpha;\"Ann; Bob\";f.jpg\r\n");
 
-    test::CommandRun fp = run({"export", "--fields", "Year,Table Name", "--scope", "fp", "--output", dir / "fp.csv"});
+    test::CommandRun fp =
+        run({"export", "--fields", "Year,Table Name", "--scope", "fp", "--output", dir / "fp.csv"});
     EXPECT_EQ(fp.status, 0) << fp.err;
     EXPECT_EQ(dir.read("fp.csv"), "Year;Table Name\r\n1990;Fp\r\n");
 
@@ -143,7 +152,8 @@ TEST_F(CliMaintenance, ReplaceUnneededFillsTheDatabaseFromTheFoundTables) {
     EXPECT_EQ(replaced.status, 0) << replaced.err;
     EXPECT_NE(replaced.out.find("has been replaced by"), std::string::npos) << replaced.out;
     EXPECT_EQ(dir.read("Tablecrate.dat.bak"), original);
-    EXPECT_NE(dir.read("Tablecrate.dat").find("\\Ann\\1990\\Co\\"), std::string::npos) << dir.read("Tablecrate.dat");
+    EXPECT_NE(dir.read("Tablecrate.dat").find("\\Ann\\1990\\Co\\"), std::string::npos)
+        << dir.read("Tablecrate.dat");
 
     EXPECT_EQ(run({"replace-unneeded"}).status, 2);
     EXPECT_EQ(run({"replace-unneeded", "xp"}).status, 2);

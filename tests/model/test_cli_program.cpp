@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "application/appstate.h"
+#include "application/config_file.h"
+#include "core/fileops.h"
 #include "support/clirun.h"
 #include "support/tempdir.h"
-#include "application/config_file.h"
-#include "application/appstate.h"
-#include "core/fileops.h"
 
 namespace tc {
 namespace {

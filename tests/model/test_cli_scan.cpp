@@ -1,6 +1,5 @@
 // tablecrate-cli scan and crc on real files in temporary program directories.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "support/tempdir.h"
-#include "application/config_file.h"
 #include "application/appstate.h"
+#include "application/config_file.h"
+#include "core/favourites.h"
 #include "core/fields.h"
 #include "core/fileops.h"
-#include "core/favourites.h"
 #include "matching/matches.h"
 #include "model/cli_in_process.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 namespace fs = std::filesystem;
@@ -31,8 +30,7 @@ std::vector<std::string> fieldsOf(const std::string& line) {
     for (;;) {
         std::size_t tab = line.find('\t', start);
         fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos)
-            return fields;
+        if (tab == std::string::npos) return fields;
         start = tab + 1;
     }
 }
@@ -42,10 +40,13 @@ struct ProgramDir {
     test::TempDir dir;
 
     ProgramDir() {
-        dir.write("Tablecrate.dat",
-                  "Base Table\\16\\$383009BE\\Tester\\1999\\Maker\\Original\\base.jpg//fl2.jpg\\BaseRules\\y\\\\\r\n"
-                  "Big Game\\1.2\\Big Game\\Joe, Ann\\1980\\Bally\\Historic\\bg.jpg/f1.jpg/f2.jpg/f3.jpg\\-\\n\\\\\r\n"
-                  "Big\\1.0\\Big\\Joe\\1979\\Bally\\Historic\\?\\?\\n\\\\\r\n");
+        dir.write(
+            "Tablecrate.dat",
+            "Base "
+            "Table\\16\\$383009BE\\Tester\\1999\\Maker\\Original\\base.jpg//fl2.jpg\\BaseRules\\y\\\\\r\n"
+            "Big Game\\1.2\\Big Game\\Joe, "
+            "Ann\\1980\\Bally\\Historic\\bg.jpg/f1.jpg/f2.jpg/f3.jpg\\-\\n\\\\\r\n"
+            "Big\\1.0\\Big\\Joe\\1979\\Bally\\Historic\\?\\?\\n\\\\\r\n");
         dir.write("Tablecrate.FPdat", "Space\\2\\space\\Sam\\2005\\-\\Original\\sp.jpg\\?\\y\r\n");
         const fs::path real = fs::path(TABLECRATE_TESTDATA) / "real";
         fs::create_directories(dir / "tables/real");
@@ -104,12 +105,14 @@ TEST_F(CliScan, ScanPrintsEveryTableFoundAsTheProgramMatchesIt) {
     const std::string t = p.tables();
     const std::string date = fileDateText(t + "Big Game V1.2.vpt");
     const std::vector<std::string> expected = {
-        "VP\tname\tBig Game\t1.2\tBig Game\tJoe, Ann\t1980\tBally\tHistoric\tbg.jpg/f1.jpg/f2.jpg/f3.jpg\t-\t0\t" + t +
-            "Big Game V1.2.vpt\t" + date + "\t\t1\t",
+        "VP\tname\tBig Game\t1.2\tBig Game\tJoe, "
+        "Ann\t1980\tBally\tHistoric\tbg.jpg/f1.jpg/f2.jpg/f3.jpg\t-\t0\t" +
+            t + "Big Game V1.2.vpt\t" + date + "\t\t1\t",
         "VP\tnew\tMystery\t\tMystery\t?\t?\t?\t?\t\t\t0\t" + t + "Mystery.vpt\t" + date + "\t\t0\t",
-        "VP\tcrc\tBase Table\t16\t$383009BE\tTester\t1999\tMaker\tOriginal\tbase.jpg//fl2.jpg\tBaseRules\t1\t" + t +
-            "real/vp8_basetable16.vpt\t" + fileDateText(t + "real/vp8_basetable16.vpt") + "\t" + p.dir.path() +
-            "Rules/BaseRules.txt\t0\t",
+        "VP\tcrc\tBase "
+        "Table\t16\t$383009BE\tTester\t1999\tMaker\tOriginal\tbase.jpg//fl2.jpg\tBaseRules\t1\t" +
+            t + "real/vp8_basetable16.vpt\t" + fileDateText(t + "real/vp8_basetable16.vpt") + "\t" +
+            p.dir.path() + "Rules/BaseRules.txt\t0\t",
         "VP\tnew\tvp9_res_table\t\tvp9_res_table\t?\t?\t?\t?\t\t\t0\t" + t + "real/vp9_res_table.vpt\t" +
             fileDateText(t + "real/vp9_res_table.vpt") + "\t\t0\t",
         "FP\tname\tSpace\t2\tspace\tSam\t2005\t-\tOriginal\tsp.jpg\t?\t1\t" + t + "fp/Space Cadet.fpt\t" +
@@ -138,8 +141,7 @@ TEST_F(CliScan, ScanPrintsEveryTableFoundAsTheProgramMatchesIt) {
     for (std::size_t i = std::size(taken); i-- > 0;)
         rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(taken[i].row));
     EXPECT_EQ(rows, expected);
-    for (const std::string& line : first.lines())
-        EXPECT_EQ(fieldsOf(line).size(), 17u) << line;
+    for (const std::string& line : first.lines()) EXPECT_EQ(fieldsOf(line).size(), 17u) << line;
 
     // The caches were written: the second scan reads no table file and answers the same.
     CliRun second = runCommand({"--program-dir", p.dir.path(), "scan"});
@@ -246,14 +248,16 @@ TEST_F(CliScan, ScanFindsEveryTableFileExtensionInAnyCase) {
     };
     CliRun first = runCommand({"--program-dir", dir.path(), "scan"});
     ASSERT_EQ(first.status, 0) << first.err;
-    EXPECT_EQ(summary(first), (std::vector<std::string>{"VP name Big Game BIG GAME (Bally 1980) 1.2.VPX",
-                                                        "VP name Old Timer Old Timer.vpt", "VP crc Check crc.vpx",
-                                                        "FP name Rocket ROCKET.FPT", "FP new Unknown Unknown.fpt"}));
+    EXPECT_EQ(summary(first),
+              (std::vector<std::string>{"VP name Big Game BIG GAME (Bally 1980) 1.2.VPX",
+                                        "VP name Old Timer Old Timer.vpt", "VP crc Check crc.vpx",
+                                        "FP name Rocket ROCKET.FPT", "FP new Unknown Unknown.fpt"}));
     CliRun second = runCommand({"--program-dir", dir.path(), "scan"});
     ASSERT_EQ(second.status, 0) << second.err;
-    EXPECT_EQ(summary(second), (std::vector<std::string>{"VP cache Big Game BIG GAME (Bally 1980) 1.2.VPX",
-                                                         "VP cache Old Timer Old Timer.vpt", "VP cache Check crc.vpx",
-                                                         "FP cache Rocket ROCKET.FPT", "FP new Unknown Unknown.fpt"}));
+    EXPECT_EQ(summary(second),
+              (std::vector<std::string>{"VP cache Big Game BIG GAME (Bally 1980) 1.2.VPX",
+                                        "VP cache Old Timer Old Timer.vpt", "VP cache Check crc.vpx",
+                                        "FP cache Rocket ROCKET.FPT", "FP new Unknown Unknown.fpt"}));
 }
 
 namespace {
@@ -277,7 +281,11 @@ std::string unescaped(const std::string& field) {
 TEST_F(CliScan, NamesWithTabsAndLineBreaksStayInTheirRow) {
     ProgramDir p;
     const std::vector<std::string> names = {
-        "tab\there.vpt",  "line\nbreak.vpt", "carriage\rreturn.vpt", "back\\slash.vpt", "cr\r\nlf.vpt",
+        "tab\there.vpt",
+        "line\nbreak.vpt",
+        "carriage\rreturn.vpt",
+        "back\\slash.vpt",
+        "cr\r\nlf.vpt",
         // a name made to look like a row of its own
         "x\nVP\tcrc\tForged\t1\t$00000000\tA\t1999\tB\tOriginal\t\t\t0\t/etc/passwd\t2000-01-01\t\t1\t10.vpt",
     };
@@ -308,9 +316,9 @@ TEST_F(CliScan, AFifoInPlaceOfADataFileIsReportedNotWaitedFor) {
     // taken over again, and since the file cannot be read it is not rewritten either: that
     // failure is reported too (status 1) instead of replacing the user's lines.
     const Case cases[] = {
-        {"Tablecrate.dat", 1},        {"Tablecrate.FPdat", 1},       {"Tablecrate1.ini", 1},
-        {"Tablecrate.userdat", 1},    {"Tablecrate.FPuserdat", 0},   {"Tablecrate.matches", 0},
-        {"Tablecrate.FPmatches", 0},  {"Tablecrate.favourites", 0},  {"Tablecrate.FPfavourites", 0},
+        {"Tablecrate.dat", 1},         {"Tablecrate.FPdat", 1},         {"Tablecrate1.ini", 1},
+        {"Tablecrate.userdat", 1},     {"Tablecrate.FPuserdat", 0},     {"Tablecrate.matches", 0},
+        {"Tablecrate.FPmatches", 0},   {"Tablecrate.favourites", 0},    {"Tablecrate.FPfavourites", 0},
         {"Tablecrate.userratings", 0}, {"Tablecrate.FPuserratings", 0},
     };
     // A scan that waits for good ends the test process after a minute instead of keeping
@@ -361,7 +369,7 @@ TEST_F(CliScan, UnreadableCacheFavouritesAndRatingsAreLeftOutWithOneLineEach) {
         EXPECT_NE(first, std::string::npos) << file << "\n" << result.err;
         EXPECT_EQ(result.err.find(path, first + 1), std::string::npos) << file << "\n" << result.err;
     }
-    EXPECT_EQ(fieldsOf(result.lines()[0])[15], "0");  // no favourites this time
+    EXPECT_EQ(fieldsOf(result.lines()[0])[15], "0");     // no favourites this time
     EXPECT_EQ(fieldsOf(result.lines().back())[16], "");  // nor ratings
     // the dropped cache was written afresh
     CliRun again = runCommand({"--program-dir", p.dir.path(), "scan"});

@@ -17,7 +17,10 @@ TEST(CommandLine, LanguageAdminAndHelpFile) {
         {{"-lGerman"}, "German", false, "/opt/tc/TABLECRATEGERMAN.HLP"},
         {{"-lenglish"}, "english", false, "/opt/tc/TABLECRATE.HLP"},
         {{"-lFrench", "-admin", "-LSpanish"}, "Spanish", true, "/opt/tc/TABLECRATESPANISH.HLP"},
-        {{"x-ly"}, "ly", false, "/opt/tc/TABLECRATELY.HLP"},  // "-l" anywhere, language from the third character
+        {{"x-ly"},
+         "ly",
+         false,
+         "/opt/tc/TABLECRATELY.HLP"},  // "-l" anywhere, language from the third character
     };
     for (const auto& c : cases) {
         CommandLine line = parseCommandLine("/opt/tc", c.args);

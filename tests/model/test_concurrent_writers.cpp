@@ -1,7 +1,6 @@
 // Several processes on one program directory at once: every rewrite stays whole and no
 // read-change-write of a shared file loses another process's change.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "support/sharedcollection.h"
-#include "support/tempdir.h"
 #include "core/atomicfile.h"
 #include "core/programdirlock.h"
 #include "model/cli_in_process.h"
+#include "support/sharedcollection.h"
+#include "support/tempdir.h"
 
 namespace tc {
 namespace {
@@ -56,7 +55,8 @@ TEST(ConcurrentWriters, TwoScansAtOnceKeepEveryUserLine) {
     for (int run = 1; run <= concurrentRuns(); ++run) {
         collection.reset();
         const pid_t first = startCommandLine({"--program-dir", collection.programDir(), "scan"}, io / "err1");
-        const pid_t second = startCommandLine({"--program-dir", collection.programDir(), "scan"}, io / "err2");
+        const pid_t second =
+            startCommandLine({"--program-dir", collection.programDir(), "scan"}, io / "err2");
         ASSERT_TRUE(first > 0 && second > 0);
         const int firstStatus = exitStatusOf(first);
         const int secondStatus = exitStatusOf(second);
@@ -104,7 +104,9 @@ TEST(ConcurrentWriters, SimultaneousRewritesOfOneFileStayWhole) {
     }
     EXPECT_EQ(torn, 0) << "reads that found neither content";
     EXPECT_EQ(failed, 0) << "writers that could not write";
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+        1);
 }
 
 }  // namespace
@@ -160,7 +162,8 @@ TEST(ConcurrentWriters, LeftoversOfAKilledWriterGoAtTheNextStart) {
     std::vector<std::string> temporaries;
     for (const char* sub : {"", "Rules/"})
         for (const auto& entry : std::filesystem::directory_iterator(dir / sub))
-            if (isTemporaryFileName(entry.path().filename().string())) temporaries.push_back(entry.path().string());
+            if (isTemporaryFileName(entry.path().filename().string()))
+                temporaries.push_back(entry.path().string());
     ASSERT_EQ(temporaries.size(), 3u) << "two killed writers and one at work";
 
     removeLeftoversOfCrashedWriters(dir.path());
@@ -229,7 +232,8 @@ protected:
 // then fails with a clear message and exit status 1.
 TEST_F(CliLockWait, ScanFailsClearlyWhenTheLockStaysTaken) {
     LockHolder holder(collection.programDir());
-    const test::CommandRun scan = test::runCommand({"--program-dir", collection.programDir(), "--lock-wait", "0", "scan"});
+    const test::CommandRun scan =
+        test::runCommand({"--program-dir", collection.programDir(), "--lock-wait", "0", "scan"});
     EXPECT_EQ(scan.status, 1);
     EXPECT_NE(scan.err.find("is in use by another Tablecrate program"), std::string::npos) << scan.err;
     EXPECT_EQ(collection.userLines().size(), 10u) << "nothing written";
@@ -242,7 +246,8 @@ TEST_F(CliLockWait, ScanGoesOnWhenTheLockIsReleased) {
     struct ReleasingWhenTheScanWaits : std::stringbuf {
         explicit ReleasingWhenTheScanWaits(LockHolder& lockHolder) : holder(lockHolder) {}
         int sync() override {
-            if (str().find("tablecrate-cli: another Tablecrate program is writing in \"") != std::string::npos &&
+            if (str().find("tablecrate-cli: another Tablecrate program is writing in \"") !=
+                    std::string::npos &&
                 str().find("\"; waiting up to 600 s\n") != std::string::npos)
                 holder.release();
             return 0;
@@ -251,8 +256,8 @@ TEST_F(CliLockWait, ScanGoesOnWhenTheLockIsReleased) {
     } errBuffer(holder);
     std::ostream err(&errBuffer);
     std::ostringstream out;
-    const int status = cli::runCommandLine({"--program-dir", collection.programDir(), "--lock-wait", "600", "scan"},
-                                           out, err, "");
+    const int status = cli::runCommandLine(
+        {"--program-dir", collection.programDir(), "--lock-wait", "600", "scan"}, out, err, "");
     EXPECT_EQ(status, 0) << errBuffer.str();
     EXPECT_NE(errBuffer.str().find("waiting up to 600 s"), std::string::npos) << errBuffer.str();
     EXPECT_EQ(collection.userDatabaseFault(), "");

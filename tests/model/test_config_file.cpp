@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "support/tempdir.h"
-#include "support/scopedenv.h"
-#include "application/config_file.h"
 #include "application/appstate.h"
+#include "application/config_file.h"
 #include "core/errors.h"
 #include "core/text.h"
 #include "matching/matches.h"
-#include "support/scriptedprompts.h"
 #include "platform/secretstore.h"
+#include "support/scopedenv.h"
+#include "support/scriptedprompts.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 using test::ScopedEnv;
@@ -121,11 +121,12 @@ TEST_F(ConfigFile, SavedInTheCurrentFormatLineForLine) {
     defaults.programDir = dir.path();
     saveConfig(defaults);
     std::string text = file();
-    for (const char* line : {"\r\nTableDirs:\r\n###\r\nDisplayType: 2\r\n", "\r\nKillPPAfterPlay: 1\r\n",
-                             "\r\nSearchDirsRecursively: 0\r\n", "\r\nEmailSupport: 0\r\n", "\r\nSMTPPort: 25\r\n",
-                             "\r\nEmailAccountType: None\r\n", "\r\nVPDatFileSize: 0\r\n", "\r\nRatingAddress: \r\n",
-                             "\r\nVPSDatabaseURL: https://virtualpinballspreadsheet.github.io/vps-db/db/vpsdb.json\r\n",
-                             "\r\nPinMAMELibrary: \r\nPinMAMEPath: ~/.pinmame/\r\n"})
+    for (const char* line :
+         {"\r\nTableDirs:\r\n###\r\nDisplayType: 2\r\n", "\r\nKillPPAfterPlay: 1\r\n",
+          "\r\nSearchDirsRecursively: 0\r\n", "\r\nEmailSupport: 0\r\n", "\r\nSMTPPort: 25\r\n",
+          "\r\nEmailAccountType: None\r\n", "\r\nVPDatFileSize: 0\r\n", "\r\nRatingAddress: \r\n",
+          "\r\nVPSDatabaseURL: https://virtualpinballspreadsheet.github.io/vps-db/db/vpsdb.json\r\n",
+          "\r\nPinMAMELibrary: \r\nPinMAMEPath: ~/.pinmame/\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_FALSE(std::filesystem::exists(dir / "Tablecrate1.ini.new"));
 }
@@ -231,7 +232,8 @@ TEST_F(ConfigFile, PathsInsideTheProgramDirectoryMoveWithIt) {
     saveConfig(state);
     const std::string text = file();
     EXPECT_NE(text.find("\r\nVPPath: ./bin/VPinballX_GL\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\r\nTableDirs:\r\n./DemoTables/\r\n/tables/vp/\r\n./\r\n###\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nTableDirs:\r\n./DemoTables/\r\n/tables/vp/\r\n./\r\n###\r\n"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("\r\nAdditionalFlyersDir: ./more/flyers\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\nAdditionalRulesDir: rules/relative\r\n"), std::string::npos) << text;
 
@@ -242,7 +244,8 @@ TEST_F(ConfigFile, PathsInsideTheProgramDirectoryMoveWithIt) {
     ASSERT_TRUE(loadConfig(read));
     EXPECT_EQ(read.config.vpPath, copy.path() + "bin/VPinballX_GL");
     EXPECT_EQ(read.config.fpPath, "/opt/fp/Future Pinball.exe");
-    EXPECT_EQ(read.config.tableDirs, (std::vector<std::string>{copy.path() + "DemoTables/", "/tables/vp/", copy.path()}));
+    EXPECT_EQ(read.config.tableDirs,
+              (std::vector<std::string>{copy.path() + "DemoTables/", "/tables/vp/", copy.path()}));
     EXPECT_EQ(read.config.flyersDir, copy.path() + "more/flyers");
     EXPECT_EQ(read.config.rulesDir, "rules/relative");
 }
@@ -255,7 +258,8 @@ TEST_F(ConfigFile, TableDirectoriesAreKeptAsStored) {
     };
     const Case cases[] = {
         {crlf({"302", "TableDirs:", "/a/", "/b", "D:\\Tables\\", "###", "DisplayType: 3"}),
-         {"/a/", "/b", "D:\\Tables\\"}, 3},
+         {"/a/", "/b", "D:\\Tables\\"},
+         3},
         // LF line ends read too; blank lines in the list are no directories
         {"302\nTableDirs:\n/a/\n\n/b/\n###\nDisplayType: 3\n", {"/a/", "/b/"}, 3},
         {crlf({"302", "TableDirs:", "###", "DisplayType: 3"}), {}, 3},
@@ -301,9 +305,28 @@ TEST_F(ConfigFile, OlderFormatsAreRead) {
     EXPECT_EQ(state.config.tableDirs, (std::vector<std::string>{"/t1/", "/t2/"}));
 
     // a numbered file with every group
-    writeFile(crlf({"260", "/vp/vp.exe", "/t1/", "###", "4", "0", "1", "/flyers", "/rules", "1", "777", "1",
-                    "me@example.org", "smtp.example.org", "2525", "Simple Login", "me", "old secret", "unused",
-                    "1", "888", "11"}));
+    writeFile(crlf({"260",
+                    "/vp/vp.exe",
+                    "/t1/",
+                    "###",
+                    "4",
+                    "0",
+                    "1",
+                    "/flyers",
+                    "/rules",
+                    "1",
+                    "777",
+                    "1",
+                    "me@example.org",
+                    "smtp.example.org",
+                    "2525",
+                    "Simple Login",
+                    "me",
+                    "old secret",
+                    "unused",
+                    "1",
+                    "888",
+                    "11"}));
     AppState read;
     read.programDir = dir.path();
     read.vpDatFileSize = 777;
@@ -441,7 +464,8 @@ struct CachedCollection {
 };
 
 CachedCollection recordBothCaches(const test::TempDir& dir, AppState& state) {
-    CachedCollection c{dir.write("tables/a.vpt", "vp"), dir.write("tables/b.fpt", "fp"), dir.path() + "tables/"};
+    CachedCollection c{dir.write("tables/a.vpt", "vp"), dir.write("tables/b.fpt", "fp"),
+                       dir.path() + "tables/"};
     state.vpMatches = std::make_unique<TMatches>(dir.path(), Family::VisualPinball);
     state.fpMatches = std::make_unique<TMatches>(dir.path(), Family::FuturePinball);
     state.vpMatches->ensureDirectory(c.tables);
@@ -460,8 +484,9 @@ TEST_F(ConfigFile, OnlyTheCacheOfAChangedDatabaseIsDropped) {
         bool vpDropped, fpDropped;
     };
     const Case cases[] = {
-        {100, 200, 100, 200, false, false}, {100, 200, 150, 200, true, false}, {100, 200, 100, 250, false, true},
-        {100, 200, -1, 200, true, false},   {100, 200, 150, 250, true, true},
+        {100, 200, 100, 200, false, false}, {100, 200, 150, 200, true, false},
+        {100, 200, 100, 250, false, true},  {100, 200, -1, 200, true, false},
+        {100, 200, 150, 250, true, true},
     };
     for (const Case& c : cases) {
         dir.write("Tablecrate.matches", "");
@@ -546,9 +571,12 @@ TEST_F(ConfigFile, BadInputNeitherCrashesNorLosesTheConfiguration) {
         {"binary junk", withLines(12, {binary, binary + binary})},
         {"a megabyte line", withLines(10, {megabyte, "Unknown: " + megabyte})},
         {"no ###", without("###")},
-        {"damaged first line", replaced(0, "3\xff" "2")},
+        {"damaged first line", replaced(0,
+                                        "3\xff"
+                                        "2")},
         {"no first line", crlf(std::vector<std::string>(good.begin() + 1, good.end()))},
-        {"LF line ends", [&] {
+        {"LF line ends",
+         [&] {
              std::string text;
              for (const std::string& line : good) text += line + "\n";
              return text;

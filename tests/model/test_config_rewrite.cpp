@@ -1,27 +1,26 @@
 // When the configuration file is written again at load, and what survives a damaged file,
 // a lost or wrong key and a key others can read.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "support/tempdir.h"
-#include "support/scopedenv.h"
-#include "application/config_file.h"
 #include "application/appstate.h"
+#include "application/config_file.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "matching/matches.h"
-#include "support/scriptedprompts.h"
 #include "platform/secretstore.h"
+#include "support/scopedenv.h"
+#include "support/scriptedprompts.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 using test::ScopedEnv;
@@ -120,7 +119,8 @@ TEST_F(ConfigRewrite, ADamagedFileIsKeptAsBakAndTheCachesStay) {
         return joinLinesCrlf(lines);
     };
     auto replaced = [&](const std::string& from, const std::string& to) {
-        return edited([&](std::vector<std::string>& lines) { std::replace(lines.begin(), lines.end(), from, to); });
+        return edited(
+            [&](std::vector<std::string>& lines) { std::replace(lines.begin(), lines.end(), from, to); });
     };
     struct Case {
         const char* what;
@@ -129,10 +129,18 @@ TEST_F(ConfigRewrite, ADamagedFileIsKeptAsBakAndTheCachesStay) {
     };
     const std::string whole = joinLinesCrlf(good);
     const Case cases[] = {
-        {"TableDirs line damaged", replaced("TableDirs:", "Tab\xff" "eDirs:"), true},
+        {"TableDirs line damaged",
+         replaced("TableDirs:",
+                  "Tab\xff"
+                  "eDirs:"),
+         true},
         {"TableDirs without its colon", replaced("TableDirs:", "TableDirs"), true},
         {"no ###", replaced("###", ""), true},
-        {"damaged first line", replaced("302", "3\x01" "2"), true},
+        {"damaged first line",
+         replaced("302",
+                  "3\x01"
+                  "2"),
+         true},
         {"junk line", edited([](auto& lines) { lines.insert(lines.begin() + 8, "junk"); }), true},
         {"key of a later version", edited([](auto& lines) { lines.push_back("LaterKey: 1"); }), true},
         {"VP size no number", replaced("VPDatFileSize: 100", "VPDatFileSize: junk"), true},
@@ -146,14 +154,18 @@ TEST_F(ConfigRewrite, ADamagedFileIsKeptAsBakAndTheCachesStay) {
         {"both size lines gone", edited([](auto& lines) {
              std::erase(lines, "VPDatFileSize: 100");
              std::erase(lines, "FPDatFileSize: 200");
-         }), false},
-        {"LF line ends", [&] {
+         }),
+         false},
+        {"LF line ends",
+         [&] {
              std::string text;
              for (const std::string& line : good) text += line + "\n";
              return text;
-         }(), false},
+         }(),
+         false},
     };
-    const std::string cache = "302\r\n/tables/vp/\r\na.vpt\\A\\1\\2000-01-01 00:00:00\\$00000001\r\n\\\\\\\r\n";
+    const std::string cache =
+        "302\r\n/tables/vp/\r\na.vpt\\A\\1\\2000-01-01 00:00:00\\$00000001\r\n\\\\\\\r\n";
     for (const Case& c : cases) {
         dir.write("Tablecrate1.ini", c.content);
         dir.write("Tablecrate.matches", cache);
@@ -199,29 +211,33 @@ namespace {
 // What happens to the key between saving the password and the next start.
 struct KeyMishap {
     const char* what;
-    std::function<void(const std::string& keyFile, ScopedEnv*& otherHome, const std::string& elsewhere)> apply;
+    std::function<void(const std::string& keyFile, ScopedEnv*& otherHome, const std::string& elsewhere)>
+        apply;
 };
 
 }  // namespace
 
 TEST_F(ConfigRewrite, APasswordThatCannotBeOpenedIsKeptAsStored) {
     const KeyMishap mishaps[] = {
-        {"key moved away", [](const std::string& key, ScopedEnv*&, const std::string& elsewhere) {
-             fs::rename(key, elsewhere + "moved.key");
-         }},
-        {"another HOME", [](const std::string&, ScopedEnv*& other, const std::string& elsewhere) {
+        {"key moved away", [](const std::string& key, ScopedEnv*&,
+                              const std::string& elsewhere) { fs::rename(key, elsewhere + "moved.key"); }},
+        {"another HOME",
+         [](const std::string&, ScopedEnv*& other, const std::string& elsewhere) {
              other = new ScopedEnv("XDG_CONFIG_HOME", elsewhere + "other-home");
          }},
-        {"key of the wrong size", [](const std::string& key, ScopedEnv*&, const std::string&) {
+        {"key of the wrong size",
+         [](const std::string& key, ScopedEnv*&, const std::string&) {
              std::string bytes = test::TempDir::readFile(key);
              std::ofstream(key, std::ios::binary | std::ios::trunc) << bytes.substr(0, 31);
          }},
-        {"one bit flipped", [](const std::string& key, ScopedEnv*&, const std::string&) {
+        {"one bit flipped",
+         [](const std::string& key, ScopedEnv*&, const std::string&) {
              std::string bytes = test::TempDir::readFile(key);
              bytes[5] = static_cast<char>(bytes[5] ^ 0x10);
              std::ofstream(key, std::ios::binary | std::ios::trunc) << bytes;
          }},
-        {"key a symbolic link", [](const std::string& key, ScopedEnv*&, const std::string& elsewhere) {
+        {"key a symbolic link",
+         [](const std::string& key, ScopedEnv*&, const std::string& elsewhere) {
              fs::rename(key, elsewhere + "real.key");
              fs::create_symlink(elsewhere + "real.key", key);
          }},
@@ -268,21 +284,22 @@ TEST_F(ConfigRewrite, APasswordInTheClearWithoutAUsableKeyStillLoads) {
     other.write("blocked", "a file where the key's directory would be");
     ScopedEnv blocked("XDG_CONFIG_HOME", other.path() + "blocked");
     const std::string older = joinLinesCrlf({"302", "DisplayType: 3", "EmailAccountType: Simple Login",
-                                              "EmailAccount: me", "EmailPassword: plain old"});
+                                             "EmailAccount: me", "EmailPassword: plain old"});
     dir.write("Tablecrate1.ini", older);
     auto read = freshState();
     ASSERT_TRUE(loadConfig(*read));
     EXPECT_EQ(read->displayType, 3);
     EXPECT_EQ(read->config.password, "plain old");
     ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_NE(prompts.messages()[0].find("could not be protected"), std::string::npos) << prompts.messages()[0];
+    EXPECT_NE(prompts.messages()[0].find("could not be protected"), std::string::npos)
+        << prompts.messages()[0];
     EXPECT_EQ(prompts.messages()[0].find("plain old"), std::string::npos) << prompts.messages()[0];
     EXPECT_EQ(file(), older);  // left as it is: nothing lost, nothing new in the clear
 
     // the older positional format the same
-    const std::string oldest = joinLinesCrlf({"250", "/opt/vp/vp.exe", "/tables/", "###", "2", "1", "0", "", "",
-                                              "0", "100", "1", "me@example.org", "smtp.example.org", "25",
-                                              "Simple Login", "me", "plain older"});
+    const std::string oldest =
+        joinLinesCrlf({"250", "/opt/vp/vp.exe", "/tables/", "###", "2", "1", "0", "", "", "0", "100", "1",
+                       "me@example.org", "smtp.example.org", "25", "Simple Login", "me", "plain older"});
     dir.write("Tablecrate1.ini", oldest);
     auto oldRead = freshState();
     ASSERT_TRUE(loadConfig(*oldRead));

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/tempdir.h"
 #include "configuration/configurations.h"
 #include "support/scriptedprompts.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 
@@ -46,18 +46,21 @@ TEST(Configurations, ListFileIsReadAndWrittenAtTheEnd) {
     dir.write("TablecrateConfigs.ini", "Standard Configuration\r\nCabinet\nKids \xe9t\xe9\r\n");
     {
         TConfigurations configurations(dir.path());
-        EXPECT_EQ(configurations.configurationNames(), (Names{"Standard Configuration", "Cabinet", "Kids \xe9t\xe9"}));
+        EXPECT_EQ(configurations.configurationNames(),
+                  (Names{"Standard Configuration", "Cabinet", "Kids \xe9t\xe9"}));
         EXPECT_EQ(configurations.configurationCount(), 3);
         EXPECT_EQ(configurations.addConfiguration("Desk"), 4);
         EXPECT_EQ(configurations.addConfiguration(""), 5);
         // nothing is written before the end
         EXPECT_EQ(dir.read("TablecrateConfigs.ini"), "Standard Configuration\r\nCabinet\nKids \xe9t\xe9\r\n");
     }
-    EXPECT_EQ(dir.read("TablecrateConfigs.ini"), "Standard Configuration\r\nCabinet\r\nKids \xe9t\xe9\r\nDesk\r\n\r\n");
+    EXPECT_EQ(dir.read("TablecrateConfigs.ini"),
+              "Standard Configuration\r\nCabinet\r\nKids \xe9t\xe9\r\nDesk\r\n\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "TablecrateConfigs.ini.new"));
 
     TConfigurations again(dir.path());
-    EXPECT_EQ(again.configurationNames(), (Names{"Standard Configuration", "Cabinet", "Kids \xe9t\xe9", "Desk", ""}));
+    EXPECT_EQ(again.configurationNames(),
+              (Names{"Standard Configuration", "Cabinet", "Kids \xe9t\xe9", "Desk", ""}));
 }
 
 TEST(Configurations, NoListFileGivesAnEmptyListAndAnEmptyFile) {
@@ -103,7 +106,8 @@ TEST(Configurations, DeletingRenumbersTheFilesOfLaterConfigurations) {
         for (auto [now, before] : moves) {
             std::string a = "Tablecrate" + std::to_string(now), b = "Tablecrate" + std::to_string(before);
             files[a + ".ini"] = b + ".ini";
-            for (int d = 1; d <= 9; ++d) files[a + "D" + std::to_string(d) + ".ini"] = b + "D" + std::to_string(d) + ".ini";
+            for (int d = 1; d <= 9; ++d)
+                files[a + "D" + std::to_string(d) + ".ini"] = b + "D" + std::to_string(d) + ".ini";
         }
         return files;
     };
@@ -113,7 +117,11 @@ TEST(Configurations, DeletingRenumbersTheFilesOfLaterConfigurations) {
         {"first", {"A", "B", "C", "D"}, "A", {"B", "C", "D"}, filesOf({{1, 2}, {2, 3}, {3, 4}})},
         {"last renames nothing", {"A", "B", "C"}, "C", {"A", "B"}, filesOf({{1, 1}, {2, 2}})},
         {"unknown name", {"A", "B"}, "Z", {"A", "B"}, filesOf({{1, 1}, {2, 2}})},
-        {"the first of equal names", {"A", "x", "X", "B"}, "X", {"A", "X", "B"}, filesOf({{1, 1}, {2, 3}, {3, 4}})},
+        {"the first of equal names",
+         {"A", "x", "X", "B"},
+         "X",
+         {"A", "X", "B"},
+         filesOf({{1, 1}, {2, 3}, {3, 4}})},
         {"the only one", {"A"}, "a", {}, {}},
     };
     for (const Case& c : cases) {
@@ -177,9 +185,13 @@ TEST(Configurations, RenamingKeepsTheFileNumbers) {
 TEST(Configurations, NamesCompareWithoutRegardToCaseBeyondAscii) {
     test::TempDir dir;
     TConfigurations configurations(dir.path());
-    configurations.addConfiguration("\xc3\x9c" "ber");  // UTF-8
-    configurations.addConfiguration("\xc9t\xe9");       // Windows-1252
-    EXPECT_EQ(configurations.findConfiguration("\xc3\xbc" "BER"), 0);
+    configurations.addConfiguration(
+        "\xc3\x9c"
+        "ber");                                    // UTF-8
+    configurations.addConfiguration("\xc9t\xe9");  // Windows-1252
+    EXPECT_EQ(configurations.findConfiguration("\xc3\xbc"
+                                               "BER"),
+              0);
     EXPECT_EQ(configurations.findConfiguration("\xe9T\xc9"), 1);
     EXPECT_EQ(configurations.findConfiguration("ete"), -1);
 }
@@ -208,6 +220,7 @@ TEST(Configurations, WriteErrorsAtTheEndArePrintedNotThrown) {
     printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(printed, "");  // no attempt to write it
     ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_NE(prompts.messages()[0].find("TablecrateConfigs.ini"), std::string::npos) << prompts.messages()[0];
+    EXPECT_NE(prompts.messages()[0].find("TablecrateConfigs.ini"), std::string::npos)
+        << prompts.messages()[0];
     EXPECT_TRUE(std::filesystem::exists(dir / "unreadable/TablecrateConfigs.ini/keep"));
 }

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "support/tempdir.h"
 #include "core/errors.h"
 #include "matching/crc.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 
@@ -17,8 +17,7 @@ std::uint32_t referenceCrc(const std::string& bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char b : bytes) {
         crc ^= b;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
     }
     return crc ^ 0xFFFFFFFFu;
 }
@@ -41,12 +40,14 @@ TEST(Crc, ReferenceIsTheStandardCrc32) {
 }
 
 TEST(Crc, HexTextsKeepLeadingZeros) {
-    struct Case { std::uint32_t value; const char* word; const char* text; };
+    struct Case {
+        std::uint32_t value;
+        const char* word;
+        const char* text;
+    };
     const Case cases[] = {
-        {0x00000000u, "0000", "00000000"},
-        {0x00A1B2C3u, "B2C3", "00A1B2C3"},
-        {0xCBF43926u, "3926", "CBF43926"},
-        {0xFFFFFFFFu, "FFFF", "FFFFFFFF"},
+        {0x00000000u, "0000", "00000000"}, {0x00A1B2C3u, "B2C3", "00A1B2C3"},
+        {0xCBF43926u, "3926", "CBF43926"}, {0xFFFFFFFFu, "FFFF", "FFFFFFFF"},
         {0x0000000Fu, "000F", "0000000F"},
     };
     for (const Case& c : cases) {
@@ -58,21 +59,24 @@ TEST(Crc, HexTextsKeepLeadingZeros) {
 
 TEST(Crc, FileTextsAreTheStandardCrc32) {
     test::TempDir dir;
-    struct Case { std::string name; std::string content; std::string expected; };
+    struct Case {
+        std::string name;
+        std::string content;
+        std::string expected;
+    };
     const Case cases[] = {
         {"check.vpt", "123456789", "$CBF43926"},
         {"empty.vpt", "", "$00000000"},
         {"zeros.vpt", "t7450", "$0006CE5C"},  // upper digits zero stay
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(fileCrcText(dir.write(c.name, c.content)), c.expected) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(fileCrcText(dir.write(c.name, c.content)), c.expected) << c.name;
 }
 
 TEST(Crc, EveryByteCountsWhateverTheSize) {
     test::TempDir dir;
     // Around the original block size (10001), and around the size of one read.
-    const std::size_t sizes[] = {1, 10000, 10001, 10002, 20002, (1u << 20) - 1, 1u << 20, (1u << 20) + 1,
-                                 3 * (1u << 20) + 77};
+    const std::size_t sizes[] = {
+        1, 10000, 10001, 10002, 20002, (1u << 20) - 1, 1u << 20, (1u << 20) + 1, 3 * (1u << 20) + 77};
     for (std::size_t size : sizes) {
         std::string bytes = patterned(size);
         std::string path = dir.write("f" + std::to_string(size), bytes);

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "support/filesizelimit.h"
-#include "support/tempdir.h"
 #include "core/errors.h"
 #include "core/tabledb.h"
 #include "maintenance/csvexport.h"
+#include "support/filesizelimit.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 
@@ -32,11 +32,12 @@ TEST(CsvExport, HeaderAndValuesInTheChosenOrder) {
     TableRecord a = table({"bg.jpg", "f1.jpg", "", "f3.jpg"});
     TableRecord b = table({"", "", "f2.jpg", ""});
     std::vector<int> fields{9, 0, 8, 1, 7, 2, 3, 4, 5, 6};
-    EXPECT_EQ(exportText(fields, {&a, &b}),
-              "Rules File Name;Table Name;Flyer File Name(s);Version;Screenshot File Name;CRC32/File Name;Author;"
-              "Year;Company;Type\r\n"
-              "bgrules;Big Game;f1.jpg/f3.jpg;?;bg.jpg;$0A1B2C3D;Joe;1980;-;Historic\r\n"
-              "bgrules;Big Game;/f2.jpg;?;;$0A1B2C3D;Joe;1980;-;Historic\r\n");
+    EXPECT_EQ(
+        exportText(fields, {&a, &b}),
+        "Rules File Name;Table Name;Flyer File Name(s);Version;Screenshot File Name;CRC32/File Name;Author;"
+        "Year;Company;Type\r\n"
+        "bgrules;Big Game;f1.jpg/f3.jpg;?;bg.jpg;$0A1B2C3D;Joe;1980;-;Historic\r\n"
+        "bgrules;Big Game;/f2.jpg;?;;$0A1B2C3D;Joe;1980;-;Historic\r\n");
 }
 
 struct CellCase {

@@ -1,17 +1,14 @@
 // Data files that are missing their header, cannot be read, or are no regular files at
 // all: nothing is lost, nothing waits for good, and every file left out is said once.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/fifo.h"
-#include "support/tempdir.h"
-#include "configuration/configurations.h"
 #include "application/appstate.h"
+#include "configuration/configurations.h"
 #include "core/errors.h"
 #include "core/favourites.h"
 #include "core/fileops.h"
@@ -20,8 +17,10 @@
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "matching/progress.h"
+#include "support/fifo.h"
 #include "support/scriptedprompts.h"
 #include "support/tablelists.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 namespace fs = std::filesystem;
@@ -36,9 +35,12 @@ enum class Unreadable { ReadFails, Directory, Fifo };
 
 const char* nameOf(Unreadable kind) {
     switch (kind) {
-    case Unreadable::ReadFails: return "ReadFails";
-    case Unreadable::Directory: return "Directory";
-    case Unreadable::Fifo: return "Fifo";
+        case Unreadable::ReadFails:
+            return "ReadFails";
+        case Unreadable::Directory:
+            return "Directory";
+        case Unreadable::Fifo:
+            return "Fifo";
     }
     return "";
 }
@@ -49,9 +51,12 @@ struct UnreadableFile {
     std::unique_ptr<test::FifoWithWriter> fifo;
     UnreadableFile(const std::string& path, Unreadable kind, const std::string& content) {
         fs::remove(path);
-        if (kind == Unreadable::ReadFails) fs::create_symlink("/proc/self/mem", path);
-        else if (kind == Unreadable::Directory) fs::create_directory(path);
-        else fifo = std::make_unique<test::FifoWithWriter>(path, content);
+        if (kind == Unreadable::ReadFails)
+            fs::create_symlink("/proc/self/mem", path);
+        else if (kind == Unreadable::Directory)
+            fs::create_directory(path);
+        else
+            fifo = std::make_unique<test::FifoWithWriter>(path, content);
     }
 };
 
@@ -104,7 +109,8 @@ TEST_P(UnreadableDataFile, AMatchCacheIsDroppedWithOneWarning) {
     for (Family family : {Family::VisualPinball, Family::FuturePinball}) {
         test::TempDir dir;
         const std::string path = dir / TMatches::fileNameFor(family);
-        UnreadableFile unreadable(path, GetParam(), "302\r\n/t/\r\na.vpt\\A\\1\\2000-01-01 00:00:00\\$1\r\n\\\\\\\r\n");
+        UnreadableFile unreadable(path, GetParam(),
+                                  "302\r\n/t/\r\na.vpt\\A\\1\\2000-01-01 00:00:00\\$1\r\n\\\\\\\r\n");
         ScriptedPrompts prompts;
         PromptsScope scope(prompts);
         {
@@ -147,7 +153,8 @@ TEST_P(UnreadableDataFile, FavouritesAndRatingsAreLeftOutAndNamed) {
 
         ASSERT_NO_THROW(applyFavouritesAndRatings(state)) << file;
         ASSERT_EQ(state.unreadableDataFiles.size(), 1u) << file;
-        EXPECT_NE(state.unreadableDataFiles[0].find(dir / file), std::string::npos) << state.unreadableDataFiles[0];
+        EXPECT_NE(state.unreadableDataFiles[0].find(dir / file), std::string::npos)
+            << state.unreadableDataFiles[0];
         // the other three files still count
         const std::string name = file;
         EXPECT_EQ(vp->info.favourite, name == "Tablecrate.favourites" ? 0 : 1) << file;

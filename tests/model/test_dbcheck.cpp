@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <random>
 
-#include "support/casename.h"
-#include "support/tempdir.h"
 #include "application/appstate.h"
 #include "core/errors.h"
 #include "core/fields.h"
 #include "core/text.h"
 #include "maintenance/dbcheck.h"
 #include "matching/progress.h"
+#include "support/casename.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 
@@ -59,12 +59,12 @@ std::string literalCheck(const std::vector<std::string>& file, bool futurePinbal
             } else {
                 bool lCrc = search[0] == '$', nCrc = nSearch[0] == '$';
                 if (name == nName && version == nVersion && !version.empty() && (lCrc || nCrc))
-                    out += "Error: Data base contains two entries with table " + q + name + q + ", version " + q +
-                           version + q + "!\r\n       They have to differ!\r\n";
+                    out += "Error: Data base contains two entries with table " + q + name + q + ", version " +
+                           q + version + q + "!\r\n       They have to differ!\r\n";
                 if (lCrc && nCrc && search == nSearch)
-                    out += "Error: CRC value is the same for table " + q + name + q + ", version " + q + version +
-                           q + " and for table\r\n       " + q + nName + q + ", version " + q + nVersion + q +
-                           "!\r\n";
+                    out += "Error: CRC value is the same for table " + q + name + q + ", version " + q +
+                           version + q + " and for table\r\n       " + q + nName + q + ", version " + q +
+                           nVersion + q + "!\r\n";
             }
         }
         std::string s = asciiUpper(search);
@@ -75,7 +75,8 @@ std::string literalCheck(const std::vector<std::string>& file, bool futurePinbal
             if (value == s)
                 out += "Error: Search string " + q + s + q + " for table " + q + name + " " + version + q +
                        "\r\n       is the same than the search string of table " + q +
-                       getField(file[k], 1, '\\') + q + "!\r\n       They have to differ so that both can be found!\r\n";
+                       getField(file[k], 1, '\\') + q +
+                       "!\r\n       They have to differ so that both can be found!\r\n";
             break;
         }
     }
@@ -84,7 +85,8 @@ std::string literalCheck(const std::vector<std::string>& file, bool futurePinbal
 
 std::string vpLine(const std::string& name, const std::string& version, const std::string& search,
                    const std::string& pictures = "a.jpg", const std::string& mark = "") {
-    return name + "\\" + version + "\\" + search + "\\au\\1990\\Co\\Original\\" + pictures + "\\r\\y\\" + mark + "\\";
+    return name + "\\" + version + "\\" + search + "\\au\\1990\\Co\\Original\\" + pictures + "\\r\\y\\" +
+           mark + "\\";
 }
 
 // A database of few distinct names, versions and search strings, so that neighbours,
@@ -92,8 +94,8 @@ std::string vpLine(const std::string& name, const std::string& version, const st
 std::vector<std::string> randomDatabase(std::mt19937& random, std::size_t count, bool futurePinball) {
     const char* names[] = {"Alpha", "Beta", "Gamma", "alpha", ""};
     const char* versions[] = {"1.0", "2.0", "", "1.0"};
-    const char* searches[] = {"$0000ABCD", "$0000ABCD", "$1234ABCD", "star", "STAR", "starship", "ship",
-                              "", "Star Trek", "trek", "$FFFFFFFF"};
+    const char* searches[] = {"$0000ABCD", "$0000ABCD", "$1234ABCD", "star", "STAR",     "starship",
+                              "ship",      "",          "Star Trek", "trek", "$FFFFFFFF"};
     const char* pictures[] = {"a.jpg", "?", "-", "shot", "a.jpg/b", "x.jpg//c.jpg", "", "d\\e.f"};
     const char* marks[] = {"", "x", "long mark", "abc"};
     std::vector<std::string> lines;
@@ -103,10 +105,10 @@ std::vector<std::string> randomDatabase(std::mt19937& random, std::size_t count,
             lines.push_back(lines[random() % lines.size()]);  // an identical line
             continue;
         }
-        std::string line = futurePinball
-                               ? std::string(pick(names)) + "\\" + pick(versions) + "\\" + pick(searches) +
-                                     "\\au\\1990\\Co\\Original\\" + pick(pictures) + "\\r\\y"
-                               : vpLine(pick(names), pick(versions), pick(searches), pick(pictures), pick(marks));
+        std::string line =
+            futurePinball ? std::string(pick(names)) + "\\" + pick(versions) + "\\" + pick(searches) +
+                                "\\au\\1990\\Co\\Original\\" + pick(pictures) + "\\r\\y"
+                          : vpLine(pick(names), pick(versions), pick(searches), pick(pictures), pick(marks));
         if (random() % 10 == 0) line.pop_back();  // one field short
         if (random() % 15 == 0) line.clear();
         lines.push_back(line);
@@ -121,8 +123,10 @@ TEST(DatabaseCheck, OnePassEqualsTheLiteralCheckOnRandomDatabases) {
     for (int round = 0; round < 300; ++round) {
         bool futurePinball = round % 3 == 0;
         std::vector<std::string> lines = randomDatabase(random, 1 + random() % 60, futurePinball);
-        ASSERT_EQ(checkDatabaseLines(lines, futurePinball ? Family::FuturePinball : Family::VisualPinball), literalCheck(lines, futurePinball))
-            << "round " << round << ":\n" << joinLinesCrlf(lines);
+        ASSERT_EQ(checkDatabaseLines(lines, futurePinball ? Family::FuturePinball : Family::VisualPinball),
+                  literalCheck(lines, futurePinball))
+            << "round " << round << ":\n"
+            << joinLinesCrlf(lines);
     }
 }
 
@@ -136,7 +140,9 @@ void PrintTo(const CheckCase& checkCase, std::ostream* out) { *out << checkCase.
 
 class DatabaseCheckCases : public ::testing::TestWithParam<CheckCase> {};
 
-TEST_P(DatabaseCheckCases, Report) { EXPECT_EQ(checkDatabaseLines(GetParam().lines, Family::VisualPinball), GetParam().expected); }
+TEST_P(DatabaseCheckCases, Report) {
+    EXPECT_EQ(checkDatabaseLines(GetParam().lines, Family::VisualPinball), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, DatabaseCheckCases,
@@ -146,23 +152,27 @@ INSTANTIATE_TEST_SUITE_P(
                   {"A\\1\\$00000001\\au\\1990\\Co\\Original\\a.jpg\\r\\y"},
                   "Error: Table information for table \"A 1\" contains 10 entries!\r\n"},
         CheckCase{"QuestionMarkAndDashPassTheSuffixTest",
-                  {vpLine("A", "1", "$00000001", "?"), vpLine("B", "1", "$00000002", "-")}, ""},
-        CheckCase{"PictureWithoutExtension",
-                  {vpLine("A", "1", "$00000001", "a.jpg/shot")},
-                  "Error: File name of screenshot or flyer(s) of Table \"A\", version 1 contains no suffix!\r\n"},
+                  {vpLine("A", "1", "$00000001", "?"), vpLine("B", "1", "$00000002", "-")},
+                  ""},
+        CheckCase{
+            "PictureWithoutExtension",
+            {vpLine("A", "1", "$00000001", "a.jpg/shot")},
+            "Error: File name of screenshot or flyer(s) of Table \"A\", version 1 contains no suffix!\r\n"},
         CheckCase{"LongMark",
                   {vpLine("A", "1", "$00000001", "a.jpg", "abcd")},
                   "Warning: Table \"A\" with version information of \"1\" has a long DDSpecial field of\r\n"
                   "   abcd\r\n"},
         CheckCase{"SameNameAndVersionWithoutChecksumPass",
-                  {vpLine("A", "1", "alpha"), vpLine("A", "1", "beta")}, ""},
+                  {vpLine("A", "1", "alpha"), vpLine("A", "1", "beta")},
+                  ""},
         CheckCase{"SameNameAndVersionWithChecksum",
                   {vpLine("A", "1", "alpha"), vpLine("A", "1", "$00000001")},
                   "Error: Data base contains two entries with table \"A\", version \"1\"!\r\n"
                   "       They have to differ!\r\n"},
-        CheckCase{"SameChecksumOnlyWhenAdjacent",
-                  {vpLine("A", "1", "$00000001"), vpLine("B", "1", "$00000002"), vpLine("C", "1", "$00000001")},
-                  ""},
+        CheckCase{
+            "SameChecksumOnlyWhenAdjacent",
+            {vpLine("A", "1", "$00000001"), vpLine("B", "1", "$00000002"), vpLine("C", "1", "$00000001")},
+            ""},
         CheckCase{"SameChecksumAdjacent",
                   {vpLine("A", "1", "$00000001"), vpLine("C", "1", "$00000001")},
                   "Error: CRC value is the same for table \"A\", version \"1\" and for table\r\n"
@@ -176,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "       is the same than the search string of table \"C\"!\r\n"
                   "       They have to differ so that both can be found!\r\n"},
         CheckCase{"LongerSearchStringStopsTheTestBeforeAnExactDuplicate",
-                  {vpLine("A", "1", "star"), vpLine("B", "1", "starship"), vpLine("C", "1", "star")}, ""}),
+                  {vpLine("A", "1", "star"), vpLine("B", "1", "starship"), vpLine("C", "1", "star")},
+                  ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DatabaseCheck, MissingFileIsReported) {
@@ -191,7 +202,8 @@ TEST(DatabaseCheck, MissingFileIsReported) {
 
 TEST(DatabaseCheck, FileWithoutProblems) {
     test::TempDir dir;
-    dir.write("Tablecrate.dat", vpLine("A", "1", "$00000001") + "\r\n" + vpLine("B", "1", "$00000002") + "\n");
+    dir.write("Tablecrate.dat",
+              vpLine("A", "1", "$00000001") + "\r\n" + vpLine("B", "1", "$00000002") + "\n");
     AppState state;
     state.programDir = dir.path();
     struct CountingProgress : ProgressSink {

@@ -2,18 +2,17 @@
 // lines written for every display type; the preview file lookup; the rules text.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 
-#include <map>
-
-#include "support/casename.h"
-#include "support/scopedenv.h"
-#include "support/tempdir.h"
 #include "core/errors.h"
 #include "core/text.h"
 #include "display/preview.h"
 #include "display/rulestext.h"
 #include "display/settings.h"
+#include "support/casename.h"
+#include "support/scopedenv.h"
+#include "support/tempdir.h"
 
 namespace tc {
 namespace {
@@ -52,7 +51,8 @@ std::vector<std::string> describe(const std::vector<SettingItem>& items) {
             text += item.text;
         } else if (item.key == SettingKey::ColWidths) {
             for (std::size_t c = 0; c < 8; ++c)
-                text += (c ? "," : "") + (item.widths[c] ? std::to_string(*item.widths[c]) : std::string("_"));
+                text +=
+                    (c ? "," : "") + (item.widths[c] ? std::to_string(*item.widths[c]) : std::string("_"));
         } else {
             text += std::to_string(item.number);
         }
@@ -77,9 +77,17 @@ TEST(DisplayLayout, ViewAndPreviewOfEachType) {
         int type;
         DisplayView view;
         PreviewPolicy preview;
-    } cases[] = {{0, List, None},  {1, Grid, None},  {2, Grid, Panel},           {3, Grid, SeparateWindows},
-                 {4, List, SeparateWindows}, {5, Tree, None}, {6, Tree, Panel}, {7, Tree, SeparateWindows},
-                 {8, List, Panel}, {42, List, Panel}, {-1, List, Panel}};
+    } cases[] = {{0, List, None},
+                 {1, Grid, None},
+                 {2, Grid, Panel},
+                 {3, Grid, SeparateWindows},
+                 {4, List, SeparateWindows},
+                 {5, Tree, None},
+                 {6, Tree, Panel},
+                 {7, Tree, SeparateWindows},
+                 {8, List, Panel},
+                 {42, List, Panel},
+                 {-1, List, Panel}};
     for (const auto& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type));
         const DisplayLayout layout = displayLayout(c.type);
@@ -163,11 +171,21 @@ DisplaySettingsValues sampleValues() {
     return values;
 }
 
-const std::vector<std::string> kGridLines = {"SelectedColumn: 5", "SmallestFirst: 0", "ColWidths:", "140", "16",
-                                             "140", "30", "56", "64", "58", "300", "###"};
-const std::vector<std::string> kWindowLines = {"ScreenshotLeft: 300", "ScreenshotTop: 0", "ScreenshotWidth: 490",
-                                               "ScreenshotHeight: 400", "RulesLeft: 0", "RulesTop: 400",
-                                               "RulesWidth: 790", "RulesHeight: 200"};
+const std::vector<std::string> kGridLines = {"SelectedColumn: 5",
+                                             "SmallestFirst: 0",
+                                             "ColWidths:",
+                                             "140",
+                                             "16",
+                                             "140",
+                                             "30",
+                                             "56",
+                                             "64",
+                                             "58",
+                                             "300",
+                                             "###"};
+const std::vector<std::string> kWindowLines = {
+    "ScreenshotLeft: 300", "ScreenshotTop: 0", "ScreenshotWidth: 490", "ScreenshotHeight: 400",
+    "RulesLeft: 0",        "RulesTop: 400",    "RulesWidth: 790",      "RulesHeight: 200"};
 
 std::vector<std::string> join(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -176,9 +194,17 @@ std::vector<std::string> join(std::vector<std::string> a, const std::vector<std:
 
 TEST_P(DisplaySettingsWrite, CommonPartThenOwnLines) {
     const WrittenCase& c = GetParam();
-    std::vector<std::string> expected = {"302",          "Left: 10",   "Top: -20", "Width: 300",
-                                         "Height: 400",  "ShowTT: 1",  "HiddenTypes:", "Historic",
-                                         "Original",     "###",        "LastSelectedTable: Big Game/1.2/VPinMame"};
+    std::vector<std::string> expected = {"302",
+                                         "Left: 10",
+                                         "Top: -20",
+                                         "Width: 300",
+                                         "Height: 400",
+                                         "ShowTT: 1",
+                                         "HiddenTypes:",
+                                         "Historic",
+                                         "Original",
+                                         "###",
+                                         "LastSelectedTable: Big Game/1.2/VPinMame"};
     expected = join(expected, c.ownLines);
     EXPECT_EQ(displaySettingsLines(c.type, sampleValues()), expected);
 
@@ -191,8 +217,12 @@ TEST_P(DisplaySettingsWrite, CommonPartThenOwnLines) {
     std::optional<std::vector<SettingItem>> items = readDisplaySettings(path, c.type);
     ASSERT_TRUE(items);
     std::vector<std::string> read = describe(*items);
-    std::vector<std::string> common = {"Left=10",     "Top=-20", "Width=300", "Height=400",
-                                       "ShowTT=1",    "HiddenTypes=Historic,Original",
+    std::vector<std::string> common = {"Left=10",
+                                       "Top=-20",
+                                       "Width=300",
+                                       "Height=400",
+                                       "ShowTT=1",
+                                       "HiddenTypes=Historic,Original",
                                        "LastSelectedTable=Big Game/1.2/VPinMame"};
     ASSERT_GE(read.size(), common.size());
     EXPECT_EQ(std::vector<std::string>(read.begin(), read.begin() + 7), common);
@@ -206,18 +236,22 @@ INSTANTIATE_TEST_SUITE_P(
                       WrittenCase{3, join(kWindowLines, kGridLines)},
                       WrittenCase{4, join(kWindowLines, {"TTWidth: 220"})},
                       WrittenCase{7, join(kWindowLines, {"TTWidth: 220", "SortType: 3"})}),
-    [](const ::testing::TestParamInfo<WrittenCase>& info) { return "Type" + std::to_string(info.param.type); });
+    [](const ::testing::TestParamInfo<WrittenCase>& info) {
+        return "Type" + std::to_string(info.param.type);
+    });
 
 TEST(DisplaySettingsRead, OwnKeysOfEachTypeComeBack) {
     const DisplaySettingsValues values = sampleValues();
     auto tail = [&](int type) {
-        std::vector<std::string> read = describe(parseDisplaySettings(displaySettingsLines(type, values), type));
+        std::vector<std::string> read =
+            describe(parseDisplaySettings(displaySettingsLines(type, values), type));
         return std::vector<std::string>(read.begin() + 7, read.end());
     };
-    const std::vector<std::string> grid = {"SelectedColumn=5", "SmallestFirst=0", "ColWidths=140,16,140,30,56,64,58,300"};
-    const std::vector<std::string> windows = {"ScreenshotLeft=300", "ScreenshotTop=0", "ScreenshotWidth=490",
-                                              "ScreenshotHeight=400", "RulesLeft=0", "RulesTop=400",
-                                              "RulesWidth=790", "RulesHeight=200"};
+    const std::vector<std::string> grid = {"SelectedColumn=5", "SmallestFirst=0",
+                                           "ColWidths=140,16,140,30,56,64,58,300"};
+    const std::vector<std::string> windows = {
+        "ScreenshotLeft=300", "ScreenshotTop=0", "ScreenshotWidth=490", "ScreenshotHeight=400",
+        "RulesLeft=0",        "RulesTop=400",    "RulesWidth=790",      "RulesHeight=200"};
     EXPECT_EQ(tail(0), std::vector<std::string>{"TTWidth=220"});
     EXPECT_EQ(tail(5), (std::vector<std::string>{"TTWidth=220", "SortType=3"}));
     EXPECT_EQ(tail(1), grid);
@@ -231,16 +265,19 @@ TEST(DisplaySettingsRead, OwnKeysOfEachTypeComeBack) {
 
 TEST(DisplaySettingsRead, KeysOfOtherTypesAreIgnored) {
     // A simple list knows nothing of sort types, column widths or separate windows.
-    std::vector<std::string> lines = {"302", "SortType: 4", "RightWidth: 10", "ColWidths:", "1", "###",
-                                      "ScreenshotLeft: 5", "TTWidth: 99", "Unknown: 1", "no colon here"};
+    std::vector<std::string> lines = {
+        "302", "SortType: 4",       "RightWidth: 10", "ColWidths:", "1",
+        "###", "ScreenshotLeft: 5", "TTWidth: 99",    "Unknown: 1", "no colon here"};
     EXPECT_EQ(describe(parseDisplaySettings(lines, 0)), std::vector<std::string>{"TTWidth=99"});
 }
 
 TEST(DisplaySettingsRead, ValuesAfterColonAndBlank) {
-    std::vector<std::string> lines = {"302", "Left: 12", "Top:7", "Width: x12", "Height: -3", "LastSelectedTable: a:b/1/c"};
+    std::vector<std::string> lines = {"302",        "Left: 12",   "Top:7",
+                                      "Width: x12", "Height: -3", "LastSelectedTable: a:b/1/c"};
     // "Top:7": the character after the colon is skipped, so the value is empty: 0.
-    EXPECT_EQ(describe(parseDisplaySettings(lines, 8)),
-              (std::vector<std::string>{"Left=12", "Top=0", "Width=0", "Height=-3", "LastSelectedTable=a:b/1/c"}));
+    EXPECT_EQ(
+        describe(parseDisplaySettings(lines, 8)),
+        (std::vector<std::string>{"Left=12", "Top=0", "Width=0", "Height=-3", "LastSelectedTable=a:b/1/c"}));
 }
 
 TEST(DisplaySettingsRead, SingleLeftLineChangesOnlyTheLeftEdge) {
@@ -255,8 +292,8 @@ TEST(DisplaySettingsRead, HiddenTypesBlockWithoutEndLosesItsLastLine) {
 }
 
 TEST(DisplaySettingsRead, ColumnWidthsBeyondTheEighthAreIgnored) {
-    std::vector<std::string> lines = {"302", "ColWidths:", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "###",
-                                      "SelectedColumn: 2"};
+    std::vector<std::string> lines = {"302", "ColWidths:", "1", "2", "3",  "4",   "5",
+                                      "6",   "7",          "8", "9", "10", "###", "SelectedColumn: 2"};
     EXPECT_EQ(describe(parseDisplaySettings(lines, 1)),
               (std::vector<std::string>{"ColWidths=1,2,3,4,5,6,7,8", "SelectedColumn=2"}));
     // Fewer widths leave the other columns as they are.
@@ -296,45 +333,46 @@ INSTANTIATE_TEST_SUITE_P(
         OlderCase{"simple tree: hidden types to ###, then the sort type",
                   5,
                   {"250", "1", "2", "3", "4", "220", "1", "Hidden", "Historic", "###", "6"},
-                  {"Left=1", "Top=2", "Width=3", "Height=4", "TTWidth=220", "ShowTT=1", "HiddenTypes=Historic",
-                   "SortType=6"}},
+                  {"Left=1", "Top=2", "Width=3", "Height=4", "TTWidth=220", "ShowTT=1",
+                   "HiddenTypes=Historic", "SortType=6"}},
         OlderCase{"compact tree without sort type",
                   6,
                   {"250", "1", "2", "3", "4", "486", "0", "Hidden", "###"},
                   {"Left=1", "Top=2", "Width=3", "Height=4", "RightWidth=486", "ShowTT=0", "HiddenTypes="}},
         OlderCase{"list multi window",
                   4,
-                  {"250", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "220", "1", "Hidden", "Original"},
+                  {"250", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "220", "1", "Hidden",
+                   "Original"},
                   {"Left=1", "Top=2", "Width=3", "Height=4", "ScreenshotLeft=5", "ScreenshotTop=6",
                    "ScreenshotWidth=7", "ScreenshotHeight=8", "RulesLeft=9", "RulesTop=10", "RulesWidth=11",
                    "RulesHeight=12", "TTWidth=220", "ShowTT=1", "HiddenTypes=Original"}},
         OlderCase{"tree multi window with sort type",
                   7,
-                  {"250", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "220", "0", "Hidden", "A",
-                   "###", "2"},
+                  {"250", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "220", "0", "Hidden",
+                   "A", "###", "2"},
                   {"Left=1", "Top=2", "Width=3", "Height=4", "ScreenshotLeft=5", "ScreenshotTop=6",
                    "ScreenshotWidth=7", "ScreenshotHeight=8", "RulesLeft=9", "RulesTop=10", "RulesWidth=11",
                    "RulesHeight=12", "TTWidth=220", "ShowTT=0", "HiddenTypes=A", "SortType=2"}},
         OlderCase{"simple grid from 245 on: widths from column 0, column 7 preset",
                   1,
                   {"250", "1", "2", "3", "4", "1", "3", "0", "Widths", "10", "11", "12", "###", "Historic"},
-                  {"Left=1", "Top=2", "Width=3", "Height=4", "ShowTT=1", "SelectedColumn=3", "SmallestFirst=0",
-                   "ColWidths=10,11,12,_,_,_,_,300", "HiddenTypes=Historic"}},
+                  {"Left=1", "Top=2", "Width=3", "Height=4", "ShowTT=1", "SelectedColumn=3",
+                   "SmallestFirst=0", "ColWidths=10,11,12,_,_,_,_,300", "HiddenTypes=Historic"}},
         OlderCase{"simple grid below 245: widths from column 1, then column 0 takes it and column 1 is 16",
                   1,
                   {"240", "1", "2", "3", "4", "0", "2", "1", "Widths", "150", "20", "30", "###"},
-                  {"Left=1", "Top=2", "Width=3", "Height=4", "ShowTT=0", "SelectedColumn=2", "SmallestFirst=1",
-                   "ColWidths=150,16,20,30,_,_,_,300", "HiddenTypes="}},
+                  {"Left=1", "Top=2", "Width=3", "Height=4", "ShowTT=0", "SelectedColumn=2",
+                   "SmallestFirst=1", "ColWidths=150,16,20,30,_,_,_,300", "HiddenTypes="}},
         OlderCase{"compact grid below 200: two lines skipped, a trailing block skipped",
                   2,
-                  {"150", "1", "2", "3", "4", "490", "1", "0", "1", "x", "y", "Widths", "150", "20", "###", "z",
-                   "skipped", "###", "Original"},
+                  {"150", "1", "2", "3", "4", "490", "1", "0", "1", "x", "y", "Widths", "150", "20", "###",
+                   "z", "skipped", "###", "Original"},
                   {"Left=1", "Top=2", "Width=3", "Height=4", "RightWidth=490", "ShowTT=1", "SelectedColumn=0",
                    "SmallestFirst=1", "ColWidths=150,16,20,_,_,_,_,300", "HiddenTypes=Original"}},
         OlderCase{"grid multi window with both separate windows",
                   3,
-                  {"260", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "0", "1", "1", "Widths",
-                   "100", "###"},
+                  {"260", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "0", "1", "1",
+                   "Widths", "100", "###"},
                   {"Left=1", "Top=2", "Width=3", "Height=4", "ScreenshotLeft=5", "ScreenshotTop=6",
                    "ScreenshotWidth=7", "ScreenshotHeight=8", "RulesLeft=9", "RulesTop=10", "RulesWidth=11",
                    "RulesHeight=12", "ShowTT=0", "SelectedColumn=1", "SmallestFirst=1",
@@ -355,10 +393,12 @@ TEST(DisplaySettingsDefaults, PerType) {
     EXPECT_EQ(describe(defaultDisplaySettings(4, 1280)),
               (std::vector<std::string>{"Left=0", "Top=0", "Width=300", "Height=400", "TTWidth=220",
                                         "ScreenshotLeft=300", "ScreenshotTop=0", "ScreenshotWidth=490",
-                                        "ScreenshotHeight=400", "RulesLeft=0", "RulesTop=400", "RulesWidth=790",
-                                        "RulesHeight=200"}));
-    const std::vector<std::string> grid = {"ColWidths=140,16,140,30,56,64,58,300", "SelectedColumn=0", "SmallestFirst=1"};
-    EXPECT_EQ(describe(defaultDisplaySettings(1, 1280)), join({"Left=0", "Top=0", "Width=524", "Height=400"}, grid));
+                                        "ScreenshotHeight=400", "RulesLeft=0", "RulesTop=400",
+                                        "RulesWidth=790", "RulesHeight=200"}));
+    const std::vector<std::string> grid = {"ColWidths=140,16,140,30,56,64,58,300", "SelectedColumn=0",
+                                           "SmallestFirst=1"};
+    EXPECT_EQ(describe(defaultDisplaySettings(1, 1280)),
+              join({"Left=0", "Top=0", "Width=524", "Height=400"}, grid));
     // The compact grid takes the screen width, at most 1024.
     EXPECT_EQ(describe(defaultDisplaySettings(2, 1280)),
               join(join({"Left=0", "Top=50", "Width=1024", "Height=462"}, grid), {"RightWidth=490"}));
@@ -470,7 +510,9 @@ TEST(RulesText, StripRtfKeepsTheVisibleText) {
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
         "{\\*\\generator Writer;}\\pard\\b Rules\\b0\\par Hit the \\'e9toile ramp\\tab twice\\par "
         "Brace \\{ and \\\\ back\\par \\u8364?5 bonus}";
-    EXPECT_EQ(stripRtf(rtf), "Rules\nHit the \xC3\xA9toile ramp\ttwice\nBrace { and \\ back\n\xE2\x82\xAC" "5 bonus");
+    EXPECT_EQ(stripRtf(rtf),
+              "Rules\nHit the \xC3\xA9toile ramp\ttwice\nBrace { and \\ back\n\xE2\x82\xAC"
+              "5 bonus");
     EXPECT_TRUE(isRichText(rtf));
     EXPECT_TRUE(isRichText("\xEF\xBB\xBF  {\\rtf1 x}"));
     EXPECT_FALSE(isRichText("Plain rules {\\rtf1"));
@@ -484,7 +526,8 @@ TEST(RulesText, PlainFilesAsTextRtfAsHtmlOrStripped) {
     EXPECT_EQ(plain.text, "Multiball: lock 3 balls\r\nJackpot \xC3\xA9");
 
     // A name in Windows-1252 bytes: the text reaches unrtf whatever the name.
-    const std::string rtfPath = dir.write("r\xE8gles.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}Skill shot\\par Extra ball}");
+    const std::string rtfPath =
+        dir.write("r\xE8gles.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}Skill shot\\par Extra ball}");
     // With unrtf (make test installs it): HTML.
     RulesText rich = loadRulesText(rtfPath);
     EXPECT_TRUE(rich.html);
@@ -503,7 +546,9 @@ TEST(RulesText, PlainFilesAsTextRtfAsHtmlOrStripped) {
         EXPECT_EQ(shown.text.find("Arial"), std::string::npos) << shown.text;
     }
     // unrtf leaves nothing beside the file.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+        2);
 
     EXPECT_THROW(loadRulesText(dir / "missing.txt"), FileError);
 }

@@ -1,7 +1,6 @@
 // Compound-file access on real table files and on files written with libgsf.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/tempdir.h"
 #include "compound_writer.h"
+#include "support/tempdir.h"
 #include "tablefiles/docfile.h"
 
 using namespace tc;
@@ -289,9 +288,9 @@ TEST(DocFileReal, EnumeratesTheRealTableInfoStorage) {
         EXPECT_EQ(type, STGTY_STREAM) << name;
         names.push_back(name);
     }
-    const std::vector<std::string> expected = {"TableName", "AuthorName", "TableRules", "AuthorEmail",
-                                               "ReleaseDate", "TableSaveRev", "TableVersion",
-                                               "AuthorWebSite", "TableSaveDate", "TableDescription"};
+    const std::vector<std::string> expected = {
+        "TableName",    "AuthorName",   "TableRules",    "AuthorEmail",   "ReleaseDate",
+        "TableSaveRev", "TableVersion", "AuthorWebSite", "TableSaveDate", "TableDescription"};
     EXPECT_EQ(names, expected);
 
     auto old = openStorageFile(kReal + "vp8_basetable16.vpt", kReadShared);

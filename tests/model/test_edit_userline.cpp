@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "support/filesizelimit.h"
-#include "support/tempdir.h"
 #include "application/appstate.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "editing/edit.h"
 #include "matching/crc.h"
 #include "matching/matches.h"
+#include "support/filesizelimit.h"
+#include "support/tempdir.h"
 
 namespace tc {
 namespace {
@@ -31,16 +31,29 @@ TEST(EditUserLine, BuildsTheLineOfTheFields) {
     const std::vector<LineCase> cases = {
         {"every field",
          {"Big Game", "1.0", "Joe", "1980", "Bally", "Historic", "bg.jpg", "", "f2.jpg", "", ""},
-         "$0A1B2C3D", true,
+         "$0A1B2C3D",
+         true,
          "Big Game\\1.0\\$0A1B2C3D\\Joe\\1980\\Bally\\Historic\\bg.jpg/f2.jpg\\?\\y"},
-        {"only the name", {"Solo", "", "", "", "", "", "", "", "", "", ""}, "$00000001", false,
+        {"only the name",
+         {"Solo", "", "", "", "", "", "", "", "", "", ""},
+         "$00000001",
+         false,
          "Solo\\\\$00000001\\?\\?\\?\\?\\?\\?\\n"},
-        {"flyers without screenshot move up", {"A", "2", "B", "", "", "", "", "f1.jpg", "", "f3.jpg", "r.txt"},
-         "$12345678", false, "A\\2\\$12345678\\B\\?\\?\\?\\/f1.jpg/f3.jpg\\r.txt\\n"},
-        {"rules kept, company -", {"A", "", "", "", "-", "Original", "s.jpg", "", "", "", "ARules"}, "$ABCDEF01",
-         true, "A\\\\$ABCDEF01\\?\\?\\-\\Original\\s.jpg\\ARules\\y"},
-        {"a separator typed into a field", {"AC\\DC", "1\r\n2", "X\\Y", "", "", "", "", "", "", "", ""},
-         "$00000002", false, "AC/DC\\1  2\\$00000002\\X/Y\\?\\?\\?\\?\\?\\n"},
+        {"flyers without screenshot move up",
+         {"A", "2", "B", "", "", "", "", "f1.jpg", "", "f3.jpg", "r.txt"},
+         "$12345678",
+         false,
+         "A\\2\\$12345678\\B\\?\\?\\?\\/f1.jpg/f3.jpg\\r.txt\\n"},
+        {"rules kept, company -",
+         {"A", "", "", "", "-", "Original", "s.jpg", "", "", "", "ARules"},
+         "$ABCDEF01",
+         true,
+         "A\\\\$ABCDEF01\\?\\?\\-\\Original\\s.jpg\\ARules\\y"},
+        {"a separator typed into a field",
+         {"AC\\DC", "1\r\n2", "X\\Y", "", "", "", "", "", "", "", ""},
+         "$00000002",
+         false,
+         "AC/DC\\1  2\\$00000002\\X/Y\\?\\?\\?\\?\\?\\n"},
     };
     for (const LineCase& c : cases) {
         EXPECT_EQ(buildUserLine(c.fields, c.key, c.latest), c.line) << c.what;
@@ -117,7 +130,7 @@ struct RewriteCase {
     const char* what;
     const char* before;  // nullptr: no file
     bool write;
-    const char* after;   // nullptr: no file
+    const char* after;  // nullptr: no file
 };
 
 TEST(EditUserLine, WriteUserLineRewritesTheFile) {
@@ -160,7 +173,9 @@ TEST(EditUserLine, WriteUserLineFailureKeepsTheOldFile) {
     {
         // A write that stops after a few bytes, as on a full disk.
         test::FileSizeLimit full(4);
-        EXPECT_THROW(writeUserLine(dir.path(), "$0000000A", "New\\\\$0000000A\\n", Family::VisualPinball, true), std::exception);
+        EXPECT_THROW(
+            writeUserLine(dir.path(), "$0000000A", "New\\\\$0000000A\\n", Family::VisualPinball, true),
+            std::exception);
     }
     EXPECT_EQ(dir.read(kVpUserFile), "Old\\\\$0000000A\\y\r\n");
 }
@@ -210,8 +225,8 @@ protected:
         state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
         state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
         state.vpMatches->ensureDirectory(dir / "Tables/");
-        state.vpMatches->recordMatch(dir / "Tables/", "Big Game V1.vpt", "Big Game", fileDateTimeText(tablePath), "V1",
-                                     "Big Game");
+        state.vpMatches->recordMatch(dir / "Tables/", "Big Game V1.vpt", "Big Game",
+                                     fileDateTimeText(tablePath), "V1", "Big Game");
     }
 
     EditFields bigGame() const {
@@ -294,7 +309,8 @@ TEST_F(EditSave, TheUserLineBecomesAUserOnlyEntryAtTheNextLoad) {
 
 TEST_F(EditSave, AMissingTableFileWritesNothing) {
     node->info.filepath = dir / "Tables/gone.vpt";
-    EXPECT_THROW(saveEditedEntry(state, EditState{node, 1, Family::VisualPinball}, bigGame()), std::exception);
+    EXPECT_THROW(saveEditedEntry(state, EditState{node, 1, Family::VisualPinball}, bigGame()),
+                 std::exception);
     EXPECT_FALSE(fileExists(dir / kVpUserFile));
     EXPECT_EQ(node->info.version, "V1");
 }
@@ -311,7 +327,8 @@ TEST_F(EditSave, DeleteOfAFuturePinballTableLeavesTheOtherFamilyAlone) {
     state.fpMatches->ensureDirectory(dir / "Tables/");
     state.fpMatches->recordMatch(dir / "Tables/", "Space.fpt", fpCrc, fileDateTimeText(fpPath), "", "Space");
     dir.write(kVpUserFile, "Space\\\\" + fpCrc + "\\?\\?\\?\\?\\?\\?\\n\r\n");
-    dir.write(kFpUserFile, "Space\\\\" + fpCrc + "\\?\\?\\?\\?\\?\\?\\n\r\nKeep\\\\$00000001\\?\\?\\?\\?\\?\\?\\n\r\n");
+    dir.write(kFpUserFile,
+              "Space\\\\" + fpCrc + "\\?\\?\\?\\?\\?\\?\\n\r\nKeep\\\\$00000001\\?\\?\\?\\?\\?\\?\\n\r\n");
 
     deleteUserEntry(state, EditState{fp, 0, Family::FuturePinball});
     EXPECT_EQ(dir.read(kFpUserFile), "Keep\\\\$00000001\\?\\?\\?\\?\\?\\?\\n\r\n");

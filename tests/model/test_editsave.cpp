@@ -2,18 +2,19 @@
 
 #include <filesystem>
 
-#include "support/filesizelimit.h"
-#include "support/tempdir.h"
 #include "core/errors.h"
 #include "maintenance/dbcheck.h"
 #include "maintenance/editsave.h"
+#include "support/filesizelimit.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 
 namespace {
 
-const std::vector<std::string> kRow = {"file.vpx", "2020-01-01", "Big Game", "1.0", "$0A1B2C3D", "Joe", "1980",
-                                       "Bally", "Historic", "bg.jpg/f1.jpg", "bgrules", "y", "x", "8"};
+const std::vector<std::string> kRow = {"file.vpx", "2020-01-01", "Big Game", "1.0",      "$0A1B2C3D",
+                                       "Joe",      "1980",       "Bally",    "Historic", "bg.jpg/f1.jpg",
+                                       "bgrules",  "y",          "x",        "8"};
 
 }  // namespace
 
@@ -43,7 +44,8 @@ TEST(EditedDatabaseSave, FailedSaveLeavesTheDatabaseAsItWas) {
     dir.write("Tablecrate.dat", "before\r\n");
     {
         test::FileSizeLimit full(4);  // a disk that takes no more than a few bytes
-        EXPECT_THROW(saveEditedDatabase(dir.path(), Family::VisualPinball, {std::string(4096, 'a')}), FileError);
+        EXPECT_THROW(saveEditedDatabase(dir.path(), Family::VisualPinball, {std::string(4096, 'a')}),
+                     FileError);
     }
     EXPECT_EQ(dir.read("Tablecrate.dat"), "before\r\n");
 }

@@ -8,11 +8,8 @@
 #include <ostream>
 #include <regex>
 
-#include "support/casename.h"
-#include "support/smtpserver.h"
-#include "support/tempdir.h"
-#include "configuration/configuration.h"
 #include "application/appstate.h"
+#include "configuration/configuration.h"
 #include "core/tabledb.h"
 #include "email/address.h"
 #include "email/mailer.h"
@@ -20,14 +17,18 @@
 #include "email/rating.h"
 #include "email/smtp.h"
 #include "email/thunderbird.h"
+#include "support/casename.h"
 #include "support/scriptedprompts.h"
+#include "support/smtpserver.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 
 namespace {
 
 const std::string kConnectionMessage =
-    "Error sending email.\r\nIs your computer connected to the internet?\r\nPress the OK button and the low level "
+    "Error sending email.\r\nIs your computer connected to the internet?\r\nPress the OK button and the low "
+    "level "
     "error message is shown, which might help in finding the problem.";
 
 struct AddressCase {
@@ -41,7 +42,9 @@ inline void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.what; }
 
 class PlainAddress : public testing::TestWithParam<AddressCase> {};
 
-TEST_P(PlainAddress, IsTold) { EXPECT_EQ(isPlainAddress(GetParam().text), GetParam().plain) << GetParam().text; }
+TEST_P(PlainAddress, IsTold) {
+    EXPECT_EQ(isPlainAddress(GetParam().text), GetParam().plain) << GetParam().text;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlainAddress,
@@ -50,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AddressCase{"one label domain", "root@localhost", true},
                     AddressCase{"apostrophe and hyphen", "o'neil@x-y.example", true},
                     AddressCase{"empty", "", false}, AddressCase{"no at sign", "jo", false},
-                    AddressCase{"no local part", "@example.org", false}, AddressCase{"no domain", "jo@", false},
+                    AddressCase{"no local part", "@example.org", false},
+                    AddressCase{"no domain", "jo@", false},
                     AddressCase{"two at signs", "jo@@example.org", false},
                     AddressCase{"empty label", "jo@example..org", false},
                     AddressCase{"leading dot", ".jo@example.org", false},
@@ -91,8 +95,9 @@ TEST(MailMessage, HeadersBodyAndLineEnds) {
     EXPECT_EQ(header(data, "MIME-Version"), "1.0");
     EXPECT_EQ(header(data, "Content-Type"), "text/plain; charset=UTF-8");
     EXPECT_EQ(header(data, "Content-Transfer-Encoding"), "7bit");
-    EXPECT_TRUE(std::regex_match(header(data, "Date"),
-                                 std::regex(R"((Mon|Tue|Wed|Thu|Fri|Sat|Sun), \d\d (Jan|Dec) 19(69|70) \d\d:\d\d:\d\d [+-]\d{4})")))
+    EXPECT_TRUE(std::regex_match(
+        header(data, "Date"),
+        std::regex(R"((Mon|Tue|Wed|Thu|Fri|Sat|Sun), \d\d (Jan|Dec) 19(69|70) \d\d:\d\d:\d\d [+-]\d{4})")))
         << header(data, "Date");
     EXPECT_EQ(bodyOf(data), "line 1\r\nline 2\r\n\r\nline 4\r\n");
     // No bare CR or LF anywhere.
@@ -112,11 +117,17 @@ TEST(MailMessage, NoTextCanAddAHeader) {
     EXPECT_EQ(header(data, "Subject"), "Table  Bcc: victim@x.org X-Evil: 1 End");
     EXPECT_EQ(header(data, "Bcc"), "<none>");
     EXPECT_EQ(header(data, "X-Evil"), "<none>");
-    EXPECT_EQ(headerText("a\tb\x7f" "c\x01"), "a b c ");
+    EXPECT_EQ(headerText("a\tb\x7f"
+                         "c\x01"),
+              "a b c ");
 }
 
 TEST(MailMessage, TextBeyondAsciiIsEncoded) {
-    MailMessage message{"me@example.org", {"a@x.org"}, "Fl\xc3\xbcgel", "Gr\xc3\xbc\xc3\x9f" "e\n"};
+    MailMessage message{"me@example.org",
+                        {"a@x.org"},
+                        "Fl\xc3\xbcgel",
+                        "Gr\xc3\xbc\xc3\x9f"
+                        "e\n"};
     const std::string data = mimeMessage(message, 0, "<id@x>");
     EXPECT_EQ(header(data, "Subject"), "=?UTF-8?B?RmzDvGdlbA==?=");
     EXPECT_EQ(header(data, "Content-Transfer-Encoding"), "base64");
@@ -159,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(UrlCase{"submission port", "smtp.example.org", "587", "smtp://smtp.example.org:587/"},
                     UrlCase{"port 465 is smtps", "smtp.example.org", "465", "smtps://smtp.example.org:465/"},
                     UrlCase{"address", "127.0.0.1", "25", "smtp://127.0.0.1:25/"},
-                    UrlCase{"leading digits of the port", "mail.example.org", "2x5", "smtp://mail.example.org:2/"},
+                    UrlCase{"leading digits of the port", "mail.example.org", "2x5",
+                            "smtp://mail.example.org:2/"},
                     UrlCase{"empty host", "", "25", ""},
                     UrlCase{"host with a path", "evil.example/path", "25", ""},
                     UrlCase{"host with credentials", "user:pw@evil.example", "25", ""},
@@ -331,16 +343,18 @@ TEST_P(SendingRefused, BeforeAnythingIsSent) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SendingRefused,
     testing::Values(
-        RefusedCase{"recipient with a line break", "a@x.org\r\nRCPT TO:<victim@evil.example>", "me@example.org",
-                    "Error: \"a@x.org  RCPT TO:<victim@evil.example>\" is not a valid email address.\r\nSeparate "
-                    "several addresses by commas."},
+        RefusedCase{
+            "recipient with a line break", "a@x.org\r\nRCPT TO:<victim@evil.example>", "me@example.org",
+            "Error: \"a@x.org  RCPT TO:<victim@evil.example>\" is not a valid email address.\r\nSeparate "
+            "several addresses by commas."},
         RefusedCase{"recipient with a name", "a@x.org, Bob <b@y.org>", "me@example.org",
                     "Error: \"Bob <b@y.org>\" is not a valid email address.\r\nSeparate several addresses by "
                     "commas."},
         RefusedCase{"no recipient", " , ", "me@example.org", "Error: No recipient given!"},
-        RefusedCase{"sender with a line break", "a@x.org", "me@example.org\nBcc: victim@evil.example",
-                    "Error: Your email address \"me@example.org Bcc: victim@evil.example\" is not a valid email "
-                    "address."}),
+        RefusedCase{
+            "sender with a line break", "a@x.org", "me@example.org\nBcc: victim@evil.example",
+            "Error: Your email address \"me@example.org Bcc: victim@evil.example\" is not a valid email "
+            "address."}),
     test::NameByWhat());
 
 TEST_F(Sending, EmailSupportOffSendsNothing) {
@@ -384,7 +398,8 @@ TEST(Thunderbird, TheDefaultIdentityAndItsServer) {
                "[Profile1]\nName=default-release\nIsRelative=1\nPath=abc.default-release\n\n"
                "[Install4F96D1932A9F858E]\nDefault=abc.default-release\nLocked=1\n");
     home.write(".thunderbird/abc.default-release/prefs.js", kPrefs);
-    home.write(".thunderbird/old.default/prefs.js", "user_pref(\"mail.smtpserver.smtp1.hostname\", \"x\");\n");
+    home.write(".thunderbird/old.default/prefs.js",
+               "user_pref(\"mail.smtpserver.smtp1.hostname\", \"x\");\n");
     const auto account = thunderbirdDefaultAccount(home.path());
     ASSERT_TRUE(account.has_value());
     EXPECT_EQ(account->address, "jo@example.org");
@@ -395,7 +410,8 @@ TEST(Thunderbird, TheDefaultIdentityAndItsServer) {
 
 TEST(Thunderbird, OlderProfilesAndTheDefaultServer) {
     test::TempDir home;
-    home.write(".thunderbird/profiles.ini", "[Profile0]\nName=default\nIsRelative=1\nPath=p.default\nDefault=1\n");
+    home.write(".thunderbird/profiles.ini",
+               "[Profile0]\nName=default\nIsRelative=1\nPath=p.default\nDefault=1\n");
     home.write(".thunderbird/p.default/prefs.js",
                "user_pref(\"mail.accountmanager.accounts\", \"account1\");\n"
                "user_pref(\"mail.account.account1.identities\", \"id1\");\n"
@@ -414,7 +430,8 @@ TEST(Thunderbird, NothingFoundIsNone) {
     test::TempDir home;
     EXPECT_FALSE(thunderbirdDefaultAccount(home.path()).has_value());
     home.write(".thunderbird/profiles.ini", "[Profile0]\nIsRelative=1\nPath=p\n");
-    home.write(".thunderbird/p/prefs.js", "user_pref(\"mail.identity.id1.useremail\", \"a@b.org\");\nbroken(\n");
+    home.write(".thunderbird/p/prefs.js",
+               "user_pref(\"mail.identity.id1.useremail\", \"a@b.org\");\nbroken(\n");
     EXPECT_FALSE(thunderbirdDefaultAccount(home.path()).has_value());
     EXPECT_FALSE(thunderbirdDefaultAccount("").has_value());
 }
@@ -429,7 +446,8 @@ TEST(RatingEmail, SubjectAndBodyOfBothFamilies) {
     table.family = Family::FuturePinball;
     table.name = "Caf\xe9";  // stored as Windows-1252
     EXPECT_EQ(ratingEmailSubject(table), "Future Pinball Table Rating");
-    EXPECT_EQ(ratingEmailBody(table, 10, "me@example.org"), "Tablecrate302\\Caf\xc3\xa9\\1.2\\SS\\10\\me@example.org");
+    EXPECT_EQ(ratingEmailBody(table, 10, "me@example.org"),
+              "Tablecrate302\\Caf\xc3\xa9\\1.2\\SS\\10\\me@example.org");
 }
 
 TEST(Rating, EveryFoundVersionOfTheTableTakesIt) {

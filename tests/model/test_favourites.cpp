@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/tempdir.h"
-#include "support/tablelists.h"
 #include "application/appstate.h"
 #include "core/favourites.h"
+#include "support/tablelists.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 
@@ -54,7 +54,8 @@ TEST(ApplyFavouritesAndRatings, MarksEveryVersionAndPair) {
     TableNode* db = test::appendTable(state.vpDatabase, "Big Game", "Original");
 
     dir.write("Tablecrate.favourites", "302\r\nBig Game\r\n");
-    dir.write("Tablecrate.userratings", "Big Game\\Original\\3\r\nBig Game\\Historic\\12abc\r\nBig Game\\Original\\8\r\n");
+    dir.write("Tablecrate.userratings",
+              "Big Game\\Original\\3\r\nBig Game\\Historic\\12abc\r\nBig Game\\Original\\8\r\n");
     applyFavouritesAndRatings(state);
 
     EXPECT_EQ(v1->info.favourite, 1);
@@ -64,7 +65,7 @@ TEST(ApplyFavouritesAndRatings, MarksEveryVersionAndPair) {
     EXPECT_EQ(v2->info.rating, 8);
     EXPECT_EQ(other->info.rating, 12);  // leading digits of an unclean number
     EXPECT_EQ(fp->info.rating, 255);
-    EXPECT_EQ(db->info.rating, 255);    // database ratings only in the administrator mode
+    EXPECT_EQ(db->info.rating, 255);  // database ratings only in the administrator mode
     EXPECT_EQ(types.types, (std::vector<std::string>{"Favourite"}));
 
     state.adminMode = true;

@@ -23,11 +23,9 @@ TEST(Fields, SetFieldKeepsEverythingAround) {
         std::string value;
         std::string expected;
     } cases[] = {
-        {"\\b\\c", 2, "X", "\\X\\c"},        // leading separator stays
-        {"a\\b", 5, "X", "a\\b"},            // fewer fields: unchanged
-        {"a\\b\\c\\", 3, "", "a\\b\\\\"},
-        {"a", 1, "long value", "long value"},
-        {"", 1, "X", ""},
+        {"\\b\\c", 2, "X", "\\X\\c"},  // leading separator stays
+        {"a\\b", 5, "X", "a\\b"},      // fewer fields: unchanged
+        {"a\\b\\c\\", 3, "", "a\\b\\\\"}, {"a", 1, "long value", "long value"}, {"", 1, "X", ""},
     };
     for (const auto& c : cases) {
         std::string text = c.text;

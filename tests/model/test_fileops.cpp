@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
-#include "support/tempdir.h"
 #include "core/errors.h"
 #include "core/fileops.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 

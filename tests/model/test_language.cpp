@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/tempdir.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/tabledb.h"
 #include "editing/mediaimport.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 
@@ -93,8 +93,8 @@ TEST(LanguageFile, WindowTexts) {
     EXPECT_EQ(pack.componentCaption(w, "ButtonStart"), "Demarrer");
     EXPECT_EQ(pack.componentCaption(w, "ButtonRename"), std::nullopt);  // empty keeps the caption
     EXPECT_EQ(pack.componentHint(w, "ButtonStart"), "Conseil");
-    EXPECT_EQ(pack.componentLine(w, "Memo", 0), "");                    // present and empty: empties the line
-    EXPECT_EQ(pack.componentLine(w, "Memo", 1), std::nullopt);          // "fsdef" counts as absent
+    EXPECT_EQ(pack.componentLine(w, "Memo", 0), "");            // present and empty: empties the line
+    EXPECT_EQ(pack.componentLine(w, "Memo", 1), std::nullopt);  // "fsdef" counts as absent
     EXPECT_EQ(pack.componentLine(w, "Memo", 2), "Ligne");
     EXPECT_EQ(pack.componentLine(w, "Memo", 3), std::nullopt);
     EXPECT_EQ(pack.componentItem(w, "Combo", 0), std::nullopt);

@@ -2,14 +2,13 @@
 // them for real with a stand-in simulator.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 
-#include <filesystem>
-
+#include "mainwindow/launcher.h"
 #include "support/casename.h"
 #include "support/standinsimulator.h"
 #include "support/tempdir.h"
-#include "mainwindow/launcher.h"
 
 namespace tc {
 namespace {
@@ -63,21 +62,70 @@ INSTANTIATE_TEST_SUITE_P(
     Simulators, LaunchCommands,
     ::testing::Values(
         // Windows Visual Pinball: -play -"Z:\...": the quotes go, the "-" stays.
-        CommandCase{"VP exe, close option", "/opt/vp/VPinball.exe", "", true, "/t/My Table.vpt", "wine",
-                    {"/opt/vp/VPinball.exe", "-play", "-Z:\\t\\My Table.vpt"}, true, true},
-        CommandCase{"VP exe, no close option", "/opt/vp/VPinball.exe", "", false, "/t/My Table.vpt", "wine",
-                    {"/opt/vp/VPinball.exe", "-play", "-Z:\\t\\My Table.vpt"}, false, false},
-        CommandCase{"native Linux VP", "/opt/vpx/VPinballX_GL", "", true, "/t/My Table.vpx", "/opt/vpx/VPinballX_GL",
-                    {"-play", "/t/My Table.vpx"}, true, true},
-        CommandCase{"FP exe with /exit", "", "/opt/fp/Future Pinball.exe", true, "/t/Space.FpT", "wine",
-                    {"/opt/fp/Future Pinball.exe", "/open", "Z:\\t\\Space.FpT", "/play", "/exit"}, false, false},
-        CommandCase{"FP exe without /exit", "", "/opt/fp/Future Pinball.exe", false, "/t/Space.fpt", "wine",
-                    {"/opt/fp/Future Pinball.exe", "/open", "Z:\\t\\Space.fpt", "/play"}, false, false},
-        CommandCase{".fpt.vpt goes to Visual Pinball", "/opt/vpx/vpx", "/opt/fp/fp.exe", true, "/t/a.fpt.vpt",
-                    "/opt/vpx/vpx", {"-play", "/t/a.fpt.vpt"}, true, true},
+        CommandCase{"VP exe, close option",
+                    "/opt/vp/VPinball.exe",
+                    "",
+                    true,
+                    "/t/My Table.vpt",
+                    "wine",
+                    {"/opt/vp/VPinball.exe", "-play", "-Z:\\t\\My Table.vpt"},
+                    true,
+                    true},
+        CommandCase{"VP exe, no close option",
+                    "/opt/vp/VPinball.exe",
+                    "",
+                    false,
+                    "/t/My Table.vpt",
+                    "wine",
+                    {"/opt/vp/VPinball.exe", "-play", "-Z:\\t\\My Table.vpt"},
+                    false,
+                    false},
+        CommandCase{"native Linux VP",
+                    "/opt/vpx/VPinballX_GL",
+                    "",
+                    true,
+                    "/t/My Table.vpx",
+                    "/opt/vpx/VPinballX_GL",
+                    {"-play", "/t/My Table.vpx"},
+                    true,
+                    true},
+        CommandCase{"FP exe with /exit",
+                    "",
+                    "/opt/fp/Future Pinball.exe",
+                    true,
+                    "/t/Space.FpT",
+                    "wine",
+                    {"/opt/fp/Future Pinball.exe", "/open", "Z:\\t\\Space.FpT", "/play", "/exit"},
+                    false,
+                    false},
+        CommandCase{"FP exe without /exit",
+                    "",
+                    "/opt/fp/Future Pinball.exe",
+                    false,
+                    "/t/Space.fpt",
+                    "wine",
+                    {"/opt/fp/Future Pinball.exe", "/open", "Z:\\t\\Space.fpt", "/play"},
+                    false,
+                    false},
+        CommandCase{".fpt.vpt goes to Visual Pinball",
+                    "/opt/vpx/vpx",
+                    "/opt/fp/fp.exe",
+                    true,
+                    "/t/a.fpt.vpt",
+                    "/opt/vpx/vpx",
+                    {"-play", "/t/a.fpt.vpt"},
+                    true,
+                    true},
         // A quote in a file name stays inside its argument.
-        CommandCase{"quote in the name", "/opt/vp/VPinball.exe", "", false, "/t/a\" -x \".vpt", "wine",
-                    {"/opt/vp/VPinball.exe", "-play", "-Z:\\t\\a\" -x \".vpt"}, false, false},
+        CommandCase{"quote in the name",
+                    "/opt/vp/VPinball.exe",
+                    "",
+                    false,
+                    "/t/a\" -x \".vpt",
+                    "wine",
+                    {"/opt/vp/VPinball.exe", "-play", "-Z:\\t\\a\" -x \".vpt"},
+                    false,
+                    false},
         // Nothing configured: nothing to start, the close watch still follows the option.
         CommandCase{"no VP configured", "", "/opt/fp/fp.exe", true, "/t/x.vpt", "", {}, true, true}),
     ::tc::test::NameByWhat());
@@ -114,8 +162,9 @@ TEST(Launcher, WindowsExecutableRunsThroughWine) {
     config.killAfterPlay = true;
     ASSERT_TRUE(startDetached(tableLaunchCommand(config, dir / "Tables/Space.fpt", wine)));
     const std::string cwd = std::filesystem::canonical(dir / "Tables").string();
-    EXPECT_EQ(test::waitForFile(wine + ".record"),
-              cwd + "\n/opt/fp/Future Pinball.exe\n/open\n" + wineForm(dir / "Tables/Space.fpt") + "\n/play\n/exit\n");
+    EXPECT_EQ(test::waitForFile(wine + ".record"), cwd + "\n/opt/fp/Future Pinball.exe\n/open\n" +
+                                                       wineForm(dir / "Tables/Space.fpt") +
+                                                       "\n/play\n/exit\n");
 }
 
 // Names as collections copied from Windows hold them: UTF-8 and Windows-1252 bytes, and
@@ -123,8 +172,8 @@ TEST(Launcher, WindowsExecutableRunsThroughWine) {
 TEST(Launcher, TableNamesReachTheSimulatorAsTheirBytes) {
     const std::string names[] = {
         "Pinball Magic \xE2\x80\x93 Special.vpx",  // UTF-8 en dash
-        "Th\xC3\xA9 Pinball.vpt",                   // UTF-8
-        "Th\xE9 Pinball.vpt",                        // Windows-1252
+        "Th\xC3\xA9 Pinball.vpt",                  // UTF-8
+        "Th\xE9 Pinball.vpt",                      // Windows-1252
         "caf\xE9 cp1252.VPX",
         "it's \"quoted\" $(touch pwned) `id`.vpx",
         "-dash first.vpx",

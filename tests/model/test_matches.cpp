@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -12,12 +11,12 @@
 #include <regex>
 #include <string>
 
-#include "support/scopedenv.h"
-#include "support/tempdir.h"
 #include "core/errors.h"
 #include "core/fields.h"
 #include "matching/matches.h"
+#include "support/scopedenv.h"
 #include "support/scriptedprompts.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 namespace fs = std::filesystem;
@@ -50,7 +49,8 @@ std::string describe(const TMatches& cache) {
     for (const auto& dir : cache.directories()) {
         text += "[" + dir->dirname + "]";
         for (const auto& m : dir->matches)
-            text += "{" + m.filename + "|" + m.name + "|" + m.version + "|" + m.filedatetime + "|" + m.searchname + "}";
+            text += "{" + m.filename + "|" + m.name + "|" + m.version + "|" + m.filedatetime + "|" +
+                    m.searchname + "}";
     }
     return text;
 }
@@ -188,7 +188,8 @@ TEST(Matches, AnUnchangedCacheIsNotWrittenAgain) {
         cache.write();
     }
     EXPECT_NE(inode(), unchanged);
-    EXPECT_NE(dir.read("Tablecrate.matches").find("b.vpx\\B\\2\\2021-03-04 05:06:08\\$11111111\r\n"), std::string::npos);
+    EXPECT_NE(dir.read("Tablecrate.matches").find("b.vpx\\B\\2\\2021-03-04 05:06:08\\$11111111\r\n"),
+              std::string::npos);
 }
 
 TEST(Matches, LookupNeedsTheSameDirectoryNameAndTime) {
@@ -250,7 +251,11 @@ TEST(Matches, NamesTheFileCannotCarryAreNotRemembered) {
 }
 
 TEST(Matches, DamagedFilesAreReadAsFarAsTheyGo) {
-    struct Case { const char* what; std::string content; std::string expected; };
+    struct Case {
+        const char* what;
+        std::string content;
+        std::string expected;
+    };
     const Case cases[] = {
         {"empty file", "", ""},
         {"only the version line", "302\r\n", ""},
@@ -314,12 +319,15 @@ namespace {
 // The chains of a directory as reindex() builds them from scratch.
 std::string chainsOf(const CachedDirectory& directory) {
     std::string text;
-    for (const auto& [file, ends] : std::map<std::string, CachedDirectory::FileChain>(directory.byFile.begin(), directory.byFile.end())) {
+    for (const auto& [file, ends] : std::map<std::string, CachedDirectory::FileChain>(
+             directory.byFile.begin(), directory.byFile.end())) {
         text += file + ":";
         for (std::size_t i = ends.first; i != CachedDirectory::npos; i = directory.nextSameFile[i]) {
             text += std::to_string(i) + ",";
-            if (directory.nextSameFile[i] == CachedDirectory::npos) EXPECT_EQ(i, ends.last) << file;
-            else EXPECT_EQ(directory.previousSameFile[directory.nextSameFile[i]], i) << file;
+            if (directory.nextSameFile[i] == CachedDirectory::npos)
+                EXPECT_EQ(i, ends.last) << file;
+            else
+                EXPECT_EQ(directory.previousSameFile[directory.nextSameFile[i]], i) << file;
         }
         text += ";";
     }

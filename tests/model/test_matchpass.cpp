@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <ctime>
@@ -10,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "support/tempdir.h"
 #include "application/appstate.h"
 #include "core/errors.h"
 #include "core/favourites.h"
@@ -19,6 +17,7 @@
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "support/scriptedprompts.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 namespace fs = std::filesystem;
@@ -36,8 +35,7 @@ struct RecordingProgress : ProgressSink {
     void startProgress(int t, const std::string&) override {
         total = t;
         ++starts;
-        if (onStart)
-            onStart();
+        if (onStart) onStart();
     }
     void stepProgress() override { ++steps; }
     void closeProgress() override { ++closes; }
@@ -67,10 +65,11 @@ struct PassCollection {
     std::string tables() const { return dir / "tables/"; }
 
     // name\version\searchname\authors\year\company\type\pictures\rulesname\latest
-    static std::string line(const std::string& name, const std::string& version, const std::string& searchname,
-                            const std::string& pictures = "?", const std::string& rules = "?") {
-        return name + "\\" + version + "\\" + searchname + "\\Author\\1990\\Maker\\Original\\" + pictures + "\\" +
-               rules + "\\y";
+    static std::string line(const std::string& name, const std::string& version,
+                            const std::string& searchname, const std::string& pictures = "?",
+                            const std::string& rules = "?") {
+        return name + "\\" + version + "\\" + searchname + "\\Author\\1990\\Maker\\Original\\" + pictures +
+               "\\" + rules + "\\y";
     }
 
     std::string table(const std::string& relative, const std::string& content, std::time_t when = kTime) {
@@ -90,8 +89,10 @@ struct PassCollection {
         for (const auto& l : fpLines) fp += l + "\r\n";
         dir.write("Tablecrate.dat", vp);
         dir.write("Tablecrate.FPdat", fp);
-        if (!state.vpMatches) state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
-        if (!state.fpMatches) state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
+        if (!state.vpMatches)
+            state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
+        if (!state.fpMatches)
+            state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
         loadDatabases(state);
         NoProgress none;
         RecordingExtractor quiet;
@@ -108,7 +109,8 @@ struct PassCollection {
     std::vector<std::string> found(const TableList& list) const {
         std::vector<std::string> rows;
         for (const TableRecord& t : list)
-            rows.push_back(t.name + "|" + t.version + "|" + t.searchname + "|" + t.filepath.substr(tables().size()));
+            rows.push_back(t.name + "|" + t.version + "|" + t.searchname + "|" +
+                           t.filepath.substr(tables().size()));
         return rows;
     }
 };
@@ -133,13 +135,14 @@ TEST(MatchPass, IdentifiesByCrcThenLongestSearchNameElseBareEntry) {
     c.table("TABLE.FPT", "upper-case extension");  // Future Pinball in any letter case
     c.table("notes.xpt", "no table file");
     c.vpLines = {PassCollection::line("Big", "1", "Big"), PassCollection::line("Big Game", "1.2", "big game"),
-                 PassCollection::line("Check", "2.0", "$CBF43926"), PassCollection::line("Table", "9", "table")};
+                 PassCollection::line("Check", "2.0", "$CBF43926"),
+                 PassCollection::line("Table", "9", "table")};
     c.fpLines = {PassCollection::line("Space", "1", "spa"), PassCollection::line("Table", "1", "TAB")};
     MatchResult result = c.match();
 
     EXPECT_EQ(c.found(c.state.vpTables),
-              (Rows{"Big Game|1.2|big game|Big Game V1.2.vpt", "Unknown Thing||Unknown Thing|Unknown Thing.VPX",
-                    "Check|2.0|$CBF43926|crc.vpx"}));
+              (Rows{"Big Game|1.2|big game|Big Game V1.2.vpt",
+                    "Unknown Thing||Unknown Thing|Unknown Thing.VPX", "Check|2.0|$CBF43926|crc.vpx"}));
     // found lists are in the walk's byte order: "B" < "T" < "U" < "c"
     EXPECT_EQ(codes(result), (Rows{"Big Game V1.2.vpt:2", "TABLE.FPT:2", "Unknown Thing.VPX:3", "crc.vpx:1",
                                    "space.fpt:2"}));
@@ -200,7 +203,8 @@ TEST(MatchPass, SearchNameRules) {
 TEST(MatchPass, SameCrcTwiceTakesTheFirstEntry) {
     PassCollection c;
     c.table("t.vpt", "123456789");
-    c.vpLines = {PassCollection::line("First", "1", "$CBF43926"), PassCollection::line("Second", "1", "$CBF43926")};
+    c.vpLines = {PassCollection::line("First", "1", "$CBF43926"),
+                 PassCollection::line("Second", "1", "$CBF43926")};
     c.dir.write("Tablecrate.userdat", PassCollection::line("Mine", "9", "$CBF43926") + "\r\n" +
                                           PassCollection::line("UserOnly", "1", "$00000001") + "\r\n");
     c.match();
@@ -213,7 +217,8 @@ TEST(MatchPass, UnchangedFilesAreAnsweredByTheCacheWithoutReadingThem) {
     std::string crcFile = c.table("crc.vpt", "123456789");
     std::string named = c.table("Big Game.vpt", "whatever");
     std::string unknown = c.table("zz.vpt", "unknown bytes");
-    c.vpLines = {PassCollection::line("Check", "2.0", "$CBF43926"), PassCollection::line("Big Game", "1", "Big Game")};
+    c.vpLines = {PassCollection::line("Check", "2.0", "$CBF43926"),
+                 PassCollection::line("Big Game", "1", "Big Game")};
     c.match();
     c.restart();
 
@@ -255,9 +260,11 @@ TEST(MatchPass, CacheFilesHoldEveryDirectoryPerFamily) {
     const std::string a = c.tables() + "a/", b = c.tables() + "b/";
     const std::string t = dateTimeText(kTime);
     EXPECT_EQ(c.dir.read("Tablecrate.matches"), "302\r\n" + a + "\r\none.vpt\\one\\\\" + t + "\\" +
-                                                    crcText(0x83DCEFB7) + "\r\n\\\\\\\r\n" + b + "\r\n\\\\\\\r\n");
-    EXPECT_EQ(c.dir.read("Tablecrate.FPmatches"), "302\r\n" + a + "\r\n\\\\\\\r\n" + b + "\r\ntwo.fpt\\two\\\\" + t +
-                                                      "\\" + crcText(0x1AD5BE0D) + "\r\n\\\\\\\r\n");
+                                                    crcText(0x83DCEFB7) + "\r\n\\\\\\\r\n" + b +
+                                                    "\r\n\\\\\\\r\n");
+    EXPECT_EQ(c.dir.read("Tablecrate.FPmatches"), "302\r\n" + a + "\r\n\\\\\\\r\n" + b +
+                                                      "\r\ntwo.fpt\\two\\\\" + t + "\\" +
+                                                      crcText(0x1AD5BE0D) + "\r\n\\\\\\\r\n");
 }
 
 TEST(MatchPass, DamagedCacheDoesNotStopThePass) {
@@ -282,8 +289,8 @@ TEST(MatchPass, CacheOfAnEarlierFamilyIsNoAnswer) {
     c.table("TABLE.FPT", "upper-case extension");
     c.vpLines = {PassCollection::line("Table", "9", "table")};
     c.fpLines = {PassCollection::line("Table", "1", "TAB")};
-    c.dir.write("Tablecrate.matches", "302\r\n" + c.tables() + "\r\nTABLE.FPT\\Table\\9\\" + dateTimeText(kTime) +
-                                          "\\table\r\n\\\\\\\r\n");
+    c.dir.write("Tablecrate.matches", "302\r\n" + c.tables() + "\r\nTABLE.FPT\\Table\\9\\" +
+                                          dateTimeText(kTime) + "\\table\r\n\\\\\\\r\n");
     MatchResult first = c.match();
     EXPECT_EQ(codes(first), (Rows{"TABLE.FPT:2"}));
     EXPECT_EQ(c.found(c.state.fpTables), (Rows{"Table|1|TAB|TABLE.FPT"}));
@@ -309,7 +316,9 @@ TEST(MatchPass, DirectorySelection) {
         {"identical, not recursive", {"/t/", "/t/"}, true, {"/t/", "/t/"}},
         {"letter case differs", {"/T/", "/t/"}, false, {"/T/", "/t/"}},
         {"text inside, not a parent", {"/a/b/", "/x/a/b/c/"}, false, {"/a/b/", "/x/a/b/c/"}},
-        {"another tree with the same tail", {"/data/tables/", "/mnt/x/data/tables/"}, false,
+        {"another tree with the same tail",
+         {"/data/tables/", "/mnt/x/data/tables/"},
+         false,
          {"/data/tables/", "/mnt/x/data/tables/"}},
         {"a name that begins like another", {"/t/", "/tables/", "/t/old/"}, false, {"/t/", "/tables/"}},
         {"parent typed without the closing slash", {"/t", "/t/old/", "/tables/"}, false, {"/t", "/tables/"}},
@@ -317,8 +326,7 @@ TEST(MatchPass, DirectorySelection) {
         {"dots and doubled slashes", {"/u/../t//", "/t/old/"}, false, {"/u/../t//"}},
         {"empty entries are no directories", {"", "/t/"}, false, {"/t/"}},
     };
-    for (const Case& k : cases)
-        EXPECT_EQ(selectDirectories(k.configured, k.noRecursion), k.taken) << k.what;
+    for (const Case& k : cases) EXPECT_EQ(selectDirectories(k.configured, k.noRecursion), k.taken) << k.what;
 }
 
 TEST(MatchPass, RecursionSwitchAndNestedConfiguredDirectories) {
@@ -332,7 +340,8 @@ TEST(MatchPass, RecursionSwitchAndNestedConfiguredDirectories) {
     RecordingProgress progress;
     c.match(&progress);
     EXPECT_EQ(c.found(c.state.vpTables),
-              (Rows{"top||top|top.vpt", "old||old|Old/old.vpt", "deep||deep|Old/deeper/deep.vpt", "inside||inside|sub.vpt/inside.vpt"}));
+              (Rows{"top||top|top.vpt", "old||old|Old/old.vpt", "deep||deep|Old/deeper/deep.vpt",
+                    "inside||inside|sub.vpt/inside.vpt"}));
     EXPECT_EQ(progress.total, 4);
     EXPECT_EQ(progress.steps, 4);
 
@@ -376,19 +385,21 @@ TEST(MatchPass, RulesFilesLaterAssignmentsWin) {
                  PassCollection::line("Marker", "1", "Game Four", "?", "?")};
     c.fpLines = {PassCollection::line("Three", "1", "Game Three", "?", "three")};
     c.dir.write("tables/a/OneRules.txt", "");
-    c.dir.write("tables/a/OneRules.jpg", "");  // within a directory .jpg beats .txt
-    c.dir.write("tables/a/TwoRules.txt", "");  // Two is found later: not reached
+    c.dir.write("tables/a/OneRules.jpg", "");    // within a directory .jpg beats .txt
+    c.dir.write("tables/a/TwoRules.txt", "");    // Two is found later: not reached
     c.dir.write("tables/b/onerules-b.rtf", "");  // reaches One, found before
     c.dir.write("Rules/TwoRules.TXT", "");
-    c.dir.write("Rules/three.txt", "");       // the Visual Pinball rules only reach VP tables
+    c.dir.write("Rules/three.txt", "");  // the Visual Pinball rules only reach VP tables
     c.dir.write("FPRules/three.rtf", "");
-    c.dir.write("Rules/x?x.txt", "");        // "?" is no rules search name
+    c.dir.write("Rules/x?x.txt", "");  // "?" is no rules search name
     c.dir.write("extra/tworules.jpg", "");
     c.state.config.rulesDir = c.dir / "extra";
     c.match();
 
     std::map<std::string, std::string> rules;
-    auto relative = [&](const std::string& path) { return path.empty() ? path : path.substr(c.dir.path().size()); };
+    auto relative = [&](const std::string& path) {
+        return path.empty() ? path : path.substr(c.dir.path().size());
+    };
     for (const TableRecord& t : c.state.vpTables) rules[t.name] = relative(t.rulesfile);
     for (const TableRecord& t : c.state.fpTables) rules[t.name] = relative(t.rulesfile);
     EXPECT_EQ(rules["One"], "tables/b/onerules-b.rtf");
@@ -515,7 +526,8 @@ TEST(MatchPass, AutomaticExtractionIsAskedForNewAndIncompleteTables) {
         return false;
     };
     c.match(nullptr, &extractor);
-    EXPECT_EQ(extractor.calls, (Rows{"fp.fpt:1", "named.vpt:2", "new.vpt:3", "noshot.vpt:1", "throws.vpt:3"}));
+    EXPECT_EQ(extractor.calls,
+              (Rows{"fp.fpt:1", "named.vpt:2", "new.vpt:3", "noshot.vpt:1", "throws.vpt:3"}));
     EXPECT_EQ(c.state.vpTables.size(), 5u);
 
     c.restart();
@@ -531,8 +543,7 @@ TEST(MatchPass, DatabaseChangedByExtractionIsUsedForTheNextFiles) {
     c.table("b second.vpt", "2");
     RecordingExtractor extractor;
     extractor.action = [](AppState& state, TableNode* entry, int) -> bool {
-        if (entry->info.filepath.find("first") == std::string::npos)
-            return false;
+        if (entry->info.filepath.find("first") == std::string::npos) return false;
         auto* added = new TableNode;  // as the take-over stores a user entry
         added->info.name = "Learned";
         added->info.searchname = "second";
@@ -540,7 +551,8 @@ TEST(MatchPass, DatabaseChangedByExtractionIsUsedForTheNextFiles) {
         return true;
     };
     c.match(nullptr, &extractor);
-    EXPECT_EQ(c.found(c.state.vpTables), (Rows{"a first||a first|a first.vpt", "Learned||second|b second.vpt"}));
+    EXPECT_EQ(c.found(c.state.vpTables),
+              (Rows{"a first||a first|a first.vpt", "Learned||second|b second.vpt"}));
 }
 
 TEST(MatchPass, RealTableFilesInATree) {
@@ -553,7 +565,8 @@ TEST(MatchPass, RealTableFilesInATree) {
     }
     c.vpLines = {PassCollection::line("Base Table", "16", "$383009BE", "base.jpg", "base"),
                  PassCollection::line("Res Table", "9", "$073255D6", "?", "?"),
-                 PassCollection::line("Basetable", "x", "basetable"), PassCollection::line("Rubber", "3.2", "rubber")};
+                 PassCollection::line("Basetable", "x", "basetable"),
+                 PassCollection::line("Rubber", "3.2", "rubber")};
     MatchResult first = c.match();
     // ".vpt" and ".vpx" files are Visual Pinball tables alike.
     const Rows found = {"Rubber|3.2|rubber|real/jp_rubber_objects_3.2.vpx",

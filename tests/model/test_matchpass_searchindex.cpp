@@ -19,10 +19,8 @@ TableNode* scanForSearchName(const TableList& database, const std::string& fileN
     TableNode* best = nullptr;
     for (TableNode* node = database.first(); node; node = node->next) {
         const std::string& s = node->info.searchname;
-        if (s.empty() || s[0] == '$' || !containsText(s, fileName))
-            continue;
-        if (!best || s.size() > best->info.searchname.size())
-            best = node;
+        if (s.empty() || s[0] == '$' || !containsText(s, fileName)) continue;
+        if (!best || s.size() > best->info.searchname.size()) best = node;
     }
     return best;
 }
@@ -49,8 +47,7 @@ TEST(SearchNameIndex, AgreesWithScanningTheListOnRandomNames) {
     };
     for (int round = 0; round < 40; ++round) {
         TableList database;
-        for (int i = 0; i < 60; ++i)
-            add(database, text(0, 5));
+        for (int i = 0; i < 60; ++i) add(database, text(0, 5));
         SearchNameIndex index;
         index.build(database);
         for (int k = 0; k < 200; ++k) {
@@ -119,13 +116,15 @@ TEST(AssignRulesFiles, AgreesWithGivingEachFileInTurn) {
         assignRulesFiles(indexed, files);
         for (const RulesFileMet& file : files) {
             std::size_t position = 0;
-            for (TableNode* node = naive.first(); node && position < file.reach; node = node->next, ++position) {
+            for (TableNode* node = naive.first(); node && position < file.reach;
+                 node = node->next, ++position) {
                 const std::string& r = node->info.rulesname;
                 if (!r.empty() && r != "?" && r != "-" && containsText(r, file.path.substr(7)))
                     node->info.rulesfile = file.path;
             }
         }
         for (TableNode *a = indexed.first(), *b = naive.first(); a && b; a = a->next, b = b->next)
-            ASSERT_EQ(a->info.rulesfile, b->info.rulesfile) << "round " << round << " rules name " << a->info.rulesname;
+            ASSERT_EQ(a->info.rulesfile, b->info.rulesfile)
+                << "round " << round << " rules name " << a->info.rulesname;
     }
 }

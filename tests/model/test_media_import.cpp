@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "support/tempdir.h"
 #include "application/appstate.h"
 #include "core/errors.h"
 #include "core/fileops.h"
 #include "editing/mediaimport.h"
 #include "support/scriptedprompts.h"
+#include "support/tempdir.h"
 
 namespace tc {
 namespace {
@@ -22,8 +22,8 @@ using test::TempDir;
 class Pickers : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* sub : {"Screenshots", "Flyers", "Rules", "FPScreenshots", "FPFlyers", "FPRules", "Tables",
-                                "Other", "MoreFlyers", "MoreRules"})
+        for (const char* sub : {"Screenshots", "Flyers", "Rules", "FPScreenshots", "FPFlyers", "FPRules",
+                                "Tables", "Other", "MoreFlyers", "MoreRules"})
             std::filesystem::create_directory(dir / sub);
         state.programDir = dir.path();
         state.config.flyersDir = dir / "MoreFlyers";  // typed without the last "/"
@@ -31,8 +31,9 @@ protected:
         entry.filepath = dir / "Tables/Mars.vpt";
     }
 
-    std::optional<std::string> pick(MediaKind kind, const std::string& chosen, std::vector<PromptResult> answers,
-                                    Family family = Family::VisualPinball, int flyer = 1) {
+    std::optional<std::string> pick(MediaKind kind, const std::string& chosen,
+                                    std::vector<PromptResult> answers, Family family = Family::VisualPinball,
+                                    int flyer = 1) {
         ScriptedPrompts scripted;
         PromptsScope scope(scripted);
         scripted.texts.push_back(chosen);
@@ -72,7 +73,9 @@ TEST_F(Pickers, FirstUseStartsInTheTableDirectoryThenInTheLastAccepted) {
     EXPECT_EQ(flyer.startDirectory, dir / "MoreFlyers/");
     PickerDialog rules = pickerDialog(pickers, MediaKind::Rules, 0, entry);
     EXPECT_EQ(rules.title, "Select Rules File");
-    EXPECT_EQ(rules.filter, "jpg-pictures (*.jpg)|*.JPG|rtf-files (*.rtf)|*.RTF|txt-files (*.txt)|*.TXT|All files (*.*)|*.*");
+    EXPECT_EQ(
+        rules.filter,
+        "jpg-pictures (*.jpg)|*.JPG|rtf-files (*.rtf)|*.RTF|txt-files (*.txt)|*.TXT|All files (*.*)|*.*");
     EXPECT_EQ(rules.filterShownFirst, 4);
     EXPECT_EQ(rules.startDirectory, "");  // nothing accepted yet: the file dialog decides
 }
@@ -87,7 +90,8 @@ TEST_F(Pickers, AcceptedDirectories) {
     const std::vector<Case> cases = {
         {MediaKind::Screenshot, Family::VisualPinball, dir / "Screenshots/", true},
         {MediaKind::Screenshot, Family::VisualPinball, dir / "Screenshots", true},
-        {MediaKind::Screenshot, Family::VisualPinball, dir / "SCREENSHOTS/", false},  // another directory on Linux
+        {MediaKind::Screenshot, Family::VisualPinball, dir / "SCREENSHOTS/",
+         false},  // another directory on Linux
         {MediaKind::Screenshot, Family::VisualPinball, dir / "screenshots/", false},
         {MediaKind::Screenshot, Family::VisualPinball, dir / "./Screenshots/.", true},
         {MediaKind::Screenshot, Family::VisualPinball, dir / "Tables/", true},
@@ -106,7 +110,8 @@ TEST_F(Pickers, AcceptedDirectories) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(isAcceptedDirectory(state, c.kind, c.family, entry.filepath, c.directory), c.accepted)
-            << c.directory << " kind " << static_cast<int>(c.kind) << " fp " << (c.family == Family::FuturePinball);
+            << c.directory << " kind " << static_cast<int>(c.kind) << " fp "
+            << (c.family == Family::FuturePinball);
 }
 
 TEST_F(Pickers, AFileFromElsewhereIsCopiedOnYes) {
@@ -154,9 +159,11 @@ TEST_F(Pickers, AcceptedDirectoriesAskNothing) {
 TEST_F(Pickers, FuturePinballCopiesGoToItsDirectories) {
     dir.write("Other/f.jpg", "flyer");
     dir.write("Other/r.txt", "rules");
-    EXPECT_EQ(pick(MediaKind::Flyer, dir / "Other/f.jpg", {PromptResult::Yes}, Family::FuturePinball), "f.jpg");
+    EXPECT_EQ(pick(MediaKind::Flyer, dir / "Other/f.jpg", {PromptResult::Yes}, Family::FuturePinball),
+              "f.jpg");
     EXPECT_NE(questions()[0].find("Flyers directory of Tablecrate"), std::string::npos);
-    EXPECT_EQ(pick(MediaKind::Rules, dir / "Other/r.txt", {PromptResult::Yes}, Family::FuturePinball), "r.txt");
+    EXPECT_EQ(pick(MediaKind::Rules, dir / "Other/r.txt", {PromptResult::Yes}, Family::FuturePinball),
+              "r.txt");
     EXPECT_EQ(questions()[0], msg::kCopyRulesQuestion);
     EXPECT_EQ(dir.read("FPFlyers/f.jpg"), "flyer");
     EXPECT_EQ(dir.read("FPRules/r.txt"), "rules");
@@ -192,11 +199,13 @@ TEST_F(Pickers, EachKindAndFamilyCopiesIntoItsOwnDirectory) {
 TEST_F(Pickers, AnExistingCopyIsOverwrittenOnlyOnYes) {
     dir.write("Other/shot.jpg", "new");
     dir.write("Screenshots/shot.jpg", "old");
-    EXPECT_EQ(pick(MediaKind::Screenshot, dir / "Other/shot.jpg", {PromptResult::Yes, PromptResult::No}), "shot.jpg");
+    EXPECT_EQ(pick(MediaKind::Screenshot, dir / "Other/shot.jpg", {PromptResult::Yes, PromptResult::No}),
+              "shot.jpg");
     ASSERT_EQ(questions().size(), 2u);
     EXPECT_EQ(questions()[1], (dir / "Screenshots/shot.jpg") + " already exists.\r\nOverwrite file?");
     EXPECT_EQ(dir.read("Screenshots/shot.jpg"), "old");
-    EXPECT_EQ(pick(MediaKind::Screenshot, dir / "Other/shot.jpg", {PromptResult::Yes, PromptResult::Yes}), "shot.jpg");
+    EXPECT_EQ(pick(MediaKind::Screenshot, dir / "Other/shot.jpg", {PromptResult::Yes, PromptResult::Yes}),
+              "shot.jpg");
     EXPECT_EQ(dir.read("Screenshots/shot.jpg"), "new");
 }
 
@@ -208,7 +217,8 @@ TEST_F(Pickers, AFailedCopyLeavesTheNameInTheField) {
     scripted.texts.push_back(dir / "Other/f.jpg");
     scripted.answers.push_back(PromptResult::Yes);
     std::string field;
-    EXPECT_THROW(pickMediaFile(state, pickers, MediaKind::Flyer, 1, entry, Family::VisualPinball, field), FileError);
+    EXPECT_THROW(pickMediaFile(state, pickers, MediaKind::Flyer, 1, entry, Family::VisualPinball, field),
+                 FileError);
     EXPECT_EQ(field, "f.jpg");
 }
 
@@ -220,14 +230,10 @@ TEST(ClipboardName, NameFromFieldOrTable) {
         std::string field, typedName, typedVersion, result;
     };
     const std::vector<Case> cases = {
-        {"", "", "", "Mars1.2.jpg"},
-        {"", "Venus", "", "Venus1.2.jpg"},
-        {"", "", "3", "Mars3.jpg"},
-        {"", "Venus", "3", "Venus3.jpg"},
-        {"shot.JPG", "", "", "shot.JPG"},
-        {"shot.png", "", "", "shot.png.jpg"},
-        {"jpg", "", "", "jpg.jpg"},
-        {".jpg", "", "", ".jpg"},
+        {"", "", "", "Mars1.2.jpg"},      {"", "Venus", "", "Venus1.2.jpg"},
+        {"", "", "3", "Mars3.jpg"},       {"", "Venus", "3", "Venus3.jpg"},
+        {"shot.JPG", "", "", "shot.JPG"}, {"shot.png", "", "", "shot.png.jpg"},
+        {"jpg", "", "", "jpg.jpg"},       {".jpg", "", "", ".jpg"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(clipboardScreenshotName(c.field, c.typedName, c.typedVersion, entry), c.result) << c.field;
@@ -237,7 +243,8 @@ TEST(ClipboardName, NameFromFieldOrTable) {
 }
 
 TEST(ClipboardName, PlainFileNames) {
-    for (const char* good : {"a.jpg", "..jpg", "...", "a b.jpg", "a\\b.jpg"}) EXPECT_TRUE(isPlainFileName(good)) << good;
+    for (const char* good : {"a.jpg", "..jpg", "...", "a b.jpg", "a\\b.jpg"})
+        EXPECT_TRUE(isPlainFileName(good)) << good;
     for (const char* bad : {"", ".", "..", "a/b.jpg", "/abs.jpg", "../up.jpg"})
         EXPECT_FALSE(isPlainFileName(bad)) << bad;
 }
@@ -276,7 +283,8 @@ TEST_F(ClipboardShot, WritesTheJpegUnderTheTableName) {
     EXPECT_EQ(field, "Mars1.2.jpg");
     EXPECT_EQ(dir.read("Screenshots/Mars1.2.jpg"), clipboard.jpeg);
     ASSERT_EQ(scripted.messages().size(), 1u);
-    EXPECT_EQ(scripted.messages()[0], "Screenshot \"" + (dir / "Screenshots/Mars1.2.jpg") + "\" successfully saved.");
+    EXPECT_EQ(scripted.messages()[0],
+              "Screenshot \"" + (dir / "Screenshots/Mars1.2.jpg") + "\" successfully saved.");
     EXPECT_EQ(scripted.shown[0].kind, PromptKind::Information);
 }
 
@@ -294,7 +302,8 @@ TEST_F(ClipboardShot, NoNameAsksForOne) {
     std::string field;
     EXPECT_FALSE(shoot(field));
     EXPECT_EQ(scripted.messages(),
-              std::vector<std::string>{"You have to specify a file name in the field \"File Name Screenshot\" first!"});
+              std::vector<std::string>{
+                  "You have to specify a file name in the field \"File Name Screenshot\" first!"});
 }
 
 TEST_F(ClipboardShot, ANameThatIsNoPlainFileNameIsRefused) {

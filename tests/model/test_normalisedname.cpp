@@ -1,22 +1,21 @@
 // Identification of file names by the words of the table names, and its place in the
 // matching pass: after the search names, for the files they leave, remembered in the match
 // cache like a search-name match.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/casename.h"
-#include "support/tempdir.h"
 #include "application/appstate.h"
 #include "core/tabledb.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "matching/normalisedname.h"
+#include "support/casename.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 
@@ -105,24 +104,25 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Atlantis_Bally.vpx", "Atlantis (Bally 1989)"},
         Case{"Atlantis 1975 1.0.vpx", "Atlantis (Gottlieb 1975)"},
         Case{"Star_Wars_DE.vpx", "Star Wars (Data East 1992)"},
-        Case{"Atlantis.vpx", ""},         // two games remain: no guess
+        Case{"Atlantis.vpx", ""},  // two games remain: no guess
         Case{"Star Wars 1.2.vpx", ""},
         // whole words only, from the start of the name
-        Case{"Alien_Trilogy.vpx", ""},
-        Case{"Alibaba.vpx", ""},
-        Case{"Space Pinball.vpx", ""},
+        Case{"Alien_Trilogy.vpx", ""}, Case{"Alibaba.vpx", ""}, Case{"Space Pinball.vpx", ""},
         Case{"Mustang (Stern 2014) Mustang1961 mod.vpx", ""},
         Case{"Zaccaria Pinball Tribute.vpx", ""},  // the maker before the name is not the game's
         Case{"Dracula (Williams 1993).vpx", ""},   // the maker and year in brackets are not the game's
         Case{"Check.vpx", ""},                     // an entry for one exact file (CRC) names no other
-        Case{"Mystery_Ship_2.vpx", "mship"},      // the user's own entry, the only one of that name
+        Case{"Mystery_Ship_2.vpx", "mship"},       // the user's own entry, the only one of that name
         Case{"", ""}, Case{".vpx", ""}, Case{"(Bally 1995).vpx", ""}),
-    [](const auto& info) { return *info.param.fileName ? test::caseName(info.param.fileName) : "EmptyFileName"; });
+    [](const auto& info) {
+        return *info.param.fileName ? test::caseName(info.param.fileName) : "EmptyFileName";
+    });
 
 TEST(NormalisedNames, Words) {
     auto texts = [](const char* name) {
         std::string joined;
-        for (const NameWord& word : nameWords(name)) joined += (joined.empty() ? "" : " ") + word.text + (word.inBrackets ? "*" : "");
+        for (const NameWord& word : nameWords(name))
+            joined += (joined.empty() ? "" : " ") + word.text + (word.inBrackets ? "*" : "");
         return joined;
     };
     EXPECT_EQ(texts("Attack_From_Mars_1.1"), "attack from mars 1 1");
@@ -157,8 +157,10 @@ struct PassFixture {
     }
 
     std::vector<std::string> match() {
-        if (!state.vpMatches) state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
-        if (!state.fpMatches) state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
+        if (!state.vpMatches)
+            state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
+        if (!state.fpMatches)
+            state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
         loadDatabases(state);
         NoProgress progress;
         TableInfoExtractor nothing;
@@ -175,21 +177,21 @@ TEST(NormalisedNames, TheMatchingPassAsksThemAfterTheSearchNamesAndRemembersTheA
     // ".vpt": a table file name in every version of the walk
     PassFixture pass;
     pass.table("Addams_Family_VPW.vpt");
-    pass.table("Attack_From_Mars.vpt");   // the search name "attack" occurs in it: that step wins
-    pass.table("Atlantis.vpt");           // two games: a bare entry
+    pass.table("Attack_From_Mars.vpt");  // the search name "attack" occurs in it: that step wins
+    pass.table("Atlantis.vpt");          // two games: a bare entry
     pass.table("Mr Black.vpt");
     using Rows = std::vector<std::string>;
-    EXPECT_EQ(pass.match(), (Rows{"Addams_Family_VPW.vpt:2:The Addams Family (Bally 1992)",
-                                  "Atlantis.vpt:3:Atlantis", "Attack_From_Mars.vpt:2:attack",
-                                  "Mr Black.vpt:2:Mr. Black (Taito do Brasil 1984)"}));
+    EXPECT_EQ(pass.match(),
+              (Rows{"Addams_Family_VPW.vpt:2:The Addams Family (Bally 1992)", "Atlantis.vpt:3:Atlantis",
+                    "Attack_From_Mars.vpt:2:attack", "Mr Black.vpt:2:Mr. Black (Taito do Brasil 1984)"}));
 
     // Program end and start: the match cache answers.
     pass.state.vpMatches.reset();
     pass.state.fpMatches.reset();
     freeLists(pass.state);
-    EXPECT_EQ(pass.match(), (Rows{"Addams_Family_VPW.vpt:0:The Addams Family (Bally 1992)",
-                                  "Atlantis.vpt:3:Atlantis", "Attack_From_Mars.vpt:0:attack",
-                                  "Mr Black.vpt:0:Mr. Black (Taito do Brasil 1984)"}));
+    EXPECT_EQ(pass.match(),
+              (Rows{"Addams_Family_VPW.vpt:0:The Addams Family (Bally 1992)", "Atlantis.vpt:3:Atlantis",
+                    "Attack_From_Mars.vpt:0:attack", "Mr Black.vpt:0:Mr. Black (Taito do Brasil 1984)"}));
     std::string cache = test::TempDir::readFile(pass.dir / "Tablecrate.matches");
     EXPECT_NE(cache.find("Mr Black.vpt\\Mr. Black\\1.0\\"), std::string::npos) << cache;
 }

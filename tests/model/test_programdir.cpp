@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "support/tempdir.h"
 #include "core/programdir.h"
 #include "core/startoptions.h"
+#include "support/tempdir.h"
 
 namespace tc {
 namespace {
@@ -82,18 +82,41 @@ TEST(StartOptions, OptionsTableFilesAndTheClassicRules) {
     };
     const Case cases[] = {
         {"nothing", {}, "", "", "", "", false, false, {}},
-        {"classic options stay", {"-admin", "-lGerman"}, "", "", "", "", false, false, {"-admin", "-lGerman"}},
+        {"classic options stay",
+         {"-admin", "-lGerman"},
+         "",
+         "",
+         "",
+         "",
+         false,
+         false,
+         {"-admin", "-lGerman"}},
         {"program directory, relative", {"--program-dir", "data"}, "/cwd/data", "", "", "", false, false, {}},
         {"program directory missing", {"--program-dir"}, "", "", "", "--program-dir needs a directory"},
         {"a table file to select", {"t/Big Game.VPX"}, "", "", "/cwd/t/Big Game.VPX", "", false, false, {}},
-        {"a table whose name holds -l is no language", {"/t/my-lucky.vpx", "-admin"}, "", "", "/t/my-lucky.vpx", "",
-         false, false, {"-admin"}},
+        {"a table whose name holds -l is no language",
+         {"/t/my-lucky.vpx", "-admin"},
+         "",
+         "",
+         "/t/my-lucky.vpx",
+         "",
+         false,
+         false,
+         {"-admin"}},
         {"played", {"--play", "/t/x.fpt"}, "", "", "/t/x.fpt", "", false, true, {}},
         {"play needs a table", {"--play"}, "", "", "", "--play needs a table file", false, true, {}},
         {"two tables", {"/t/a.vpx", "/t/b.vpx"}, "", "", "/t/a.vpx", "only one table file can be given"},
         {"demo in the default place", {"--demo"}, "", "", "", "", true, false, {}},
         {"demo in a directory", {"--demo", "/tmp/demo"}, "", "/tmp/demo", "", "", true, false, {}},
-        {"after -- a name is never an option", {"--", "-dash.vpx"}, "", "", "/cwd/-dash.vpx", "", false, false, {}},
+        {"after -- a name is never an option",
+         {"--", "-dash.vpx"},
+         "",
+         "",
+         "/cwd/-dash.vpx",
+         "",
+         false,
+         false,
+         {}},
         {"after -- only table files", {"--", "-admin"}, "", "", "", "not a table file: -admin"},
     };
     for (const Case& c : cases) {

@@ -51,9 +51,12 @@ TEST(Prompts, ShorthandsShowTheirKindAndConfirmAgreesOnlyOnYes) {
         tc::ScriptedPrompts scripted;
         if (c.answer) scripted.answers.push_back(*c.answer);
         const std::string what = c.what;
-        if (what == "confirm") EXPECT_EQ(scripted.confirm("Delete it?"), c.agreed) << what;
-        else if (what == "error") scripted.error("Delete it?");
-        else scripted.information("Delete it?");
+        if (what == "confirm")
+            EXPECT_EQ(scripted.confirm("Delete it?"), c.agreed) << what;
+        else if (what == "error")
+            scripted.error("Delete it?");
+        else
+            scripted.information("Delete it?");
         ASSERT_EQ(scripted.shown.size(), 1u) << what;
         EXPECT_EQ(scripted.shown[0].kind, c.kind) << what;
         EXPECT_EQ(scripted.shown[0].text, "Delete it?") << what;
@@ -74,14 +77,16 @@ TEST(Prompts, InstalledPromptsHearTheProgramUntilRemoved) {
     std::string field;
     tc::ScriptedPrompts scripted;
     tc::setPrompts(&scripted);
-    EXPECT_FALSE(tc::screenshotFromClipboard(dir.path(), EmptyClipboard(), field, "", "", entry, tc::Family::VisualPinball));
+    EXPECT_FALSE(tc::screenshotFromClipboard(dir.path(), EmptyClipboard(), field, "", "", entry,
+                                             tc::Family::VisualPinball));
     tc::setPrompts(nullptr);
     EXPECT_EQ(scripted.messages(), std::vector<std::string>{"No picture in clipboard!"});
     EXPECT_EQ(scripted.shown.at(0).kind, PromptKind::Warning);
 
     // Removed: the quiet default answers, and nothing reaches the old prompts.
     EXPECT_NE(&tc::prompts(), &scripted);
-    EXPECT_FALSE(tc::screenshotFromClipboard(dir.path(), EmptyClipboard(), field, "", "", entry, tc::Family::VisualPinball));
+    EXPECT_FALSE(tc::screenshotFromClipboard(dir.path(), EmptyClipboard(), field, "", "", entry,
+                                             tc::Family::VisualPinball));
     EXPECT_FALSE(tc::prompts().confirm("Really?"));
     EXPECT_EQ(scripted.shown.size(), 1u);
 }

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "support/tempdir.h"
-#include "support/tablelists.h"
 #include "application/appstate.h"
 #include "core/tabledb.h"
 #include "maintenance/tools.h"
 #include "matching/progress.h"
+#include "support/tablelists.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 
@@ -13,7 +13,8 @@ namespace {
 
 void addFound(TableList& list, TableRecord table) { test::appendTable(list, std::move(table)); }
 
-TableRecord foundTable(const std::string& search, std::array<std::string, 4> pictures, const std::string& rules) {
+TableRecord foundTable(const std::string& search, std::array<std::string, 4> pictures,
+                       const std::string& rules) {
     TableRecord t;
     t.name = "Found";
     t.version = "3.0";
@@ -33,7 +34,7 @@ TableRecord foundTable(const std::string& search, std::array<std::string, 4> pic
 TEST(ReplaceTool, FillsUnknownFieldsFromTheFoundTableAndKeepsABackup) {
     test::TempDir dir;
     const std::string original =
-        "A\\?\\$00000001\\?\\\\?\\Historic\\?\\?\\y\\\\\r\n"    // filled from a real screenshot
+        "A\\?\\$00000001\\?\\\\?\\Historic\\?\\?\\y\\\\\r\n"       // filled from a real screenshot
         "B\\1\\$00000002\\?\\1990\\Co\\Original\\?\\?\\n\\\\\r\n"  // found table without screenshot
         "C\\?\\$00000003\\?\\?\\?\\?\\?\\?\\n\\\\\r\n";            // no found table: untouched
     dir.write("Tablecrate.dat", original);
@@ -48,11 +49,13 @@ TEST(ReplaceTool, FillsUnknownFieldsFromTheFoundTableAndKeepsABackup) {
 
     const std::string lineA = "A\\3.0\\$00000001\\Ann\\-\\-\\Historic\\?/f1.jpg/f3.jpg\\?\\y\\\\";
     const std::string lineB = "B\\1\\$00000002\\Ann\\1990\\Co\\Original\\-\\-\\n\\\\";
-    EXPECT_EQ(dir.read("Tablecrate.dat"), lineA + "\r\n" + lineB + "\r\n" + "C\\?\\$00000003\\?\\?\\?\\?\\?\\?\\n\\\\\r\n");
+    EXPECT_EQ(dir.read("Tablecrate.dat"),
+              lineA + "\r\n" + lineB + "\r\n" + "C\\?\\$00000003\\?\\?\\?\\?\\?\\?\\n\\\\\r\n");
     EXPECT_EQ(dir.read("Tablecrate.dat.bak"), original);
-    EXPECT_EQ(report, "A\\?\\$00000001\\?\\\\?\\Historic\\?\\?\\y\\\\\r\nhas been replaced by\r\n" + lineA +
-                          "\r\n\r\nB\\1\\$00000002\\?\\1990\\Co\\Original\\?\\?\\n\\\\\r\nhas been replaced by\r\n" +
-                          lineB + "\r\n\r\n\r\n\r\nNOW RESTART TABLECRATE WITHOUT CHANGING THE DAT!");
+    EXPECT_EQ(report,
+              "A\\?\\$00000001\\?\\\\?\\Historic\\?\\?\\y\\\\\r\nhas been replaced by\r\n" + lineA +
+                  "\r\n\r\nB\\1\\$00000002\\?\\1990\\Co\\Original\\?\\?\\n\\\\\r\nhas been replaced by\r\n" +
+                  lineB + "\r\n\r\n\r\n\r\nNOW RESTART TABLECRATE WITHOUT CHANGING THE DAT!");
     ASSERT_EQ(state.vpDatabase.size(), 3u);  // reloaded
     EXPECT_EQ(state.vpDatabase.first()->info.version, "3.0");
 }

@@ -1,19 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "support/tempdir.h"
-#include "support/tablelists.h"
 #include "application/appstate.h"
 #include "core/messages.h"
 #include "maintenance/reports.h"
+#include "support/tablelists.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 
 namespace {
 
-TableRecord& add(TableList& list, TableRecord table) { return test::appendTable(list, std::move(table))->info; }
+TableRecord& add(TableList& list, TableRecord table) {
+    return test::appendTable(list, std::move(table))->info;
+}
 
 TableRecord found(const std::string& dir, const std::string& name, std::array<std::string, 4> pictures,
-               const std::string& rulesfile = "", bool fp = false) {
+                  const std::string& rulesfile = "", bool fp = false) {
     TableRecord t;
     t.name = name;
     t.filepath = dir + name + (fp ? ".fpt" : ".vpx");
@@ -23,7 +25,8 @@ TableRecord found(const std::string& dir, const std::string& name, std::array<st
     return t;
 }
 
-const std::string kMissingHeader = std::string(msg::RSmissingP1.english) + msg::RSmissingP2.english + "\r\n\r\n";
+const std::string kMissingHeader =
+    std::string(msg::RSmissingP1.english) + msg::RSmissingP2.english + "\r\n\r\n";
 
 }  // namespace
 
@@ -33,12 +36,12 @@ TEST(MissingFilesReport, EveryPlaceIsSearchedAndEachMissingItemIsOneLine) {
     AppState state;
     state.programDir = dir.path();
     const std::string tables = dir / "tables/";
-    dir.write("Screenshots/a.jpg", "x");       // program screenshot
-    dir.write("tables/b.jpg", "x");            // screenshot beside the table
-    dir.write("tables/f1.jpg", "x");           // flyer beside the table
-    dir.write("Flyers/f2.jpg", "x");           // program flyer
-    dir.write("FPScreenshots/fp.jpg", "x");    // Future Pinball screenshot
-    extraFlyers.write("f3.jpg", "x");          // additional flyers directory
+    dir.write("Screenshots/a.jpg", "x");     // program screenshot
+    dir.write("tables/b.jpg", "x");          // screenshot beside the table
+    dir.write("tables/f1.jpg", "x");         // flyer beside the table
+    dir.write("Flyers/f2.jpg", "x");         // program flyer
+    dir.write("FPScreenshots/fp.jpg", "x");  // Future Pinball screenshot
+    extraFlyers.write("f3.jpg", "x");        // additional flyers directory
     dir.write("tables/A.txt", "rules");
     state.config.flyersDir = extraFlyers.path().substr(0, extraFlyers.path().size() - 1);
     add(state.vpTables, found(tables, "A", {"a.jpg", "f1.jpg", "f2.jpg", "f3.jpg"}, tables + "A.txt"));
@@ -54,7 +57,9 @@ TEST(MissingFilesReport, EveryPlaceIsSearchedAndEachMissingItemIsOneLine) {
     EXPECT_EQ(report.title, "Missing Files");
     EXPECT_EQ(report.text, kMissingHeader +
                                "Flyer  gone.jpg  not found for table  B!\r\n"
-                               "Rules file  " + tables + "B.txt  not found for table  B!\r\n"
+                               "Rules file  " +
+                               tables +
+                               "B.txt  not found for table  B!\r\n"
                                "Screenshot  ?  not found for table  Q!\r\n"
                                "Flyer  -  not found for table  Q!\r\n"
                                "Screenshot  a.jpg  not found for table  G!\r\n");
@@ -77,7 +82,7 @@ TEST(MissingFilesReport, NothingMissing) {
 namespace {
 
 TableRecord entry(const std::string& name, const std::string& version, const std::string& search,
-               const std::string& type = "Original", bool latest = false) {
+                  const std::string& type = "Original", bool latest = false) {
     TableRecord t;
     t.name = name;
     t.version = version;
@@ -116,12 +121,13 @@ TEST(NewerVersionsReport, OnlyChecksumTablesWithoutTheLatestVersionAreListed) {
 
     ReportText report = newerVersionsReport(state);
     EXPECT_EQ(report.title, "Newer Versions");
-    EXPECT_EQ(report.text, "Date of VP data base: -\r\nDate of FP data base: -\r\n"
-                           "Versions newer than these dates are not considered. The following text should give "
-                           "you an idea, for which of your tables are newer versions available.\r\n\r\n"
-                           "For your table Alpha 1.0 of type Original\r\n"
-                           "there exists the following newest version(s):\r\n"
-                           "Alpha 2.0\r\nAlpha 2.1\r\n\r\n\r\n");
+    EXPECT_EQ(report.text,
+              "Date of VP data base: -\r\nDate of FP data base: -\r\n"
+              "Versions newer than these dates are not considered. The following text should give "
+              "you an idea, for which of your tables are newer versions available.\r\n\r\n"
+              "For your table Alpha 1.0 of type Original\r\n"
+              "there exists the following newest version(s):\r\n"
+              "Alpha 2.0\r\nAlpha 2.1\r\n\r\n\r\n");
 }
 
 TEST(NewerVersionsReport, EmptyListsFindNothing) {
@@ -151,11 +157,12 @@ TEST(MissingScreenshotsReport, ProgramCollectionOnlyAndEntriesWithoutScreenshot)
 
     ReportText report = missingScreenshotsReport(state, Family::FuturePinball);
     EXPECT_EQ(report.title, "Missing Screenshots");
-    EXPECT_EQ(report.text, "The following list shows screenshots missing in Tablecrate Screenshoot directory\r\n"
-                           "for all tables in the data base:\r\n\r\n"
-                           "Screenshot vp.jpg not found for table Vp!\r\n"
-                           "No screenshot entry in data base for table Question, version 2!\r\n"
-                           "No screenshot entry in data base for table Empty, version 3!\r\n");
+    EXPECT_EQ(report.text,
+              "The following list shows screenshots missing in Tablecrate Screenshoot directory\r\n"
+              "for all tables in the data base:\r\n\r\n"
+              "Screenshot vp.jpg not found for table Vp!\r\n"
+              "No screenshot entry in data base for table Question, version 2!\r\n"
+              "No screenshot entry in data base for table Empty, version 3!\r\n");
     EXPECT_EQ(missingScreenshotsReport(state, Family::VisualPinball).text,
               "The following list shows screenshots missing in Tablecrate Screenshoot directory\r\n"
               "for all tables in the data base:\r\n\r\nNo missing files found.");

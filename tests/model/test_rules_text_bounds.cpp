@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "support/tempdir.h"
 #include "core/text.h"
 #include "display/rulestext.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 
@@ -82,8 +82,8 @@ TEST(RulesTextBounds, FilesAreShownBounded) {
     EXPECT_NE(text.text.find("text shortened"), std::string::npos);
 
     // rich text with a paragraph too long for the view is shown as plain text
-    const std::string rtf =
-        dir.write("long.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 " + std::string(200 * 1024, 'q') + "\\par}");
+    const std::string rtf = dir.write(
+        "long.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 " + std::string(200 * 1024, 'q') + "\\par}");
     RulesText rich = loadRulesText(rtf);
     EXPECT_FALSE(rich.html);
     EXPECT_LE(longestLine(rich.text), 1000u);

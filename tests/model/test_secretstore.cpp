@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -8,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "support/scopedenv.h"
-#include "support/tempdir.h"
 #include "core/errors.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "platform/secretstore.h"
+#include "support/scopedenv.h"
 #include "support/scriptedprompts.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 
@@ -78,7 +77,8 @@ TEST_F(SecretStore, KeyFileIsMadeOnFirstNeedForThisUserAlone) {
     protectSecret("other");
     EXPECT_EQ(test::TempDir::readFile(keyFile), key);
     int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(home.path() + "config/tablecrate"))
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(home.path() + "config/tablecrate"))
         ++entries;
     EXPECT_EQ(entries, 1);
 }
@@ -172,7 +172,8 @@ TEST_F(SecretStore, AKeyOthersCouldReadIsMadePrivateAndTheUserToldOnce) {
         EXPECT_EQ(modeOf(keyFile), 0600u) << c.what;
         EXPECT_EQ(modeOf(keyDir), 0700u) << c.what;
         std::vector<std::string> expected;
-        for (const std::string& path : c.told) expected.push_back(formatText(msg::RSsecretKeyOpened.english, {path}));
+        for (const std::string& path : c.told)
+            expected.push_back(formatText(msg::RSsecretKeyOpened.english, {path}));
         EXPECT_EQ(scripted.messages(), expected) << c.what;
         for (const ScriptedPrompts::Shown& shown : scripted.shown) EXPECT_EQ(shown.kind, PromptKind::Warning);
         // the next use finds it private and says nothing

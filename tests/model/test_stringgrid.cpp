@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-#include "support/casename.h"
-
 #include <string>
 #include <vector>
 
 #include "display/stringgrid.h"
+#include "support/casename.h"
 
 namespace {
 

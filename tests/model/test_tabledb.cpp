@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "support/tempdir.h"
 #include "application/appstate.h"
 #include "core/errors.h"
 #include "core/tabledb.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 
@@ -120,9 +120,9 @@ TEST_F(LoadDatabases, MergesUserLinesByFirstSearchName) {
     EXPECT_EQ(names(state.vpDatabase), (std::vector<std::string>{"B", "A", "Big Game", "Big Game", "Other"}));
     const TableRecord& merged = state.vpDatabase.first()->next->next->info;
     EXPECT_EQ(merged.version, "2.0");
-    EXPECT_EQ(merged.authors, "Joe");   // "?" keeps the database value
-    EXPECT_EQ(merged.year, "1980");     // "-" keeps it too
-    EXPECT_EQ(merged.company, "");      // an empty user value empties it
+    EXPECT_EQ(merged.authors, "Joe");  // "?" keeps the database value
+    EXPECT_EQ(merged.year, "1980");    // "-" keeps it too
+    EXPECT_EQ(merged.company, "");     // an empty user value empties it
     EXPECT_EQ(merged.pictures[0], "bg2.jpg");
     EXPECT_EQ(merged.rulesname, "bg");
     EXPECT_EQ(merged.latest, 1);

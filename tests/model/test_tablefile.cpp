@@ -25,14 +25,14 @@ TEST(TableFile, FamilyByExtensionInAnyLetterCase) {
         {"Space.fpt", FP},
         {"TABLE.FPT", FP},
         {"Space.Fpt", FP},
-        {"/tables/a.fpt/x.vpx", VP},   // only the file name counts
+        {"/tables/a.fpt/x.vpx", VP},  // only the file name counts
         {"/tables/a.vpx/x.fpt", FP},
-        {"a.fpt.vpt", VP},             // the last extension decides
+        {"a.fpt.vpt", VP},  // the last extension decides
         {"a.vpx.fpt", FP},
         {".vpx", VP},
-        {"Caf\xE9.vpx", VP},           // Windows-1252 bytes before the extension
+        {"Caf\xE9.vpx", VP},  // Windows-1252 bytes before the extension
         {"Th\xC3\xA9.FPT", FP},
-        {"table.xpt", std::nullopt},   // looks like "*.?pt" but plays in no simulator
+        {"table.xpt", std::nullopt},  // looks like "*.?pt" but plays in no simulator
         {"table.vpxx", std::nullopt},
         {"table.vp", std::nullopt},
         {"tablevpx", std::nullopt},

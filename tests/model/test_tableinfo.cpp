@@ -1,13 +1,12 @@
 // Reading table information out of real table files and out of table files written here.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
-#include "support/tempdir.h"
 #include "compound_writer.h"
+#include "support/tempdir.h"
 #include "tablefiles/docfile.h"
 #include "tablefiles/tableinfo.h"
 #include "tablefiles/tabletext.h"
@@ -128,12 +127,13 @@ TEST(TableInfoReal, ReadsTheInformationOfRealTables) {
     EXPECT_FALSE(stripped.tableDescription.empty());
 
     TableInformation bumper = readFile(kReal + "vpxjs_table-bumper.vpx");
-    const std::vector<std::string> placeholders = {"Table Name", "Table Author", "Version", "Release Date",
-                                                   "E-Mail", "Web Site", "Short Blurb", "Description",
-                                                   "Rules"};
+    const std::vector<std::string> placeholders = {"Table Name",   "Table Author", "Version",
+                                                   "Release Date", "E-Mail",       "Web Site",
+                                                   "Short Blurb",  "Description",  "Rules"};
     auto fields = bumper.standardFields();
     ASSERT_EQ(fields.size(), placeholders.size());
-    for (std::size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(*fields[i].second, placeholders[i]) << fields[i].first;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        EXPECT_EQ(*fields[i].second, placeholders[i]) << fields[i].first;
     EXPECT_EQ(bumper.customFields, (std::vector<std::string>{"CustomInfo1", "CustomValue1"}));
 
     // An older table: the storage is there but empty.
@@ -142,9 +142,11 @@ TEST(TableInfoReal, ReadsTheInformationOfRealTables) {
     EXPECT_TRUE(empty.customFields.empty());
 
     // A very old table has no information storage at all.
-    readFile(kReal + "vp8_basetable16.vpt", Family::VisualPinball, false, TableInfoStatus::NoInformationStorage);
+    readFile(kReal + "vp8_basetable16.vpt", Family::VisualPinball, false,
+             TableInfoStatus::NoInformationStorage);
     // Read as a Future Pinball table, a Visual Pinball file has none either.
-    readFile(kReal + "jp_rubber_objects_3.2.vpx", Family::FuturePinball, false, TableInfoStatus::NoInformationStorage);
+    readFile(kReal + "jp_rubber_objects_3.2.vpx", Family::FuturePinball, false,
+             TableInfoStatus::NoInformationStorage);
 }
 
 // ---- Visual Pinball files written here ----
@@ -185,9 +187,9 @@ TEST_F(VpTableInfoTest, ReadsFieldsCustomFieldsAndScreenshot) {
 
     // Custom fields in the order the storage lists them (shorter names first, then without
     // regard to case); a storage element is no field.
-    EXPECT_EQ(info.customFields, (std::vector<std::string>{"tablename", "lower case is another field",
-                                                           "TABLETYPE", "Historic", "COMPANYNAME", "Williams",
-                                                           "CompanyYear", "1980"}));
+    EXPECT_EQ(info.customFields,
+              (std::vector<std::string>{"tablename", "lower case is another field", "TABLETYPE", "Historic",
+                                        "COMPANYNAME", "Williams", "CompanyYear", "1980"}));
     EXPECT_EQ(info.customFieldText("COMPANYNAME"), "Williams");
     EXPECT_EQ(info.customFieldText("companyname"), "Williams");
     EXPECT_EQ(info.customFieldText("COMPANYYEAR"), "1980");
@@ -227,8 +229,12 @@ TEST_F(VpTableInfoTest, ScreenshotIsKeptAsTheOriginalPicture) {
 }
 
 TEST_F(VpTableInfoTest, SuppressedExtractionSkipsRulesAndScreenshotOnly) {
-    tctest::vpTable({{"TableName", "Mars"}, {"TableVersion", "1.2"}, {"AuthorName", "Ann"},
-                     {"TableRules", "rules"}, {"TableBlurb", "blurb"}, {"Extra", "x"}})
+    tctest::vpTable({{"TableName", "Mars"},
+                     {"TableVersion", "1.2"},
+                     {"AuthorName", "Ann"},
+                     {"TableRules", "rules"},
+                     {"TableBlurb", "blurb"},
+                     {"Extra", "x"}})
         .stream("TableInfo/Screenshot", tctest::tinyPng())
         .write(file);
     struct Case {
@@ -344,19 +350,20 @@ TEST_F(FpTableInfoTest, ChunkEdgeCases) {
         {"first chunk of length 0", le32(0) + fullTableData(), "", ""},
         {"empty stream", "", "", ""},
         {"length 0 later ends the data",
-         fpChunk(kFpTagName, fpString("First")) + le32(0) + fpChunk(kFpTagAuthor, fpString("Ann")), "First", ""},
+         fpChunk(kFpTagName, fpString("First")) + le32(0) + fpChunk(kFpTagAuthor, fpString("Ann")), "First",
+         ""},
         {"repeated tag overwrites",
          fpChunk(kFpTagName, fpString("First")) + fpChunk(kFpTagAuthor, fpString("Ann")) +
              fpChunk(kFpTagName, fpString("Second")),
          "Second", "Ann"},
         {"string longer than its chunk",
          fpChunk(kFpTagName, le32(50) + "Trunc") + fpChunk(kFpTagAuthor, fpString("Ann")), "Trunc", "Ann"},
-        {"string longer than the stream", fpChunk(kFpTagAuthor, fpString("Ann")) + le32(60) + le32(kFpTagName) +
-                                              le32(40) + "Cut",
-         "Cut", "Ann"},
+        {"string longer than the stream",
+         fpChunk(kFpTagAuthor, fpString("Ann")) + le32(60) + le32(kFpTagName) + le32(40) + "Cut", "Cut",
+         "Ann"},
         {"chunk without string", fpChunk(kFpTagName, "") + fpChunk(kFpTagAuthor, fpString("Ann")), "", "Ann"},
-        {"chunk with spare data", fpChunk(kFpTagName, fpString("Spare") + "more bytes") +
-                                      fpChunk(kFpTagAuthor, fpString("Ann")),
+        {"chunk with spare data",
+         fpChunk(kFpTagName, fpString("Spare") + "more bytes") + fpChunk(kFpTagAuthor, fpString("Ann")),
          "Spare", "Ann"},
         {"8-bit strings", fpChunk(kFpTagName, fpString("Eight")) + fpChunk(kFpTagAuthor, fpString("Bit")),
          "Eight", "Bit"},

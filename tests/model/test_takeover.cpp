@@ -1,9 +1,8 @@
 // The take-over of a table file's information into its entry, the files it writes, and
 // the automatic extraction of the matching pass built on it. Table files are compound
 // files written with libgsf.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,20 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "support/tempdir.h"
 #include "application/appstate.h"
 #include "core/errors.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "editing/edit.h"
-#include "matching/crc.h"
 #include "editing/extraction_impl.h"
+#include "editing/takeover.h"
+#include "matching/crc.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "model/compound_writer.h"
 #include "support/scriptedprompts.h"
+#include "support/tempdir.h"
 #include "tablefiles/tableinfo.h"
-#include "editing/takeover.h"
 
 namespace tc {
 namespace {
@@ -42,10 +41,20 @@ TEST(TakeOver, BaseNameBlanksCharactersFileNamesCannotHold) {
 
 TEST(TakeOver, YearFromTheReleaseDate) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"12.03.2005", "2005"},    {"2005-03-12", "2005"}, {"March 12, 2005", ""}, {"", ""},
-        {"05/03/12", ""},          {"1999", "1999"},       {"12. 2005", ""},       {"12.3.05 2005", "2005"},
-        {"12\xC3\xA9" "2005", "2005"},  // one character of two UTF-8 bytes is one blank
-        {"12\xE9" "2005", "2005"},      // the same in Windows-1252
+        {"12.03.2005", "2005"},
+        {"2005-03-12", "2005"},
+        {"March 12, 2005", ""},
+        {"", ""},
+        {"05/03/12", ""},
+        {"1999", "1999"},
+        {"12. 2005", ""},
+        {"12.3.05 2005", "2005"},
+        {"12\xC3\xA9"
+         "2005",
+         "2005"},  // one character of two UTF-8 bytes is one blank
+        {"12\xE9"
+         "2005",
+         "2005"},  // the same in Windows-1252
         {"200512", ""},
     };
     for (const auto& [date, year] : cases) EXPECT_EQ(yearFromReleaseDate(date), year) << date;
@@ -284,7 +293,8 @@ TEST_F(Extraction, ATableKnownByCrcTakesOverRulesAndScreenshotOnly) {
 TEST_F(Extraction, ACrcEntryWithScreenshotAndRulesIsNotOpened) {
     std::string path = writeVpTable("mars.vpt");
     std::string crc = fileCrcText(path);
-    dir.write(kVpDatabaseFile, "Red Planet\\2\\" + crc + "\\Ann\\1990\\Gottlieb\\Original\\rp.jpg\\RP\\y\r\n");
+    dir.write(kVpDatabaseFile,
+              "Red Planet\\2\\" + crc + "\\Ann\\1990\\Gottlieb\\Original\\rp.jpg\\RP\\y\r\n");
     pass();
     EXPECT_FALSE(fileExists(dir / kVpUserFile));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "Screenshots"));
@@ -331,7 +341,8 @@ TEST_F(Extraction, FilesWithoutInformationAreSkippedAndAFailedWriteIsReportedOnc
     reportPassFailures(result);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].kind, PromptKind::Error);
-    EXPECT_EQ(prompts.shown[0].text, std::string(msg::RSunwrittenFiles.english) + "\r\n" + (dir / "Rules/Mars1.2.txt"));
+    EXPECT_EQ(prompts.shown[0].text,
+              std::string(msg::RSunwrittenFiles.english) + "\r\n" + (dir / "Rules/Mars1.2.txt"));
 }
 
 TEST_F(Extraction, ANewInstallationGetsItsMediaDirectories) {
@@ -382,7 +393,8 @@ TEST_F(Extraction, ASecondStartOpensNoTableFile) {
     writeVpTable("mars.vpt");
     std::string known = dir / "Tables/known.vpt";
     tctest::vpTable({{"TableName", "Known"}, {"TableRules", "Spin."}}).write(known);
-    dir.write(kVpDatabaseFile, "Red Planet\\2\\" + fileCrcText(known) + "\\Ann\\1990\\G\\Original\\?\\?\\y\r\n");
+    dir.write(kVpDatabaseFile,
+              "Red Planet\\2\\" + fileCrcText(known) + "\\Ann\\1990\\G\\Original\\?\\?\\y\r\n");
     auto restart = [&] {
         state.vpMatches.reset();  // written, as at the program's end
         state.fpMatches.reset();
@@ -392,13 +404,15 @@ TEST_F(Extraction, ASecondStartOpensNoTableFile) {
     };
     auto found = [&] {
         std::vector<std::string> rows;
-        for (const TableRecord& e : state.vpTables) rows.push_back(fileNameOf(e.filepath) + ":" + e.name + ":" + e.authors);
+        for (const TableRecord& e : state.vpTables)
+            rows.push_back(fileNameOf(e.filepath) + ":" + e.name + ":" + e.authors);
         return rows;
     };
     {
         OpenedFiles opened(dir / "Tables");
         pass();
-        EXPECT_EQ(opened.names(), (std::set<std::string>{"known.vpt", "mars.vpt", "nameless.vpt", "plain.vpt"}));
+        EXPECT_EQ(opened.names(),
+                  (std::set<std::string>{"known.vpt", "mars.vpt", "nameless.vpt", "plain.vpt"}));
     }
     std::vector<std::string> first = found();
     EXPECT_EQ(first, (std::vector<std::string>{"known.vpt:Red Planet:Ann", "mars.vpt:Mars:Jo",
@@ -428,7 +442,8 @@ TEST_F(Extraction, AFuturePinballTableByNameTakesOverItsChunks) {
     std::filesystem::create_directories(dir / "Tables");
     std::string data = tctest::fpChunk(kFpTagName, tctest::fpString("Space")) +
                        tctest::fpChunk(kFpTagVersion, tctest::fpString("3")) +
-                       tctest::fpChunk(kFpTagRules, tctest::le32(0) + tctest::fpString("Hit it.")) + tctest::le32(0);
+                       tctest::fpChunk(kFpTagRules, tctest::le32(0) + tctest::fpString("Hit it.")) +
+                       tctest::le32(0);
     tctest::fpTable(data).write(dir / "Tables/Space Cadet.fpt");
     std::string crc = fileCrcText(dir / "Tables/Space Cadet.fpt");
     dir.write(kFpDatabaseFile, "Space Cadet\\1\\Space Cadet\\?\\?\\?\\Original\\?\\?\\n\r\n");

@@ -1,9 +1,8 @@
 // The matching pass keeps what its take-overs write until its end and writes each file
 // once. Its end state must be the one of taking over file by file, writing at once: both
 // are run on the same randomised collections and every file and every found table compared.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <ctime>
@@ -13,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "support/tempdir.h"
 #include "application/appstate.h"
 #include "core/tabledb.h"
+#include "editing/extraction_impl.h"
 #include "editing/savebatch.h"
 #include "matching/crc.h"
-#include "editing/extraction_impl.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "model/compound_writer.h"
+#include "support/tempdir.h"
 #include "tablefiles/tableinfo.h"
 
 namespace tc {
@@ -35,7 +34,8 @@ constexpr std::time_t kTime = 1300000000;
 // Takes over file by file, each write at once: the extractor without its pass batch.
 struct WritingAtOnce : TableInfoExtractor {
     TableFileExtractor writer;
-    ExtractionResult extractInPass(AppState& state, TableNode* entry, int code, const TableFileFacts& facts) override {
+    ExtractionResult extractInPass(AppState& state, TableNode* entry, int code,
+                                   const TableFileFacts& facts) override {
         return writer.extractInPass(state, entry, code, facts);
     }
 };
@@ -57,8 +57,10 @@ void makeCollection(const std::string& root, unsigned seed) {
     };
     const std::vector<std::string> names = {"Mars", "Mars 2", "Venus", "Earth", "Orbit", "Mars Attack"};
     const std::vector<std::string> versions = {"", "1", "1.2", "2"};
-    const std::vector<std::string> directories = {"tables/", "tables/sub/", "tables/other/", "tables/sub/deep/"};
-    const std::vector<std::string> rulesSearchNames = {"Mars", "es/Mar", "ules", "Ma", "Venus1", "?", "Orbit"};
+    const std::vector<std::string> directories = {"tables/", "tables/sub/", "tables/other/",
+                                                  "tables/sub/deep/"};
+    const std::vector<std::string> rulesSearchNames = {"Mars",   "es/Mar", "ules", "Ma",
+                                                       "Venus1", "?",      "Orbit"};
 
     for (const char* sub : {"Rules", "FPRules", "Screenshots"}) fs::create_directories(root + sub);
     write("Rules/Mars.txt", "old rules");
@@ -76,10 +78,14 @@ void makeCollection(const std::string& root, unsigned seed) {
         std::string name = pick(names);
         std::string version = pick(versions);
         int kind = static_cast<int>(random() % 6);
-        std::string fileName = name + "_" + std::to_string(i % 20) + (kind == 5 ? ".fpt" : random() % 4 ? ".vpt" : ".VPX");
+        std::string fileName = name + "_" + std::to_string(i % 20) +
+                               (kind == 5      ? ".fpt"
+                                : random() % 4 ? ".vpt"
+                                               : ".VPX");
         std::string path;
         if (kind <= 2) {
-            std::vector<std::pair<std::string, std::string>> fields = {{"TableName", name}, {"TableVersion", version}};
+            std::vector<std::pair<std::string, std::string>> fields = {{"TableName", name},
+                                                                       {"TableVersion", version}};
             if (random() % 2) fields.push_back({"TableRules", "Rules of " + name + "\nline two"});
             if (random() % 3 == 0) fields.push_back({"COMPANYNAME", "Maker " + std::to_string(i % 3)});
             if (random() % 3) fields.push_back({"AuthorName", "Author " + std::to_string(i % 2)});
@@ -103,22 +109,23 @@ void makeCollection(const std::string& root, unsigned seed) {
         std::string crc = fileCrcText(path);
         std::string& database = kind == 5 ? fpDatabase : vpDatabase;
         switch (random() % 5) {
-        case 0:  // known by its CRC, with or without screenshot and rules
-            database += "Known " + std::to_string(i) + "\\3\\" + crc + "\\A\\1990\\B\\Original\\" +
-                        (random() % 2 ? "known.jpg" : "?") + "\\" + pick(rulesSearchNames) + "\\y\r\n";
-            break;
-        case 1:  // already a user line
-            userLines += "Mine\\\\" + crc + "\\?\\?\\?\\?\\?\\?\\n\r\n";
-            if (random() % 2) userLines += "Mine again\\\\" + crc + "\\?\\?\\?\\?\\?\\?\\n\r\n";
-            break;
-        default:
-            break;
+            case 0:  // known by its CRC, with or without screenshot and rules
+                database += "Known " + std::to_string(i) + "\\3\\" + crc + "\\A\\1990\\B\\Original\\" +
+                            (random() % 2 ? "known.jpg" : "?") + "\\" + pick(rulesSearchNames) + "\\y\r\n";
+                break;
+            case 1:  // already a user line
+                userLines += "Mine\\\\" + crc + "\\?\\?\\?\\?\\?\\?\\n\r\n";
+                if (random() % 2) userLines += "Mine again\\\\" + crc + "\\?\\?\\?\\?\\?\\?\\n\r\n";
+                break;
+            default:
+                break;
         }
     }
     // Search names found in the file names.
     for (const std::string& name : names)
         if (random() % 2)
-            vpDatabase += name + "\\1\\" + name + "_1\\A\\1990\\B\\Original\\?\\" + pick(rulesSearchNames) + "\\n\r\n";
+            vpDatabase +=
+                name + "\\1\\" + name + "_1\\A\\1990\\B\\Original\\?\\" + pick(rulesSearchNames) + "\\n\r\n";
     fpDatabase += "Venus\\1\\Venus\\?\\?\\?\\Original\\?\\" + pick(rulesSearchNames) + "\\n\r\n";
     write(kVpDatabaseFile, vpDatabase);
     write(kFpDatabaseFile, fpDatabase);
@@ -127,8 +134,9 @@ void makeCollection(const std::string& root, unsigned seed) {
 
 std::string describe(const TableRecord& t) {
     std::string text = t.name + "|" + t.version + "|" + t.searchname + "|" + t.authors + "|" + t.year + "|" +
-                       t.company + "|" + t.tabletype + "|" + t.rulesname + "|" + t.rulesfile + "|" + t.filepath +
-                       "|" + t.filedate + "|" + std::to_string(t.latest) + "|" + std::to_string(t.isFuturePinball());
+                       t.company + "|" + t.tabletype + "|" + t.rulesname + "|" + t.rulesfile + "|" +
+                       t.filepath + "|" + t.filedate + "|" + std::to_string(t.latest) + "|" +
+                       std::to_string(t.isFuturePinball());
     for (const std::string& picture : t.pictures) text += "|" + picture;
     return text;
 }
@@ -139,8 +147,9 @@ std::map<std::string, std::string> passEndState(const std::string& root, bool pr
                                                 TableInfoExtractor& extractor) {
     AppState state;
     state.programDir = root;
-    state.config.tableDirs = programDirIsTableDir ? std::vector<std::string>{root, root + "tables/sub/"}
-                                                  : std::vector<std::string>{root + "tables/", root + "tables/other/"};
+    state.config.tableDirs = programDirIsTableDir
+                                 ? std::vector<std::string>{root, root + "tables/sub/"}
+                                 : std::vector<std::string>{root + "tables/", root + "tables/other/"};
     state.vpMatches = std::make_unique<TMatches>(root, Family::VisualPinball);
     state.fpMatches = std::make_unique<TMatches>(root, Family::FuturePinball);
     loadDatabases(state);
@@ -165,7 +174,8 @@ TEST_P(BatchedPass, EndsAsTakingOverFileByFile) {
         TempDir dir;
         makeCollection(dir.path(), GetParam());
         TableFileExtractor batched;
-        std::map<std::string, std::string> batchedEnd = passEndState(dir.path(), programDirIsTableDir, batched);
+        std::map<std::string, std::string> batchedEnd =
+            passEndState(dir.path(), programDirIsTableDir, batched);
 
         // The same collection again, in the same place.
         for (const auto& item : fs::directory_iterator(dir.path())) fs::remove_all(item.path());
@@ -173,8 +183,8 @@ TEST_P(BatchedPass, EndsAsTakingOverFileByFile) {
         WritingAtOnce atOnce;
         std::map<std::string, std::string> atOnceEnd = passEndState(dir.path(), programDirIsTableDir, atOnce);
 
-        EXPECT_EQ(batchedEnd, atOnceEnd) << "seed " << GetParam() << ", program directory walked "
-                                         << programDirIsTableDir;
+        EXPECT_EQ(batchedEnd, atOnceEnd)
+            << "seed " << GetParam() << ", program directory walked " << programDirIsTableDir;
         // The collection took information over at all.
         int screenshots = 0;
         for (const auto& [key, content] : batchedEnd) screenshots += key.starts_with(dir / "Screenshots/");

@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <string>
 
-#include "support/tempdir.h"
-#include "application/config_file.h"
 #include "application/appstate.h"
+#include "application/config_file.h"
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "matching/crc.h"
 #include "model/cli_in_process.h"
 #include "model/compound_writer.h"
+#include "support/tempdir.h"
 
 namespace tc {
 namespace {
@@ -52,8 +52,8 @@ TEST(TakeOverCli, ScanExtractsAndKeepsOnlyJpegScreenshots) {
     EXPECT_EQ(dir.read("Screenshots/Jay1.jpg"), tctest::tinyJpeg());
     EXPECT_EQ(dir.read("Rules/Jay1.txt"), "Rules.\r\n");
     EXPECT_FALSE(fileExists(dir / "Screenshots/Pea2.jpg"));
-    EXPECT_EQ(dir.read(kVpUserFile), "Jay\\1\\" + jay + "\\?\\?\\?\\?\\Jay1.jpg\\Jay1\\n\r\n" +
-                                         "Pea\\2\\" + pea + "\\?\\?\\?\\?\\?\\?\\n\r\n");
+    EXPECT_EQ(dir.read(kVpUserFile), "Jay\\1\\" + jay + "\\?\\?\\?\\?\\Jay1.jpg\\Jay1\\n\r\n" + "Pea\\2\\" +
+                                         pea + "\\?\\?\\?\\?\\?\\?\\n\r\n");
 }
 
 }  // namespace

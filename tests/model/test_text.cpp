@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/filesizelimit.h"
-#include "support/tempdir.h"
 #include "core/atomicfile.h"
 #include "core/errors.h"
 #include "core/text.h"
+#include "support/filesizelimit.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 
@@ -17,7 +17,7 @@ TEST(SplitLines, AcceptsCrLfAndLoneLf) {
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\nb", {"a", "b"}},
         {"a\r\n\r\nb", {"a", "", "b"}},
-        {"a\rb\n", {"a\rb"}},            // a lone CR inside a line is kept
+        {"a\rb\n", {"a\rb"}},  // a lone CR inside a line is kept
         {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
         {"\n", {""}},
     };
@@ -25,10 +25,10 @@ TEST(SplitLines, AcceptsCrLfAndLoneLf) {
 }
 
 TEST(DisplayText, Utf8AsItIsOtherBytesAsWindows1252) {
-    EXPECT_EQ(displayText("Caf\xC3\xA9"), "Caf\xC3\xA9");            // valid UTF-8
-    EXPECT_EQ(displayText("Caf\xE9"), "Caf\xC3\xA9");                // Latin-1 e acute
+    EXPECT_EQ(displayText("Caf\xC3\xA9"), "Caf\xC3\xA9");  // valid UTF-8
+    EXPECT_EQ(displayText("Caf\xE9"), "Caf\xC3\xA9");      // Latin-1 e acute
     EXPECT_EQ(displayText("\x80 \x93x\x94"), "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D");
-    EXPECT_EQ(displayText("\xC3"), "\xC3\x83");                      // cut-off sequence
+    EXPECT_EQ(displayText("\xC3"), "\xC3\x83");  // cut-off sequence
 }
 
 TEST(StorageText, Windows1252WhenEveryCharacterFitsElseUtf8) {
@@ -59,7 +59,9 @@ TEST(AtomicWrite, ReplacesContentAndLeavesNoNewFile) {
     writeFileAtomic(path, "two\r\n");
     EXPECT_EQ(dir.read("f.txt"), "two\r\n");
     // no temporary file stays beside it
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+        1);
 }
 
 TEST(AtomicWrite, FailureKeepsTheOldFile) {
@@ -72,7 +74,9 @@ TEST(AtomicWrite, FailureKeepsTheOldFile) {
         EXPECT_THROW(writeFileAtomic(path, "new"), FileError);
     }
     EXPECT_EQ(dir.read("f.txt"), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+        1)
         << "the temporary file is gone";
 }
 

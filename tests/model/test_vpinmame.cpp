@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "configuration/configuration.h"
 #include "support/casename.h"
 #include "support/tempdir.h"
-#include "configuration/configuration.h"
 #include "vpinmame/pinmamecontroller.h"
 #include "vpinmame/pinmamelibrary.h"
 #include "vpinmame/versiontext.h"
@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kStandIn = TABLECRATE_PINMAME_STANDIN;          // .../libpinmame.so.3.6
-const std::string kIncomplete = TABLECRATE_PINMAME_INCOMPLETE;    // lacks PinmameRun
+const std::string kStandIn = TABLECRATE_PINMAME_STANDIN;        // .../libpinmame.so.3.6
+const std::string kIncomplete = TABLECRATE_PINMAME_INCOMPLETE;  // lacks PinmameRun
 const char* kNoSystemLibrary = "libpinmame-not-installed-here.so";
 
 // A program's surroundings: a Visual Pinball directory, a PinMAME directory with roms/.
@@ -82,14 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
                     LibraryNameCase{"libpinmame.so.3.6.1", "03060001"},
                     LibraryNameCase{"libpinmame.so.3", "03000000"},
                     LibraryNameCase{"libpinmame.so.10.12", "10120000"},
-                    LibraryNameCase{"libpinmame-3.6.so", "03060000"},
-                    LibraryNameCase{"libpinmame.so", ""},
-                    LibraryNameCase{"libpinmame.so.", ""},
-                    LibraryNameCase{"libpinmame.so.3.6.1.2", ""},
-                    LibraryNameCase{"libpinmame.so.3.x", ""},
-                    LibraryNameCase{"libpinmame.so.3..6", ""},
-                    LibraryNameCase{"libpinmame.so.300", ""},
-                    LibraryNameCase{"/so.3.6/libpinmame", ""}),
+                    LibraryNameCase{"libpinmame-3.6.so", "03060000"}, LibraryNameCase{"libpinmame.so", ""},
+                    LibraryNameCase{"libpinmame.so.", ""}, LibraryNameCase{"libpinmame.so.3.6.1.2", ""},
+                    LibraryNameCase{"libpinmame.so.3.x", ""}, LibraryNameCase{"libpinmame.so.3..6", ""},
+                    LibraryNameCase{"libpinmame.so.300", ""}, LibraryNameCase{"/so.3.6/libpinmame", ""}),
     [](const auto& info) { return test::caseName(info.param.fileName) + "_" + std::to_string(info.index); });
 
 struct VersionLabelCase {
@@ -99,7 +95,9 @@ struct VersionLabelCase {
 
 class VersionLabel : public testing::TestWithParam<VersionLabelCase> {};
 
-TEST_P(VersionLabel, ReadsMajorMinorBetaRevision) { EXPECT_EQ(versionLabelText(GetParam().version), GetParam().label); }
+TEST_P(VersionLabel, ReadsMajorMinorBetaRevision) {
+    EXPECT_EQ(versionLabelText(GetParam().version), GetParam().label);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, VersionLabel,
@@ -121,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PinMameLibrarySearchOrder, ConfiguredThenBesideVisualPinballThenSystem) {
     test::TempDir dir;
-    for (const char* name : {"libpinmame.so.3.6", "libpinmame.so.3.10", "libpinmame.so", "libpinmame.txt", "VPinballX_GL"})
+    for (const char* name :
+         {"libpinmame.so.3.6", "libpinmame.so.3.10", "libpinmame.so", "libpinmame.txt", "VPinballX_GL"})
         dir.write(std::string("vpx/") + name, "x");
     fs::create_directories(dir / "vpx/libpinmame.so.9");  // a directory is no library
     dir.write("mine/libpinmame.so.3.5", "x");
@@ -194,7 +193,8 @@ TEST(PinMameConnect, ALibraryLackingAFunctionIsLoggedAndPassedOver) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(controller->connect());
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("libpinmame.so is no usable libpinmame: it lacks the function PinmameRun"), std::string::npos)
+    EXPECT_NE(log.find("libpinmame.so is no usable libpinmame: it lacks the function PinmameRun"),
+              std::string::npos)
         << log;
     EXPECT_FALSE(controller->connected());
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "matching/progress.h"
 #include "support/httpserver.h"
 #include "support/tempdir.h"
-#include "matching/progress.h"
 #include "vpsdb/vpsdownload.h"
 #include "vpsdb/vpsimport.h"
 
@@ -20,7 +20,8 @@ const char* kDatabase =
     R"([{"id":"a","name":"Attack from Mars","manufacturer":"Bally","year":1995,"type":"EM",)"
     R"("tableFiles":[{"id":"f","tableFormat":"VPX","version":"2.0"}]}])";
 
-const std::string kAfmLine = "Attack from Mars\\2.0\\Attack from Mars (Bally 1995)\\?\\1995\\Bally\\Historic\\?\\?\\y\\\\\r\n";
+const std::string kAfmLine =
+    "Attack from Mars\\2.0\\Attack from Mars (Bally 1995)\\?\\1995\\Bally\\Historic\\?\\?\\y\\\\\r\n";
 
 struct Site {
     test::TempDir served;
@@ -131,8 +132,10 @@ TEST(VpsDownload, AServerThatNeverAnswersTimesOut) {
 }
 
 TEST(VpsDownload, LastUpdatedBesideTheDatabase) {
-    EXPECT_EQ(lastUpdatedUrl("https://example.org/vps-db/db/vpsdb.json"), "https://example.org/vps-db/db/lastUpdated.json");
-    EXPECT_EQ(lastUpdatedUrl("http://127.0.0.1:8000/db/vpsdb.json?x=1"), "http://127.0.0.1:8000/db/lastUpdated.json");
+    EXPECT_EQ(lastUpdatedUrl("https://example.org/vps-db/db/vpsdb.json"),
+              "https://example.org/vps-db/db/lastUpdated.json");
+    EXPECT_EQ(lastUpdatedUrl("http://127.0.0.1:8000/db/vpsdb.json?x=1"),
+              "http://127.0.0.1:8000/db/lastUpdated.json");
 }
 
 }  // namespace

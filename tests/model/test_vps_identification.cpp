@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "support/tempdir.h"
 #include "application/appstate.h"
 #include "core/tabledb.h"
 #include "core/text.h"
 #include "matching/normalisedname.h"
 #include "matching/progress.h"
 #include "matching/searchindex.h"
+#include "support/tempdir.h"
 #include "vpsdb/vpsimport.h"
 
 using namespace tc;

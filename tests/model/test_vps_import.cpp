@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "support/tempdir.h"
 #include "application/appstate.h"
 #include "core/errors.h"
 #include "core/tabledb.h"
 #include "core/text.h"
 #include "matching/progress.h"
+#include "support/tempdir.h"
 #include "vpsdb/vpsimport.h"
 #include "vpsdb/vpslinks.h"
 
@@ -62,15 +62,18 @@ TEST(VpsImport, WritesOneLinePerTableFileInTheDatabaseLineFormats) {
     // The newest file of each game and format is the latest; VPX files first, the newest
     // first; "?" for what is unknown; the Visual Pinball lines in the shape of 11 fields
     // and a closing separator.
-    EXPECT_EQ(dir.read("Tablecrate.dat"),
-              "Attack from Mars\\2.0\\Attack from Mars (Bally 1995)\\VPW, Tom Tower\\1995\\Bally\\VPinMame\\?\\?\\y\\\\\r\n"
-              "Attack from Mars\\1.1\\Attack from Mars (Bally 1995)\\Bigus\\1995\\Bally\\VPinMame\\?\\?\\n\\\\\r\n"
-              "Attack from Mars\\1.0\\Attack from Mars (Bally 1995)\\?\\1995\\Bally\\VPinMame\\?\\?\\y\\\\\r\n"
-              "Pokémon Pinball\\?\\Pokémon Pinball (Original 2019)\\?\\2019\\Original\\Original\\?\\?\\y\\\\\r\n"
-              "Jungle\\1.0\\Jungle (Gottlieb 1972)\\?\\1972\\Gottlieb\\Historic\\?\\?\\y\\\\\r\n"
-              "Sinbad\\1.0\\Sinbad (Gottlieb 1978)\\?\\1978\\Gottlieb\\Historic\\?\\?\\y\\\\\r\n");
-    EXPECT_EQ(dir.read("Tablecrate.FPdat"),
-              "Attack from Mars\\0.9\\Attack from Mars (Bally 1995)\\Gimli\\1995\\Bally\\VPinMame\\?\\?\\y\r\n");
+    EXPECT_EQ(
+        dir.read("Tablecrate.dat"),
+        "Attack from Mars\\2.0\\Attack from Mars (Bally 1995)\\VPW, Tom "
+        "Tower\\1995\\Bally\\VPinMame\\?\\?\\y\\\\\r\n"
+        "Attack from Mars\\1.1\\Attack from Mars (Bally 1995)\\Bigus\\1995\\Bally\\VPinMame\\?\\?\\n\\\\\r\n"
+        "Attack from Mars\\1.0\\Attack from Mars (Bally 1995)\\?\\1995\\Bally\\VPinMame\\?\\?\\y\\\\\r\n"
+        "Pokémon Pinball\\?\\Pokémon Pinball (Original 2019)\\?\\2019\\Original\\Original\\?\\?\\y\\\\\r\n"
+        "Jungle\\1.0\\Jungle (Gottlieb 1972)\\?\\1972\\Gottlieb\\Historic\\?\\?\\y\\\\\r\n"
+        "Sinbad\\1.0\\Sinbad (Gottlieb 1978)\\?\\1978\\Gottlieb\\Historic\\?\\?\\y\\\\\r\n");
+    EXPECT_EQ(
+        dir.read("Tablecrate.FPdat"),
+        "Attack from Mars\\0.9\\Attack from Mars (Bally 1995)\\Gimli\\1995\\Bally\\VPinMame\\?\\?\\y\r\n");
 }
 
 TEST(VpsImport, TheProgramLoadsWhatWasWritten) {
@@ -99,7 +102,8 @@ TEST(VpsImport, KeepsThePreviousFilesAsBackupsAndNeverTouchesTheUserFiles) {
     test::TempDir dir;
     dir.write("Tablecrate.dat", "Old\\1\\Old\\a\\1990\\B\\Historic\\?\\?\\y\\\\\r\n");
     dir.write("Tablecrate.FPdat", "OldFP\\1\\OldFP\\a\\1990\\B\\Historic\\?\\?\\y\r\n");
-    const std::string userLine = "Attack from Mars\\9\\Attack from Mars (Bally 1995)\\Me\\1995\\Bally\\Mine\\?\\?\\y\r\n";
+    const std::string userLine =
+        "Attack from Mars\\9\\Attack from Mars (Bally 1995)\\Me\\1995\\Bally\\Mine\\?\\?\\y\r\n";
     dir.write("Tablecrate.userdat", userLine);
     dir.write("Tablecrate.FPuserdat", "x\r\n");
     dir.write("Tablecrate.fav", "fav\r\n");
@@ -138,7 +142,8 @@ TEST_P(VpsImportDamaged, NamesThePlaceAndWritesNothing) {
         EXPECT_EQ(std::string(error.what()).rfind(GetParam().place, 0), 0u) << error.what();
     }
     EXPECT_EQ(dir.read("Tablecrate.dat"), "kept\r\n");
-    for (const char* name : {"Tablecrate.FPdat", "Tablecrate.dat.bak", "Tablecrate.vpslinks", "Tablecrate.dat.new"})
+    for (const char* name :
+         {"Tablecrate.FPdat", "Tablecrate.dat.bak", "Tablecrate.vpslinks", "Tablecrate.dat.new"})
         EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
 }
 
@@ -147,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamagedFile{"cut_off", "[\n {\"id\":\"a\",\n  \"name\":\"Cut", "vpsdb.json, line 3, column "},
         DamagedFile{"missing_comma", "[{\"id\":\"a\"}\n{\"id\":\"b\"}]", "vpsdb.json, line 2, column "},
-        DamagedFile{"not_a_list", "{\"games\":[]}", "vpsdb.json, line 1, column 1: the file holds no list of games"},
+        DamagedFile{"not_a_list", "{\"games\":[]}",
+                    "vpsdb.json, line 1, column 1: the file holds no list of games"},
         DamagedFile{"empty", "", "vpsdb.json, line 1, column 1"},
         DamagedFile{"binary", "\x89PNG\r\n\x1a\n", "vpsdb.json, line 1, column 1"}),
     [](const auto& info) { return std::string(info.param.what); });
@@ -163,7 +169,8 @@ TEST(VpsImport, WrongTypesCountAsMissingAndDamagedItemsAreLeftOut) {
        "tableFiles":[{"id":"t1","tableFormat":"VPX","version":1.5,"authors":"Solo","updatedAt":"12"},
                      {"id":"t1","tableFormat":"VPX","version":"again"},
                      "bad", {"id":"t2","tableFormat":["VPX"]},
-                     {"id":"t3","tableFormat":"vpx","version":")") + hugeVersion + R"(","authors":[1,"A\r\nB",null],"urls":"x"}]},
+                     {"id":"t3","tableFormat":"vpx","version":")") +
+                                                 hugeVersion + R"(","authors":[1,"A\r\nB",null],"urls":"x"}]},
       {"id":"a","name":"Repeated id"},
       {"id":"b","name":"Spaß","year":-3,"tableFiles":{"id":"notalist"}}
     ])");
@@ -177,7 +184,8 @@ TEST(VpsImport, WrongTypesCountAsMissingAndDamagedItemsAreLeftOut) {
     // The backslash of the name cannot stand in a line; control characters become blanks.
     EXPECT_EQ(lines[0], "Big /Game\\1.5\\Big /Game\\Solo\\?\\?\\Historic\\?\\?\\y\\\\");
     // A huge text is cut.
-    EXPECT_EQ(lines[1], "Big /Game\\" + std::string(1000, 'x') + "\\Big /Game\\A  B\\?\\?\\Historic\\?\\?\\n\\\\");
+    EXPECT_EQ(lines[1],
+              "Big /Game\\" + std::string(1000, 'x') + "\\Big /Game\\A  B\\?\\?\\Historic\\?\\?\\n\\\\");
 }
 
 TEST(VpsImport, NonAsciiTextsAreCutAtCharacterBoundaries) {
@@ -199,8 +207,9 @@ TEST(VpsImport, TableTypes) {
         bool roms;
         const char* expected;
     } cases[] = {
-        {"Original", "SS", true, "Original"}, {"original", "EM", false, "Original"}, {"Bally", "SS", true, "VPinMame"},
-        {"Bally", "ss", true, "VPinMame"},   {"Bally", "SS", false, "Historic"},   {"Gottlieb", "EM", false, "Historic"},
+        {"Original", "SS", true, "Original"},  {"original", "EM", false, "Original"},
+        {"Bally", "SS", true, "VPinMame"},     {"Bally", "ss", true, "VPinMame"},
+        {"Bally", "SS", false, "Historic"},    {"Gottlieb", "EM", false, "Historic"},
         {"Gottlieb", "PM", false, "Historic"}, {"", "", false, "Historic"},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "support/tempdir.h"
 #include "matching/walk.h"
+#include "support/tempdir.h"
 
 using namespace tc;
 namespace fs = std::filesystem;
@@ -21,14 +20,30 @@ namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
 TEST(Walk, PatternsMatchLikeTheTableSearch) {
-    struct Case { const char* name; const char* pattern; bool fits; };
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool fits;
+    };
     const Case cases[] = {
-        {"table.vpt", "*.?pt", true},    {"TABLE.VPT", "*.?pt", true},  {"table.fpt", "*.?pt", true},
-        {"table.xpt", "*.?pt", true},    {".vpt", "*.?pt", true},       {"a.b.vpt", "*.?pt", true},
-        {"table.vpx", "*.?pt", false},   {"table.vptx", "*.?pt", false}, {"table.pt", "*.?pt", false},
-        {"tablevpt", "*.?pt", false},    {"rules.TXT", "*.txt", true},   {"r.jpg.bak", "*.jpg", false},
-        {"r.Rtf", "*.rtf", true},        {"a\xe4.vpt", "*.?pt", true},   {"anything", "*", true},
-        {"", "*", true},                 {"ab", "a?", true},             {"a", "a?", false},
+        {"table.vpt", "*.?pt", true},
+        {"TABLE.VPT", "*.?pt", true},
+        {"table.fpt", "*.?pt", true},
+        {"table.xpt", "*.?pt", true},
+        {".vpt", "*.?pt", true},
+        {"a.b.vpt", "*.?pt", true},
+        {"table.vpx", "*.?pt", false},
+        {"table.vptx", "*.?pt", false},
+        {"table.pt", "*.?pt", false},
+        {"tablevpt", "*.?pt", false},
+        {"rules.TXT", "*.txt", true},
+        {"r.jpg.bak", "*.jpg", false},
+        {"r.Rtf", "*.rtf", true},
+        {"a\xe4.vpt", "*.?pt", true},
+        {"anything", "*", true},
+        {"", "*", true},
+        {"ab", "a?", true},
+        {"a", "a?", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fitsPattern(c.name, c.pattern), c.fits) << c.name << " " << c.pattern;
@@ -41,9 +56,9 @@ TEST(Walk, ListingHasTableFilesRulesFilesAndDirectoriesSorted) {
         dir.write(name, "x");
     fs::create_directories(dir / "sub.vpt");  // a directory named like a table file
     fs::create_directories(dir / "Other");
-    fs::create_symlink(dir / "b.vpt", dir / "link.vpt");       // a link counts as its file
+    fs::create_symlink(dir / "b.vpt", dir / "link.vpt");         // a link counts as its file
     fs::create_symlink(dir / "gone.vpt", dir / "dangling.vpt");  // left out
-    ASSERT_EQ(::mkfifo((dir / "pipe.vpt").c_str(), 0600), 0);   // left out: reading it would block
+    ASSERT_EQ(::mkfifo((dir / "pipe.vpt").c_str(), 0600), 0);    // left out: reading it would block
 
     DirectoryListing listing = listDirectory(dir.path(), true);
     EXPECT_TRUE(listing.listed);
@@ -70,8 +85,7 @@ TEST(Walk, TreeVisitsFilesFirstThenSubdirectoriesInOrder) {
         const auto& node = tree.node(i);
         for (const auto& f : node.listing.tableFiles)
             order.push_back(node.path.substr(dir.path().size()) + f);
-        for (std::size_t child : node.children)
-            visit(child);
+        for (std::size_t child : node.children) visit(child);
     };
     visit(0);
     EXPECT_EQ(order, (Names{"root.vpt", "a.vpt/inner.vpt", "b/b1.vpt", "b/deep/d.vpt"}));
@@ -104,7 +118,8 @@ bool dropDirectoryReadOverride() {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2]{};
     if (::syscall(SYS_capget, &header, data) != 0) return false;
-    for (unsigned cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) data[cap / 32].effective &= ~(1u << (cap % 32));
+    for (unsigned cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        data[cap / 32].effective &= ~(1u << (cap % 32));
     return ::syscall(SYS_capset, &header, data) == 0;
 }
 
@@ -138,9 +153,9 @@ TEST(Walk, SymbolicLinkLoopsEndAndEachDirectoryIsEnteredOnce) {
     test::TempDir dir;
     dir.write("a/one.vpt", "x");
     dir.write("a/b/two.vpt", "x");
-    fs::create_directory_symlink(dir / "a", dir / "a/b/up");      // back to an ancestor
+    fs::create_directory_symlink(dir / "a", dir / "a/b/up");           // back to an ancestor
     fs::create_directory_symlink(dir / "a/b/self", dir / "a/b/self");  // a link to itself
-    fs::create_directory_symlink(dir.path(), dir / "a/root");     // back to the top
+    fs::create_directory_symlink(dir.path(), dir / "a/root");          // back to the top
 
     DirectoryTree tree(dir.path(), true);
     EXPECT_EQ(tree.tableFileCount(), 2u);

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -20,15 +19,14 @@ extern char** environ;
 namespace tc::test {
 
 struct CliRun {
-    int status = -1;  // -1: not started or not ended normally
+    int status = -1;    // -1: not started or not ended normally
     bool hung = false;  // still running after a minute: ended by the runner
     std::string out;
     std::string err;
     std::vector<std::string> lines() const {
         std::vector<std::string> result;
         std::istringstream in(out);
-        for (std::string line; std::getline(in, line);)
-            result.push_back(line);
+        for (std::string line; std::getline(in, line);) result.push_back(line);
         return result;
     }
 };
@@ -43,8 +41,7 @@ inline CliRun runCli(const std::string& program, const std::vector<std::string>&
     std::vector<std::string> all{program};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
+    for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
     CliRun result;

@@ -18,7 +18,8 @@ namespace tc::test {
 
 class FifoWithWriter {
 public:
-    FifoWithWriter(std::string path, std::string content) : path_(std::move(path)), content_(std::move(content)) {
+    FifoWithWriter(std::string path, std::string content)
+        : path_(std::move(path)), content_(std::move(content)) {
         // a reader that gives up early must not end the test process with SIGPIPE
         std::signal(SIGPIPE, SIG_IGN);
         ::unlink(path_.c_str());

@@ -3,10 +3,10 @@
 // never answers. Started on a free port; stopped with the object.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -61,8 +61,10 @@ public:
         for (int i = 0; i < 200 && pid_ > 0 && port_ == 0; ++i) {
             std::smatch match;
             std::string text = output();
-            if (std::regex_search(text, match, portLine)) port_ = std::stoi(match[1]);
-            else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (std::regex_search(text, match, portLine))
+                port_ = std::stoi(match[1]);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
     ~LocalHttpServer() {
@@ -76,7 +78,9 @@ public:
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     int port() const { return port_; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     // What the server printed: its start line and one line per request.
     std::string output() const {
         std::ifstream in(log_, std::ios::binary);

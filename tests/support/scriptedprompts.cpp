@@ -7,9 +7,15 @@ PromptResult ScriptedPrompts::message(PromptKind kind, const std::string& title,
     shown.push_back({"message", kind, title, text, ""});
     PromptResult fallback = PromptResult::Cancel;
     switch (buttons) {
-    case PromptButtons::Ok: fallback = PromptResult::Ok; break;
-    case PromptButtons::OkCancel: fallback = PromptResult::Cancel; break;
-    case PromptButtons::YesNo: fallback = PromptResult::No; break;
+        case PromptButtons::Ok:
+            fallback = PromptResult::Ok;
+            break;
+        case PromptButtons::OkCancel:
+            fallback = PromptResult::Cancel;
+            break;
+        case PromptButtons::YesNo:
+            fallback = PromptResult::No;
+            break;
     }
     if (answers.empty()) return fallback;
     PromptResult answer = answers.front();
@@ -47,7 +53,8 @@ std::optional<std::string> ScriptedPrompts::saveFile(const std::string& title, c
     return nextText("save", title, filter);
 }
 
-std::optional<std::string> ScriptedPrompts::chooseFolder(const std::string& title, const std::string& initialDir) {
+std::optional<std::string> ScriptedPrompts::chooseFolder(const std::string& title,
+                                                         const std::string& initialDir) {
     return nextText("folder", title, initialDir);
 }
 

@@ -19,13 +19,13 @@ public:
         PromptKind kind = PromptKind::Information;
         std::string title;
         std::string text;
-        std::string initial;  // the preset text of an input box, the start directory of a file dialog
+        std::string initial;       // the preset text of an input box, the start directory of a file dialog
         int filterShownFirst = 0;  // file dialogs: the filter shown first, counted from 1
     };
 
     std::vector<Shown> shown;
-    std::deque<PromptResult> answers;                  // for message()
-    std::deque<std::optional<std::string>> texts;      // for inputText, openFile, saveFile, chooseFolder
+    std::deque<PromptResult> answers;              // for message()
+    std::deque<std::optional<std::string>> texts;  // for inputText, openFile, saveFile, chooseFolder
     std::deque<std::optional<FontSpec>> fonts;
     int busyDepth = 0;
 

@@ -23,11 +23,13 @@ public:
     // hundreds of times, and a disk's fsync would make the runs slow, not different.
     static std::filesystem::path fastBase() {
         std::error_code error;
-        if (std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+        if (std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0)
+            return "/dev/shm";
         return std::filesystem::temp_directory_path();
     }
 
-    SharedCollection(int userLines, int newTables) : dir_(fastBase()), userLines_(userLines), newTables_(newTables) {}
+    SharedCollection(int userLines, int newTables)
+        : dir_(fastBase()), userLines_(userLines), newTables_(newTables) {}
 
     const std::string& programDir() const { return dir_.path(); }
     std::string path(const std::string& name) const { return dir_ / name; }
@@ -47,14 +49,15 @@ public:
             for (int i = 0; i < userLines_; ++i) {
                 char key[16];
                 std::snprintf(key, sizeof key, "$%08X", 0x10000000u + static_cast<unsigned>(i));
-                originalLines_.push_back("User Table " + std::to_string(i) + "\\1." + std::to_string(i) + "\\" + key +
-                                         "\\Someone\\1999\\Maker\\EM\\?\\?\\n");
+                originalLines_.push_back("User Table " + std::to_string(i) + "\\1." + std::to_string(i) +
+                                         "\\" + key + "\\Someone\\1999\\Maker\\EM\\?\\?\\n");
             }
         std::string userFile;
         userFile.reserve(originalLines_.size() * 64);
         for (const std::string& line : originalLines_) userFile.append(line).append("\r\n");
         dir_.write("Tablecrate.userdat", userFile);
-        const std::string table = TempDir::readFile(std::string(TABLECRATE_TESTDATA) + "/real/vpxjs_table-bumper.vpx");
+        const std::string table =
+            TempDir::readFile(std::string(TABLECRATE_TESTDATA) + "/real/vpxjs_table-bumper.vpx");
         for (int i = 0; i < newTables_; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "tables/t%04d.vpt", i);

@@ -52,26 +52,30 @@ private:
 };
 
 struct SmtpServerOptions {
-    QString login;  // "user:password": login required
+    QString login;                                       // "user:password": login required
     const SelfSignedCertificate* certificate = nullptr;  // STARTTLS offered
 };
 
 class SmtpTestServer {
 public:
     explicit SmtpTestServer(const SmtpServerOptions& options = SmtpServerOptions()) {
-        QStringList arguments{QStringLiteral(TABLECRATE_TESTDATA "/../support/smtp_server.py"), outDir_.path()};
+        QStringList arguments{QStringLiteral(TABLECRATE_TESTDATA "/../support/smtp_server.py"),
+                              outDir_.path()};
         if (!options.login.isEmpty()) arguments << QStringLiteral("--login") << options.login;
         if (options.certificate)
-            arguments << QStringLiteral("--tls") << options.certificate->certFile() << options.certificate->keyFile();
+            arguments << QStringLiteral("--tls") << options.certificate->certFile()
+                      << options.certificate->keyFile();
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QStringLiteral("/usr/bin/python3"), arguments);
         if (!process_.waitForStarted(10000)) throw std::runtime_error("the SMTP test server did not start");
         QByteArray line;
         while (!line.endsWith('\n')) {
-            if (!process_.waitForReadyRead(15000)) throw std::runtime_error("the SMTP test server gave no port");
+            if (!process_.waitForReadyRead(15000))
+                throw std::runtime_error("the SMTP test server gave no port");
             line += process_.readLine();
         }
-        if (!line.startsWith("PORT ")) throw std::runtime_error("the SMTP test server said " + line.toStdString());
+        if (!line.startsWith("PORT "))
+            throw std::runtime_error("the SMTP test server said " + line.toStdString());
         port_ = line.mid(5).trimmed().toInt();
     }
     ~SmtpTestServer() {

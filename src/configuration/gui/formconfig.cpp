@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "application/appstate.h"
 #include "application/config_file.h"
 #include "configuration/configurations.h"
-#include "application/appstate.h"
 #include "core/fileops.h"
 #include "core/language.h"
 #include "core/messages.h"
@@ -86,10 +86,12 @@ TFormConfig::TFormConfig(AppState& state, MainHost* host, QWidget* parent)
     ButtonBrowseVP = makeButton(programs, "ButtonBrowseVP", "Browse...");
     EditFPPath = makeEdit(programs, "EditFPPath");
     ButtonBrowseFP = makeButton(programs, "ButtonBrowseFP", "Browse...");
-    programsLayout->addWidget(makeLabel(programs, "LabelVPPath", "&Visual Pinball executable:", EditVPPath), 0, 0);
+    programsLayout->addWidget(makeLabel(programs, "LabelVPPath", "&Visual Pinball executable:", EditVPPath),
+                              0, 0);
     programsLayout->addWidget(EditVPPath, 0, 1);
     programsLayout->addWidget(ButtonBrowseVP, 0, 2);
-    programsLayout->addWidget(makeLabel(programs, "LabelFPPath", "&Future Pinball executable:", EditFPPath), 1, 0);
+    programsLayout->addWidget(makeLabel(programs, "LabelFPPath", "&Future Pinball executable:", EditFPPath),
+                              1, 0);
     programsLayout->addWidget(EditFPPath, 1, 1);
     programsLayout->addWidget(ButtonBrowseFP, 1, 2);
     layout->addWidget(programs);
@@ -119,16 +121,20 @@ TFormConfig::TFormConfig(AppState& state, MainHost* host, QWidget* parent)
     RadioButtonSimpleList = addDisplayRadio(displayTypes_, "RadioButtonSimpleList", "Simple List", 0);
     RadioButtonSimpleGrid = addDisplayRadio(displayTypes_, "RadioButtonSimpleGrid", "Simple Grid", 1);
     RadioButtonCompactGrid = addDisplayRadio(displayTypes_, "RadioButtonCompactGrid", "Compact Grid", 2);
-    RadioButtonGridMultiWindow = addDisplayRadio(displayTypes_, "RadioButtonGridMultiWindow", "Grid Multi Window", 3);
-    RadioButtonListMultiWindow = addDisplayRadio(displayTypes_, "RadioButtonListMultiWindow", "List Multi Window", 4);
+    RadioButtonGridMultiWindow =
+        addDisplayRadio(displayTypes_, "RadioButtonGridMultiWindow", "Grid Multi Window", 3);
+    RadioButtonListMultiWindow =
+        addDisplayRadio(displayTypes_, "RadioButtonListMultiWindow", "List Multi Window", 4);
     RadioButtonSimpleTree = addDisplayRadio(displayTypes_, "RadioButtonSimpleTree", "Simple Tree", 5);
     RadioButtonCompactTree = addDisplayRadio(displayTypes_, "RadioButtonCompactTree", "Compact Tree", 6);
-    RadioButtonTreeMultiWindow = addDisplayRadio(displayTypes_, "RadioButtonTreeMultiWindow", "Tree Multi Window", 7);
+    RadioButtonTreeMultiWindow =
+        addDisplayRadio(displayTypes_, "RadioButtonTreeMultiWindow", "Tree Multi Window", 7);
     RadioButtonCompactList = addDisplayRadio(displayTypes_, "RadioButtonCompactList", "Compact List", 8);
     // Rows: simple, compact, multi window; columns: list, grid, tree.
-    QRadioButton* grid[3][3] = {{RadioButtonSimpleList, RadioButtonSimpleGrid, RadioButtonSimpleTree},
-                                {RadioButtonCompactList, RadioButtonCompactGrid, RadioButtonCompactTree},
-                                {RadioButtonListMultiWindow, RadioButtonGridMultiWindow, RadioButtonTreeMultiWindow}};
+    QRadioButton* grid[3][3] = {
+        {RadioButtonSimpleList, RadioButtonSimpleGrid, RadioButtonSimpleTree},
+        {RadioButtonCompactList, RadioButtonCompactGrid, RadioButtonCompactTree},
+        {RadioButtonListMultiWindow, RadioButtonGridMultiWindow, RadioButtonTreeMultiWindow}};
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) displayLayout->addWidget(grid[row][column], row, column);
     for (QRadioButton* radio : {RadioButtonSimpleGrid, RadioButtonCompactGrid, RadioButtonGridMultiWindow,
@@ -142,10 +148,12 @@ TFormConfig::TFormConfig(AppState& state, MainHost* host, QWidget* parent)
     auto* optionsLayout = new QVBoxLayout(options);
     CheckBoxKillPP = makeCheck(options, "CheckBoxKillPP", "Close pinball program when exiting a table");
     CheckBoxRecursively = makeCheck(options, "CheckBoxRecursively", "Don't search directories recursively");
-    CheckBoxShowFileName = makeCheck(options, "CheckBoxShowFileName", "Show file path also (Tree- and Grid-view only)");
-    CheckBoxSuppressExtraction =
-        makeCheck(options, "CheckBoxSuppressExtraction", "Suppress automatic extraction of screenshots and rules ");
-    for (QCheckBox* check : {CheckBoxKillPP, CheckBoxRecursively, CheckBoxShowFileName, CheckBoxSuppressExtraction})
+    CheckBoxShowFileName =
+        makeCheck(options, "CheckBoxShowFileName", "Show file path also (Tree- and Grid-view only)");
+    CheckBoxSuppressExtraction = makeCheck(options, "CheckBoxSuppressExtraction",
+                                           "Suppress automatic extraction of screenshots and rules ");
+    for (QCheckBox* check :
+         {CheckBoxKillPP, CheckBoxRecursively, CheckBoxShowFileName, CheckBoxSuppressExtraction})
         optionsLayout->addWidget(check);
     layout->addWidget(options);
 
@@ -195,13 +203,15 @@ TFormConfig::TFormConfig(AppState& state, MainHost* host, QWidget* parent)
     // Every change reaches the configuration in memory at once.
     for (QLineEdit* edit : {EditVPPath, EditFPPath, EditFlyersDir, EditRulesDir})
         connect(edit, &QLineEdit::textChanged, this, &TFormConfig::storeTexts);
-    for (QCheckBox* check : {CheckBoxKillPP, CheckBoxRecursively, CheckBoxShowFileName, CheckBoxSuppressExtraction})
+    for (QCheckBox* check :
+         {CheckBoxKillPP, CheckBoxRecursively, CheckBoxShowFileName, CheckBoxSuppressExtraction})
         connect(check, &QCheckBox::toggled, this, &TFormConfig::storeTexts);
 
     loadControls();
 }
 
-QRadioButton* TFormConfig::addDisplayRadio(QButtonGroup* group, const char* name, const char* caption, int type) {
+QRadioButton* TFormConfig::addDisplayRadio(QButtonGroup* group, const char* name, const char* caption,
+                                           int type) {
     auto* radio = new QRadioButton(caption, this);
     radio->setObjectName(name);
     group->addButton(radio, type);
@@ -263,8 +273,8 @@ void TFormConfig::ButtonCloseClick() {
     storeTexts();
     const Configuration& config = state_.config;
     if ((config.vpPath.empty() && config.fpPath.empty()) || config.tableDirs.empty()) {
-        PromptResult answer =
-            prompts().message(PromptKind::Error, "", displayText(tc::tr(msg::RSconfigError)), PromptButtons::OkCancel);
+        PromptResult answer = prompts().message(
+            PromptKind::Error, "", displayText(tc::tr(msg::RSconfigError)), PromptButtons::OkCancel);
         if (answer != PromptResult::Ok && host_) {
             reject();
             host_->quitProgram();
@@ -273,10 +283,11 @@ void TFormConfig::ButtonCloseClick() {
     }
 
     TConfigurations* configurations = state_.configurations.get();
-    const std::string currentName = configurations ? configurations->currentConfigurationName(state_.configId) : "";
-    std::optional<std::string> entered =
-        prompts().inputText(displayText(tc::tr(msg::RSNameOfConfig)), displayText(tc::tr(msg::RSConfigName)),
-                            displayText(currentName.empty() ? std::string("Standard Configuration") : currentName));
+    const std::string currentName =
+        configurations ? configurations->currentConfigurationName(state_.configId) : "";
+    std::optional<std::string> entered = prompts().inputText(
+        displayText(tc::tr(msg::RSNameOfConfig)), displayText(tc::tr(msg::RSConfigName)),
+        displayText(currentName.empty() ? std::string("Standard Configuration") : currentName));
     if (!entered) return;
     const std::string name = storageText(*entered);
 
@@ -286,7 +297,8 @@ void TFormConfig::ButtonCloseClick() {
             configurations->deleteConfiguration(name);
             state_.configId = std::to_string(configurations->addConfiguration(name));
         }
-        if (host_ && configurations) host_->setSwitchConfigurationEnabled(configurations->configurationCount() > 1);
+        if (host_ && configurations)
+            host_->setSwitchConfigurationEnabled(configurations->configurationCount() > 1);
 
         accept();
         BusyCursor busy;
@@ -303,21 +315,24 @@ void TFormConfig::ButtonCancelClick() {
     reject();
 }
 
-std::optional<std::string> TFormConfig::browseExecutable(const std::string& title, const std::string& current) {
+std::optional<std::string> TFormConfig::browseExecutable(const std::string& title,
+                                                         const std::string& current) {
     // Native Linux builds of the simulators have no ".exe": the programs come first, both
     // native ones and Windows ones; the start is the directory of the path in the field.
-    const std::string filter =
-        std::string("Programs, native and Windows (*)|") + kExecutableFiles + "|" + tc::tr(msg::RSexeSuffix) + "|All files (*)|*";
+    const std::string filter = std::string("Programs, native and Windows (*)|") + kExecutableFiles + "|" +
+                               tc::tr(msg::RSexeSuffix) + "|All files (*)|*";
     return prompts().openFile(displayText(title), displayText(filter), directoryOf(current), 1);
 }
 
 void TFormConfig::ButtonBrowseVPClick() {
-    if (std::optional<std::string> file = browseExecutable(tc::tr(msg::RSselectVPExe), pathBytes(EditVPPath->text())))
+    if (std::optional<std::string> file =
+            browseExecutable(tc::tr(msg::RSselectVPExe), pathBytes(EditVPPath->text())))
         EditVPPath->setText(pathText(*file));
 }
 
 void TFormConfig::ButtonBrowseFPClick() {
-    if (std::optional<std::string> file = browseExecutable(tc::tr(msg::RSselectFPExe), pathBytes(EditFPPath->text())))
+    if (std::optional<std::string> file =
+            browseExecutable(tc::tr(msg::RSselectFPExe), pathBytes(EditFPPath->text())))
         EditFPPath->setText(pathText(*file));
 }
 

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "configuration/configurations.h"
 #include "application/appstate.h"
+#include "configuration/configurations.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/text.h"
@@ -56,7 +56,8 @@ TFormStartConfiguration::TFormStartConfiguration(AppState& state, MainHost* host
     connect(ButtonStart, &QPushButton::clicked, this, &TFormStartConfiguration::ButtonStartClick);
     connect(ButtonRename, &QPushButton::clicked, this, &TFormStartConfiguration::ButtonRenameClick);
     connect(ButtonDelete, &QPushButton::clicked, this, &TFormStartConfiguration::ButtonDeleteClick);
-    connect(ListBoxConfigurations, &QListWidget::itemDoubleClicked, this, &TFormStartConfiguration::ButtonStartClick);
+    connect(ListBoxConfigurations, &QListWidget::itemDoubleClicked, this,
+            &TFormStartConfiguration::ButtonStartClick);
 }
 
 void TFormStartConfiguration::showEvent(QShowEvent* event) {
@@ -87,14 +88,16 @@ void TFormStartConfiguration::ButtonStartClick() {
     if (!selectedName(row, name)) row = 0;
     state_.configId = std::to_string(row + 1);
     accept();
-    if (host_ && state_.configurations) host_->setSwitchConfigurationEnabled(state_.configurations->configurationCount() > 1);
+    if (host_ && state_.configurations)
+        host_->setSwitchConfigurationEnabled(state_.configurations->configurationCount() > 1);
 }
 
 void TFormStartConfiguration::ButtonRenameClick() {
     int row = 0;
     std::string oldName;
     if (!selectedName(row, oldName)) {
-        prompts().message(PromptKind::Error, "", displayText(tc::tr(msg::RSnoConfigSelected)), PromptButtons::Ok);
+        prompts().message(PromptKind::Error, "", displayText(tc::tr(msg::RSnoConfigSelected)),
+                          PromptButtons::Ok);
         return;
     }
     std::optional<std::string> entered = prompts().inputText(displayText(tc::tr(msg::RSNewNameOfConfig)),
@@ -109,7 +112,8 @@ void TFormStartConfiguration::ButtonDeleteClick() {
     int row = 0;
     std::string name;
     if (!selectedName(row, name)) {
-        prompts().message(PromptKind::Error, "", displayText(tc::tr(msg::RSnoConfigSelected)), PromptButtons::Ok);
+        prompts().message(PromptKind::Error, "", displayText(tc::tr(msg::RSnoConfigSelected)),
+                          PromptButtons::Ok);
         return;
     }
     try {

@@ -1,5 +1,4 @@
 #include "dialogs/gui/smalldialogs.h"
-#include "core/version.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "application/appstate.h"
+#include "core/version.h"
 #include "dialogs/gui/weblinks.h"
 #include "platform/gui/logo.h"
 #include "platform/gui/openurl.h"
@@ -22,7 +22,6 @@
 namespace tc {
 
 namespace {
-
 
 // Stored text with CR LF line ends as the lines of a text field.
 QString textLines(const std::string& text) {
@@ -59,7 +58,8 @@ void centreOnScreen(QWidget* window) {
 TAboutBox::TAboutBox(AppState& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      opener_(openUrl), state_(state) {
+      opener_(openUrl),
+      state_(state) {
     setObjectName("AboutBox");
     setWindowTitle("About");
     auto* layout = new QVBoxLayout(this);
@@ -139,7 +139,8 @@ std::string TFormLinks::addressOf(const QString& buttonName) {
 }
 
 TFormLinks::TFormLinks(AppState&, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       opener_(openUrl) {
     setObjectName("FormLinks");
     setWindowTitle("Links");
@@ -244,7 +245,8 @@ void TFormViewTextFile::showEvent(QShowEvent* event) {
 
 // ---- Plain text viewer -----------------------------------------------------------------
 
-TFormShowText::TFormShowText(AppState&, QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+TFormShowText::TFormShowText(AppState&, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName("FormShowText");
     resize(640, 440);
     auto* layout = new QVBoxLayout(this);

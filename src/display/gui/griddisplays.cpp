@@ -414,7 +414,8 @@ void TMainDisplayGrid::saveSettings() {
 
 // ---- grid multi window ---------------------------------------------------------------
 
-TMainDisplayGridMultiWindow::TMainDisplayGridMultiWindow(AppState& state, DisplayHost& host, GridEditMode editMode)
+TMainDisplayGridMultiWindow::TMainDisplayGridMultiWindow(AppState& state, DisplayHost& host,
+                                                         GridEditMode editMode)
     : TMainDisplayGrid(state, host, kGridMultiWindow, editMode) {}
 
 }  // namespace tc

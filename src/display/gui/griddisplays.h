@@ -113,7 +113,8 @@ using TMainDisplayCompactGrid = TMainDisplayOfType<TMainDisplayGrid, kCompactGri
 
 class TMainDisplayGridMultiWindow : public TMainDisplayGrid {
 public:
-    TMainDisplayGridMultiWindow(AppState& state, DisplayHost& host, GridEditMode editMode = GridEditMode::None);
+    TMainDisplayGridMultiWindow(AppState& state, DisplayHost& host,
+                                GridEditMode editMode = GridEditMode::None);
 };
 
 }  // namespace tc

@@ -1,10 +1,9 @@
 #include "display/gui/listdisplays.h"
 
-#include <algorithm>
-#include <vector>
-
 #include <QGroupBox>
 #include <QListWidget>
+#include <algorithm>
+#include <vector>
 
 #include "application/appstate.h"
 #include "core/language.h"

@@ -21,8 +21,8 @@
 namespace tc {
 
 const char* const kSortPopupItems[8] = {
-    "menuItemSortbyCompany",   "menuItemSortbyName",      "menuItemSortbyAuthors",   "menuItemSortbyYear",
-    "menuItemSortbyRating",    "menuItemSortbyDirectory", "menuItemSortbyTableType", "menuItemSortbyFileDate"};
+    "menuItemSortbyCompany", "menuItemSortbyName",      "menuItemSortbyAuthors",   "menuItemSortbyYear",
+    "menuItemSortbyRating",  "menuItemSortbyDirectory", "menuItemSortbyTableType", "menuItemSortbyFileDate"};
 
 const char* const kEditModePopupItems[14] = {"menuItemAddEntryBelowSelected",
                                              "menuItemAddEntryAboveSelected",
@@ -158,32 +158,64 @@ void TMainDisplay::applySetting(const SettingItem& item) {
     QWidget* screenshot = preview.screenshotWindow;
     QWidget* rules = preview.rulesWindow;
     switch (item.key) {
-    case SettingKey::Left: changePlace(main, value, same, same, same); break;
-    case SettingKey::Top: changePlace(main, same, value, same, same); break;
-    case SettingKey::Width: changePlace(main, same, same, value, same); break;
-    case SettingKey::Height: changePlace(main, same, same, same, value); break;
-    case SettingKey::ShowTT:
-        if (item.number == 1) toggleTableTypeLists();
-        break;
-    case SettingKey::HiddenTypes: {
-        QListWidget* hidden = host.typeLists().hidden;
-        hidden->clear();
-        for (const std::string& type : item.lines) hidden->addItem(new SortedListItem(qStringFromStored(type)));
-        hidden->sortItems();
-        break;
-    }
-    case SettingKey::LastSelectedTable: lastSelectedTable = item.text; break;
-    case SettingKey::TTWidth: savedWidth = value; break;
-    case SettingKey::RightWidth: host.setRightWidth(value); break;
-    case SettingKey::ScreenshotLeft: changePlace(screenshot, value, same, same, same); break;
-    case SettingKey::ScreenshotTop: changePlace(screenshot, same, value, same, same); break;
-    case SettingKey::ScreenshotWidth: changePlace(screenshot, same, same, value, same); break;
-    case SettingKey::ScreenshotHeight: changePlace(screenshot, same, same, same, value); break;
-    case SettingKey::RulesLeft: changePlace(rules, value, same, same, same); break;
-    case SettingKey::RulesTop: changePlace(rules, same, value, same, same); break;
-    case SettingKey::RulesWidth: changePlace(rules, same, same, value, same); break;
-    case SettingKey::RulesHeight: changePlace(rules, same, same, same, value); break;
-    default: break;  // the type's own values
+        case SettingKey::Left:
+            changePlace(main, value, same, same, same);
+            break;
+        case SettingKey::Top:
+            changePlace(main, same, value, same, same);
+            break;
+        case SettingKey::Width:
+            changePlace(main, same, same, value, same);
+            break;
+        case SettingKey::Height:
+            changePlace(main, same, same, same, value);
+            break;
+        case SettingKey::ShowTT:
+            if (item.number == 1) toggleTableTypeLists();
+            break;
+        case SettingKey::HiddenTypes: {
+            QListWidget* hidden = host.typeLists().hidden;
+            hidden->clear();
+            for (const std::string& type : item.lines)
+                hidden->addItem(new SortedListItem(qStringFromStored(type)));
+            hidden->sortItems();
+            break;
+        }
+        case SettingKey::LastSelectedTable:
+            lastSelectedTable = item.text;
+            break;
+        case SettingKey::TTWidth:
+            savedWidth = value;
+            break;
+        case SettingKey::RightWidth:
+            host.setRightWidth(value);
+            break;
+        case SettingKey::ScreenshotLeft:
+            changePlace(screenshot, value, same, same, same);
+            break;
+        case SettingKey::ScreenshotTop:
+            changePlace(screenshot, same, value, same, same);
+            break;
+        case SettingKey::ScreenshotWidth:
+            changePlace(screenshot, same, same, value, same);
+            break;
+        case SettingKey::ScreenshotHeight:
+            changePlace(screenshot, same, same, same, value);
+            break;
+        case SettingKey::RulesLeft:
+            changePlace(rules, value, same, same, same);
+            break;
+        case SettingKey::RulesTop:
+            changePlace(rules, same, value, same, same);
+            break;
+        case SettingKey::RulesWidth:
+            changePlace(rules, same, same, value, same);
+            break;
+        case SettingKey::RulesHeight:
+            changePlace(rules, same, same, same, value);
+            break;
+        default:
+            break;  // the type's own values
     }
 }
 
@@ -281,7 +313,8 @@ void TMainDisplay::hideSortAndEditModeItems() {
 }
 
 void TMainDisplay::showItemsOfNormalMode() {
-    for (const char* name : {"menuItemAddtoFavourites", "menuItemShowTableTypeLists", "menuItemGetTableInformation"})
+    for (const char* name :
+         {"menuItemAddtoFavourites", "menuItemShowTableTypeLists", "menuItemGetTableInformation"})
         if (QAction* item = host.popupItem(name)) item->setVisible(true);
     const TableCommandControls commands = host.tableCommands();
     commands.editItem->setVisible(!commands.editButton->isHidden());

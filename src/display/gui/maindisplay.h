@@ -129,8 +129,8 @@ protected:
 
     // Changes the given values of a window's outer place (the numbers of the settings
     // file), keeping the others.
-    void changePlace(QWidget* window, std::optional<int> left, std::optional<int> top, std::optional<int> width,
-                     std::optional<int> height);
+    void changePlace(QWidget* window, std::optional<int> left, std::optional<int> top,
+                     std::optional<int> width, std::optional<int> height);
 
     AppState& state;
     DisplayHost& host;

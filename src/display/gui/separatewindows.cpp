@@ -23,6 +23,7 @@ void TPreviewWindow::adopt(QWidget* control) {
 TFormScreenshot::TFormScreenshot(AppState&, QWidget* parent)
     : TPreviewWindow("FormScreenshot", "Tablecrate Screenshot", parent) {}
 
-TFormRules::TFormRules(AppState&, QWidget* parent) : TPreviewWindow("FormRules", "Tablecrate Table Rules", parent) {}
+TFormRules::TFormRules(AppState&, QWidget* parent)
+    : TPreviewWindow("FormRules", "Tablecrate Table Rules", parent) {}
 
 }  // namespace tc

@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gui/qtext.h"
 

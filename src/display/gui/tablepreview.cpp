@@ -48,36 +48,39 @@ void TablePreview::showViewAlone(QWidget* view) {
 void TablePreview::placeControls(QWidget* view, bool showPanel) {
     const PreviewControls preview = host_.previewControls();
     switch (policy()) {
-    case PreviewPolicy::None: showViewAlone(view); break;
-    case PreviewPolicy::Panel: {
-        // A multi-window display may have moved the controls into the separate windows.
-        QLayout* pictures = preview.pictures->layout();
-        for (QWidget* control : {static_cast<QWidget*>(preview.screenshot), static_cast<QWidget*>(preview.flyer),
-                                 static_cast<QWidget*>(preview.rulesPicture), static_cast<QWidget*>(preview.rulesText)})
-            if (control->parentWidget() != preview.pictures) pictures->addWidget(control);
-        host_.views().showOnly(view);
-        preview.panel->setVisible(showPanel);
-        if (preview.splitterHandle) preview.splitterHandle->setVisible(showPanel);
-        preview.screenshot->hide();
-        preview.rulesPicture->hide();
-        preview.rulesText->hide();
-        for (QRadioButton* page : {preview.screenshotPage, preview.rulesPage, preview.flyerPage})
-            page->setEnabled(false);
-        setVisibleIfThere(preview.screenshotWindow, false);
-        setVisibleIfThere(preview.rulesWindow, false);
-        break;
-    }
-    case PreviewPolicy::SeparateWindows:
-        // The windows keep their visibility until a table is selected.
-        preview.screenshotWindow->adopt(preview.screenshot);
-        preview.screenshot->show();
-        preview.flyer->hide();
-        preview.rulesWindow->adopt(preview.rulesPicture);
-        preview.rulesWindow->adopt(preview.rulesText);
-        host_.views().showOnly(view);
-        preview.panel->hide();
-        if (preview.splitterHandle) preview.splitterHandle->hide();
-        break;
+        case PreviewPolicy::None:
+            showViewAlone(view);
+            break;
+        case PreviewPolicy::Panel: {
+            // A multi-window display may have moved the controls into the separate windows.
+            QLayout* pictures = preview.pictures->layout();
+            for (QWidget* control :
+                 {static_cast<QWidget*>(preview.screenshot), static_cast<QWidget*>(preview.flyer),
+                  static_cast<QWidget*>(preview.rulesPicture), static_cast<QWidget*>(preview.rulesText)})
+                if (control->parentWidget() != preview.pictures) pictures->addWidget(control);
+            host_.views().showOnly(view);
+            preview.panel->setVisible(showPanel);
+            if (preview.splitterHandle) preview.splitterHandle->setVisible(showPanel);
+            preview.screenshot->hide();
+            preview.rulesPicture->hide();
+            preview.rulesText->hide();
+            for (QRadioButton* page : {preview.screenshotPage, preview.rulesPage, preview.flyerPage})
+                page->setEnabled(false);
+            setVisibleIfThere(preview.screenshotWindow, false);
+            setVisibleIfThere(preview.rulesWindow, false);
+            break;
+        }
+        case PreviewPolicy::SeparateWindows:
+            // The windows keep their visibility until a table is selected.
+            preview.screenshotWindow->adopt(preview.screenshot);
+            preview.screenshot->show();
+            preview.flyer->hide();
+            preview.rulesWindow->adopt(preview.rulesPicture);
+            preview.rulesWindow->adopt(preview.rulesText);
+            host_.views().showOnly(view);
+            preview.panel->hide();
+            if (preview.splitterHandle) preview.splitterHandle->hide();
+            break;
     }
 }
 
@@ -112,8 +115,8 @@ void TablePreview::showSelectedInCaption(const TableRecord& info) {
     const QString selected = qStringFromUtf8(tr(msg::RSselected));
     const int at = caption.indexOf(selected);
     if (at >= 0) caption = caption.left(std::max(0, at - 2));
-    caption += QStringLiteral(" (") + selected + QLatin1Char(' ') + qStringFromStored(fileNameOfPath(info.filepath)) +
-               QLatin1Char(')');
+    caption += QStringLiteral(" (") + selected + QLatin1Char(' ') +
+               qStringFromStored(fileNameOfPath(info.filepath)) + QLatin1Char(')');
     window.setWindowTitle(caption);
 }
 
@@ -200,7 +203,8 @@ void TablePreview::windowsSelectionChanged(const TableRecord& info) {
     }
     if (preview.rulesWindow) {
         if (!rules.empty())
-            preview.rulesWindow->setWindowTitle(qStringFromStored(info.name) + qStringFromUtf8(tr(msg::RSrules)));
+            preview.rulesWindow->setWindowTitle(qStringFromStored(info.name) +
+                                                qStringFromUtf8(tr(msg::RSrules)));
         preview.rulesWindow->setVisible(!rules.empty());
     }
     // The list brings the main window back in front of the windows it showed.
@@ -221,8 +225,9 @@ void TablePreview::showPicturePage(TJPEGImage* picture, const TableNode* entry,
             picture->loadFromFile(file);
     }
     const PreviewControls preview = host_.previewControls();
-    for (QWidget* control : {static_cast<QWidget*>(preview.screenshot), static_cast<QWidget*>(preview.flyer),
-                             static_cast<QWidget*>(preview.rulesPicture), static_cast<QWidget*>(preview.rulesText)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(preview.screenshot), static_cast<QWidget*>(preview.flyer),
+          static_cast<QWidget*>(preview.rulesPicture), static_cast<QWidget*>(preview.rulesText)})
         control->setVisible(control == picture);
 }
 
@@ -263,7 +268,8 @@ void TablePreview::flyerClicked(const TableNode* entry) {
     if (policy() != PreviewPolicy::Panel || !entry) return;
     for (;;) {
         pictureIndex_ = static_cast<std::uint8_t>((pictureIndex_ + 1) % 3);
-        const std::string flyer = findFlyer(state_.programDir, state_.config.flyersDir, entry->info, pictureIndex_ + 1);
+        const std::string flyer =
+            findFlyer(state_.programDir, state_.config.flyersDir, entry->info, pictureIndex_ + 1);
         if (!flyer.empty()) {
             host_.previewControls().flyer->loadFromFile(flyer);
             return;
@@ -318,7 +324,8 @@ void TablePreview::screenshotClicked(const TableNode* entry) {
     for (;;) {
         pictureIndex_ = static_cast<std::uint8_t>((pictureIndex_ + 1) % 4);
         const int k = pictureIndex_;
-        const std::string picture = findCyclePicture(state_.programDir, state_.config.flyersDir, entry->info, k);
+        const std::string picture =
+            findCyclePicture(state_.programDir, state_.config.flyersDir, entry->info, k);
         if (!picture.empty()) {
             host_.previewControls().screenshot->loadFromFile(picture);
             return;

@@ -70,7 +70,8 @@ private:
     // " (Selected: file name)" after the table count in the main window's caption.
     void showSelectedInCaption(const TableRecord& info);
     // The screenshot window's title for a table with the pictures found.
-    std::string screenshotWindowTitle(const TableRecord& info, bool screenshot, bool flyer, bool twoFlyers) const;
+    std::string screenshotWindowTitle(const TableRecord& info, bool screenshot, bool flyer,
+                                      bool twoFlyers) const;
 
     AppState& state_;
     DisplayHost& host_;

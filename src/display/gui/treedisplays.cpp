@@ -247,7 +247,8 @@ void TMainDisplaySimpleTree::fillDisplay() {
             // The information lines are made when the table is opened.
             table->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
             if (grouped)
-                members[groups.value(qStringFromStored(groupName(info, sortType)).toCaseFolded())].push_back(table);
+                members[groups.value(qStringFromStored(groupName(info, sortType)).toCaseFolded())].push_back(
+                    table);
             else
                 topLevel.push_back(table);
             ++count;

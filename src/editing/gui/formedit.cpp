@@ -98,35 +98,39 @@ void TFormEdit::buildControls() {
     ComboBoxTable = combo("ComboBoxTable", nullptr, false);
     addRow(LabelTable, ComboBoxTable);
 
-    const char* fileHint = "Only enter name and extension of file, but without path or use the button on the right";
+    const char* fileHint =
+        "Only enter name and extension of file, but without path or use the button on the right";
     LabelName = label("LabelName", "Table Name:");
     EditName = lineEdit("EditName", "Complete table name, without version information");
     addRow(LabelName, EditName);
     LabelVersion = label("LabelVersion", "Version");
-    EditVersion = lineEdit("EditVersion",
-                           "Any version information you can find, use (MMDDYY) with table file date if no version "
-                           "information can be found");
+    EditVersion =
+        lineEdit("EditVersion",
+                 "Any version information you can find, use (MMDDYY) with table file date if no version "
+                 "information can be found");
     addRow(LabelVersion, EditVersion);
     LabelAuthors = label("LabelAuthors", "Author(s)");
     EditAuthors = lineEdit("EditAuthors", "Separate names by comma");
     addRow(LabelAuthors, EditAuthors);
     LabelYear = label("LabelYear", "Year");
-    ComboBoxYear = combo("ComboBoxYear",
-                         "For historic tables, use release year for real table, for computer game remakes, use release "
-                         "year of original game",
-                         true);
+    ComboBoxYear =
+        combo("ComboBoxYear",
+              "For historic tables, use release year for real table, for computer game remakes, use release "
+              "year of original game",
+              true);
     addRow(LabelYear, ComboBoxYear);
     LabelCompany = label("LabelCompany", "Company:");
     ComboBoxCompany =
-        combo("ComboBoxCompany", "Select the company name from the list if possible, enter - for original tables", true);
+        combo("ComboBoxCompany",
+              "Select the company name from the list if possible, enter - for original tables", true);
     addRow(LabelCompany, ComboBoxCompany);
     LabelType = label("LabelType", "Type:");
     ComboBoxType = combo("ComboBoxType", "Select the type from the list if possible", true);
     addRow(LabelType, ComboBoxType);
 
     LabelScreenshot = label("LabelScreenshot", "File Name Screenshot:");
-    EditScreenshot =
-        lineEdit("EditScreenshot", "Only enter name and extension, but without path or use the button on the right");
+    EditScreenshot = lineEdit(
+        "EditScreenshot", "Only enter name and extension, but without path or use the button on the right");
     ButtonScreenshot = button("ButtonScreenshot", "...");
     addRow(LabelScreenshot, EditScreenshot, ButtonScreenshot);
     LabelFlyer1 = label("LabelFlyer1", "File Name Flyer 1:");
@@ -188,11 +192,13 @@ void TFormEdit::openEditDialog(TableNode* entry, bool quiet) {
     {
         BusyCursor busy;
         const TableRecord& info = entry->info;
-        setWindowTitle(qStringFromUtf8(tc::tr(msg::RSeditTableInformation)) + QStringLiteral(" (") + qStringFromStored(fileNameOf(info.filepath)) +
-                       QStringLiteral(")"));
+        setWindowTitle(qStringFromUtf8(tc::tr(msg::RSeditTableInformation)) + QStringLiteral(" (") +
+                       qStringFromStored(fileNameOf(info.filepath)) + QStringLiteral(")"));
         edit_ = EditState{entry, info.latest, info.family};
         ComboBoxTable->clear();
-        if (!quiet) fillChoices(ComboBoxTable, tableChoices(info.isFuturePinball() ? state_.fpDatabase : state_.vpDatabase), true);
+        if (!quiet)
+            fillChoices(ComboBoxTable,
+                        tableChoices(info.isFuturePinball() ? state_.fpDatabase : state_.vpDatabase), true);
         ComboBoxTable->setCurrentIndex(-1);
         fillChoices(ComboBoxYear, yearChoices(currentYear()), false);
         fillChoices(ComboBoxCompany, companyChoices(), true);
@@ -281,7 +287,8 @@ void TFormEdit::updateShownTable(const EditFields& typed) {
     if (!main_ || !main_->display() || !edit_.editedEntry) return;
     const EditFields f = [&] {
         EditFields safe = typed;
-        for (std::string* text : {&safe.name, &safe.version, &safe.authors, &safe.year, &safe.company, &safe.tabletype})
+        for (std::string* text :
+             {&safe.name, &safe.version, &safe.authors, &safe.year, &safe.company, &safe.tabletype})
             *text = lineSafeText(*text);
         return safe;
     }();
@@ -315,9 +322,10 @@ void TFormEdit::updateShownTable(const EditFields& typed) {
         if (node && treeItemEntry(node) != entry) node = node->parent();
         if (!node || treeItemEntry(node) != entry) return;
         node->setText(0, qStringFromStored(nameWithVersion(f)));
-        const std::pair<const Message*, const std::string*> details[] = {
-            {&msg::RSauthor, &f.authors}, {&msg::RScompany, &f.company}, {&msg::RStype, &f.tabletype},
-            {&msg::RSyear, &f.year}};
+        const std::pair<const Message*, const std::string*> details[] = {{&msg::RSauthor, &f.authors},
+                                                                         {&msg::RScompany, &f.company},
+                                                                         {&msg::RStype, &f.tabletype},
+                                                                         {&msg::RSyear, &f.year}};
         for (int i = 0; i < node->childCount(); ++i) {
             QTreeWidgetItem* child = node->child(i);
             for (const auto& [label, value] : details) {
@@ -329,7 +337,8 @@ void TFormEdit::updateShownTable(const EditFields& typed) {
             }
         }
         // A changed text takes its sorted place.
-        if (auto* tree = dynamic_cast<TMainDisplaySimpleTree*>(main_->display())) tree->tableNodeChanged(node);
+        if (auto* tree = dynamic_cast<TMainDisplaySimpleTree*>(main_->display()))
+            tree->tableNodeChanged(node);
     } else {
         const QList<QListWidgetItem*> selected = main_->views().list->selectedItems();
         if (selected.isEmpty()) return;
@@ -349,8 +358,8 @@ void TFormEdit::refreshPreview() {
         if (!main_->views().list->selectedItems().isEmpty()) main_->ListBoxClick();
         return;
     }
-    if (type == kCompactGrid || type == kGridMultiWindow || type == kCompactTree || type == kTreeMultiWindow ||
-        type == kCompactList) {
+    if (type == kCompactGrid || type == kGridMultiWindow || type == kCompactTree ||
+        type == kTreeMultiWindow || type == kCompactList) {
         if (display->selectedEntry()) display->selectionChanged();
     }
 }
@@ -360,7 +369,8 @@ void TFormEdit::reloadCollection() {
         BusyCursor busy;
         if (isVisible()) accept();
         NoProgress silent;
-        MatchResult result = state_.collection.reload(main_ ? main_->progress() : static_cast<ProgressSink&>(silent));
+        MatchResult result =
+            state_.collection.reload(main_ ? main_->progress() : static_cast<ProgressSink&>(silent));
         reportPassFailures(result);
     } catch (const std::exception& failure) {
         if (isVisible()) accept();
@@ -393,8 +403,9 @@ bool TFormEdit::ButtonScreenshotFromClipboardClick() {
     bool written = false;
     try {
         ClipboardPicture clipboard;
-        written = screenshotFromClipboard(state_.programDir, clipboard, field, storedFromQString(EditName->text()),
-                                          storedFromQString(EditVersion->text()), entry, edit_.family);
+        written =
+            screenshotFromClipboard(state_.programDir, clipboard, field, storedFromQString(EditName->text()),
+                                    storedFromQString(EditVersion->text()), entry, edit_.family);
     } catch (const std::exception& failure) {
         EditScreenshot->setText(qStringFromStored(field));
         showError(failure);

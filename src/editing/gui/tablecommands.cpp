@@ -4,9 +4,9 @@
 #include <QMenu>
 
 #include "display/gui/maindisplay.h"
+#include "editing/extraction_impl.h"
 #include "editing/gui/formedit.h"
 #include "mainwindow/gui/formmain.h"
-#include "editing/extraction_impl.h"
 #include "tablefiles/gui/formtableinfo.h"
 #include "tablefiles/gui/imageconvert_qt.h"
 
@@ -29,15 +29,15 @@ void installTableInformationCommands(TFormMain& main, TFormEdit& edit, TFormTabl
     installQtImageConverter();
     installTableFileExtractor();
 
-    main.setEditHandler([&edit](TableNode* entry) {
-        TFormMain::reportFailures([&] { edit.openEditDialog(entry, false); });
-    });
+    main.setEditHandler(
+        [&edit](TableNode* entry) { TFormMain::reportFailures([&] { edit.openEditDialog(entry, false); }); });
 
     QAction* getInformation = addPopupItem(main, "menuItemGetTableInformation", "Get Table Information...");
     QObject::connect(getInformation, &QAction::triggered, &main, [&main, &info] {
         TFormMain::reportFailures([&] {
             TMainDisplay* display = main.display();
-            if (TableNode* entry = display ? display->selectedEntry() : nullptr) info.readTableInformation(entry, false);
+            if (TableNode* entry = display ? display->selectedEntry() : nullptr)
+                info.readTableInformation(entry, false);
         });
     });
     QAction* screenshot =

@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QMenu>
 
-#include "configuration/gui/formconfig.h"
 #include "application/appstate.h"
+#include "configuration/gui/formconfig.h"
 #include "core/tabledb.h"
 #include "core/text.h"
 #include "display/gui/maindisplay.h"

@@ -207,7 +207,8 @@ void TFormConfigEmail::ButtonOKClick() {
 
 void TFormConfigEmail::ButtonTestClick() {
     if (!validateEmailSettings()) return;
-    sendEmail_.openSendEmail(displayText(config_.emailAddress), tc::tr(msg::RStestEmailSubj), tc::tr(msg::RStestEmailBody));
+    sendEmail_.openSendEmail(displayText(config_.emailAddress), tc::tr(msg::RStestEmailSubj),
+                             tc::tr(msg::RStestEmailBody));
 }
 
 }  // namespace tc

@@ -57,7 +57,8 @@ TFormSendEmail::TFormSendEmail(const Configuration& config, QWidget* parent)
     connect(ButtonCancel, &QPushButton::clicked, this, &TFormSendEmail::ButtonCancelClick);
 }
 
-int TFormSendEmail::openSendEmail(const std::string& recipient, const std::string& subject, const std::string& body) {
+int TFormSendEmail::openSendEmail(const std::string& recipient, const std::string& subject,
+                                  const std::string& body) {
     if (!config_.emailSupport) {
         prompts().error(tc::tr(msg::noEmailSupport));
         return kEmailNotSent;

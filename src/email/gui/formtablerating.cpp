@@ -79,9 +79,11 @@ void TFormTableRating::updateSendRating() {
 
 std::optional<int> TFormTableRating::rateTable(const TableNode& entry) {
     entry_ = &entry;
-    LabelTableName->setText(qStringFromUtf8(tc::tr(msg::RStableName)) + QLatin1Char(' ') + qStringFromStored(entry.info.name));
+    LabelTableName->setText(qStringFromUtf8(tc::tr(msg::RStableName)) + QLatin1Char(' ') +
+                            qStringFromStored(entry.info.name));
     const int rating = entry.info.rating;
-    const int preselected = rating >= kLowestRating && rating <= kHighestRating ? rating : kUnratedPreselection;
+    const int preselected =
+        rating >= kLowestRating && rating <= kHighestRating ? rating : kUnratedPreselection;
     ComboBoxRating->setCurrentIndex(preselected - kLowestRating);
     updateSendRating();
     ComboBoxRating->setFocus();

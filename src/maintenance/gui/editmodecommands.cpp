@@ -26,7 +26,8 @@ const std::pair<const char*, const char*> kSelectValues[] = {
     {"menuItemDataEastUSAInc", "Data East USA Inc."},
     {"menuItemAtariInc", "Atari Inc."},
     {"menuItemGamePlanInc", "Game Plan Inc."},
-    {"menuItemMidwayMfgCoasubsidiaryofWMSIndustriesInc", "Midway Mfg. Co., a subsidiary of WMS Industries, Inc."},
+    {"menuItemMidwayMfgCoasubsidiaryofWMSIndustriesInc",
+     "Midway Mfg. Co., a subsidiary of WMS Industries, Inc."},
 };
 
 QAction* addAction(QMenu* menu, const char* name, const char* caption, QAction* before = nullptr) {
@@ -41,15 +42,16 @@ QAction* lineCommandsPlace(QMenu* popup) {
     const QList<QAction*> items = popup->actions();
     for (const char* name : {"menuItemRateTable", "menuItemStartTable"})
         for (QAction* item : items)
-            if (item->objectName() == QLatin1String(name))
-                return item;
+            if (item->objectName() == QLatin1String(name)) return item;
     return nullptr;
 }
 
 }  // namespace
 
-EditModeCommands::EditModeCommands(EditModeHost host, QObject* parent) : QObject(parent), host_(std::move(host)) {
-    menuItemTablecratedatEditMode = addAction(host_.adminMenu, "menuItemTablecratedatEditMode", "Tablecrate.dat Edit Mode");
+EditModeCommands::EditModeCommands(EditModeHost host, QObject* parent)
+    : QObject(parent), host_(std::move(host)) {
+    menuItemTablecratedatEditMode =
+        addAction(host_.adminMenu, "menuItemTablecratedatEditMode", "Tablecrate.dat Edit Mode");
     menuItemTablecrateFPdatEditMode =
         addAction(host_.adminMenu, "menuItemTablecrateFPdatEditMode", "Tablecrate.FPdat Edit Mode");
     for (QAction* item : {menuItemTablecratedatEditMode, menuItemTablecrateFPdatEditMode})
@@ -65,10 +67,12 @@ EditModeCommands::EditModeCommands(EditModeHost host, QObject* parent) : QObject
     const std::pair<const char*, void (EditModeCommands::*)()> rowItems[] = {
         {"menuItemAddEntryAboveSelected", &EditModeCommands::menuItemAddEntryAboveSelectedClick},
         {"menuItemAddEntryBelowSelected", &EditModeCommands::menuItemAddEntryBelowSelectedClick},
-        {"menuItemCopySelectedEntryAboveSelected", &EditModeCommands::menuItemCopySelectedEntryAboveSelectedClick},
+        {"menuItemCopySelectedEntryAboveSelected",
+         &EditModeCommands::menuItemCopySelectedEntryAboveSelectedClick},
         {"menuItemDeleteEntry", &EditModeCommands::menuItemDeleteEntryClick},
         {"menuItemCopyEntryselectnewposition", &EditModeCommands::menuItemCopyEntryselectnewpositionClick},
-        {"menuItemMoveCopiedEntryAboveSelected", &EditModeCommands::menuItemMoveCopiedEntryAboveSelectedClick},
+        {"menuItemMoveCopiedEntryAboveSelected",
+         &EditModeCommands::menuItemMoveCopiedEntryAboveSelectedClick},
         {"menuItemSetLatesttoY", &EditModeCommands::menuItemSetLatesttoYClick},
         {"menuItemSetLatestToN", &EditModeCommands::menuItemSetLatestToNClick},
         {"menuItemMarkDDx", &EditModeCommands::menuItemMarkDDxClick},
@@ -76,11 +80,18 @@ EditModeCommands::EditModeCommands(EditModeHost host, QObject* parent) : QObject
         {"menuItemCopyCell", &EditModeCommands::menuItemCopyCellClick},
         {"menuItemPasteCell", &EditModeCommands::menuItemPasteCellClick},
     };
-    const char* captions[] = {"Add Entry Above Selected", "Add Entry Below Selected",
-                              "Copy Selected Line Above Selected", "Delete Entry",
-                              "Copy Selected Line Number", "Move Copied Line Above Selected",
-                              "Set Latest to Y", "Set Latest To N", "Mark DD x", "Mark DD clear",
-                              "Copy Cell", "Paste Cell"};
+    const char* captions[] = {"Add Entry Above Selected",
+                              "Add Entry Below Selected",
+                              "Copy Selected Line Above Selected",
+                              "Delete Entry",
+                              "Copy Selected Line Number",
+                              "Move Copied Line Above Selected",
+                              "Set Latest to Y",
+                              "Set Latest To N",
+                              "Mark DD x",
+                              "Mark DD clear",
+                              "Copy Cell",
+                              "Paste Cell"};
     QAction* linesBefore = lineCommandsPlace(popup);
     for (std::size_t i = 0; i < std::size(rowItems); ++i) {
         // Copy Cell and Paste Cell follow "Start Table" at the end.
@@ -118,7 +129,8 @@ void EditModeCommands::switchEditMode() {
 }
 
 void EditModeCommands::ButtonSaveTablecrateDatClick() {
-    const Family family = menuItemTablecratedatEditMode->isChecked() ? Family::VisualPinball : Family::FuturePinball;
+    const Family family =
+        menuItemTablecratedatEditMode->isChecked() ? Family::VisualPinball : Family::FuturePinball;
     TStringGridGV& grid = *host_.grid;
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(grid.rowCount()));
@@ -164,23 +176,20 @@ void EditModeCommands::deleteRow(int row) {
 
 void EditModeCommands::menuItemAddEntryBelowSelectedClick() {
     const int row = selectedRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     insertEmptyRow(row + 1);
 }
 
 void EditModeCommands::menuItemAddEntryAboveSelectedClick() {
     const int row = selectedRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     insertEmptyRow(row);
     host_.grid->selectRow(row);
 }
 
 void EditModeCommands::menuItemCopySelectedEntryAboveSelectedClick() {
     const int row = selectedRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     insertEmptyRow(row);
     host_.grid->selectRow(row);
     copyRow(row + 1, row);
@@ -188,46 +197,39 @@ void EditModeCommands::menuItemCopySelectedEntryAboveSelectedClick() {
 
 void EditModeCommands::menuItemDeleteEntryClick() {
     const int row = selectedRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     deleteRow(row);
 }
 
 void EditModeCommands::menuItemCopyEntryselectnewpositionClick() {
     const int row = selectedRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     copiedLine_ = row;
 }
 
 void EditModeCommands::menuItemMoveCopiedEntryAboveSelectedClick() {
     const int row = selectedRow();
-    if (row < 0 || copiedLine_ < 1 || copiedLine_ >= host_.grid->rowCount())
-        return;
+    if (row < 0 || copiedLine_ < 1 || copiedLine_ >= host_.grid->rowCount()) return;
     int copied = copiedLine_;
-    if (copied >= row)
-        ++copied;
+    if (copied >= row) ++copied;
     insertEmptyRow(row);
     copyRow(copied, row);
     deleteRow(copied);
     host_.grid->selectRow(row);
-    if (host_.gridClicked)
-        host_.gridClicked();
+    if (host_.gridClicked) host_.gridClicked();
     copiedLine_ = -1;
 }
 
 void EditModeCommands::setSelectedCell(int column, const std::string& text) {
     const int row = selectedRow();
-    if (row < 0 || column >= host_.grid->colCount())
-        return;
+    if (row < 0 || column >= host_.grid->colCount()) return;
     host_.grid->setCell(column, row, text);
 }
 
 void EditModeCommands::menuItemCopyCellClick() {
     const int row = selectedRow();
     const int col = host_.grid->selectionLeft();
-    if (row < 0 || col < 0)
-        return;
+    if (row < 0 || col < 0) return;
     host_.state.cellClipboard = host_.grid->cell(col, row);
 }
 
@@ -236,8 +238,7 @@ void EditModeCommands::menuItemPasteCellClick() { pasteContent(host_.state.cellC
 void EditModeCommands::pasteContent(const std::string& value) {
     const int row = selectedRow();
     const int col = host_.grid->selectionLeft();
-    if (row < 0 || col < 0)
-        return;
+    if (row < 0 || col < 0) return;
     host_.grid->setCell(col, row, value);
 }
 

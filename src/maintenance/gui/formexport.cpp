@@ -52,8 +52,7 @@ void moveSelected(QListWidget* from, QListWidget* to) {
 std::vector<int> selectedRows(const QListWidget* list) {
     std::vector<int> rows;
     for (int row = 0; row < list->count(); ++row)
-        if (list->item(row)->isSelected())
-            rows.push_back(row);
+        if (list->item(row)->isSelected()) rows.push_back(row);
     return rows;
 }
 
@@ -165,11 +164,9 @@ void TFormExport::ButtonBelowClick() {
         return;
     }
     const int last = selected.back();
-    if (last == ListBoxToBeExported->count() - 1)
-        return;
+    if (last == ListBoxToBeExported->count() - 1) return;
     int runStart = last;
-    while (runStart > 0 && ListBoxToBeExported->item(runStart - 1)->isSelected())
-        --runStart;
+    while (runStart > 0 && ListBoxToBeExported->item(runStart - 1)->isSelected()) --runStart;
     // The item below the run goes above it: the run moves one place down.
     QListWidgetItem* below = ListBoxToBeExported->takeItem(last + 1);
     ListBoxToBeExported->insertItem(runStart, below);
@@ -182,8 +179,7 @@ void TFormExport::ButtonAboveClick() {
         return;
     }
     const int first = selected.front();
-    if (first == 0)
-        return;
+    if (first == 0) return;
     int runEnd = first;
     while (runEnd + 1 < ListBoxToBeExported->count() && ListBoxToBeExported->item(runEnd + 1)->isSelected())
         ++runEnd;
@@ -205,8 +201,7 @@ void TFormExport::ButtonSaveClick() {
     }
     // The default extension, as the file dialog adds it to a name without one.
     const std::size_t slash = path->rfind('/');
-    if (path->find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos)
-        *path += ".csv";
+    if (path->find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) *path += ".csv";
     try {
         BusyCursor busy;
         std::vector<int> fields;
@@ -214,7 +209,8 @@ void TFormExport::ButtonSaveClick() {
             fields.push_back(ListBoxToBeExported->item(row)->data(Qt::UserRole).toInt());
         std::vector<const TableRecord*> tables;
         if (RadioButtonVPDataBase->isChecked() || RadioButtonFPDataBase->isChecked()) {
-            for (const TableRecord& entry : RadioButtonVPDataBase->isChecked() ? state_.vpDatabase : state_.fpDatabase)
+            for (const TableRecord& entry :
+                 RadioButtonVPDataBase->isChecked() ? state_.vpDatabase : state_.fpDatabase)
                 tables.push_back(&entry);
         } else if (shownEntry_) {
             for (int position = 0; const TableRecord* entry = shownEntry_(position); ++position)

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-
 #include <functional>
 
 class QGroupBox;
@@ -22,7 +21,8 @@ class TFormExport : public QDialog {
 public:
     // shownEntry(position): the table the main window shows at that position, null past
     // the last one.
-    TFormExport(AppState& state, std::function<const TableRecord*(int)> shownEntry, QWidget* parent = nullptr);
+    TFormExport(AppState& state, std::function<const TableRecord*(int)> shownEntry,
+                QWidget* parent = nullptr);
 
 public slots:
     void ButtonRightClick();

@@ -42,31 +42,34 @@ MaintenanceCommands::MaintenanceCommands(MaintenanceHost host, QObject* parent)
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    menuItemShowMissingFilesforExistingTables = connectItem(
-        makeItem(extra, beforeSeparator, "menuItemShowMissingFilesforExistingTables",
-                 "Show Missing Files for Existing Tables"),
-        &MaintenanceCommands::menuItemShowMissingFilesforExistingTablesClick);
-    menuItemShowNewerVersionsofExistingTables = connectItem(
-        makeItem(extra, beforeSeparator, "menuItemShowNewerVersionsofExistingTables",
-                 "Show Newer Versions of Existing Tables"),
-        &MaintenanceCommands::menuItemShowNewerVersionsofExistingTablesClick);
-    menuItemExportTableInformation =
-        connectItem(makeItem(extra, beforeSeparator, "menuItemExportTableInformation", "Export Table Information"),
-                    &MaintenanceCommands::menuItemExportTableInformationClick);
+    menuItemShowMissingFilesforExistingTables =
+        connectItem(makeItem(extra, beforeSeparator, "menuItemShowMissingFilesforExistingTables",
+                             "Show Missing Files for Existing Tables"),
+                    &MaintenanceCommands::menuItemShowMissingFilesforExistingTablesClick);
+    menuItemShowNewerVersionsofExistingTables =
+        connectItem(makeItem(extra, beforeSeparator, "menuItemShowNewerVersionsofExistingTables",
+                             "Show Newer Versions of Existing Tables"),
+                    &MaintenanceCommands::menuItemShowNewerVersionsofExistingTablesClick);
+    menuItemExportTableInformation = connectItem(
+        makeItem(extra, beforeSeparator, "menuItemExportTableInformation", "Export Table Information"),
+        &MaintenanceCommands::menuItemExportTableInformationClick);
 
     QMenu* admin = host_.adminMenu;
     QAction* end = nullptr;
     auto adminItem = [&](const char* name, const char* caption, void (MaintenanceCommands::*handler)()) {
         return connectItem(makeItem(admin, end, name, caption), handler);
     };
-    menuItemCheckTableInformationFile = adminItem("menuItemCheckTableInformationFile", "Check VP Data Base",
-                                                  &MaintenanceCommands::menuItemCheckTableInformationFileClick);
-    CheckFPDataBase1 = adminItem("CheckFPDataBase1", "Check FP Data Base", &MaintenanceCommands::CheckFPDataBase1Click);
+    menuItemCheckTableInformationFile =
+        adminItem("menuItemCheckTableInformationFile", "Check VP Data Base",
+                  &MaintenanceCommands::menuItemCheckTableInformationFileClick);
+    CheckFPDataBase1 =
+        adminItem("CheckFPDataBase1", "Check FP Data Base", &MaintenanceCommands::CheckFPDataBase1Click);
     menuItemCalculateCRC32forDirectory =
         adminItem("menuItemCalculateCRC32forDirectory", "Calculate CRC32 for Directory...",
                   &MaintenanceCommands::menuItemCalculateCRC32forDirectoryClick);
     menuItemCalculateMissingCRC32forDirectory =
-        adminItem("menuItemCalculateMissingCRC32forDirectory", "Calculate CRC32 for Directory Missing in VP Data Base...",
+        adminItem("menuItemCalculateMissingCRC32forDirectory",
+                  "Calculate CRC32 for Directory Missing in VP Data Base...",
                   &MaintenanceCommands::menuItemCalculateMissingCRC32forDirectoryClick);
     CalculateCRC32forDirectoryMissinginFPDataBase1 =
         adminItem("CalculateCRC32forDirectoryMissinginFPDataBase1",
@@ -108,8 +111,7 @@ void MaintenanceCommands::menuItemShowNewerVersionsofExistingTablesClick() {
 }
 
 void MaintenanceCommands::menuItemExportTableInformationClick() {
-    if (host_.showExportDialog)
-        host_.showExportDialog();
+    if (host_.showExportDialog) host_.showExportDialog();
 }
 
 void MaintenanceCommands::missingScreenshots(Family family) {
@@ -123,14 +125,17 @@ void MaintenanceCommands::checkDatabase(Family family) {
     });
 }
 
-void MaintenanceCommands::menuItemCalculateMissingCRC32forDirectoryClick() { crcList(&host_.state.vpDatabase); }
+void MaintenanceCommands::menuItemCalculateMissingCRC32forDirectoryClick() {
+    crcList(&host_.state.vpDatabase);
+}
 
-void MaintenanceCommands::CalculateCRC32forDirectoryMissinginFPDataBase1Click() { crcList(&host_.state.fpDatabase); }
+void MaintenanceCommands::CalculateCRC32forDirectoryMissinginFPDataBase1Click() {
+    crcList(&host_.state.fpDatabase);
+}
 
 void MaintenanceCommands::crcList(const TableList* knownEntries) {
     std::optional<std::string> directory = prompts().chooseFolder("", host_.state.programDir);
-    if (!directory || directory->empty())
-        return;
+    if (!directory || directory->empty()) return;
     reportingFailures([&] { writeCrcList(*directory, knownEntries, host_.progress); });
 }
 
@@ -139,20 +144,16 @@ void MaintenanceCommands::menuItemRepairdatfileClick() {
 }
 
 void MaintenanceCommands::replaceQuestionMarks(Family family) {
-    if (!prompts().confirm(kReplaceQuestion))
-        return;
+    if (!prompts().confirm(kReplaceQuestion)) return;
     std::string result;
     bool reloaded = false;
     reportingFailures([&] {
-        if (host_.beforeListsChange)
-            host_.beforeListsChange();
+        if (host_.beforeListsChange) host_.beforeListsChange();
         reloaded = true;
         result = replaceUnneededQuestionMarks(host_.state, family, host_.progress);
     });
-    if (reloaded && host_.afterListsChange)
-        reportingFailures([&] { host_.afterListsChange(); });
-    if (!result.empty())
-        host_.showReport(result, kReplaceResultsTitle);
+    if (reloaded && host_.afterListsChange) reportingFailures([&] { host_.afterListsChange(); });
+    if (!result.empty()) host_.showReport(result, kReplaceResultsTitle);
 }
 
 }  // namespace tc

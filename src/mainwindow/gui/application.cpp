@@ -13,24 +13,24 @@
 #include "configuration/gui/formstartconfiguration.h"
 #include "core/cmdline.h"
 #include "core/errors.h"
+#include "core/favourites.h"
 #include "core/fileops.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/programdirlock.h"
 #include "core/text.h"
 #include "dialogs/gui/smalldialogs.h"
+#include "display/gui/displayfactory.h"
+#include "display/gui/griddisplays.h"
+#include "display/gui/maindisplay.h"
+#include "display/gui/separatewindows.h"
+#include "display/gui/stringgridgv.h"
 #include "editing/gui/formedit.h"
+#include "editing/gui/tablecommands.h"
 #include "email/gui/emailcommands.h"
 #include "email/gui/formconfigemail.h"
 #include "email/gui/formsendemail.h"
 #include "email/gui/formtablerating.h"
-#include "editing/gui/tablecommands.h"
-#include "display/gui/displayfactory.h"
-#include "display/gui/maindisplay.h"
-#include "display/gui/separatewindows.h"
-#include "display/gui/stringgridgv.h"
-#include "core/favourites.h"
-#include "display/gui/griddisplays.h"
 #include "maintenance/gui/editmodecommands.h"
 #include "maintenance/gui/formexport.h"
 #include "maintenance/gui/maintenancecommands.h"
@@ -43,11 +43,11 @@
 #include "platform/gui/translate.h"
 #include "platform/prompts.h"
 #include "tablefiles/gui/formtableinfo.h"
-#include "vpsdb/gui/tabledatabasecommands.h"
 #include "vpinmame/controller.h"
 #include "vpinmame/gui/formvpinmame.h"
 #include "vpinmame/gui/formvpinmameinfo.h"
 #include "vpinmame/gui/vpinmamecommands.h"
+#include "vpsdb/gui/tabledatabasecommands.h"
 
 namespace tc {
 
@@ -89,8 +89,11 @@ void Application::installMaintenanceCommands() {
             return entry ? &entry->info : nullptr;
         },
         formMain);
-    MaintenanceHost host{state, formMain->extraMenu(), formMain->adminMenu(), progressSink(), {}, {}, {}, {}, {}};
-    host.showText = [this](const std::string& text, const std::string& title) { formShowText->showText(text, title); };
+    MaintenanceHost host{state, formMain->extraMenu(), formMain->adminMenu(), progressSink(), {}, {}, {}, {},
+                         {}};
+    host.showText = [this](const std::string& text, const std::string& title) {
+        formShowText->showText(text, title);
+    };
     host.showReport = [this](const std::string& text, const std::string& title) {
         formViewTextFile->showTextReport(text, title);
     };
@@ -106,15 +109,22 @@ void Application::installMaintenanceCommands() {
     };
     maintenanceCommands = new MaintenanceCommands(std::move(host), formMain);
 
-    EditModeHost edit{state, formMain->adminMenu(), formMain->popupMenu(), formMain->views().grid,
-                      formMain->saveDatabaseButton(), {}, {}, {}};
+    EditModeHost edit{state,
+                      formMain->adminMenu(),
+                      formMain->popupMenu(),
+                      formMain->views().grid,
+                      formMain->saveDatabaseButton(),
+                      {},
+                      {},
+                      {}};
     edit.showEditMode = [this](Family family) {
         BusyCursor busy;
         formMain->dropShownEntries();
         formMain->setDisplay(nullptr);
         state.editModeOn = true;
         formMain->setDisplay(std::make_unique<TMainDisplayGridMultiWindow>(
-            state, *formMain, family == Family::FuturePinball ? GridEditMode::FuturePinball : GridEditMode::VisualPinball));
+            state, *formMain,
+            family == Family::FuturePinball ? GridEditMode::FuturePinball : GridEditMode::VisualPinball));
         state.collection.reloadDatabases();
     };
     edit.showNormalDisplay = [this] {
@@ -157,11 +167,11 @@ void Application::FormCreate(const std::string& executableDir, const std::vector
 std::vector<QWidget*> Application::windowsInTranslationOrder() const {
     // FormEdit, FormVPinMame, FormVPinMameInfo and FormTableInfo follow FormInitialisation;
     // FormExport follows FormLinks. Those windows come with their own dialogs.
-    std::vector<QWidget*> windows{formMain,      formConfig, formConfigEmail, formSendEmail, formTableRating,
-                                  aboutBox,   formViewTextFile, formScreenshot,
-                                  formRules,     formShowText, formGetText, formInitialisation, formEdit, formVPinMame,
-                                  formVPinMameInfo, formTableInfo,
-                                  formLinks,     formExport, formStartConfiguration};
+    std::vector<QWidget*> windows{formMain,        formConfig,   formConfigEmail,       formSendEmail,
+                                  formTableRating, aboutBox,     formViewTextFile,      formScreenshot,
+                                  formRules,       formShowText, formGetText,           formInitialisation,
+                                  formEdit,        formVPinMame, formVPinMameInfo,      formTableInfo,
+                                  formLinks,       formExport,   formStartConfiguration};
     std::erase(windows, nullptr);
     return windows;
 }

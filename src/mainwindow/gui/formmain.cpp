@@ -26,17 +26,17 @@
 #include "core/errors.h"
 #include "core/language.h"
 #include "core/messages.h"
+#include "core/tablefile.h"
+#include "core/text.h"
 #include "display/gui/jpegimage.h"
 #include "display/gui/maindisplay.h"
 #include "display/gui/separatewindows.h"
 #include "display/gui/stringgridgv.h"
 #include "display/gui/treedisplays.h"
-#include "core/text.h"
 #include "display/settings.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/launcher.h"
 #include "mainwindow/launchproblem.h"
-#include "core/tablefile.h"
 #include "platform/gui/openurl.h"
 #include "platform/gui/qtext.h"
 #include "platform/prompts.h"
@@ -133,7 +133,8 @@ void TFormMain::buildViews() {
     connect(StringGrid, &TStringGridGV::gridClick, this, &TFormMain::StringGridClick);
     connect(StringGrid, &TStringGridGV::gridDblClick, this, &TFormMain::StringGridDblClick);
     connect(StringGrid, &TStringGridGV::gridKeyDown, this, [this](QKeyEvent* event) {
-        if (event->key() == Qt::Key_Comma || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (event->key() == Qt::Key_Comma || event->key() == Qt::Key_Return ||
+            event->key() == Qt::Key_Enter) {
             StringGridKeyDown(event->key());
             event->accept();
         }
@@ -143,8 +144,10 @@ void TFormMain::buildViews() {
     // selects it, and the display reads the selection.
     connect(TreeView, &QTreeWidget::itemSelectionChanged, this, [this] { TreeViewChange(); });
     connect(TreeView, &QTreeWidget::itemDoubleClicked, this, [this] { TreeViewDblClick(); });
-    connect(TreeView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { TreeView->setCurrentItem(item); });
-    connect(TreeView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { TreeView->setCurrentItem(item); });
+    connect(TreeView, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem* item) { TreeView->setCurrentItem(item); });
+    connect(TreeView, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem* item) { TreeView->setCurrentItem(item); });
     TreeView->installEventFilter(this);
 
     PanelBottom = new QWidget(PanelLeft);
@@ -263,8 +266,9 @@ void TFormMain::buildPreviewPanel() {
     RichEditRules->setReadOnly(true);
     RichEditRules->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEditRules->setMinimumSize(1, 1);
-    for (QWidget* control : {static_cast<QWidget*>(JPEGImageScreenshot), static_cast<QWidget*>(JPEGImageFlyer),
-                             static_cast<QWidget*>(JPEGImageRules), static_cast<QWidget*>(RichEditRules)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(JPEGImageScreenshot), static_cast<QWidget*>(JPEGImageFlyer),
+          static_cast<QWidget*>(JPEGImageRules), static_cast<QWidget*>(RichEditRules)})
         pictures->addWidget(control, 0, 0);
     JPEGImageFlyer->hide();
     JPEGImageRules->hide();
@@ -295,13 +299,15 @@ void TFormMain::buildMenus() {
     };
 
     menuSystem = addMenu("menuSystem", "System");
-    menuItemConfiguration = addItem(menuSystem, "menuItemConfiguration", "Configuration...", QKeySequence("Ctrl+C"),
-                                    &TFormMain::menuItemConfigurationClick);
-    menuItemSwitchConfiguration = addItem(menuSystem, "menuItemSwitchConfiguration", "Switch Configuration",
-                                          QKeySequence("Ctrl+S"), &TFormMain::menuItemSwitchConfigurationClick);
+    menuItemConfiguration = addItem(menuSystem, "menuItemConfiguration", "Configuration...",
+                                    QKeySequence("Ctrl+C"), &TFormMain::menuItemConfigurationClick);
+    menuItemSwitchConfiguration =
+        addItem(menuSystem, "menuItemSwitchConfiguration", "Switch Configuration", QKeySequence("Ctrl+S"),
+                &TFormMain::menuItemSwitchConfigurationClick);
     menuItemSwitchConfiguration->setEnabled(false);
     SeparatorSystemMenu = addSeparator(menuSystem, "N1");
-    menuItemExit = addItem(menuSystem, "menuItemExit", "Exit", QKeySequence("Ctrl+E"), &TFormMain::menuItemExitClick);
+    menuItemExit =
+        addItem(menuSystem, "menuItemExit", "Exit", QKeySequence("Ctrl+E"), &TFormMain::menuItemExitClick);
 
     menuAdmin = addMenu("menuAdmin", "Admin");
     menuAdmin->menuAction()->setVisible(false);
@@ -322,23 +328,26 @@ void TFormMain::buildMenus() {
     menuVPinMame->menuAction()->setVisible(false);
 
     menuHelp = addMenu("menuHelp", "Help");
-    menuItemHelp = addItem(menuHelp, "menuItemHelp", "Help", QKeySequence("Ctrl+H"), &TFormMain::menuItemHelpClick);
+    menuItemHelp =
+        addItem(menuHelp, "menuItemHelp", "Help", QKeySequence("Ctrl+H"), &TFormMain::menuItemHelpClick);
     menuItemBasicTips = addItem(menuHelp, "menuItemBasicTips", "Basic Tips", QKeySequence("Ctrl+T"),
                                 &TFormMain::menuItemBasicTipsClick);
     DirectWebLinks1 = addItem(menuHelp, "DirectWebLinks1", "Direct Web Links...", QKeySequence("Ctrl+W"),
                               &TFormMain::DirectWebLinks1Click);
     SeparatorHelpMenu = addSeparator(menuHelp, "N2");
-    menuItemAbout = addItem(menuHelp, "menuItemAbout", "About", QKeySequence("Ctrl+A"), &TFormMain::menuItemAboutClick);
+    menuItemAbout =
+        addItem(menuHelp, "menuItemAbout", "About", QKeySequence("Ctrl+A"), &TFormMain::menuItemAboutClick);
 
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
     const QKeySequence none;
     menuItemAddtoFavourites = addItem(PopupMenu, "menuItemAddtoFavourites", "Add to Favourites", none,
                                       &TFormMain::menuItemAddtoFavouritesClick);
-    menuItemEdit = addItem(PopupMenu, "menuItemEdit", "Edit Table Information...", none, &TFormMain::menuItemEditClick);
+    menuItemEdit =
+        addItem(PopupMenu, "menuItemEdit", "Edit Table Information...", none, &TFormMain::menuItemEditClick);
     menuItemEdit->setVisible(false);  // shown once an edit dialog is there
-    menuItemShowTableTypeLists = addItem(PopupMenu, "menuItemShowTableTypeLists", "Show Table Type Lists", none,
-                                         &TFormMain::menuItemShowTableTypeListsClick);
+    menuItemShowTableTypeLists = addItem(PopupMenu, "menuItemShowTableTypeLists", "Show Table Type Lists",
+                                         none, &TFormMain::menuItemShowTableTypeListsClick);
     menuItemSortbyAuthors = addItem(PopupMenu, "menuItemSortbyAuthors", "Sort by Author(s)", none,
                                     &TFormMain::menuItemSortbyAuthorsClick);
     menuItemSortbyCompany = addItem(PopupMenu, "menuItemSortbyCompany", "Sort by Company", none,
@@ -349,8 +358,8 @@ void TFormMain::buildMenus() {
                                      &TFormMain::menuItemSortbyFileDateClick);
     menuItemSortbyName =
         addItem(PopupMenu, "menuItemSortbyName", "Sort by Name", none, &TFormMain::menuItemSortbyNameClick);
-    menuItemSortbyRating =
-        addItem(PopupMenu, "menuItemSortbyRating", "Sort by Rating", none, &TFormMain::menuItemSortbyRatingClick);
+    menuItemSortbyRating = addItem(PopupMenu, "menuItemSortbyRating", "Sort by Rating", none,
+                                   &TFormMain::menuItemSortbyRatingClick);
     menuItemSortbyTableType = addItem(PopupMenu, "menuItemSortbyTableType", "Sort by Table Type", none,
                                       &TFormMain::menuItemSortbyTableTypeClick);
     menuItemSortbyYear =
@@ -364,9 +373,7 @@ QAction* TFormMain::popupItem(const char* name) const {
     return PopupMenu->findChild<QAction*>(QString::fromLatin1(name));
 }
 
-void TFormMain::insertSystemMenuItem(QAction* item) {
-    menuSystem->insertAction(SeparatorSystemMenu, item);
-}
+void TFormMain::insertSystemMenuItem(QAction* item) { menuSystem->insertAction(SeparatorSystemMenu, item); }
 
 void TFormMain::insertPopupItem(QAction* item, const char* beforeName) {
     QAction* before = popupItem(beforeName);
@@ -376,17 +383,11 @@ void TFormMain::insertPopupItem(QAction* item, const char* beforeName) {
         PopupMenu->addAction(item);
 }
 
-void TFormMain::setAdminMenuShown(bool shown) {
-    menuAdmin->menuAction()->setVisible(shown);
-}
+void TFormMain::setAdminMenuShown(bool shown) { menuAdmin->menuAction()->setVisible(shown); }
 
-void TFormMain::setVPinMameMenuShown(bool shown) {
-    menuVPinMame->menuAction()->setVisible(shown);
-}
+void TFormMain::setVPinMameMenuShown(bool shown) { menuVPinMame->menuAction()->setVisible(shown); }
 
-bool TFormMain::vpinMameMenuShown() const {
-    return menuVPinMame->menuAction()->isVisible();
-}
+bool TFormMain::vpinMameMenuShown() const { return menuVPinMame->menuAction()->isVisible(); }
 
 void TFormMain::setStartItemsShown(bool visualPinball, bool futurePinball) {
     menuItemStartVP->setVisible(visualPinball);
@@ -404,7 +405,8 @@ void TFormMain::setViewFont(const QFont& font, std::optional<QColor> textColour)
     for (QWidget* view : views) {
         view->setFont(font);
         QPalette palette = view->palette();
-        palette.setColor(QPalette::Text, textColour ? *textColour : QApplication::palette(view).color(QPalette::Text));
+        palette.setColor(QPalette::Text,
+                         textColour ? *textColour : QApplication::palette(view).color(QPalette::Text));
         view->setPalette(palette);
     }
 }
@@ -491,7 +493,9 @@ void TFormMain::saveDisplaySettings() {
     if (display_) display_->saveSettings();
 }
 
-void TFormMain::setSwitchConfigurationEnabled(bool enabled) { menuItemSwitchConfiguration->setEnabled(enabled); }
+void TFormMain::setSwitchConfigurationEnabled(bool enabled) {
+    menuItemSwitchConfiguration->setEnabled(enabled);
+}
 
 void TFormMain::quitProgram() { app_.quitProgram(); }
 
@@ -510,9 +514,9 @@ TableCommandControls TFormMain::tableCommands() const {
 }
 
 PreviewControls TFormMain::previewControls() const {
-    return {PanelRight,       Splitter,           PanelPictures,  RadioButtonScreenshot, RadioButtonRules,
-            RadioButtonFlyer, JPEGImageScreenshot, JPEGImageFlyer, JPEGImageRules,        RichEditRules,
-            formScreenshot,   formRules};
+    return {PanelRight,       Splitter,         PanelPictures,       RadioButtonScreenshot,
+            RadioButtonRules, RadioButtonFlyer, JPEGImageScreenshot, JPEGImageFlyer,
+            JPEGImageRules,   RichEditRules,    formScreenshot,      formRules};
 }
 
 // ---- window events -----------------------------------------------------------------
@@ -722,7 +726,8 @@ void TFormMain::launchTable(const std::string& tablePath) {
     const std::string directory = directoryPart(tablePath);
     std::string reason;
     if (!usableDirectory(directory, reason)) {
-        prompts().message(PromptKind::Error, "", "Cannot change to the directory " + displayText(directory) + ": " + reason,
+        prompts().message(PromptKind::Error, "",
+                          "Cannot change to the directory " + displayText(directory) + ": " + reason,
                           PromptButtons::Ok);
         return;
     }
@@ -736,7 +741,8 @@ void TFormMain::launchTable(const std::string& tablePath) {
     if (std::string reason; !startDetached(command, &reason)) {
         const bool futurePinball = familyOfTableFile(tablePath) == Family::FuturePinball;
         prompts().error(startFailureText(simulatorName(tablePath),
-                                         futurePinball ? state_.config.fpPath : state_.config.vpPath, command, reason));
+                                         futurePinball ? state_.config.fpPath : state_.config.vpPath, command,
+                                         reason));
         return;
     }
     if (command.startCloseWatch) closeWatch.start();
@@ -756,13 +762,15 @@ void TFormMain::startSimulatorAlone(const std::string& name, const std::string& 
 
 void TFormMain::menuItemStartVPClick() { startSimulatorAlone("Visual Pinball", state_.config.vpPath); }
 
-void TFormMain::menuItemStartFuturePinballClick() { startSimulatorAlone("Future Pinball", state_.config.fpPath); }
+void TFormMain::menuItemStartFuturePinballClick() {
+    startSimulatorAlone("Future Pinball", state_.config.fpPath);
+}
 
 void TFormMain::menuItemPlayRandomTableClick() {
     if (!display_) return;
-    std::mt19937 random(static_cast<std::mt19937::result_type>(
-        std::chrono::steady_clock::now().time_since_epoch().count() ^
-        std::chrono::system_clock::now().time_since_epoch().count()));
+    std::mt19937 random(
+        static_cast<std::mt19937::result_type>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                                               std::chrono::system_clock::now().time_since_epoch().count()));
     const int type = display_->typeNumber();
     if (isGridDisplay(type)) {
         if (StringGrid->rowCount() < 2) return;
@@ -778,7 +786,8 @@ void TFormMain::menuItemPlayRandomTableClick() {
         auto* tree = dynamic_cast<TMainDisplaySimpleTree*>(display_.get());
         std::vector<std::pair<QTreeWidgetItem*, int>> nodes;
         std::vector<QTreeWidgetItem*> pending;
-        for (int top = 0; top < TreeView->topLevelItemCount(); ++top) pending.push_back(TreeView->topLevelItem(top));
+        for (int top = 0; top < TreeView->topLevelItemCount(); ++top)
+            pending.push_back(TreeView->topLevelItem(top));
         while (!pending.empty()) {
             QTreeWidgetItem* node = pending.back();
             pending.pop_back();

@@ -61,7 +61,6 @@ public:
     TFormScreenshot* formScreenshot = nullptr;
     TFormRules* formRules = nullptr;
 
-
     // A popup item by name; null when this build has no such item.
     QAction* popupItem(const char* name) const override;
 

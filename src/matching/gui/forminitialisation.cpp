@@ -1,5 +1,4 @@
 #include "matching/gui/forminitialisation.h"
-#include "core/version.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -12,15 +11,13 @@
 #include "application/appstate.h"
 #include "core/language.h"
 #include "core/messages.h"
+#include "core/version.h"
 #include "platform/gui/logo.h"
 #include "platform/gui/qtext.h"
 
 namespace tc {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 TFormInitialisation::TFormInitialisation(AppState& state, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), state_(state) {
@@ -88,7 +85,8 @@ void TFormInitialisation::stepProgress() {
 void TFormInitialisation::showPosition() {
     ProgressBar->setValue(position_);
     if (windowTitle().isEmpty())
-        LabelMessage->setText(qStringFromStored(formatText(tc::tr(msg::RStablesToGo), {std::to_string(maximum_ - position_)}) + "  "));
+        LabelMessage->setText(qStringFromStored(
+            formatText(tc::tr(msg::RStablesToGo), {std::to_string(maximum_ - position_)}) + "  "));
 }
 
 void TFormInitialisation::closeProgress() { hide(); }

@@ -14,7 +14,8 @@ void drawFlipper(QPainter& painter, QPointF pivot, double length, double angleDe
     painter.translate(pivot);
     painter.rotate(angleDegrees);
     QPainterPath path;
-    path.addRoundedRect(QRectF(-length * 0.08, -length * 0.09, length, length * 0.18), length * 0.09, length * 0.09);
+    path.addRoundedRect(QRectF(-length * 0.08, -length * 0.09, length, length * 0.18), length * 0.09,
+                        length * 0.09);
     painter.fillPath(path, QColor(235, 235, 240));
     painter.setPen(QPen(QColor(200, 30, 30), 2));
     painter.drawPath(path);
@@ -56,6 +57,8 @@ QImage tablecrateLogoImage(int width, int height) {
     return pixmap;
 }
 
-QPixmap tablecrateLogo(int width, int height) { return QPixmap::fromImage(tablecrateLogoImage(width, height)); }
+QPixmap tablecrateLogo(int width, int height) {
+    return QPixmap::fromImage(tablecrateLogoImage(width, height));
+}
 
 }  // namespace tc

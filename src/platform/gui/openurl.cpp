@@ -32,22 +32,25 @@ bool openMail(const std::string& address, const std::string& subject) {
 std::string helpHtmlPath(const std::string& helpFile) {
     std::string::size_type slash = helpFile.rfind('/');
     std::string::size_type dot = helpFile.rfind('.');
-    std::string base = (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? helpFile.substr(0, dot)
-                                                                                                 : helpFile;
+    std::string base = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+                           ? helpFile.substr(0, dot)
+                           : helpFile;
     return base + ".html";
 }
 
 bool openHelp(const std::string& helpFile, const std::string& topic) {
     const std::string path = helpHtmlPath(helpFile);
     if (!fileExists(path)) {
-        prompts().error("The help file \"" + displayText(path) + "\" was not found.\r\n"
+        prompts().error("The help file \"" + displayText(path) +
+                        "\" was not found.\r\n"
                         "It is delivered beside the program; reinstalling Tablecrate brings it back.");
         return false;
     }
     QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path)));
     if (!topic.empty()) url.setFragment(qStringFromUtf8(topic));
     if (QDesktopServices::openUrl(url)) return true;
-    prompts().error("No web browser could be started to show the help page \"" + displayText(path) + "\".\r\n"
+    prompts().error("No web browser could be started to show the help page \"" + displayText(path) +
+                    "\".\r\n"
                     "Open that file in a web browser, or install a browser and make it the desktop's default "
                     "(xdg-settings set default-web-browser).");
     return false;

@@ -3,16 +3,16 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontDatabase>
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QSortFilterProxyModel>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSortFilterProxyModel>
 #include <QStringList>
 #include <cstdlib>
 #include <limits>
@@ -25,7 +25,9 @@ namespace {
 
 const char* kProgramName = "Tablecrate";
 
-QString titleOr(const std::string& title) { return title.empty() ? QString(kProgramName) : qStringFromUtf8(title); }
+QString titleOr(const std::string& title) {
+    return title.empty() ? QString(kProgramName) : qStringFromUtf8(title);
+}
 
 // Case-insensitive file matching in Qt's dialog: "*.exe" also shows "*.EXE" and "*.Exe".
 QString widenPattern(const QString& pattern) {
@@ -59,7 +61,8 @@ QString qtFileFilter(const std::string& filter) {
         QString description = parts[i].trimmed();
         QStringList patterns;
         for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts))
-            patterns << (p.trimmed() == QLatin1String(kExecutableFiles) ? QStringLiteral("*") : widenPattern(p.trimmed()));
+            patterns << (p.trimmed() == QLatin1String(kExecutableFiles) ? QStringLiteral("*")
+                                                                        : widenPattern(p.trimmed()));
         QString joined = patterns.join(' ');
         // Qt takes the patterns from the last brackets of an entry: the description's own
         // "(*.jpg)" would hide the case-widened patterns, so they replace it.
@@ -125,24 +128,32 @@ PromptResult QtPrompts::message(PromptKind kind, const std::string& title, const
     shown.replace("\r\n", "\n");
     box.setText(shown);
     switch (kind) {
-    case PromptKind::Error: box.setIcon(QMessageBox::Critical); break;
-    case PromptKind::Information: box.setIcon(QMessageBox::Information); break;
-    case PromptKind::Question: box.setIcon(QMessageBox::Question); break;
-    case PromptKind::Warning: box.setIcon(QMessageBox::Warning); break;
+        case PromptKind::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case PromptKind::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case PromptKind::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case PromptKind::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
     }
     switch (buttons) {
-    case PromptButtons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
-        box.setDefaultButton(QMessageBox::Ok);
-        break;
-    case PromptButtons::OkCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Ok);
-        break;
-    case PromptButtons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        break;
+        case PromptButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            box.setDefaultButton(QMessageBox::Ok);
+            break;
+        case PromptButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Ok);
+            break;
+        case PromptButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+            break;
     }
     // The busy cursor must not hide that the program waits for an answer.
     bool busy = QApplication::overrideCursor() != nullptr;
@@ -150,13 +161,17 @@ PromptResult QtPrompts::message(PromptKind kind, const std::string& title, const
     int result = box.exec();
     if (busy) QApplication::restoreOverrideCursor();
     switch (result) {
-    case QMessageBox::Ok: return PromptResult::Ok;
-    case QMessageBox::Yes: return PromptResult::Yes;
-    case QMessageBox::No: return PromptResult::No;
-    default: break;
+        case QMessageBox::Ok:
+            return PromptResult::Ok;
+        case QMessageBox::Yes:
+            return PromptResult::Yes;
+        case QMessageBox::No:
+            return PromptResult::No;
+        default:
+            break;
     }
     // Escape or the window's close button.
-    return buttons == PromptButtons::Ok ? PromptResult::Ok
+    return buttons == PromptButtons::Ok      ? PromptResult::Ok
            : buttons == PromptButtons::YesNo ? PromptResult::No
                                              : PromptResult::Cancel;
 }
@@ -215,7 +230,8 @@ std::optional<std::string> QtPrompts::openFile(const std::string& title, const s
 
 std::optional<std::string> QtPrompts::saveFile(const std::string& title, const std::string& filter,
                                                const std::string& initialPath) {
-    QString file = QFileDialog::getSaveFileName(promptParent(), titleOr(title), dirOf(initialPath), qtFileFilter(filter));
+    QString file = QFileDialog::getSaveFileName(promptParent(), titleOr(title), dirOf(initialPath),
+                                                qtFileFilter(filter));
     if (file.isEmpty()) return std::nullopt;
     return QFile::encodeName(file).toStdString();
 }

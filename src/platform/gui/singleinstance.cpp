@@ -35,11 +35,13 @@ QString windowSocketName(const std::string& programDir) {
     QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (directory.isEmpty()) directory = QDir::tempPath();
     // A path of its own: two users, two sockets.
-    return directory + QStringLiteral("/tablecrate-") + QString::fromLatin1(digest) + QStringLiteral(".socket");
+    return directory + QStringLiteral("/tablecrate-") + QString::fromLatin1(digest) +
+           QStringLiteral(".socket");
 }
 
 SingleWindowInstance::SingleWindowInstance(const std::string& programDir, QObject* parent)
-    : QObject(parent), lock_(std::make_unique<ProgramDirInstanceLock>(programDir)),
+    : QObject(parent),
+      lock_(std::make_unique<ProgramDirInstanceLock>(programDir)),
       socketName_(windowSocketName(programDir)) {
     if (lock_->heldElsewhere()) return;
     // The lock is ours: a socket of that name is a crashed window's leftover.

@@ -28,11 +28,16 @@ void translateCaption(QObject* object, const std::string& window, const std::str
     std::optional<std::string> caption = file.componentCaption(window, component);
     if (!caption) return;
     QString text = qStringFromStored(*caption);
-    if (auto* button = qobject_cast<QAbstractButton*>(object)) button->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(object)) label->setText(text);
-    else if (auto* group = qobject_cast<QGroupBox*>(object)) group->setTitle(text);
-    else if (auto* action = qobject_cast<QAction*>(object)) action->setText(text);
-    else if (auto* menu = qobject_cast<QMenu*>(object)) menu->setTitle(text);
+    if (auto* button = qobject_cast<QAbstractButton*>(object))
+        button->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(object))
+        label->setText(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(object))
+        group->setTitle(text);
+    else if (auto* action = qobject_cast<QAction*>(object))
+        action->setText(text);
+    else if (auto* menu = qobject_cast<QMenu*>(object))
+        menu->setTitle(text);
 }
 
 // Components that carry a Hint: widgets and menu items.
@@ -43,8 +48,10 @@ void translateHint(QObject* object, const std::string& window, const std::string
     if (!widget && !action) return;
     std::optional<std::string> hint = file.componentHint(window, component);
     if (!hint) return;
-    if (widget) widget->setToolTip(qStringFromStored(*hint));
-    else action->setToolTip(qStringFromStored(*hint));
+    if (widget)
+        widget->setToolTip(qStringFromStored(*hint));
+    else
+        action->setToolTip(qStringFromStored(*hint));
 }
 
 // Text fields: each line they hold may be replaced, none added.
@@ -64,8 +71,10 @@ void translateLines(QObject* object, const std::string& window, const std::strin
         changed = true;
     }
     if (!changed) return;
-    if (textEdit) textEdit->setPlainText(lines.join('\n'));
-    else plainEdit->setPlainText(lines.join('\n'));
+    if (textEdit)
+        textEdit->setPlainText(lines.join('\n'));
+    else
+        plainEdit->setPlainText(lines.join('\n'));
 }
 
 // Drop-down lists: each item they hold may be replaced, none added.
@@ -104,7 +113,8 @@ void translateWindows(const std::vector<QWidget*>& windows, const LanguageFile& 
         // A window's section names its own controls only, not those of the windows it
         // holds (the dialogs are children of the main window).
         for (QObject* object : windowWidget->findChildren<QObject*>())
-            if (!object->objectName().isEmpty() && owningWindow(object) == windowWidget) components.append(object);
+            if (!object->objectName().isEmpty() && owningWindow(object) == windowWidget)
+                components.append(object);
         for (const QPointer<QObject>& object : components) {
             if (!object) continue;
             const QString name = object->objectName();

@@ -69,11 +69,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == window_ && pending_) {
             switch (event->type()) {
-            case QEvent::Show:
-            case QEvent::Move:
-            case QEvent::Resize:
-            case QEvent::WindowStateChange: applyWithKnownFrame(); break;
-            default: break;
+                case QEvent::Show:
+                case QEvent::Move:
+                case QEvent::Resize:
+                case QEvent::WindowStateChange:
+                    applyWithKnownFrame();
+                    break;
+                default:
+                    break;
             }
         }
         return QObject::eventFilter(watched, event);
@@ -87,7 +90,8 @@ private:
         pending_ = false;
         const QRect inner = wanted_.marginsRemoved(*frame);
         if (window_->geometry() != inner)
-            window_->setGeometry(inner.x(), inner.y(), std::max(1, inner.width()), std::max(1, inner.height()));
+            window_->setGeometry(inner.x(), inner.y(), std::max(1, inner.width()),
+                                 std::max(1, inner.height()));
         return true;
     }
 
@@ -125,7 +129,8 @@ QRect placeOnScreen(const QRect& place) {
     for (QScreen* screen : screens) {
         const QRect area = screen->availableGeometry();
         const QRect shared = area.intersected(titleBar);
-        const long long overlap = shared.isEmpty() ? 0 : static_cast<long long>(shared.width()) * shared.height();
+        const long long overlap =
+            shared.isEmpty() ? 0 : static_cast<long long>(shared.width()) * shared.height();
         if (overlap > bestOverlap) {
             best = screen;
             bestOverlap = overlap;
@@ -141,7 +146,8 @@ QRect placeOnScreen(const QRect& place) {
     QRect result = place;
     const int lowestTop = std::max(area.top(), area.bottom() + 1 - kVisibleTitleHeight);
     result.moveTop(std::clamp(place.top(), area.top(), lowestTop));
-    const int leftmost = area.left() + std::min(kVisibleTitleWidth, area.width()) - std::max(1, place.width());
+    const int leftmost =
+        area.left() + std::min(kVisibleTitleWidth, area.width()) - std::max(1, place.width());
     const int rightmost = std::max(leftmost, area.right() + 1 - std::min(kVisibleTitleWidth, area.width()));
     result.moveLeft(std::clamp(place.left(), std::min(leftmost, area.left()), rightmost));
     return result;

@@ -113,7 +113,8 @@ void TFormTableInfo::buildControls() {
     addLine(LabelReleaseDate, EditReleaseDate);
     addLine(LabelEmail, EditEmail, ButtonEmail);
     addLine(LabelWebSite, EditWebSite, ButtonSite);
-    PanelVPSLinks = new VpsLinksPanel([this](const std::string& address) { urlOpener ? urlOpener(address) : openUrl(address); }, this);
+    PanelVPSLinks = new VpsLinksPanel(
+        [this](const std::string& address) { urlOpener ? urlOpener(address) : openUrl(address); }, this);
     left->addWidget(PanelVPSLinks, row++, 0, 1, 3);
     left->addWidget(LabelShortBlurb, row++, 0, 1, 3);
     left->setRowStretch(row, 1);
@@ -159,7 +160,8 @@ void TFormTableInfo::buildControls() {
 }
 
 void TFormTableInfo::clearFields() {
-    for (QLineEdit* edit : {EditName, EditAuthor, EditVersion, EditReleaseDate, EditEmail, EditWebSite}) edit->clear();
+    for (QLineEdit* edit : {EditName, EditAuthor, EditVersion, EditReleaseDate, EditEmail, EditWebSite})
+        edit->clear();
     for (QTextEdit* text : {RichEditBlurb, RichEditRules, RichEditDescription, RichEditCustom}) text->clear();
     ComboBoxCustom->clear();
     JPEGImageScreenshot->clear();
@@ -175,7 +177,8 @@ bool TFormTableInfo::readTableInformation(TableNode* entry, bool quiet) {
     info_ = TableInformation{};
     clearFields();
     if (!entry) return false;
-    TableInfoStatus status = tc::readTableInformation(entry->info, quiet, state_.config.suppressExtraction, info_);
+    TableInfoStatus status =
+        tc::readTableInformation(entry->info, quiet, state_.config.suppressExtraction, info_);
     if (status != TableInfoStatus::Read) {
         if (!quiet) prompts().information(tc::tr(msg::RSnoTableInfo));
         return false;
@@ -184,8 +187,8 @@ bool TFormTableInfo::readTableInformation(TableNode* entry, bool quiet) {
     if (quiet) return true;
     PanelVPSLinks->showLinksFor(state_.programDir, entry->info);
     const bool vp = !info_.isFuturePinball();
-    for (QWidget* control : std::initializer_list<QWidget*>{LabelCustomFields, ComboBoxCustom, RichEditCustom, LabelShortBlurb,
-                                                            RichEditBlurb, LabelScreenshot})
+    for (QWidget* control : std::initializer_list<QWidget*>{LabelCustomFields, ComboBoxCustom, RichEditCustom,
+                                                            LabelShortBlurb, RichEditBlurb, LabelScreenshot})
         control->setVisible(vp);
     exec();
     return true;
@@ -204,8 +207,9 @@ void TFormTableInfo::showInformation() {
 
     QStringList names;
     for (const std::string& name : info_.customFieldNames()) names.push_back(qStringFromStored(name));
-    std::stable_sort(names.begin(), names.end(),
-                     [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
     ComboBoxCustom->addItems(names);
     if (!names.isEmpty()) {
         ComboBoxCustom->setEnabled(true);
@@ -225,7 +229,8 @@ void TFormTableInfo::showInformation() {
 }
 
 void TFormTableInfo::ComboBoxCustomChange() {
-    RichEditCustom->setPlainText(qStringFromStored(info_.customFieldText(storedFromQString(ComboBoxCustom->currentText()))));
+    RichEditCustom->setPlainText(
+        qStringFromStored(info_.customFieldText(storedFromQString(ComboBoxCustom->currentText()))));
 }
 
 TableInformation TFormTableInfo::informationAsShown() const {

@@ -9,8 +9,8 @@
 
 #include "application/collection.h"
 #include "core/tabledb.h"
-#include "tablefiles/tableinfo.h"
 #include "editing/takeover.h"
+#include "tablefiles/tableinfo.h"
 
 class QComboBox;
 class QLabel;

@@ -40,7 +40,8 @@ void DotMatrixView::showFrame(const DisplayFrame& frame) {
         update();
         return;
     }
-    const std::size_t dotCount = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+    const std::size_t dotCount =
+        static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
     if (frame.dots.size() < dotCount * (frame.rgb ? 3 : 1)) return;
     QImage picture(frame.width, frame.height, QImage::Format_RGB32);
     for (int y = 0; y < frame.height; ++y) {

@@ -45,7 +45,8 @@ private:
 
 }  // namespace
 
-TFormVPinMame::TFormVPinMame(AppState& state, TController& controller, ProgressSink& progress, QWidget* parent)
+TFormVPinMame::TFormVPinMame(AppState& state, TController& controller, ProgressSink& progress,
+                             QWidget* parent)
     : QWidget(parent, Qt::Window), state_(state), controller_(controller), progress_(progress) {
     setObjectName(QStringLiteral("FormVPinMame"));
     setWindowTitle(QStringLiteral("Available VPinMame ROMs"));
@@ -98,7 +99,8 @@ TFormVPinMame::TFormVPinMame(AppState& state, TController& controller, ProgressS
         return action;
     };
     menuItemCheckRoms = addItem("menuItemCheckRoms", "Check ROMs", &TFormVPinMame::menuItemCheckRomsClick);
-    menuItemShowOptions = addItem("menuItemShowOptions", "Show Options", &TFormVPinMame::menuItemShowOptionsClick);
+    menuItemShowOptions =
+        addItem("menuItemShowOptions", "Show Options", &TFormVPinMame::menuItemShowOptionsClick);
     menuItemStart = addItem("menuItemStart", "Start", &TFormVPinMame::menuItemStartClick);
     connect(StringGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         PopupMenu->popup(StringGrid->viewport()->mapToGlobal(position));
@@ -118,7 +120,7 @@ TFormVPinMame::TFormVPinMame(AppState& state, TController& controller, ProgressS
 }
 
 void TFormVPinMame::writeHeadings() {
-    const Message headings[kColumns] = {msg::RStable, msg::RSyear2, msg::RScompany2,
+    const Message headings[kColumns] = {msg::RStable, msg::RSyear2,   msg::RScompany2,
                                         msg::RSrom,   msg::RScloneOf, msg::RSstate};
     for (int col = 0; col < kColumns; ++col) StringGrid->setCell(col, 0, tc::tr(headings[col]));
 }
@@ -222,7 +224,8 @@ void TFormVPinMame::menuItemCheckRomsClick() {
 }
 
 void TFormVPinMame::menuItemShowOptionsClick() {
-    onSelectedGame([this](int index) { showPinMameOptions(controller_, controller_.game(index).description); });
+    onSelectedGame(
+        [this](int index) { showPinMameOptions(controller_, controller_.game(index).description); });
     bringToFront();
 }
 

@@ -23,7 +23,8 @@ class TStringGridGV;
 class TFormVPinMame : public QWidget {
     Q_OBJECT
 public:
-    TFormVPinMame(AppState& state, TController& controller, ProgressSink& progress, QWidget* parent = nullptr);
+    TFormVPinMame(AppState& state, TController& controller, ProgressSink& progress,
+                  QWidget* parent = nullptr);
 
     // The game index a grid row carries; -1 for none.
     int gameIndexOfRow(int row) const;

@@ -52,7 +52,8 @@ TFormVPinMameInfo::TFormVPinMameInfo(AppState& state, TController& controller, Q
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ButtonDefaultOptions, &QPushButton::clicked, this, &TFormVPinMameInfo::ButtonDefaultOptionsClick);
-    connect(ButtonShowPathesDialog, &QPushButton::clicked, this, &TFormVPinMameInfo::ButtonShowPathesDialogClick);
+    connect(ButtonShowPathesDialog, &QPushButton::clicked, this,
+            &TFormVPinMameInfo::ButtonShowPathesDialogClick);
     connect(ButtonAbout, &QPushButton::clicked, this, &TFormVPinMameInfo::ButtonAboutClick);
     connect(ButtonClose, &QPushButton::clicked, this, &TFormVPinMameInfo::ButtonCloseClick);
 }
@@ -65,7 +66,8 @@ void TFormVPinMameInfo::showEvent(QShowEvent* event) {
 }
 
 void TFormVPinMameInfo::FormShow() {
-    reportControllerFailures([this] { LabelVersion->setText(qStringFromStored(versionLabelText(controller_.version()))); });
+    reportControllerFailures(
+        [this] { LabelVersion->setText(qStringFromStored(versionLabelText(controller_.version()))); });
 }
 
 void TFormVPinMameInfo::ButtonDefaultOptionsClick() {

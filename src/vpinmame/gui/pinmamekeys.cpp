@@ -19,14 +19,14 @@ struct KeyPair {
 };
 
 constexpr KeyPair kOtherKeys[] = {
-    {Qt::Key_Escape, 58},      {Qt::Key_QuoteLeft, 59}, {Qt::Key_Minus, 60},     {Qt::Key_Equal, 61},
-    {Qt::Key_Backspace, 62},   {Qt::Key_Tab, 63},       {Qt::Key_BracketLeft, 64}, {Qt::Key_BracketRight, 65},
-    {Qt::Key_Return, 66},      {Qt::Key_Semicolon, 67}, {Qt::Key_Apostrophe, 68}, {Qt::Key_Backslash, 69},
-    {Qt::Key_Comma, 71},       {Qt::Key_Period, 72},    {Qt::Key_Slash, 73},     {Qt::Key_Space, 74},
-    {Qt::Key_Insert, 75},      {Qt::Key_Delete, 76},    {Qt::Key_Home, 77},      {Qt::Key_End, 78},
-    {Qt::Key_PageUp, 79},      {Qt::Key_PageDown, 80},  {Qt::Key_Left, 81},      {Qt::Key_Right, 82},
-    {Qt::Key_Up, 83},          {Qt::Key_Down, 84},      {Qt::Key_Print, 91},     {Qt::Key_Pause, 92},
-    {Qt::Key_ScrollLock, 99},  {Qt::Key_NumLock, 100},  {Qt::Key_CapsLock, 101}, {Qt::Key_Menu, 104},
+    {Qt::Key_Escape, 58},     {Qt::Key_QuoteLeft, 59}, {Qt::Key_Minus, 60},       {Qt::Key_Equal, 61},
+    {Qt::Key_Backspace, 62},  {Qt::Key_Tab, 63},       {Qt::Key_BracketLeft, 64}, {Qt::Key_BracketRight, 65},
+    {Qt::Key_Return, 66},     {Qt::Key_Semicolon, 67}, {Qt::Key_Apostrophe, 68},  {Qt::Key_Backslash, 69},
+    {Qt::Key_Comma, 71},      {Qt::Key_Period, 72},    {Qt::Key_Slash, 73},       {Qt::Key_Space, 74},
+    {Qt::Key_Insert, 75},     {Qt::Key_Delete, 76},    {Qt::Key_Home, 77},        {Qt::Key_End, 78},
+    {Qt::Key_PageUp, 79},     {Qt::Key_PageDown, 80},  {Qt::Key_Left, 81},        {Qt::Key_Right, 82},
+    {Qt::Key_Up, 83},         {Qt::Key_Down, 84},      {Qt::Key_Print, 91},       {Qt::Key_Pause, 92},
+    {Qt::Key_ScrollLock, 99}, {Qt::Key_NumLock, 100},  {Qt::Key_CapsLock, 101},   {Qt::Key_Menu, 104},
 };
 
 constexpr KeyPair kKeypadKeys[] = {
@@ -48,12 +48,18 @@ int pinmameKeyCode(const QKeyEvent& event) {
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return pinmame::kKeyF1 + (key - Qt::Key_F1);
     const unsigned symbol = event.nativeVirtualKey();
     switch (key) {
-    case Qt::Key_Shift: return symbol == kShiftRight ? 94 : 93;
-    case Qt::Key_Control: return symbol == kControlRight ? 96 : 95;
-    case Qt::Key_Alt: return symbol == kAltRight ? 98 : 97;
-    case Qt::Key_AltGr: return 98;
-    case Qt::Key_Enter: return 66;
-    default: break;
+        case Qt::Key_Shift:
+            return symbol == kShiftRight ? 94 : 93;
+        case Qt::Key_Control:
+            return symbol == kControlRight ? 96 : 95;
+        case Qt::Key_Alt:
+            return symbol == kAltRight ? 98 : 97;
+        case Qt::Key_AltGr:
+            return 98;
+        case Qt::Key_Enter:
+            return 66;
+        default:
+            break;
     }
     for (const KeyPair& pair : kOtherKeys)
         if (pair.qtKey == key) return pair.pinmameKey;

@@ -45,12 +45,13 @@ void installVPinMame(Application& app) {
 
     // The shortcuts act only while the menu is there.
     auto available = [&app] { return app.state.controllerConnected && app.formMain->vpinMameMenuShown(); };
-    QAction* information =
-        addMenuItem(main->vpinMameMenu(), "menuItemShowVPinMameInformation", "Show VPinMame Information", "Ctrl+M");
+    QAction* information = addMenuItem(main->vpinMameMenu(), "menuItemShowVPinMameInformation",
+                                       "Show VPinMame Information", "Ctrl+M");
     QObject::connect(information, &QAction::triggered, main, [&app, available] {
         if (available()) showWindow(app.formVPinMameInfo);
     });
-    QAction* roms = addMenuItem(main->vpinMameMenu(), "menuItemShowROMsInformation", "Show ROMs Information", "Ctrl+O");
+    QAction* roms =
+        addMenuItem(main->vpinMameMenu(), "menuItemShowROMsInformation", "Show ROMs Information", "Ctrl+O");
     QObject::connect(roms, &QAction::triggered, main, [&app, available] {
         if (available()) showWindow(app.formVPinMame);
     });

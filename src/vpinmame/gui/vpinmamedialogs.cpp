@@ -1,7 +1,7 @@
 #include "vpinmame/gui/vpinmamedialogs.h"
 
-#include "application/config_file.h"
 #include "application/appstate.h"
+#include "application/config_file.h"
 #include "core/text.h"
 #include "platform/prompts.h"
 #include "vpinmame/controller.h"
@@ -13,7 +13,8 @@ namespace tc {
 namespace {
 
 std::string libraryLines(TController& controller) {
-    return versionLabelText(controller.version()) + "\n" + "Library: " + displayText(controller.libraryPath()) + "\n" +
+    return versionLabelText(controller.version()) + "\n" +
+           "Library: " + displayText(controller.libraryPath()) + "\n" +
            "ROM path: " + displayText(controller.romPath()) + " (roms, nvram, cfg)";
 }
 
@@ -40,8 +41,8 @@ void showPinMameOptions(TController& controller, const std::string& gameDescript
 }
 
 void showPinMameAbout(TController& controller) {
-    const std::string text = "libpinmame: the PinMAME pinball emulator as a library (BSD-3-Clause).\n" +
-                             libraryLines(controller);
+    const std::string text =
+        "libpinmame: the PinMAME pinball emulator as a library (BSD-3-Clause).\n" + libraryLines(controller);
     prompts().message(PromptKind::Information, "About VPinMame", text, PromptButtons::Ok);
 }
 

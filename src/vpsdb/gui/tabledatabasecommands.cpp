@@ -5,12 +5,12 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QTimer>
-
 #include <atomic>
 #include <exception>
 #include <thread>
 
 #include "application/appstate.h"
+#include "application/renewmatchcaches.h"
 #include "core/errors.h"
 #include "core/language.h"
 #include "core/text.h"
@@ -22,7 +22,6 @@
 #include "vpsdb/vpsdownload.h"
 #include "vpsdb/vpsimport.h"
 #include "vpsdb/vpsmessages.h"
-#include "application/renewmatchcaches.h"
 
 namespace tc {
 
@@ -72,11 +71,12 @@ FetchedDatabase fetchWithProgress(Application& app, const std::string& url) {
     const std::string programDir = app.state.programDir;
     std::thread worker([&] {
         try {
-            fetched = fetchVpsDatabase(url, programDir, DownloadLimits{}, [&](std::int64_t got, std::int64_t size) {
-                received = got;
-                total = size;
-                return !cancel.load();
-            });
+            fetched =
+                fetchVpsDatabase(url, programDir, DownloadLimits{}, [&](std::int64_t got, std::int64_t size) {
+                    received = got;
+                    total = size;
+                    return !cancel.load();
+                });
         } catch (...) {
             failure = std::current_exception();
         }
@@ -108,8 +108,9 @@ FetchedDatabase fetchWithProgress(Application& app, const std::string& url) {
             dialog.setValue(static_cast<int>(std::min<std::int64_t>(1000, got * 1000 / size)));
         }
         if (got > 0)
-            dialog.setLabelText(qStringFromStored(formatText(tr(msg::RSdownloadedBytes),
-                                              {std::to_string(got / 1024), size > 0 ? std::to_string(size / 1024) : "?"})));
+            dialog.setLabelText(qStringFromStored(
+                formatText(tr(msg::RSdownloadedBytes),
+                           {std::to_string(got / 1024), size > 0 ? std::to_string(size / 1024) : "?"})));
     });
     poll.start();
     dialog.show();
@@ -123,8 +124,8 @@ FetchedDatabase fetchWithProgress(Application& app, const std::string& url) {
 }  // namespace
 
 void importTableDatabase(Application& app) {
-    std::optional<std::string> path =
-        prompts().openFile(tr(msg::RSimportTableDatabase), tr(msg::RStableDatabaseFilter), app.state.programDir);
+    std::optional<std::string> path = prompts().openFile(
+        tr(msg::RSimportTableDatabase), tr(msg::RStableDatabaseFilter), app.state.programDir);
     if (!path || path->empty()) return;
     std::string bytes;
     if (!readFileBytes(*path, bytes)) {

@@ -48,7 +48,8 @@ void VpsLinksPanel::showLinksFor(const std::string& programDir, const TableRecor
     ListBoxVPSLinks->clear();
     for (const VpsLink& link : vpsLinksFor(programDir, entry)) {
         const char* kind = link.kind == VpsLink::Ipdb ? "IPDB: " : "Table: ";
-        auto* item = new QListWidgetItem(QString::fromLatin1(kind) + qStringFromStored(link.url), ListBoxVPSLinks);
+        auto* item =
+            new QListWidgetItem(QString::fromLatin1(kind) + qStringFromStored(link.url), ListBoxVPSLinks);
         item->setData(Qt::UserRole, qStringFromStored(link.url));
         item->setToolTip(qStringFromStored(link.url));
     }

@@ -39,8 +39,10 @@ T* child(const QObject* window, const char* name) {
     detail::collectNamed(window, QString::fromLatin1(name), found);
     const QByteArray windowName = window->objectName().toUtf8();
     if (found.isEmpty())
-        qFatal("window \"%s\" has no control \"%s\" of the type the test expects", windowName.constData(), name);
-    if (found.size() > 1) qFatal("window \"%s\" has %d controls named \"%s\"", windowName.constData(), int(found.size()), name);
+        qFatal("window \"%s\" has no control \"%s\" of the type the test expects", windowName.constData(),
+               name);
+    if (found.size() > 1)
+        qFatal("window \"%s\" has %d controls named \"%s\"", windowName.constData(), int(found.size()), name);
     return found.first();
 }
 
@@ -52,7 +54,8 @@ T* child(std::initializer_list<const QObject*> windows, const char* name) {
     QList<T*> found;
     for (const QObject* window : windows)
         if (window) detail::collectNamed(window, QString::fromLatin1(name), found);
-    if (found.isEmpty()) qFatal("none of the windows has a control \"%s\" of the type the test expects", name);
+    if (found.isEmpty())
+        qFatal("none of the windows has a control \"%s\" of the type the test expects", name);
     if (found.size() > 1) qFatal("the windows have %d controls named \"%s\"", int(found.size()), name);
     return found.first();
 }

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "application/appstate.h"
+#include "application/config_file.h"
+#include "core/fileops.h"
 #include "support/standinsimulator.h"
 #include "support/tempdir.h"
-#include "application/config_file.h"
-#include "application/appstate.h"
-#include "core/fileops.h"
 
 namespace tc::test {
 
@@ -59,14 +59,15 @@ private:
 class Collection {
 public:
     Collection() {
-        dir.write("Tablecrate.dat",
-                  "Big Game\\1.0\\big game\\Joe\\1980\\Bally\\VPinMame\\bg.jpg/bgf1.jpg/bgf2.jpg\\bgrules\\n\r\n"
-                  "Big Game\\1.1\\biggame11\\Joe\\1981\\Bally\\VPinMame\\bg.jpg\\bgrules\\y\r\n"
-                  "Old Timer\\2\\old timer\\Ann\\1960\\Gottlieb\\Historic\\ot.jpg/otf1.jpg\\otrules\\y\r\n"
-                  "Fantasy\\1\\fantasy\\Bob\\2005\\-\\Original\\-\\-\\y\r\n");
+        dir.write(
+            "Tablecrate.dat",
+            "Big Game\\1.0\\big game\\Joe\\1980\\Bally\\VPinMame\\bg.jpg/bgf1.jpg/bgf2.jpg\\bgrules\\n\r\n"
+            "Big Game\\1.1\\biggame11\\Joe\\1981\\Bally\\VPinMame\\bg.jpg\\bgrules\\y\r\n"
+            "Old Timer\\2\\old timer\\Ann\\1960\\Gottlieb\\Historic\\ot.jpg/otf1.jpg\\otrules\\y\r\n"
+            "Fantasy\\1\\fantasy\\Bob\\2005\\-\\Original\\-\\-\\y\r\n");
         dir.write("Tablecrate.FPdat", "Space Race\\1\\space race\\Cy\\2006\\-\\Original\\sr.jpg\\-\\y\r\n");
-        for (const char* name : {"Big Game.vpt", "BigGame11.vpt", "Old Timer.vpt", "Fantasy.vpt", "Mystery.vpt",
-                                 "Space Race.fpt"})
+        for (const char* name : {"Big Game.vpt", "BigGame11.vpt", "Old Timer.vpt", "Fantasy.vpt",
+                                 "Mystery.vpt", "Space Race.fpt"})
             dir.write(std::string("tables/") + name, std::string("table file ") + name);
         dir.write("tables/bgrules.txt", "Big Game rules: light the lanes");
     }

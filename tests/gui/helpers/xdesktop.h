@@ -9,10 +9,6 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QtTest>
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,13 +16,19 @@
 #include <string>
 #include <vector>
 
+// Xlib comes after Qt: its macros (None, Bool, Status) clash with names in Qt's headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace tc::test {
 
 class XDesktop {
 public:
     static int passOverVanishedWindows(Display*, XErrorEvent* error) {
         if (error->error_code != BadWindow && error->error_code != BadDrawable)
-            std::fprintf(stderr, "X error %d (request %d) passed over\n", error->error_code, error->request_code);
+            std::fprintf(stderr, "X error %d (request %d) passed over\n", error->error_code,
+                         error->request_code);
         return 0;
     }
 
@@ -39,7 +41,8 @@ public:
     QString start(int width, int height) {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (xvfb.isEmpty() || openbox.isEmpty()) return QStringLiteral("Xvfb and openbox are needed (scripts/install-deps.sh)");
+        if (xvfb.isEmpty() || openbox.isEmpty())
+            return QStringLiteral("Xvfb and openbox are needed (scripts/install-deps.sh)");
         for (int number = 141; number < 200 && !display_; ++number) {
             if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
                 std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
@@ -112,7 +115,8 @@ public:
         for (int i = 0; i < attempts; ++i) {
             if (std::optional<Window> window = findWindow(titleStart, ending)) {
                 XWindowAttributes attributes;
-                if (XGetWindowAttributes(display_, *window, &attributes) && attributes.map_state == IsViewable)
+                if (XGetWindowAttributes(display_, *window, &attributes) &&
+                    attributes.map_state == IsViewable)
                     return window;
             }
             QTest::qWait(25);
@@ -126,8 +130,8 @@ public:
         unsigned long count, after;
         unsigned char* data = nullptr;
         std::string text;
-        if (XGetWindowProperty(display_, window, atom("_NET_WM_NAME"), 0, 1024, False, atom("UTF8_STRING"), &type,
-                               &format, &count, &after, &data) == Success &&
+        if (XGetWindowProperty(display_, window, atom("_NET_WM_NAME"), 0, 1024, False, atom("UTF8_STRING"),
+                               &type, &format, &count, &after, &data) == Success &&
             data) {
             text.assign(reinterpret_cast<char*>(data), count);
             XFree(data);
@@ -205,8 +209,8 @@ private:
         unsigned char* data = nullptr;
         std::vector<long> values;
         XSync(display_, False);
-        if (XGetWindowProperty(display_, window, atom(property), 0, 4096, False, AnyPropertyType, &type, &format,
-                               &count, &after, &data) == Success &&
+        if (XGetWindowProperty(display_, window, atom(property), 0, 4096, False, AnyPropertyType, &type,
+                               &format, &count, &after, &data) == Success &&
             data) {
             if (format == 32) {
                 const long* items = reinterpret_cast<const long*>(data);
