@@ -1,6 +1,6 @@
 // The close watch on a real X server: an Xvfb started by the test, a window opened by this
 // same program (run again with "--show-window TITLE DISPLAY"), and the watch that asks it
-// to close. Skipped with a message when Xvfb is not installed.
+// to close. Fails with a message when Xvfb is not installed (make test installs it).
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
