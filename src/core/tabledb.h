@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 namespace tc {
 
 struct AppState;
+class SearchNameMap;
 
 // One table version's information. Texts are stored bytes (see text.h).
 struct TableRecord {
@@ -64,6 +66,12 @@ public:
     void remove(TableNode* node);
     void clear();
 
+    // The first node per search name, as the database load built it while filling the
+    // list: the matching pass takes it instead of building the same again. Any node added
+    // or removed drops it; search names changed in place must drop it too.
+    void keepSearchNames(std::unique_ptr<SearchNameMap> firstBySearchName);
+    std::unique_ptr<SearchNameMap> takeSearchNames();
+
     struct iterator {
         TableNode* node;
         TableRecord& operator*() const { return node->info; }
@@ -82,6 +90,7 @@ private:
     TableNode* head_ = nullptr;
     TableNode* tail_ = nullptr;
     std::size_t size_ = 0;
+    std::unique_ptr<SearchNameMap> searchNames_;
 };
 
 // Receives the table types met while database lines are parsed: the display's type lists.

@@ -18,6 +18,7 @@
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "matching/normalisedname.h"
+#include "matching/timesahead.h"
 #include "matching/walk.h"
 #include "platform/prompts.h"
 
@@ -26,6 +27,9 @@ namespace tc {
 namespace {
 
 TableInfoExtractor* installedExtractor = nullptr;
+
+constexpr std::size_t kNotAhead = static_cast<std::size_t>(-1);
+constexpr std::size_t kFilesForTimesAhead = 64;
 
 TableList& foundList(AppState& state, Family family) {
     return family == Family::FuturePinball ? state.fpTables : state.vpTables;
@@ -143,8 +147,11 @@ MatchPass::~MatchPass() { closeLog(); }
 MatchPass::FamilyData& MatchPass::data(Family family) {
     FamilyData& d = family == Family::FuturePinball ? *fp_ : *vp_;
     if (d.stale) {
-        const TableList& database = databaseList(state_, family);
-        d.bySearchname.build(database);
+        TableList& database = databaseList(state_, family);
+        if (std::unique_ptr<SearchNameMap> loaded = database.takeSearchNames())
+            d.bySearchname.adopt(std::move(*loaded));
+        else
+            d.bySearchname.build(database);
         d.stale = false;
         d.byNameStale = true;
         d.byWords.markStale();
@@ -292,18 +299,18 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
 }
 
 void MatchPass::matchFile(const std::string& directory, const std::string& fileName, bool directoryAgain,
-                          int directoryFd, const DirectoryListing* listing) {
+                          int directoryFd, const DirectoryListing* listing, std::size_t aheadNumber) {
     progress_.stepProgress();
     std::string path = directory + fileName;
     if (logFd_ >= 0) writeLog("matching file: " + path);
 
     Family family = familyOfTableFile(fileName);
     FileTimes times;
-    struct stat st;
-    // Relative to the open directory: no walk down the whole path for every file.
-    int statResult =
-        directoryFd >= 0 ? ::fstatat(directoryFd, fileName.c_str(), &st, 0) : ::stat(path.c_str(), &st);
-    if (statResult == 0) fileTimeTexts(static_cast<long long>(st.st_mtime), times.dateTime, times.date);
+    long long modified = 0;
+    const bool examined = timesAhead_ && aheadNumber != kNotAhead
+                              ? timesAhead_->modificationTime(aheadNumber, directoryFd, modified)
+                              : takeModificationTime(directoryFd, directory, fileName, modified);
+    if (examined) fileTimeTexts(modified, times.dateTime, times.date);
 
     IdentifyResult id;
     try {
@@ -377,9 +384,12 @@ void MatchPass::matchTree(const DirectoryTree& tree, std::size_t index) {
     bool again = !walked_.insert(directory).second;
     if (!node.listing.tableFiles.empty()) {
         int fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        std::size_t aheadNumber = timesAhead_ ? timesAhead_->firstFileOf(treeNumber_, index) : kNotAhead;
         try {
-            for (const std::string& fileName : node.listing.tableFiles)
-                matchFile(directory, fileName, again, fd, &node.listing);
+            for (const std::string& fileName : node.listing.tableFiles) {
+                matchFile(directory, fileName, again, fd, &node.listing, aheadNumber);
+                if (aheadNumber != kNotAhead) ++aheadNumber;
+            }
         } catch (...) {
             if (fd >= 0) ::close(fd);
             throw;
@@ -413,10 +423,15 @@ MatchResult MatchPass::run() {
     ProgressGuard closeAtEnd(progress_);
     progress_.startProgress(static_cast<int>(total), "");
 
+    // Below a few dozen files a second thread costs more than it saves.
+    ModificationTimesAhead timesAhead(trees, total >= kFilesForTimesAhead);
+    timesAhead_ = &timesAhead;
     extractor_.startPass(state_);
     try {
-        for (const DirectoryTree& tree : trees) matchTree(tree, 0);
+        for (treeNumber_ = 0; treeNumber_ < trees.size(); ++treeNumber_) matchTree(trees[treeNumber_], 0);
+        timesAhead_ = nullptr;
     } catch (...) {
+        timesAhead_ = nullptr;
         // What was taken over until then is kept all the same.
         try {
             extractor_.finishPass(state_);

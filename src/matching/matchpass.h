@@ -20,6 +20,7 @@ namespace tc {
 
 struct AppState;
 class DirectoryTree;
+class ModificationTimesAhead;
 struct DirectoryListing;
 
 // How identifyFile answered.
@@ -107,8 +108,9 @@ private:
     };
 
     void matchTree(const DirectoryTree& tree, std::size_t node);
+    // aheadNumber: the file's number in timesAhead_, or npos to take its time here.
     void matchFile(const std::string& directory, const std::string& fileName, bool directoryAgain,
-                   int directoryFd, const DirectoryListing* listing);
+                   int directoryFd, const DirectoryListing* listing, std::size_t aheadNumber);
     IdentifyResult identify(const std::string& directory, const std::string& fileName,
                             const std::string& path, Family family, const FileTimes& times);
     FamilyData& data(Family family);
@@ -123,6 +125,9 @@ private:
     TableInfoExtractor& extractor_;
     std::unique_ptr<FamilyData> vp_;
     std::unique_ptr<FamilyData> fp_;
+    // The trees' modification times taken ahead while run() visits tree number treeNumber_.
+    ModificationTimesAhead* timesAhead_ = nullptr;
+    std::size_t treeNumber_ = 0;
     int logFd_ = -1;
     std::unordered_set<std::string> walked_;  // directories entered in this pass
     std::vector<RulesFileMet> rulesMet_[2];   // per family
