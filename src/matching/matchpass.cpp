@@ -114,8 +114,7 @@ std::vector<std::string> selectDirectories(const std::vector<std::string>& direc
 
 TableNode* addFoundTable(AppState& state, const TableRecord& entry, const std::string& filePath,
                          const std::string& fileDate, Family family) {
-    auto* node = new TableNode;
-    node->info = entry;
+    auto* node = new TableNode{nullptr, entry};
     node->info.filepath = filePath;
     node->info.filedate = fileDate;
     foundList(state, family).pushBack(node);

@@ -13,8 +13,8 @@ bool takeModificationTime(int directoryFd, const std::string& directory, const s
                           long long& seconds) {
     struct stat st;
     // Relative to the open directory: no walk down the whole path for every file.
-    const int result =
-        directoryFd >= 0 ? ::fstatat(directoryFd, name.c_str(), &st, 0) : ::stat((directory + name).c_str(), &st);
+    const int result = directoryFd >= 0 ? ::fstatat(directoryFd, name.c_str(), &st, 0)
+                                        : ::stat((directory + name).c_str(), &st);
     if (result != 0) return false;
     seconds = static_cast<long long>(st.st_mtime);
     return true;

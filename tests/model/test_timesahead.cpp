@@ -74,7 +74,8 @@ TEST(ModificationTimesAhead, AnswersAsAPlainExaminationOnARandomCollection) {
         RandomCollection collection(seed);
         const std::vector<Expected> expected = plainTimes(collection.trees);
         ASSERT_GE(expected.size(), 400u);
-        ASSERT_TRUE(std::any_of(expected.begin(), expected.end(), [](const Expected& e) { return !e.examined; }));
+        ASSERT_TRUE(
+            std::any_of(expected.begin(), expected.end(), [](const Expected& e) { return !e.examined; }));
         for (bool withThread : {false, true})
             for (bool shuffled : {false, true}) {
                 ModificationTimesAhead ahead(collection.trees, withThread);
@@ -91,7 +92,8 @@ TEST(ModificationTimesAhead, AnswersAsAPlainExaminationOnARandomCollection) {
                     }
                 for (std::size_t number : order) {
                     const auto& [node, file] = owner[number];
-                    const int fd = number % 2 ? ::open(node->path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+                    const int fd =
+                        number % 2 ? ::open(node->path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
                     long long seconds = -1;
                     const bool examined = ahead.modificationTime(number, fd, seconds);
                     if (fd >= 0) ::close(fd);
