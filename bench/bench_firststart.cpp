@@ -80,6 +80,7 @@ int runPass(const std::string& dir, const std::string& label) {
     state.vpMatches = std::make_unique<tc::TMatches>(dir, tc::Family::VisualPinball);
     state.fpMatches = std::make_unique<tc::TMatches>(dir, tc::Family::FuturePinball);
     const double cacheRead = secondsSince(start);
+    tc::startWalkAhead(state);  // as the command line's scan does
     tc::loadDatabases(state);
     const double loaded = secondsSince(start);
     tc::NoProgress progress;

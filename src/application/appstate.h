@@ -9,6 +9,7 @@
 #include "configuration/configuration.h"
 #include "core/language.h"
 #include "core/tabledb.h"
+#include "matching/walkahead.h"
 
 namespace tc {
 
@@ -63,6 +64,9 @@ struct AppState {
     // Data files left out of the last load because they could not be read: the texts
     // that say so, shown once when the matching pass ends.
     std::vector<std::string> unreadableDataFiles;
+    // The walk of the table directories started before the databases loaded, for the pass
+    // that follows (startWalkAhead).
+    std::unique_ptr<WalkAhead> walkAhead;
 
     long long vpDatFileSize = 0;
     long long fpDatFileSize = 0;

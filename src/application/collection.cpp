@@ -39,8 +39,15 @@ void Collection::changed() {
 
 MatchResult Collection::reload(ProgressSink& progress) {
     aboutToChange();
-    loadDatabases(state_);
-    return matchAgain(progress);
+    // The table directories are read while the databases load.
+    startWalkAhead(state_);
+    try {
+        loadDatabases(state_);
+        return matchAgain(progress);
+    } catch (...) {
+        state_.walkAhead.reset();
+        throw;
+    }
 }
 
 void Collection::reloadDatabases() {

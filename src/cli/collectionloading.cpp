@@ -28,6 +28,8 @@ bool openCollection(const CommandContext& context, AppState& state, bool withCon
         context.error("configuration file not found: " + state.configFile());
         return false;
     }
+    // The table directories are read while the databases load, for the scan that follows.
+    if (withConfiguration) startWalkAhead(state);
     loadDatabases(state);
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <unordered_set>
 
 #include "application/appstate.h"
@@ -20,6 +21,7 @@
 #include "matching/normalisedname.h"
 #include "matching/timesahead.h"
 #include "matching/walk.h"
+#include "matching/walkahead.h"
 #include "platform/prompts.h"
 
 namespace tc {
@@ -408,23 +410,44 @@ void MatchPass::matchDirectory(const std::string& directory) {
     matchTree(tree, 0);
 }
 
+namespace {
+
+// The configured directories as the pass walks them.
+std::vector<std::string> directoriesToWalk(const AppState& state) {
+    std::vector<std::string> directories;
+    // a directory typed by hand may lack its closing "/"; paths are built by appending
+    for (const std::string& directory : selectDirectories(state.config.tableDirs, state.config.noRecursion))
+        directories.push_back(withTrailingSlash(directory));
+    return directories;
+}
+
+}  // namespace
+
+void startWalkAhead(AppState& state) {
+    state.walkAhead = std::make_unique<WalkAhead>(directoriesToWalk(state), !state.config.noRecursion);
+}
+
 MatchResult MatchPass::run() {
+    // A walk started before the databases loaded is taken when it read these directories.
+    std::unique_ptr<WalkAhead> walk = std::move(state_.walkAhead);
+    const std::vector<std::string> directories = directoriesToWalk(state_);
+    const bool recursive = !state_.config.noRecursion;
+    if (walk && !walk->walks(directories, recursive)) walk.reset();
     if (state_.adminMode) openLog();
 
-    std::vector<DirectoryTree> trees;
+    std::vector<DirectoryTree> ownTrees;
+    if (!walk)
+        for (const std::string& directory : directories) ownTrees.emplace_back(directory, recursive);
+    const std::vector<DirectoryTree>& trees = walk ? walk->trees() : ownTrees;
     std::size_t total = 0;
-    for (const std::string& directory :
-         selectDirectories(state_.config.tableDirs, state_.config.noRecursion)) {
-        // a directory typed by hand may lack its closing "/"; paths are built by appending
-        trees.emplace_back(withTrailingSlash(directory), !state_.config.noRecursion);
-        total += trees.back().tableFileCount();
-    }
+    for (const DirectoryTree& tree : trees) total += tree.tableFileCount();
     ProgressGuard closeAtEnd(progress_);
     progress_.startProgress(static_cast<int>(total), "");
 
     // Below a few dozen files a second thread costs more than it saves.
-    ModificationTimesAhead timesAhead(trees, total >= kFilesForTimesAhead);
-    timesAhead_ = &timesAhead;
+    std::optional<ModificationTimesAhead> ownTimes;
+    if (!walk) ownTimes.emplace(trees, total >= kFilesForTimesAhead);
+    timesAhead_ = walk ? &walk->times() : &*ownTimes;
     extractor_.startPass(state_);
     try {
         for (treeNumber_ = 0; treeNumber_ < trees.size(); ++treeNumber_) matchTree(trees[treeNumber_], 0);

@@ -134,6 +134,10 @@ private:
     MatchResult result_;
 };
 
+// Starts reading the configured table directories on a second thread, for the next
+// pass to take (state.walkAhead): the caller loads the databases meanwhile.
+void startWalkAhead(AppState& state);
+
 // matchTables: the pass over the state, as the start-up sequence, the configuration
 // dialog, the edit dialog and the administrator tools run it. Expects loadDatabases to
 // have run just before (found lists empty).

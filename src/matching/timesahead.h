@@ -26,6 +26,11 @@ public:
     ModificationTimesAhead(const ModificationTimesAhead&) = delete;
     ModificationTimesAhead& operator=(const ModificationTimesAhead&) = delete;
 
+    // Takes every time not asked for yet on the calling thread (a thread of the caller's
+    // instead of one of its own), until done or stopped.
+    void takeAll() { takeAhead(); }
+    void stop() { stop_.store(true, std::memory_order_relaxed); }
+
     // The number of the first table file of the tree's node; the node's other files follow it.
     std::size_t firstFileOf(std::size_t tree, std::size_t node) const { return nodeStart_[tree][node]; }
     // The modification time (seconds since the epoch) of file number `file`; false when it

@@ -10,6 +10,7 @@
 
 #include "matching/timesahead.h"
 #include "matching/walk.h"
+#include "matching/walkahead.h"
 #include "support/tempdir.h"
 
 using namespace tc;
@@ -22,6 +23,7 @@ namespace {
 struct RandomCollection {
     test::TempDir dir;
     std::vector<DirectoryTree> trees;
+    std::vector<std::string> walked;  // the trees' directories
 
     explicit RandomCollection(unsigned seed) {
         std::mt19937 random(seed);
@@ -40,8 +42,9 @@ struct RandomCollection {
             ::utimensat(AT_FDCWD, (dir / file).c_str(), times, 0);
             files.push_back(file);
         }
-        trees.emplace_back(dir.path(), true);
-        trees.emplace_back(dir.path() + directories[4], false);  // again, without its subdirectories
+        walked = {dir.path(), dir.path() + directories[4]};  // the second again, without its subdirectories
+        trees.emplace_back(walked[0], true);
+        trees.emplace_back(walked[1], false);
         for (const std::string& file : files)
             if (random() % 10 == 0) fs::remove(dir / file);
     }
@@ -114,5 +117,50 @@ TEST(ModificationTimesAhead, StopsWhenLeftBeforeTheEnd) {
         ModificationTimesAhead ahead(collection.trees, true);
         long long seconds = 0;
         for (std::size_t number = 0; number < asked; ++number) ahead.modificationTime(number, -1, seconds);
+    }
+}
+
+namespace {
+
+void expectSameTree(const DirectoryTree& walked, const DirectoryTree& plain) {
+    ASSERT_EQ(walked.directoryCount(), plain.directoryCount());
+    EXPECT_EQ(walked.tableFileCount(), plain.tableFileCount());
+    for (std::size_t index = 0; index < plain.directoryCount(); ++index) {
+        const DirectoryTree::Node& a = walked.node(index);
+        const DirectoryTree::Node& b = plain.node(index);
+        EXPECT_EQ(a.path, b.path);
+        EXPECT_EQ(a.children, b.children) << b.path;
+        EXPECT_EQ(a.listing.tableFiles, b.listing.tableFiles) << b.path;
+        EXPECT_EQ(a.listing.rulesFiles, b.listing.rulesFiles) << b.path;
+        EXPECT_EQ(a.listing.subdirectories, b.listing.subdirectories) << b.path;
+    }
+}
+
+}  // namespace
+
+// The walk started ahead on its own thread reads the trees and the times a plain walk
+// reads; it says which directories it walked, and goes away untaken without waiting for
+// anyone.
+TEST(WalkAhead, ReadsWhatAPlainWalkReads) {
+    RandomCollection collection(6);
+    for (bool recursive : {true, false}) {
+        WalkAhead untaken(collection.walked, recursive);
+        EXPECT_TRUE(untaken.walks(collection.walked, recursive));
+        EXPECT_FALSE(untaken.walks(collection.walked, !recursive));
+        EXPECT_FALSE(untaken.walks({collection.walked[0]}, recursive));
+    }
+    // Each directory walked as the pass walks them all: recursively or not at all.
+    WalkAhead ahead(collection.walked, true);
+    const std::vector<DirectoryTree> recursivePlain{DirectoryTree(collection.walked[0], true),
+                                                    DirectoryTree(collection.walked[1], true)};
+    ASSERT_EQ(ahead.trees().size(), 2u);
+    for (std::size_t t = 0; t < 2; ++t) expectSameTree(ahead.trees()[t], recursivePlain[t]);
+    const std::vector<Expected> expected = plainTimes(recursivePlain);
+    for (std::size_t number = 0; number < expected.size(); ++number) {
+        long long seconds = -1;
+        ASSERT_EQ(ahead.times().modificationTime(number, -1, seconds), expected[number].examined) << number;
+        if (expected[number].examined) {
+            ASSERT_EQ(seconds, expected[number].seconds) << number;
+        }
     }
 }
