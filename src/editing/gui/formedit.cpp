@@ -258,7 +258,7 @@ bool TFormEdit::ButtonSaveClick(bool fromButton) {
     if (typed.name.empty()) {
         if (!prompts().confirm(tc::tr(msg::RSnoTableName))) return false;
         try {
-            deleteUserEntry(state_, edit_);
+            deleteUserEntry(state_.collection, state_.programDir, edit_);
         } catch (const std::exception& failure) {
             showError(failure);
             return false;
@@ -272,7 +272,7 @@ bool TFormEdit::ButtonSaveClick(bool fromButton) {
         return false;
     }
     try {
-        saveEditedEntry(state_, edit_, typed);
+        saveEditedEntry(state_.collection, state_.collectionSettings(), edit_, typed);
     } catch (const std::exception& failure) {
         showError(failure);
         return false;
@@ -382,7 +382,8 @@ void TFormEdit::pick(MediaKind kind, int flyerNumber, QLineEdit* field) {
     if (!edit_.editedEntry) return;
     std::string text = storedFromQString(field->text());
     try {
-        if (pickMediaFile(state_, pickers, kind, flyerNumber, edit_.editedEntry->info, edit_.family, text))
+        if (pickMediaFile(state_.programDir, state_.config, pickers, kind, flyerNumber,
+                          edit_.editedEntry->info, edit_.family, text))
             field->setText(qStringFromStored(text));
     } catch (const std::exception& failure) {
         field->setText(qStringFromStored(text));
