@@ -5,6 +5,7 @@
 #include "application/appstate.h"
 #include "core/favourites.h"
 #include "matching/matches.h"
+#include "matching/walkahead.h"
 
 namespace tc {
 
@@ -40,32 +41,33 @@ void Collection::changed() {
 MatchResult Collection::reload(ProgressSink& progress) {
     aboutToChange();
     // The table directories are read while the databases load.
-    startWalkAhead(state_);
+    walkAhead = startWalkAhead(state_.matchSettings());
     try {
-        loadDatabases(state_);
+        loadDatabases(*this, state_.collectionSettings());
         return matchAgain(progress);
     } catch (...) {
-        state_.walkAhead.reset();
+        walkAhead.reset();
         throw;
     }
 }
 
 void Collection::reloadDatabases() {
     aboutToChange();
-    loadDatabases(state_);
-    applyFavouritesAndRatings(state_);
+    const CollectionSettings settings = state_.collectionSettings();
+    loadDatabases(*this, settings);
+    applyFavouritesAndRatings(*this, settings);
     changed();
 }
 
 MatchResult Collection::matchAgain(ProgressSink& progress) {
-    MatchResult result = matchTables(state_, progress);
+    MatchResult result = matchTables(*this, *this, state_.matchSettings(), progress);
     changed();
     return result;
 }
 
 void Collection::freeLists() {
     aboutToChange();
-    tc::freeLists(state_);
+    tc::freeLists(*this, state_.collectionSettings());
 }
 
 void Collection::release() {

@@ -9,6 +9,7 @@
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "matching/progress.h"
+#include "matching/walkahead.h"
 
 namespace tc::cli {
 
@@ -29,8 +30,8 @@ bool openCollection(const CommandContext& context, AppState& state, bool withCon
         return false;
     }
     // The table directories are read while the databases load, for the scan that follows.
-    if (withConfiguration) startWalkAhead(state);
-    loadDatabases(state);
+    if (withConfiguration) state.collection.walkAhead = startWalkAhead(state.matchSettings());
+    loadDatabases(state.collection, state.collectionSettings());
     return true;
 }
 
@@ -39,7 +40,7 @@ bool loadCollection(const CommandContext& context, AppState& state, bool findTab
     if (findTables) {
         NoProgress progress;
         installTableFileExtractor();
-        MatchResult result = matchTables(state, progress);
+        MatchResult result = matchTables(state.collection, state.collection, state.matchSettings(), progress);
         state.vpMatches->write();
         state.fpMatches->write();
         for (const std::string& file : result.unreadableFiles)

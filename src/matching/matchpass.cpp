@@ -9,7 +9,6 @@
 #include <optional>
 #include <unordered_set>
 
-#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/fields.h"
 #include "core/fileops.h"
@@ -32,20 +31,6 @@ TableInfoExtractor* installedExtractor = nullptr;
 
 constexpr std::size_t kNotAhead = static_cast<std::size_t>(-1);
 constexpr std::size_t kFilesForTimesAhead = 64;
-
-TableList& foundList(AppState& state, Family family) {
-    return family == Family::FuturePinball ? state.fpTables : state.vpTables;
-}
-
-TableList& databaseList(AppState& state, Family family) {
-    return family == Family::FuturePinball ? state.fpDatabase : state.vpDatabase;
-}
-
-TMatches& cacheOf(AppState& state, Family family) {
-    auto& cache = family == Family::FuturePinball ? state.fpMatches : state.vpMatches;
-    if (!cache) cache = std::make_unique<TMatches>(state.programDir, family);
-    return *cache;
-}
 
 bool isMarker(const std::string& text) { return text == "?" || text == "-"; }
 
@@ -114,17 +99,17 @@ std::vector<std::string> selectDirectories(const std::vector<std::string>& direc
     return taken;
 }
 
-TableNode* addFoundTable(AppState& state, const TableRecord& entry, const std::string& filePath,
+TableNode* addFoundTable(TableLists& lists, const TableRecord& entry, const std::string& filePath,
                          const std::string& fileDate, Family family) {
     auto* node = new TableNode{nullptr, entry};
     node->info.filepath = filePath;
     node->info.filedate = fileDate;
-    foundList(state, family).pushBack(node);
+    lists.found(family).pushBack(node);
     return node;
 }
 
-void assignRules(AppState& state, const std::string& rulesPath, Family family) {
-    assignRulesTo(foundList(state, family), rulesPath);
+void assignRules(TableLists& lists, const std::string& rulesPath, Family family) {
+    assignRulesTo(lists.found(family), rulesPath);
 }
 
 // Per family: the indexes over the database list and the first found entry per path.
@@ -136,8 +121,11 @@ struct MatchPass::FamilyData {
     bool byNameStale = true;
 };
 
-MatchPass::MatchPass(AppState& state, ProgressSink& progress, TableInfoExtractor* extractor)
-    : state_(state),
+MatchPass::MatchPass(TableLists& lists, MatchCaches& caches, const MatchSettings& settings,
+                     ProgressSink& progress, TableInfoExtractor* extractor)
+    : lists_(lists),
+      caches_(caches),
+      settings_(settings),
       progress_(progress),
       extractor_(extractor ? *extractor : tableInfoExtractor()),
       vp_(std::make_unique<FamilyData>()),
@@ -148,7 +136,7 @@ MatchPass::~MatchPass() { closeLog(); }
 MatchPass::FamilyData& MatchPass::data(Family family) {
     FamilyData& d = family == Family::FuturePinball ? *fp_ : *vp_;
     if (d.stale) {
-        TableList& database = databaseList(state_, family);
+        TableList& database = lists_.database(family);
         if (std::unique_ptr<SearchNameMap> loaded = database.takeSearchNames())
             d.bySearchname.adopt(std::move(*loaded));
         else
@@ -161,7 +149,7 @@ MatchPass::FamilyData& MatchPass::data(Family family) {
 }
 
 void MatchPass::openLog() {
-    std::string path = state_.path(kMatchLogFile);
+    std::string path = settings_.collection.path(kMatchLogFile);
     logFd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
     if (logFd_ < 0) throw fileCreateError(path);
 }
@@ -175,7 +163,7 @@ void MatchPass::writeLog(const std::string& line) {
         ssize_t written = ::write(logFd_, data, left);
         if (written < 0) {
             if (errno == EINTR) continue;
-            throw fileCreateError(state_.path(kMatchLogFile));
+            throw fileCreateError(settings_.collection.path(kMatchLogFile));
         }
         data += written;
         left -= static_cast<std::size_t>(written);
@@ -194,17 +182,17 @@ void MatchPass::closeLog() {
 
 TableNode* MatchPass::addFoundTable(const TableRecord& entry, const std::string& filePath,
                                     const std::string& fileDate, Family family) {
-    return tc::addFoundTable(state_, entry, filePath, fileDate, family);
+    return tc::addFoundTable(lists_, entry, filePath, fileDate, family);
 }
 
 void MatchPass::assignRules(const std::string& rulesPath, Family family) {
-    rulesMet_[static_cast<int>(family)].push_back(RulesFileMet{rulesPath, foundList(state_, family).size()});
+    rulesMet_[static_cast<int>(family)].push_back(RulesFileMet{rulesPath, lists_.found(family).size()});
 }
 
 void MatchPass::finishRules() {
     for (Family family : {Family::VisualPinball, Family::FuturePinball}) {
         auto& met = rulesMet_[static_cast<int>(family)];
-        assignRulesFiles(foundList(state_, family), met);
+        assignRulesFiles(lists_.found(family), met);
         met.clear();
     }
 }
@@ -252,7 +240,7 @@ IdentifyResult MatchPass::identifyFile(const std::string& directory, const std::
 
 IdentifyResult MatchPass::identify(const std::string& directory, const std::string& fileName,
                                    const std::string& path, Family family, const FileTimes& times) {
-    TMatches& cache = cacheOf(state_, family);
+    TMatches& cache = caches_.opened(family, settings_.collection.programDir);
     FamilyData& d = data(family);
     IdentifyResult result;
 
@@ -282,11 +270,11 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
     }
 
     if (d.byNameStale) {
-        d.byName.build(databaseList(state_, family));
+        d.byName.build(lists_.database(family));
         d.byNameStale = false;
     }
     TableNode* entry = d.byName.find(fileName);
-    if (!entry) entry = d.byWords.find(databaseList(state_, family), fileName);
+    if (!entry) entry = d.byWords.find(lists_.database(family), fileName);
     if (entry) {
         result.text = entry->info.searchname;
         cache.recordMatch(directory, fileName, result.text, times.dateTime, entry->info.version,
@@ -332,8 +320,9 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
         info.filepath = path;
         info.filedate = times.date;
         info.family = family;
-        foundList(state_, family).pushBack(bare);
-        cacheOf(state_, family).recordMatch(directory, fileName, id.text, times.dateTime, "", info.name);
+        lists_.found(family).pushBack(bare);
+        caches_.opened(family, settings_.collection.programDir)
+            .recordMatch(directory, fileName, id.text, times.dateTime, "", info.name);
         entry = bare;
     }
     result_.identified.emplace_back(entry, id.code);
@@ -342,7 +331,7 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
     if (id.code == identifiedByName && directoryAgain) {
         // The directory was walked before in this pass (configured twice): the file's
         // first entry is the one to complete.
-        for (TableNode* node = foundList(state_, family).first(); node; node = node->next)
+        for (TableNode* node = lists_.found(family).first(); node; node = node->next)
             if (node->info.filepath == path) {
                 entry = node;
                 break;
@@ -354,7 +343,7 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
             !info.pictures[0].empty() && info.pictures[0][0] != '?' && info.pictures[0][0] != '-';
         if (hasScreenshot && !isMarker(info.rulesname)) return;
     }
-    TMatches& cache = cacheOf(state_, family);
+    TMatches& cache = caches_.opened(family, settings_.collection.programDir);
     if (id.code == notIdentified) {
         // Opened before at this date and found holding nothing to take over.
         const CachedMatch* cached = cache.lookupMatch(directory, fileName, times.dateTime);
@@ -362,7 +351,7 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
     }
     try {
         ExtractionResult extraction =
-            extractor_.extractInPass(state_, entry, id.code, TableFileFacts{id.crcText, listing});
+            extractor_.extractInPass(caches_, settings_, entry, id.code, TableFileFacts{id.crcText, listing});
         if (extraction.listsChanged) {
             vp_->stale = true;
             fp_->stale = true;
@@ -380,8 +369,8 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
 void MatchPass::matchTree(const DirectoryTree& tree, std::size_t index) {
     const DirectoryTree::Node& node = tree.node(index);
     const std::string& directory = node.path;
-    cacheOf(state_, Family::VisualPinball).ensureDirectory(directory);
-    cacheOf(state_, Family::FuturePinball).ensureDirectory(directory);
+    caches_.opened(Family::VisualPinball, settings_.collection.programDir).ensureDirectory(directory);
+    caches_.opened(Family::FuturePinball, settings_.collection.programDir).ensureDirectory(directory);
     bool again = !walked_.insert(directory).second;
     if (!node.listing.tableFiles.empty()) {
         int fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -406,34 +395,34 @@ void MatchPass::matchTree(const DirectoryTree& tree, std::size_t index) {
 }
 
 void MatchPass::matchDirectory(const std::string& directory) {
-    DirectoryTree tree(directory, !state_.config.noRecursion);
+    DirectoryTree tree(directory, !settings_.noRecursion);
     matchTree(tree, 0);
 }
 
 namespace {
 
 // The configured directories as the pass walks them.
-std::vector<std::string> directoriesToWalk(const AppState& state) {
+std::vector<std::string> directoriesToWalk(const MatchSettings& settings) {
     std::vector<std::string> directories;
     // a directory typed by hand may lack its closing "/"; paths are built by appending
-    for (const std::string& directory : selectDirectories(state.config.tableDirs, state.config.noRecursion))
+    for (const std::string& directory : selectDirectories(settings.tableDirs, settings.noRecursion))
         directories.push_back(withTrailingSlash(directory));
     return directories;
 }
 
 }  // namespace
 
-void startWalkAhead(AppState& state) {
-    state.walkAhead = std::make_unique<WalkAhead>(directoriesToWalk(state), !state.config.noRecursion);
+std::unique_ptr<WalkAhead> startWalkAhead(const MatchSettings& settings) {
+    return std::make_unique<WalkAhead>(directoriesToWalk(settings), !settings.noRecursion);
 }
 
 MatchResult MatchPass::run() {
     // A walk started before the databases loaded is taken when it read these directories.
-    std::unique_ptr<WalkAhead> walk = std::move(state_.walkAhead);
-    const std::vector<std::string> directories = directoriesToWalk(state_);
-    const bool recursive = !state_.config.noRecursion;
+    std::unique_ptr<WalkAhead> walk = std::move(caches_.walkAhead);
+    const std::vector<std::string> directories = directoriesToWalk(settings_);
+    const bool recursive = !settings_.noRecursion;
     if (walk && !walk->walks(directories, recursive)) walk.reset();
-    if (state_.adminMode) openLog();
+    if (settings_.collection.adminMode) openLog();
 
     std::vector<DirectoryTree> ownTrees;
     if (!walk)
@@ -448,7 +437,7 @@ MatchResult MatchPass::run() {
     std::optional<ModificationTimesAhead> ownTimes;
     if (!walk) ownTimes.emplace(trees, total >= kFilesForTimesAhead);
     timesAhead_ = walk ? &walk->times() : &*ownTimes;
-    extractor_.startPass(state_);
+    extractor_.startPass(settings_);
     try {
         for (treeNumber_ = 0; treeNumber_ < trees.size(); ++treeNumber_) matchTree(trees[treeNumber_], 0);
         timesAhead_ = nullptr;
@@ -456,26 +445,26 @@ MatchResult MatchPass::run() {
         timesAhead_ = nullptr;
         // What was taken over until then is kept all the same.
         try {
-            extractor_.finishPass(state_);
+            extractor_.finishPass(settings_);
         } catch (...) {
         }
         throw;
     }
     // Written before the program's own rules directories are listed: the rules files taken
     // over are among them.
-    result_.unwrittenFiles = extractor_.finishPass(state_);
+    result_.unwrittenFiles = extractor_.finishPass(settings_);
 
     // The program's own rules directories reach every table found.
     const std::pair<const char*, Family> ownRules[] = {{"Rules/", Family::VisualPinball},
                                                        {"FPRules/", Family::FuturePinball}};
     for (const auto& [subdirectory, family] : ownRules) {
-        std::string directory = state_.programDir + subdirectory;
+        std::string directory = settings_.collection.programDir + subdirectory;
         DirectoryListing listing = listDirectory(directory, false);
         for (const auto& files : listing.rulesFiles)
             for (const std::string& fileName : files) assignRules(directory + fileName, family);
     }
-    if (!state_.config.rulesDir.empty()) {
-        std::string directory = withTrailingSlash(state_.config.rulesDir);
+    if (!settings_.rulesDir.empty()) {
+        std::string directory = withTrailingSlash(settings_.rulesDir);
         DirectoryListing listing = listDirectory(directory, false);
         for (const auto& files : listing.rulesFiles)
             for (const std::string& fileName : files) {
@@ -486,20 +475,21 @@ MatchResult MatchPass::run() {
 
     finishRules();
     closeLog();
-    applyFavouritesAndRatings(state_);
+    applyFavouritesAndRatings(lists_, settings_.collection);
     reportUnreadableDataFiles();
     return std::move(result_);
 }
 
 void MatchPass::reportUnreadableDataFiles() {
-    std::vector<std::string> reports = std::move(state_.unreadableDataFiles);
-    state_.unreadableDataFiles.clear();
+    std::vector<std::string> reports = std::move(lists_.unreadableDataFiles);
+    lists_.unreadableDataFiles.clear();
     for (const std::string& report : reports)
         prompts().message(PromptKind::Warning, "", displayText(report), PromptButtons::Ok);
 }
 
-MatchResult matchTables(AppState& state, ProgressSink& progress, TableInfoExtractor* extractor) {
-    MatchPass pass(state, progress, extractor);
+MatchResult matchTables(TableLists& lists, MatchCaches& caches, const MatchSettings& settings,
+                        ProgressSink& progress, TableInfoExtractor* extractor) {
+    MatchPass pass(lists, caches, settings, progress, extractor);
     return pass.run();
 }
 

@@ -12,15 +12,18 @@
 #include "core/message.h"
 #include "core/messages.h"
 #include "core/tabledb.h"
+#include "core/tablelists.h"
 #include "matching/extraction.h"
+#include "matching/matchcaches.h"
+#include "matching/matchsettings.h"
 #include "matching/progress.h"
 #include "matching/searchindex.h"
 
 namespace tc {
 
-struct AppState;
 class DirectoryTree;
 class ModificationTimesAhead;
+class WalkAhead;
 struct DirectoryListing;
 
 // How identifyFile answered.
@@ -55,12 +58,12 @@ struct MatchResult {
 std::vector<std::string> selectDirectories(const std::vector<std::string>& directories, bool noRecursion);
 
 // A copy of entry with filepath and filedate set, appended to the family's found list.
-TableNode* addFoundTable(AppState& state, const TableRecord& entry, const std::string& filePath,
+TableNode* addFoundTable(TableLists& lists, const TableRecord& entry, const std::string& filePath,
                          const std::string& fileDate, Family family);
 
 // Every entry of the family's found list whose rules search name (not "?", "-" or empty)
 // occurs in the rules file's name gets the file as its rules file.
-void assignRules(AppState& state, const std::string& rulesPath, Family family);
+void assignRules(TableLists& lists, const std::string& rulesPath, Family family);
 
 // A rules file met by the pass, with the number of entries the family's found list had
 // at that moment: the ones it can reach.
@@ -72,11 +75,13 @@ struct RulesFileMet {
 // found only; every file name is looked at once, whatever the number of entries.
 void assignRulesFiles(TableList& found, const std::vector<RulesFileMet>& files);
 
-// One matching pass over the state's configuration, database lists and match caches.
+// One matching pass over the configured directories: the database lists and match caches
+// identify the files, the found lists receive them.
 class MatchPass {
 public:
     // extractor null: the installed one (tableInfoExtractor()).
-    MatchPass(AppState& state, ProgressSink& progress, TableInfoExtractor* extractor = nullptr);
+    MatchPass(TableLists& lists, MatchCaches& caches, const MatchSettings& settings, ProgressSink& progress,
+              TableInfoExtractor* extractor = nullptr);
     ~MatchPass();
     MatchPass(const MatchPass&) = delete;
     MatchPass& operator=(const MatchPass&) = delete;
@@ -114,13 +119,15 @@ private:
     IdentifyResult identify(const std::string& directory, const std::string& fileName,
                             const std::string& path, Family family, const FileTimes& times);
     FamilyData& data(Family family);
-    // Says once what the load and the pass left out (state.unreadableDataFiles).
+    // Says once what the load and the pass left out (lists.unreadableDataFiles).
     void reportUnreadableDataFiles();
     void openLog();
     void writeLog(const std::string& line);
     void closeLog();
 
-    AppState& state_;
+    TableLists& lists_;
+    MatchCaches& caches_;
+    const MatchSettings settings_;
     ProgressSink& progress_;
     TableInfoExtractor& extractor_;
     std::unique_ptr<FamilyData> vp_;
@@ -134,14 +141,15 @@ private:
     MatchResult result_;
 };
 
-// Starts reading the configured table directories on a second thread, for the next
-// pass to take (state.walkAhead): the caller loads the databases meanwhile.
-void startWalkAhead(AppState& state);
+// Starts reading the table directories on a second thread, for the next pass to take
+// (MatchCaches::walkAhead): the caller loads the databases meanwhile.
+std::unique_ptr<WalkAhead> startWalkAhead(const MatchSettings& settings);
 
-// matchTables: the pass over the state, as the start-up sequence, the configuration
-// dialog, the edit dialog and the administrator tools run it. Expects loadDatabases to
-// have run just before (found lists empty).
-MatchResult matchTables(AppState& state, ProgressSink& progress, TableInfoExtractor* extractor = nullptr);
+// matchTables: the whole pass, as the start-up sequence, the configuration dialog, the edit
+// dialog and the administrator tools run it. Expects loadDatabases to have run just before
+// (found lists empty).
+MatchResult matchTables(TableLists& lists, MatchCaches& caches, const MatchSettings& settings,
+                        ProgressSink& progress, TableInfoExtractor* extractor = nullptr);
 
 // The administrator's log of the pass in the program directory.
 inline constexpr const char* kMatchLogFile = "Tablecrate.log";
