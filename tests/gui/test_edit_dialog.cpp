@@ -16,6 +16,7 @@
 #include "core/tabledb.h"
 #include "editing/gui/formedit.h"
 #include "gui/helpers/children.h"
+#include "gui/helpers/events.h"
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "support/scriptedprompts.h"
@@ -23,17 +24,11 @@
 #include "tablefiles/gui/imageconvert_qt.h"
 
 using tc::test::child;
+using tc::test::whenShown;
 
 using namespace tc;
 
 namespace {
-
-void whenShown(QDialog& dialog, std::function<void()> action) {
-    QTimer::singleShot(0, &dialog, [&dialog, action] {
-        if (dialog.isVisible()) action();
-        if (dialog.isVisible()) dialog.reject();
-    });
-}
 
 // The quantisation tables of a JPEG file (DQT segments), each in the file's zigzag order.
 std::vector<std::vector<int>> quantisationTables(const std::string& jpeg) {

@@ -87,12 +87,22 @@ bool editWithTheDialog(Application& app, test::ModalAnswers& modal, const std::f
 
 // The program over the collection, its window shown as the program does.
 struct Running {
-    Running(test::Collection& collection, int displayType) : scope(prompts) {
+    explicit Running(int displayType) : scope(prompts) {
         prepare(collection, displayType);
         app = std::make_unique<Application>(collection.program(), std::vector<std::string>{});
         app->formMain->show();
         app->FormShow();
     }
+    QListWidget* list() { return child<QListWidget>(app->formMain, "ListBox"); }
+    // Clicks the row of the list that shows the text; the row, null when there is none.
+    QListWidgetItem* clickRow(const char* text) {
+        const QList<QListWidgetItem*> found = list()->findItems(QString::fromUtf8(text), Qt::MatchExactly);
+        if (found.size() != 1) return nullptr;
+        test::clickListItem(list(), found.first());
+        return found.first();
+    }
+
+    test::Collection collection;
     ScriptedPrompts prompts;
     PromptsScope scope;
     test::ModalAnswers modal;
@@ -174,12 +184,10 @@ private slots:
     }
 
     void saveUpdatesTheShownListItem() {
-        test::Collection collection;
-        Running run(collection, kSimpleList);
+        Running run(kSimpleList);
         Application& app = *run.app;
-        QListWidget* list = child<QListWidget>(app.formMain, "ListBox");
-        QListWidgetItem* item = list->findItems("Fantasy 1", Qt::MatchExactly).first();
-        test::clickListItem(list, item);
+        QListWidgetItem* item = run.clickRow("Fantasy 1");
+        QVERIFY(item);
         TableNode* entry = itemEntry(item);
         QVERIFY(editWithTheDialog(app, run.modal, [&] {
             child<QLineEdit>(app.formEdit, "EditName")->setText(QStringLiteral("Fantasy Land"));
@@ -188,20 +196,19 @@ private slots:
         QCOMPARE(item->text(), QStringLiteral("Fantasy Land"));
         QCOMPARE(entry->info.name, std::string("Fantasy Land"));
         // Another table selected: its item keeps its text.
-        QListWidgetItem* other = list->findItems("Old Timer 2", Qt::MatchExactly).first();
-        test::clickListItem(list, other);
+        QListWidgetItem* other = run.clickRow("Old Timer 2");
+        QVERIFY(other);
         app.formEdit->openEditDialog(entry, true);
         child<QLineEdit>(app.formEdit, "EditName")->setText(QStringLiteral("Fantasy World"));
         QTest::mouseClick(child<QPushButton>(app.formEdit, "ButtonSave"), Qt::LeftButton);
         QCOMPARE(other->text(), QStringLiteral("Old Timer 2"));
         QCOMPARE(entry->info.name, std::string("Fantasy World"));
-        QVERIFY(lineStartingWith(collection.dir.read("Tablecrate.userdat"), "Fantasy World\\") != "");
+        QVERIFY(lineStartingWith(run.collection.dir.read("Tablecrate.userdat"), "Fantasy World\\") != "");
         QVERIFY(run.prompts.shown.empty());
     }
 
     void saveUpdatesTheShownGridRow() {
-        test::Collection collection;
-        Running run(collection, kSimpleGrid);
+        Running run(kSimpleGrid);
         Application& app = *run.app;
         TStringGridGV* grid = child<TStringGridGV>(app.formMain, "StringGrid");
         TableNode* entry = findEntry(app.state, "Fantasy");
@@ -231,8 +238,7 @@ private slots:
     }
 
     void saveUpdatesTheShownTreeNode() {
-        test::Collection collection;
-        Running run(collection, kSimpleTree);
+        Running run(kSimpleTree);
         Application& app = *run.app;
         QTreeWidget* tree = child<QTreeWidget>(app.formMain, "TreeView");
         TableNode* entry = findEntry(app.state, "Fantasy");
@@ -264,23 +270,20 @@ private slots:
     }
 
     void takeOverScreenshotStoresTheLineEvenWithoutAPicture() {
-        test::Collection collection;
-        Running run(collection, kSimpleList);
-        Application& app = *run.app;
-        QListWidget* list = child<QListWidget>(app.formMain, "ListBox");
-        QListWidgetItem* item = list->findItems("Fantasy 1", Qt::MatchExactly).first();
-        test::clickListItem(list, item);
+        Running run(kSimpleList);
+        QListWidgetItem* item = run.clickRow("Fantasy 1");
+        QVERIFY(item);
         TableNode* entry = itemEntry(item);
         const std::string line =
             "Fantasy\\1\\" + fileCrcText(entry->info.filepath) + "\\Bob\\2005\\?\\Original\\";
-        QAction* takeOver = child<QAction>(app.formMain, "takeOverScreenshotFromClipboard");
+        QAction* takeOver = child<QAction>(run.app->formMain, "takeOverScreenshotFromClipboard");
 
         // No picture: the message, and the line is stored all the same.
         QGuiApplication::clipboard()->clear();
         run.prompts.shown.clear();
         takeOver->trigger();
         QCOMPARE(run.prompts.messages(), std::vector<std::string>{"No picture in clipboard!"});
-        QCOMPARE(lineStartingWith(collection.dir.read("Tablecrate.userdat"), line), line + "?\\?\\y\r\n");
+        QCOMPARE(lineStartingWith(run.collection.dir.read("Tablecrate.userdat"), line), line + "?\\?\\y\r\n");
 
         // A picture: written under the table's name and version, named in the line.
         QImage picture(8, 6, QImage::Format_RGB32);
@@ -288,9 +291,9 @@ private slots:
         QGuiApplication::clipboard()->setImage(picture);
         run.prompts.shown.clear();
         takeOver->trigger();
-        QVERIFY(collection.dir.read("Screenshots/Fantasy1.jpg").rfind("\xFF\xD8\xFF", 0) == 0);
+        QVERIFY(run.collection.dir.read("Screenshots/Fantasy1.jpg").rfind("\xFF\xD8\xFF", 0) == 0);
         QCOMPARE(entry->info.pictures[0], std::string("Fantasy1.jpg"));
-        QCOMPARE(lineStartingWith(collection.dir.read("Tablecrate.userdat"), line),
+        QCOMPARE(lineStartingWith(run.collection.dir.read("Tablecrate.userdat"), line),
                  line + "Fantasy1.jpg\\?\\y\r\n");
         QCOMPARE(run.prompts.messages().size(), std::size_t(1));
         QVERIFY(run.prompts.messages()[0].find("successfully saved") != std::string::npos);
@@ -298,13 +301,13 @@ private slots:
         QGuiApplication::clipboard()->clear();
 
         // No table selected (the row clicked off again with Ctrl): nothing happens.
-        test::clickListItem(list, item, Qt::ControlModifier);
-        QVERIFY(list->selectedItems().isEmpty());
-        const std::string before = collection.dir.read("Tablecrate.userdat");
+        test::clickListItem(run.list(), item, Qt::ControlModifier);
+        QVERIFY(run.list()->selectedItems().isEmpty());
+        const std::string before = run.collection.dir.read("Tablecrate.userdat");
         run.prompts.shown.clear();
         takeOver->trigger();
         QVERIFY(run.prompts.shown.empty());
-        QCOMPARE(collection.dir.read("Tablecrate.userdat"), before);
+        QCOMPARE(run.collection.dir.read("Tablecrate.userdat"), before);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "core/tabledb.h"
 #include "editing/gui/formedit.h"
 #include "gui/helpers/children.h"
+#include "gui/helpers/events.h"
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "model/compound_writer.cpp"  // the libgsf writer of the model tests
@@ -24,18 +25,11 @@
 #include "tablefiles/gui/imageconvert_qt.h"
 
 using tc::test::child;
+using tc::test::whenShown;
 
 using namespace tc;
 
 namespace {
-
-// Runs action on the dialog once it is shown modally, then closes it if still open.
-void whenShown(QDialog& dialog, std::function<void()> action) {
-    QTimer::singleShot(0, &dialog, [&dialog, action] {
-        if (dialog.isVisible()) action();
-        if (dialog.isVisible()) dialog.reject();
-    });
-}
 
 QImage decoded(const std::string& bytes) { return imageFromBytes(bytes); }
 

@@ -1,13 +1,16 @@
 // What a user's mouse does to item views, as real events at the place the user points at:
-// a row of a list, a column heading of a grid. The view must be shown, so that its rows and
-// sections have their places.
+// a row of a list, a column heading of a grid; and a step taken in a modal dialog while it
+// is shown.
 #pragma once
 
+#include <QDialog>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPoint>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
+#include <functional>
 
 namespace tc::test {
 
@@ -37,6 +40,15 @@ inline void clickCell(QTableView* view, int modelRow, int column = 0) {
     const QModelIndex index = view->model()->index(modelRow, column);
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+// Runs action once the dialog is shown modally (the next pass of its event loop), then
+// closes it if it is still open.
+inline void whenShown(QDialog& dialog, std::function<void()> action) {
+    QTimer::singleShot(0, &dialog, [&dialog, action] {
+        if (dialog.isVisible()) action();
+        if (dialog.isVisible()) dialog.reject();
+    });
 }
 
 }  // namespace tc::test
