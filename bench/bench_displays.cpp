@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QImage>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <algorithm>
@@ -26,8 +25,8 @@
 #include "display/settings.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
-#include "support/scriptedprompts.h"
 #include "timing.h"
+#include "windowbench.h"
 
 using namespace tc;
 using namespace tc::bench;
@@ -47,19 +46,13 @@ long long residentBytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication qt(argc, argv);
+    WindowBench bench(argc, argv);
     const int kTables = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultTables;
-    ScriptedPrompts prompts;
-    PromptsScope scope(prompts);
 
-    char pattern[] = "/tmp/tablecrate-bench-XXXXXX";
-    const std::string programDir = std::string(mkdtemp(pattern)) + "/";
+    const std::string programDir = bench.directory();
     std::filesystem::create_directories(programDir + "tables");
     std::filesystem::create_directories(programDir + "Screenshots");
-    QImage screenshot(1024, 768, QImage::Format_RGB32);
-    screenshot.fill(Qt::darkGreen);
-    screenshot.save(QString::fromStdString(programDir + "Screenshots/shot.jpg"), "JPG", 90);
+    bench.saveScreenshot("Screenshots/shot.jpg");
 
     {
         Application app(programDir, {});
@@ -73,7 +66,7 @@ int main(int argc, char** argv) {
         saveConfig(state);
         form.resize(1024, 700);
         form.show();
-        for (int i = 0; i < 10; ++i) qt.processEvents();
+        for (int i = 0; i < 10; ++i) bench.processEvents();
 
         std::mt19937 random(20240);
         const char* companies[] = {"Williams", "Bally", "Gottlieb", "Stern",    "Data East",
@@ -107,25 +100,25 @@ int main(int argc, char** argv) {
         app.createDisplay(kCompactGrid);
         for (const TableRecord& info : state.vpTables) form.display()->addTableType(info.tabletype);
         form.display()->loadSettings();
-        qt.processEvents();
+        bench.processEvents();
         const double fillGrid = best(3, [&] {
             form.display()->fillDisplay();
-            qt.processEvents();
+            bench.processEvents();
         });
         const long long afterGrid = residentBytes();
 
         TStringGridGV* grid = form.findChild<TStringGridGV*>("StringGrid");
         const double sortText = best(3, [&] {
             grid->headingClick(2);
-            qt.processEvents();
+            bench.processEvents();
         });
         const double sortNumber = best(3, [&] {
             grid->headingClick(1);
-            qt.processEvents();
+            bench.processEvents();
         });
         const double sortDate = best(3, [&] {
             grid->headingClick(6);
-            qt.processEvents();
+            bench.processEvents();
         });
 
         // First selection's preview: a row selected as a click does, its screenshot decoded
@@ -135,7 +128,7 @@ int main(int argc, char** argv) {
         auto select = [&] {
             grid->selectRow(row++);
             form.StringGridClick();
-            qt.processEvents();
+            bench.processEvents();
         };
         const double firstPreview = best(1, select);
         const double preview = best(3, select);
@@ -145,16 +138,16 @@ int main(int argc, char** argv) {
         // Compact tree without groups: the memory of its first fill, then the time of a refill.
         app.createDisplay(kCompactTree);
         for (const TableRecord& info : state.vpTables) form.display()->addTableType(info.tabletype);
-        qt.processEvents();
+        bench.processEvents();
         const long long beforeCompactTree = residentBytes();
         const auto compactStart = Clock::now();
         form.display()->fillDisplay();
-        qt.processEvents();
+        bench.processEvents();
         const double firstFillCompactTree = millisecondsSince(compactStart);
         const long long afterCompactTree = residentBytes();
         const double fillCompactTree = best(3, [&] {
             form.display()->fillDisplay();
-            qt.processEvents();
+            bench.processEvents();
         });
 
         // Tree grouped by company.
@@ -164,7 +157,7 @@ int main(int argc, char** argv) {
         tree->sortType = 3;
         double fillTree = best(3, [&] {
             tree->fillDisplay();
-            qt.processEvents();
+            bench.processEvents();
         });
 
         std::printf("%d found tables, offscreen\n", kTables);

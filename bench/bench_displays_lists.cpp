@@ -2,7 +2,6 @@
 // list and the list multi window, moving a table type to the Hide list (with the refill),
 // a click's preview, and writing and reading a settings file.
 #include <QApplication>
-#include <QImage>
 #include <QListWidget>
 #include <chrono>
 #include <cstdio>
@@ -17,8 +16,8 @@
 #include "display/settings.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
-#include "support/scriptedprompts.h"
 #include "timing.h"
+#include "windowbench.h"
 
 using namespace tc;
 using namespace tc::bench;
@@ -30,18 +29,12 @@ constexpr int kTables = 20000;
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication qt(argc, argv);
-    ScriptedPrompts prompts;
-    PromptsScope scope(prompts);
+    WindowBench bench(argc, argv);
 
-    char pattern[] = "/tmp/tablecrate-bench-XXXXXX";
-    const std::string programDir = std::string(mkdtemp(pattern)) + "/";
+    const std::string programDir = bench.directory();
     std::filesystem::create_directories(programDir + "Screenshots");
     std::filesystem::create_directories(programDir + "tables");
-    QImage screenshot(1024, 768, QImage::Format_RGB32);
-    screenshot.fill(Qt::darkGreen);
-    screenshot.save(QString::fromStdString(programDir + "Screenshots/shot.jpg"), "JPG", 90);
+    bench.saveScreenshot("Screenshots/shot.jpg");
 
     // An empty collection is started first, as the program does; the tables come after.
     std::fclose(std::fopen((programDir + "Tablecrate.dat").c_str(), "w"));
@@ -79,19 +72,19 @@ int main(int argc, char** argv) {
         form.display()->loadSettings();
         for (const TableRecord& info : state.vpTables) form.display()->addTableType(info.tabletype);
         form.display()->addTableType(kFavouriteType);
-        qt.processEvents();
+        bench.processEvents();
     };
 
     prepare(kCompactList);
     const double fillCompact = best(3, [&] {
         form.display()->fillDisplay();
-        qt.processEvents();
+        bench.processEvents();
     });
     int row = 0;
     const double click = best(3, [&] {
         form.findChild<QListWidget*>("ListBox")->setCurrentRow(row++);
         form.ListBoxClick();
-        qt.processEvents();
+        bench.processEvents();
     });
     const double hideType = best(3, [&] {
         form.findChild<QListWidget*>("ListBoxShow")->clearSelection();
@@ -101,19 +94,19 @@ int main(int argc, char** argv) {
         form.ButtonHideClick();
         form.findChild<QListWidget*>("ListBoxHide")->selectAll();
         form.ButtonShowClick();
-        qt.processEvents();
+        bench.processEvents();
     });
 
     prepare(kListMultiWindow);
     const double fillMulti = best(3, [&] {
         form.display()->fillDisplay();
-        qt.processEvents();
+        bench.processEvents();
     });
     row = 0;
     const double clickMulti = best(3, [&] {
         form.findChild<QListWidget*>("ListBox")->setCurrentRow(row++);
         form.ListBoxClick();
-        qt.processEvents();
+        bench.processEvents();
     });
 
     // A settings file with 500 hidden types, written and read.

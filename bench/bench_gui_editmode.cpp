@@ -15,20 +15,16 @@
 #include "display/gui/stringgridgv.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
-#include "support/scriptedprompts.h"
 #include "timing.h"
+#include "windowbench.h"
 
 using namespace tc;
 using namespace tc::bench;
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication qt(argc, argv);
-    ScriptedPrompts prompts;
-    PromptsScope scope(prompts);
+    WindowBench bench(argc, argv);
 
-    char pattern[] = "/tmp/tablecrate-bench-XXXXXX";
-    const std::string programDir = std::string(mkdtemp(pattern)) + "/";
+    const std::string programDir = bench.directory();
     {
         std::ofstream db(programDir + "Tablecrate.dat", std::ios::binary);
         for (int i = 0; i < 100000; ++i) {
@@ -47,16 +43,16 @@ int main(int argc, char** argv) {
         app.FormShow();
         app.formMain->resize(1024, 700);
         app.formMain->show();
-        qt.processEvents();
+        bench.processEvents();
         QAction* editMode = app.formMain->findChild<QAction*>("menuItemTablecratedatEditMode");
         const double switchOn = best(1, [&] {
             editMode->trigger();
-            qt.processEvents();
+            bench.processEvents();
         });
         std::printf("grid rows: %d\n", app.formMain->findChild<TStringGridGV*>("StringGrid")->rowCount() - 1);
         const double fill = best(3, [&] {
             app.formMain->display()->fillDisplay();
-            qt.processEvents();
+            bench.processEvents();
         });
         report("edit mode on (100,000 lines read, grid filled)", switchOn, 1500);
         report("edit mode grid fill of 100,000 rows", fill, 1000);

@@ -14,10 +14,10 @@
 #include "configuration/configuration.h"
 #include "display/gui/stringgridgv.h"
 #include "matching/progress.h"
-#include "support/scriptedprompts.h"
 #include "timing.h"
 #include "vpinmame/gui/formvpinmame.h"
 #include "vpinmame/pinmamecontroller.h"
+#include "windowbench.h"
 
 using namespace tc;
 using namespace tc::bench;
@@ -30,13 +30,9 @@ constexpr double kBudgetMs = 100;
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication qt(argc, argv);
-    ScriptedPrompts prompts;
-    PromptsScope scope(prompts);
+    WindowBench bench(argc, argv);
 
-    char pattern[] = "/tmp/tablecrate-bench-XXXXXX";
-    const std::string pinmameDir = std::string(mkdtemp(pattern)) + "/";
+    const std::string pinmameDir = bench.directory();
     std::filesystem::create_directories(pinmameDir + "roms");
     // Games in the library's order (by ROM name), descriptions and makers in no order.
     std::mt19937 random(7);

@@ -2,7 +2,8 @@
 #       -D ADD_SOURCE=<file>] -P CheckLayers.cmake
 #
 # Fails, naming each offending line, when a source of a folder includes a file of a folder
-# of src/ it does not use (a folder above it, or a window folder "x/gui/" from model code).
+# of src/ it does not use: a folder above it, a window folder "x/gui/" above it, or any
+# window folder from model code.
 # Includes of files that are not in a folder of src/ (system and Qt headers, the tests'
 # own files) are not checked.
 cmake_policy(SET CMP0057 NEW)
@@ -29,11 +30,14 @@ foreach(layer IN LISTS LAYERS)
       if(NOT included MATCHES "/" OR included IN_LIST SHARED_HEADERS)
         continue()
       endif()
-      string(REGEX REPLACE "/.*" "" folder "${included}")
+      # The folder of the included file: "display" for display/settings.h, "display/gui"
+      # for display/gui/maindisplay.h.
+      string(REGEX MATCH "^[^/]+(/gui/)?" folder "${included}")
+      string(REGEX REPLACE "/$" "" folder "${folder}")
       if(NOT folder IN_LIST LAYERS)
         continue()
       endif()
-      if(included MATCHES "^[^/]+/gui/")
+      if(folder MATCHES "/gui$" AND NOT layer MATCHES "/gui$")
         set(why "model code includes no window code")
       elseif(NOT folder IN_LIST allowed)
         string(REPLACE ";" ", " uses "${allowed}")

@@ -4,28 +4,51 @@
 # tablecrate_layer(<folder> SOURCES <files of the folder> [USES <folders below>]
 #                  [LIBRARIES <other libraries>])
 # makes the library tablecrate_<folder> of the listed files (paths inside the folder), linked
-# to the libraries of the folders it uses. Its sources may include files of the folder
+# to the libraries of the folders it uses (a folder of windows is named x/gui, see
+# tablecrate_gui_layer below). Its sources may include files of the folder
 # itself and of the folders it uses, directly or through them; the check below rejects
 # every other include of a folder of src/.
 function(tablecrate_layer folder)
   cmake_parse_arguments(ARG "" "" "SOURCES;USES;LIBRARIES" ${ARGN})
   list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/)
-  add_library(tablecrate_${folder} STATIC ${ARG_SOURCES})
-  target_include_directories(tablecrate_${folder} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  tablecrate_layer_target(target ${folder})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   set(allowed ${folder})
   foreach(used IN LISTS ARG_USES)
-    if(NOT TARGET tablecrate_${used})
+    tablecrate_layer_target(used_target ${used})
+    if(NOT TARGET ${used_target})
       message(FATAL_ERROR "tablecrate_layer(${folder}): the folder ${used} must come before it")
     endif()
-    target_link_libraries(tablecrate_${folder} PUBLIC tablecrate_${used})
+    target_link_libraries(${target} PUBLIC ${used_target})
     get_property(below GLOBAL PROPERTY TABLECRATE_LAYER_ALLOWED_${used})
     list(APPEND allowed ${below})
   endforeach()
-  target_link_libraries(tablecrate_${folder} PUBLIC ${ARG_LIBRARIES})
+  target_link_libraries(${target} PUBLIC ${ARG_LIBRARIES})
   list(REMOVE_DUPLICATES allowed)
   set_property(GLOBAL PROPERTY TABLECRATE_LAYER_ALLOWED_${folder} ${allowed})
   set_property(GLOBAL PROPERTY TABLECRATE_LAYER_SOURCES_${folder} ${ARG_SOURCES})
   set_property(GLOBAL APPEND PROPERTY TABLECRATE_LAYERS ${folder})
+endfunction()
+
+# tablecrate_gui_layer(<folder> SOURCES <files of <folder>/gui> [USES <folders below>]
+#                      [LIBRARIES <other libraries>])
+# makes the library tablecrate_<folder>_gui of the windows of a folder: a layer like the
+# others, named <folder>/gui in USES, with moc and Qt Widgets. It may use its own model
+# folder, the model folders and the window folders below it.
+function(tablecrate_gui_layer folder)
+  cmake_parse_arguments(ARG "" "" "SOURCES;USES;LIBRARIES" ${ARGN})
+  tablecrate_layer(${folder}/gui SOURCES ${ARG_SOURCES} USES ${ARG_USES}
+                   LIBRARIES Qt6::Gui Qt6::Widgets ${ARG_LIBRARIES})
+  tablecrate_layer_target(target ${folder}/gui)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  set_property(GLOBAL APPEND PROPERTY TABLECRATE_GUI_LAYERS ${target})
+endfunction()
+
+# The library of a layer: tablecrate_core for core, tablecrate_display_gui for display/gui.
+function(tablecrate_layer_target variable folder)
+  string(REPLACE "/" "_" name "tablecrate_${folder}")
+  set(${variable} ${name} PARENT_SCOPE)
 endfunction()
 
 # Writes the layers declared so far into <file>, for cmake/CheckLayers.cmake.

@@ -15,13 +15,18 @@ else
   mapfile -t files < <(find src tests bench demo fuzz data \( -name '*.cpp' -o -name '*.h' \) -type f | sort)
 fi
 if [ "${1:-}" = "--check" ]; then
-  unformatted=()
-  for f in "${files[@]}"; do
-    if ! "$formatter" --dry-run --Werror "$f" >/dev/null 2>&1; then unformatted+=("$f"); fi
-  done
+  # One run over every file; each line it complains with starts with the file's name.
+  status=0
+  report=$("$formatter" --dry-run --Werror "${files[@]}" 2>&1) || status=$?
+  mapfile -t unformatted < <(printf '%s\n' "$report" |
+    sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
   if [ ${#unformatted[@]} -gt 0 ]; then
     echo "${#unformatted[@]} of ${#files[@]} files are not formatted (run: make format):" >&2
     printf '  %s\n' "${unformatted[@]}" >&2
+    exit 1
+  fi
+  if [ "$status" -ne 0 ]; then
+    printf 'clang-format failed:\n%s\n' "$report" >&2
     exit 1
   fi
   echo "all ${#files[@]} files formatted"

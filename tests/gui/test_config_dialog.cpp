@@ -13,11 +13,11 @@
 #include "application/appstate.h"
 #include "configuration/configurations.h"
 #include "configuration/gui/formconfig.h"
+#include "configuration/gui/mainhost.h"
 #include "core/atomicfile.h"
 #include "core/fileops.h"
 #include "core/text.h"
 #include "gui/helpers/children.h"
-#include "mainwindow/gui/mainhost.h"
 #include "support/scriptedprompts.h"
 
 using tc::test::child;

@@ -90,7 +90,9 @@ private slots:
         if (window == "FormConfig") shown = std::make_unique<TFormConfig>(state, nullptr);
         if (window == "FormStartConfiguration")
             shown = std::make_unique<TFormStartConfiguration>(state, nullptr);
-        if (window == "FormTableInfo") shown = std::make_unique<TFormTableInfo>(state, edit);
+        if (window == "FormTableInfo")
+            shown = std::make_unique<TFormTableInfo>(
+                state, [&edit](TableNode* entry) { return edit.saveEntryQuietly(entry); });
         if (window == "AboutBox") shown = std::make_unique<TAboutBox>(state);
         if (window == "FormLinks") shown = std::make_unique<TFormLinks>(state);
         if (window == "FormGetText") shown = std::make_unique<TFormGetText>(state);

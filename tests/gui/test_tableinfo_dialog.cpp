@@ -93,7 +93,8 @@ private slots:
         prompts_ = std::make_unique<ScriptedPrompts>();
         scope_ = std::make_unique<PromptsScope>(*prompts_);
         edit_ = std::make_unique<TFormEdit>(*state_, nullptr);
-        info_ = std::make_unique<TFormTableInfo>(*state_, *edit_);
+        info_ = std::make_unique<TFormTableInfo>(
+            *state_, [this](TableNode* entry) { return edit_->saveEntryQuietly(entry); });
         entry_ = addTable("mars.vpt", Family::VisualPinball);
     }
 
@@ -147,7 +148,7 @@ private slots:
         large.setPointSize(16);
         QApplication::setFont(large);
         marsTable(tctest::tinyJpeg()).write(entry_->info.filepath);
-        TFormTableInfo dialog(*state_, *edit_);
+        TFormTableInfo dialog(*state_, [this](TableNode* entry) { return edit_->saveEntryQuietly(entry); });
         auto controlsApart = [&dialog] {
             std::vector<QWidget*> controls;
             for (QWidget* child : dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))

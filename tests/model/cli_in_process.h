@@ -1,4 +1,5 @@
-// tablecrate-cli's command line run inside the test: its exit status and what it printed.
+// tablecrate-cli's command line run inside the test: its exit status and what it printed, as
+// runCli gives them for the program started as a process.
 #pragma once
 
 #include <sstream>
@@ -6,27 +7,15 @@
 #include <vector>
 
 #include "cli/commandline.h"
+#include "support/clirun.h"
 #include "support/tempdir.h"
 
 namespace tc::test {
 
-struct CommandRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-    std::vector<std::string> lines() const {
-        std::vector<std::string> result;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) result.push_back(line);
-        return result;
-    }
-};
-
 // Runs the command line as the program would with the given executable directory.
-inline CommandRun runCommand(const std::vector<std::string>& arguments,
-                             const std::string& executableDirectory) {
+inline CliRun runCommand(const std::vector<std::string>& arguments, const std::string& executableDirectory) {
     std::ostringstream out, err;
-    CommandRun run;
+    CliRun run;
     run.status = cli::runCommandLine(arguments, out, err, executableDirectory);
     run.out = out.str();
     run.err = err.str();
@@ -35,7 +24,7 @@ inline CommandRun runCommand(const std::vector<std::string>& arguments,
 
 // The same for a program lying in a portable folder of its own: without --program-dir the
 // run uses that folder, never the user's data directory.
-inline CommandRun runCommand(const std::vector<std::string>& arguments) {
+inline CliRun runCommand(const std::vector<std::string>& arguments) {
     TempDir portable;
     portable.write("portable", "");
     return runCommand(arguments, portable.path());

@@ -26,7 +26,7 @@ bool startsWith(const std::string& text, const std::string& start) { return text
 
 TEST(CliCommandLine, TheHelpListsEveryCommandAndEachCommandHasItsOwn) {
     for (const std::vector<std::string>& asked : {std::vector<std::string>{"--help"}, {"-h"}}) {
-        const test::CommandRun help = runCommand(asked);
+        const test::CliRun help = runCommand(asked);
         EXPECT_EQ(help.status, 0);
         EXPECT_EQ(help.err, "");
         EXPECT_TRUE(startsWith(help.out, "Usage: tablecrate-cli [--program-dir DIR] [--config N] [--admin]"))
@@ -44,7 +44,7 @@ TEST(CliCommandLine, TheHelpListsEveryCommandAndEachCommandHasItsOwn) {
     }
     for (const auto& command : cli::registeredCommands()) {
         SCOPED_TRACE(command->name());
-        const test::CommandRun help = runCommand({command->name(), "--help"});
+        const test::CliRun help = runCommand({command->name(), "--help"});
         EXPECT_EQ(help.status, 0);
         EXPECT_EQ(help.err, "");
         EXPECT_TRUE(
@@ -64,7 +64,7 @@ TEST(CliCommandLine, TheHelpListsEveryCommandAndEachCommandHasItsOwn) {
 
 TEST(CliCommandLine, TheVersionNamesTheProgramDirectoryInUse) {
     test::TempDir dir;
-    const test::CommandRun version = runCommand({"--program-dir", dir.path(), "--version"});
+    const test::CliRun version = runCommand({"--program-dir", dir.path(), "--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.err, "");
     EXPECT_TRUE(startsWith(version.out, std::string("tablecrate-cli ") + kVersionNumber + "\n"))
@@ -134,7 +134,7 @@ TEST(CliCommandLine, WrongCommandLinesAreNamedWithExitStatusTwo) {
         std::string line;
         for (const std::string& argument : c.arguments) line += " " + argument;
         SCOPED_TRACE("tablecrate-cli" + line);
-        const test::CommandRun run = runCommand(c.arguments);
+        const test::CliRun run = runCommand(c.arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "tablecrate-cli: " + c.message + "\n");
@@ -150,13 +150,13 @@ TEST(CliCommandLine, FileNamesReachTheCommandByteForByte) {
                                             dir.write("broken \xe2\x82 \xed\xa0\x80.fpt", "123456789")};
     std::vector<std::string> arguments = {"crc"};
     arguments.insert(arguments.end(), files.begin(), files.end());
-    const test::CommandRun run = runCommand(arguments);
+    const test::CliRun run = runCommand(arguments);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               "$CBF43926\t" + files[0] + "\n$CBF43926\t" + files[1] + "\n$CBF43926\t" + files[2] + "\n");
 
     const std::string dashed = dir.write("-dashed.vpx", "123456789");
-    const test::CommandRun afterDashes = runCommand({"crc", "--", "-dashed.vpx", dashed});
+    const test::CliRun afterDashes = runCommand({"crc", "--", "-dashed.vpx", dashed});
     EXPECT_EQ(afterDashes.status, 1);  // the relative name is not found, the full one is
     EXPECT_EQ(afterDashes.out, "$CBF43926\t" + dashed + "\n");
     EXPECT_NE(afterDashes.err.find("-dashed.vpx"), std::string::npos) << afterDashes.err;
@@ -211,7 +211,7 @@ TEST(CliCommandLine, ARunLeavesTheProcessAsItFoundIt) {
     state.config.tableDirs = {dir / "tables/"};
     saveConfig(state);
     for (const char* command : {"stats", "scan"}) {
-        const test::CommandRun run = runCommand({"--lock-wait", "3", "--program-dir", dir.path(), command});
+        const test::CliRun run = runCommand({"--lock-wait", "3", "--program-dir", dir.path(), command});
         EXPECT_EQ(run.status, 0) << command << ": " << run.err;
         EXPECT_EQ(ProgramDirLock::waitLimit(), waitBefore) << command;
         EXPECT_EQ(&prompts(), promptsBefore) << command;

@@ -24,7 +24,7 @@ TEST(CliImportVps, ImportsAFileIntoTheOutputDirectory) {
     test::TempDir dir;
     const std::string file = dir.write("download/vpsdb.json", kDatabase);
     dir.write("out/Tablecrate.userdat", "mine\r\n");
-    test::CommandRun run = test::runCommand({"import-vps", file, "--output-dir", dir / "out"});
+    test::CliRun run = test::runCommand({"import-vps", file, "--output-dir", dir / "out"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(
         run.out,
@@ -41,7 +41,7 @@ TEST(CliImportVps, ImportsAFileIntoTheOutputDirectory) {
 TEST(CliImportVps, ADamagedFileNamesThePlaceAndWritesNothing) {
     test::TempDir dir;
     const std::string file = dir.write("vpsdb.json", "[\n{\"id\":\"a\",\n\"name\":\"x\"\n");
-    test::CommandRun run = test::runCommand({"--program-dir", dir.path(), "import-vps", file});
+    test::CliRun run = test::runCommand({"--program-dir", dir.path(), "import-vps", file});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("tablecrate-cli: vpsdb.json, line 4, column 1: ", 0), 0u) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "Tablecrate.dat"));
@@ -67,16 +67,16 @@ TEST(CliImportVps, UpdateDownloadsOnlyAChangedDatabase) {
     ASSERT_GT(server.port(), 0);
     const std::string url = server.url("/db/vpsdb.json");
 
-    test::CommandRun first = test::runCommand({"--program-dir", program.path(), "update-vps", "--url", url});
+    test::CliRun first = test::runCommand({"--program-dir", program.path(), "update-vps", "--url", url});
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out.rfind("1 games imported", 0), 0u) << first.out;
     EXPECT_TRUE(std::filesystem::exists(program / "Tablecrate.dat"));
 
-    test::CommandRun second = test::runCommand({"--program-dir", program.path(), "update-vps", "--url", url});
+    test::CliRun second = test::runCommand({"--program-dir", program.path(), "update-vps", "--url", url});
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_NE(second.out.find("up to date"), std::string::npos) << second.out;
 
-    test::CommandRun missing = test::runCommand(
+    test::CliRun missing = test::runCommand(
         {"--program-dir", program.path(), "update-vps", "--url", server.url("/none/vpsdb.json")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("/none/vpsdb.json"), std::string::npos) << missing.err;

@@ -22,7 +22,7 @@ namespace {
 
 const std::string kReal = std::string(TABLECRATE_TESTDATA) + "/real/";
 
-using CliRun = tc::test::CommandRun;
+using CliRun = tc::test::CliRun;
 
 class CliInfoTest : public ::testing::Test {
 protected:

@@ -15,7 +15,7 @@ namespace {
 struct CliMaintenance : ::testing::Test {
     test::TempDir dir;
 
-    test::CommandRun run(std::vector<std::string> arguments) {
+    test::CliRun run(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), {"--program-dir", dir.path()});
         return test::runCommand(arguments);
     }
@@ -36,15 +36,15 @@ struct CliMaintenance : ::testing::Test {
 TEST_F(CliMaintenance, CheckDbReportsProblemsWithExitStatusOne) {
     dir.write("Tablecrate.dat", "A\\1\\$00000001\\au\\1990\\Co\\Original\\shot\\r\\y\\\\\r\n");
     dir.write("Tablecrate.FPdat", "F\\1\\$00000002\\au\\1990\\Co\\Original\\f.jpg\\r\\y\r\n");
-    test::CommandRun vp = run({"check-db"});
+    test::CliRun vp = run({"check-db"});
     EXPECT_EQ(vp.status, 1);
     EXPECT_EQ(vp.out,
               "Error: File name of screenshot or flyer(s) of Table \"A\", version 1 contains no suffix!\n");
-    test::CommandRun fp = run({"check-db", "fp"});
+    test::CliRun fp = run({"check-db", "fp"});
     EXPECT_EQ(fp.status, 0);
     EXPECT_EQ(fp.out, "No problems found.\n");
     std::remove((dir / "Tablecrate.FPdat").c_str());
-    test::CommandRun missing = run({"check-db", "fp"});
+    test::CliRun missing = run({"check-db", "fp"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "Error: File " + dir.path() + "Tablecrate.FPdat not found!\n");
     EXPECT_EQ(run({"check-db", "xp"}).status, 2);
@@ -61,16 +61,16 @@ TEST_F(CliMaintenance, CrcListWritesTableFilesOnlyAndLeavesOutKnownChecksums) {
     dir.write("t/readme.txt", "123456789");
     dir.write("t/CRC32s.txt", "old");
 
-    test::CommandRun all = run({"crc-list", dir / "t"});
+    test::CliRun all = run({"crc-list", dir / "t"});
     EXPECT_EQ(all.status, 0) << all.err;
     EXPECT_EQ(test::TempDir::readFile(dir / "t/CRC32s.txt"),
               "$00000000 A.FPT\r\n$CBF43926 b.vpx\r\n$E8B7BE43 c.VpT\r\n");
 
-    test::CommandRun missing = run({"crc-list", dir / "t", "--missing", "vp"});
+    test::CliRun missing = run({"crc-list", dir / "t", "--missing", "vp"});
     EXPECT_EQ(missing.status, 0) << missing.err;
     EXPECT_EQ(test::TempDir::readFile(dir / "t/CRC32s.txt"), "$E8B7BE43 c.VpT\r\n");
 
-    test::CommandRun missingFp = run({"crc-list", dir / "t", "--missing", "fp"});
+    test::CliRun missingFp = run({"crc-list", dir / "t", "--missing", "fp"});
     EXPECT_EQ(test::TempDir::readFile(dir / "t/CRC32s.txt"),
               "$00000000 A.FPT\r\n$CBF43926 b.vpx\r\n$E8B7BE43 c.VpT\r\n");
     EXPECT_EQ(run({"crc-list", dir / "nothing"}).status, 1);
@@ -82,7 +82,7 @@ TEST_F(CliMaintenance, StatsCountsUniqueTablesWithoutRegardToCaseAndChecksumEntr
               "ALPHA\\2\\alpha\\au\\1990\\Co\\original\\a.jpg\\r\\y\\\\\r\n"
               "Alpha\\3\\$00000003\\au\\1990\\Co\\Historic\\a.jpg\\r\\y\\\\\r\n");
     dir.write("Tablecrate.FPdat", "F\\1\\$00000002\\au\\1990\\Co\\Original\\f.jpg\\r\\y\r\n");
-    test::CommandRun stats = run({"stats"});
+    test::CliRun stats = run({"stats"});
     EXPECT_EQ(stats.status, 0) << stats.err;
     EXPECT_EQ(stats.out,
               "Tablecrate.dat contains information about 2 unique tables and 2 versions.\n"
@@ -98,20 +98,20 @@ TEST_F(CliMaintenance, ReportsOfTheFoundTables) {
     dir.write("Screenshots/a.jpg", "x");
     writeConfig();
 
-    test::CommandRun missing = run({"missing-files"});
+    test::CliRun missing = run({"missing-files"});
     EXPECT_EQ(missing.status, 0) << missing.err;
     EXPECT_NE(missing.out.find("\n\nFlyer  f.jpg  not found for table  Alpha!\n"), std::string::npos)
         << missing.out;
     EXPECT_EQ(missing.out.find("Screenshot "), std::string::npos) << missing.out;
 
-    test::CommandRun newer = run({"newer-versions"});
+    test::CliRun newer = run({"newer-versions"});
     EXPECT_EQ(newer.status, 0) << newer.err;
     EXPECT_NE(newer.out.find("For your table Alpha 1.0 of type Original\nthere exists the following newest "
                              "version(s):\nAlpha 2.0\n"),
               std::string::npos)
         << newer.out;
 
-    test::CommandRun screenshots = run({"missing-screenshots", "vp"});
+    test::CliRun screenshots = run({"missing-screenshots", "vp"});
     EXPECT_EQ(screenshots.out,
               "The following list shows screenshots missing in Tablecrate Screenshoot directory\n"
               "for all tables in the data base:\n\nNo missing files found.\n");
@@ -125,12 +125,12 @@ TEST_F(CliMaintenance, ExportWritesTheChosenFieldsOfTheScope) {
     dir.write("tables/alpha.vpx", "123456789");
     writeConfig();
 
-    test::CommandRun shown =
+    test::CliRun shown =
         run({"export", "--fields", "Table Name,Author,Flyer File Name(s)", "--output", dir / "shown.csv"});
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(dir.read("shown.csv"), "Table Name;Author;Flyer File Name(s)\r\nAlpha;\"Ann; Bob\";f.jpg\r\n");
 
-    test::CommandRun fp =
+    test::CliRun fp =
         run({"export", "--fields", "Year,Table Name", "--scope", "fp", "--output", dir / "fp.csv"});
     EXPECT_EQ(fp.status, 0) << fp.err;
     EXPECT_EQ(dir.read("fp.csv"), "Year;Table Name\r\n1990;Fp\r\n");
@@ -148,7 +148,7 @@ TEST_F(CliMaintenance, ReplaceUnneededFillsTheDatabaseFromTheFoundTables) {
     dir.write("tables/alpha.vpx", "123456789");
     writeConfig();
 
-    test::CommandRun replaced = run({"replace-unneeded", "vp"});
+    test::CliRun replaced = run({"replace-unneeded", "vp"});
     EXPECT_EQ(replaced.status, 0) << replaced.err;
     EXPECT_NE(replaced.out.find("has been replaced by"), std::string::npos) << replaced.out;
     EXPECT_EQ(dir.read("Tablecrate.dat.bak"), original);

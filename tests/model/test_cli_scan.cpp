@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using CliRun = test::CommandRun;
+using CliRun = test::CliRun;
 using test::runCommand;
 
 std::vector<std::string> fieldsOf(const std::string& line) {

@@ -232,7 +232,7 @@ protected:
 // then fails with a clear message and exit status 1.
 TEST_F(CliLockWait, ScanFailsClearlyWhenTheLockStaysTaken) {
     LockHolder holder(collection.programDir());
-    const test::CommandRun scan =
+    const test::CliRun scan =
         test::runCommand({"--program-dir", collection.programDir(), "--lock-wait", "0", "scan"});
     EXPECT_EQ(scan.status, 1);
     EXPECT_NE(scan.err.find("is in use by another Tablecrate program"), std::string::npos) << scan.err;

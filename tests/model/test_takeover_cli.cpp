@@ -20,7 +20,7 @@ namespace {
 using test::TempDir;
 
 int runScan(const std::string& programDir, std::string& out) {
-    const test::CommandRun run = test::runCommand({"--program-dir", programDir, "scan"});
+    const test::CliRun run = test::runCommand({"--program-dir", programDir, "scan"});
     out = run.out;
     return run.status;
 }

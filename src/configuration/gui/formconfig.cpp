@@ -17,11 +17,11 @@
 #include "application/appstate.h"
 #include "application/config_file.h"
 #include "configuration/configurations.h"
+#include "configuration/gui/mainhost.h"
 #include "core/fileops.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/text.h"
-#include "mainwindow/gui/mainhost.h"
 #include "platform/gui/qtext.h"
 #include "platform/prompts.h"
 

@@ -8,10 +8,10 @@
 
 #include "application/appstate.h"
 #include "configuration/configurations.h"
+#include "configuration/gui/mainhost.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/text.h"
-#include "mainwindow/gui/mainhost.h"
 #include "platform/gui/qtext.h"
 #include "platform/prompts.h"
 

@@ -16,11 +16,13 @@
 #include "core/fileops.h"
 #include "core/language.h"
 #include "core/messages.h"
+#include "display/gui/displayhost.h"
 #include "display/gui/maindisplay.h"
 #include "display/gui/stringgridgv.h"
 #include "display/gui/treedisplays.h"
+#include "display/gui/viewitems.h"
 #include "display/settings.h"
-#include "mainwindow/gui/formmain.h"
+#include "editing/gui/edithost.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "platform/gui/qtext.h"
@@ -50,7 +52,7 @@ std::string nameWithVersion(const EditFields& fields) {
 
 }  // namespace
 
-TFormEdit::TFormEdit(AppState& state, TFormMain* main, QWidget* parent)
+TFormEdit::TFormEdit(AppState& state, EditHost* main, QWidget* parent)
     : QDialog(parent), CollectionObserver(state.collection), state_(state), main_(main) {
     setObjectName(QStringLiteral("FormEdit"));
     setWindowTitle(QStringLiteral("Edit Table Information"));
@@ -281,6 +283,11 @@ bool TFormEdit::ButtonSaveClick(bool fromButton) {
     refreshPreview();
     if (isVisible()) accept();
     return true;
+}
+
+bool TFormEdit::saveEntryQuietly(TableNode* entry) {
+    openEditDialog(entry, true);
+    return ButtonSaveClick(false);
 }
 
 void TFormEdit::updateShownTable(const EditFields& typed) {

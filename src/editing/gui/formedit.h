@@ -19,14 +19,14 @@ class QPushButton;
 namespace tc {
 
 struct AppState;
-class TFormMain;
+class EditHost;
 
 class TFormEdit : public QDialog, public CollectionObserver {
     Q_OBJECT
 public:
     // main: the main window whose display shows the tables; may be null (no display to
     // update, no pass after a delete).
-    TFormEdit(AppState& state, TFormMain* main, QWidget* parent = nullptr);
+    TFormEdit(AppState& state, EditHost* main, QWidget* parent = nullptr);
 
     // Fills the dialog from the entry; unless quiet, shows it modally. Nothing for no entry.
     void openEditDialog(TableNode* entry, bool quiet);
@@ -46,6 +46,9 @@ public:
     // The save command; fromButton false when the take-over or the clipboard command runs
     // it. Returns true when the table's line was written (or deleted).
     bool ButtonSaveClick(bool fromButton = false);
+    // Fills the dialog from the entry without showing it and saves it: how the table
+    // information dialog stores a taken-over entry. True when the line was written.
+    bool saveEntryQuietly(TableNode* entry);
     // "Take Over Screenshot From Clipboard" of the main window for the selected entry.
     void takeOverScreenshotFromClipboardClick(TableNode* selected);
 
@@ -71,7 +74,7 @@ private:
     void reloadCollection();
 
     AppState& state_;
-    TFormMain* main_;
+    EditHost* main_;
     EditState edit_;
 
     // Controls; the language files and the tests find them by their object names.

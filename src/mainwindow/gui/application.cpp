@@ -26,15 +26,16 @@
 #include "display/gui/separatewindows.h"
 #include "display/gui/stringgridgv.h"
 #include "editing/gui/formedit.h"
-#include "editing/gui/tablecommands.h"
-#include "email/gui/emailcommands.h"
 #include "email/gui/formconfigemail.h"
 #include "email/gui/formsendemail.h"
 #include "email/gui/formtablerating.h"
 #include "maintenance/gui/editmodecommands.h"
 #include "maintenance/gui/formexport.h"
 #include "maintenance/gui/maintenancecommands.h"
+#include "mainwindow/gui/emailcommands.h"
 #include "mainwindow/gui/formmain.h"
+#include "mainwindow/gui/tablecommands.h"
+#include "mainwindow/gui/vpinmamecommands.h"
 #include "matching/crc.h"
 #include "matching/gui/forminitialisation.h"
 #include "matching/matches.h"
@@ -46,7 +47,6 @@
 #include "vpinmame/controller.h"
 #include "vpinmame/gui/formvpinmame.h"
 #include "vpinmame/gui/formvpinmameinfo.h"
-#include "vpinmame/gui/vpinmamecommands.h"
 #include "vpsdb/gui/tabledatabasecommands.h"
 
 namespace tc {
@@ -68,7 +68,8 @@ Application::Application(const std::string& executableDir, const std::vector<std
     formGetText = new TFormGetText(state, formMain);
     formInitialisation = new TFormInitialisation(state, formMain);
     formEdit = new TFormEdit(state, formMain, formMain);
-    formTableInfo = new TFormTableInfo(state, *formEdit, formMain);
+    formTableInfo = new TFormTableInfo(
+        state, [edit = formEdit](TableNode* entry) { return edit->saveEntryQuietly(entry); }, formMain);
     formLinks = new TFormLinks(state, formMain);
     formStartConfiguration = new TFormStartConfiguration(state, formMain, formMain);
     formMain->formScreenshot = formScreenshot;
@@ -76,7 +77,9 @@ Application::Application(const std::string& executableDir, const std::vector<std
     installTableInformationCommands(*formMain, *formEdit, *formTableInfo);
     installEmailCommands(state, *formMain, *formConfig, *formTableInfo,
                          {*formConfigEmail, *formSendEmail, *formTableRating});
-    installTableDatabaseCommands(*this);
+    installTableDatabaseCommands({state, formMain, formMain->systemMenu(),
+                                  [main = formMain](QAction* item) { main->insertSystemMenuItem(item); },
+                                  progressSink(), [this] { applyConfiguration(); }});
     installVPinMame(*this);
     installMaintenanceCommands();
 }

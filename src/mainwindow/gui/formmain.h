@@ -12,10 +12,11 @@
 #include <string>
 
 #include "application/collection.h"
+#include "configuration/gui/mainhost.h"
 #include "core/tabledb.h"
 #include "display/gui/displayhost.h"
 #include "display/gui/viewitems.h"
-#include "mainwindow/gui/mainhost.h"
+#include "editing/gui/edithost.h"
 #include "platform/closewatch.h"
 
 class QAction;
@@ -39,14 +40,18 @@ class TJPEGImage;
 class TMainDisplay;
 class TStringGridGV;
 
-class TFormMain : public QMainWindow, public MainHost, public DisplayHost, public CollectionObserver {
+class TFormMain : public QMainWindow,
+                  public MainHost,
+                  public DisplayHost,
+                  public EditHost,
+                  public CollectionObserver {
     Q_OBJECT
 public:
     TFormMain(AppState& state, Application& app, QWidget* parent = nullptr);
     ~TFormMain() override;
 
     // The current display; null before the start-up sequence made one.
-    TMainDisplay* display() const { return display_.get(); }
+    TMainDisplay* display() const override { return display_.get(); }
     // Frees the current display (its type lists leave the application state) and takes
     // the new one, which may be null.
     void setDisplay(std::unique_ptr<TMainDisplay> display);
@@ -109,14 +114,14 @@ public:
     // Runs an action and reports any failure in the standard error box.
     static void reportFailures(const std::function<void()>& action);
 
-    // MainHost
+    // MainHost (progress() also for EditHost)
     void applyConfiguration() override;
     void saveDisplaySettings() override;
     void setSwitchConfigurationEnabled(bool enabled) override;
     void quitProgram() override;
     ProgressSink& progress() override;
 
-    // DisplayHost
+    // DisplayHost (views() also for EditHost)
     QWidget& mainWindow() override { return *this; }
     DisplayViews views() const override;
     TypeListControls typeLists() const override;
@@ -128,7 +133,7 @@ public:
 
 public slots:
     // Views and buttons.
-    void ListBoxClick();
+    void ListBoxClick() override;
     void ListBoxDblClick();
     void StringGridClick();
     void StringGridDblClick();

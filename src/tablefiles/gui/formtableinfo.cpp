@@ -11,11 +11,11 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "application/appstate.h"
 #include "core/language.h"
 #include "core/messages.h"
-#include "editing/gui/formedit.h"
 #include "platform/gui/openurl.h"
 #include "platform/gui/qtext.h"
 #include "platform/prompts.h"
@@ -24,8 +24,8 @@
 
 namespace tc {
 
-TFormTableInfo::TFormTableInfo(AppState& state, TFormEdit& edit, QWidget* parent)
-    : QDialog(parent), CollectionObserver(state.collection), state_(state), edit_(edit) {
+TFormTableInfo::TFormTableInfo(AppState& state, EntrySaver saveEntry, QWidget* parent)
+    : QDialog(parent), CollectionObserver(state.collection), state_(state), saveEntry_(std::move(saveEntry)) {
     setObjectName(QStringLiteral("FormTableInfo"));
     setWindowTitle(QStringLiteral("Table Information"));
     setModal(true);
@@ -257,8 +257,7 @@ bool TFormTableInfo::ButtonTakeOverClick(bool fromButton) {
     bool saved = false;
     try {
         takeOverInformation(state_.programDir, shown, takeOverMode_, infoEntry_->info, imageConverter());
-        edit_.openEditDialog(infoEntry_, true);
-        saved = edit_.ButtonSaveClick(false);
+        saved = saveEntry_(infoEntry_);
     } catch (const std::exception& failure) {
         if (quiet_ && !fromButton) throw;
         prompts().error(displayText(failure.what()));

@@ -21,14 +21,16 @@ class QTextEdit;
 namespace tc {
 
 struct AppState;
-class TFormEdit;
 class VpsLinksPanel;
 
 class TFormTableInfo : public QDialog, public CollectionObserver {
     Q_OBJECT
 public:
-    // edit: the edit dialog whose save stores the entry after a take-over.
-    TFormTableInfo(AppState& state, TFormEdit& edit, QWidget* parent = nullptr);
+    // Stores a taken-over entry (the edit dialog's save, without showing the dialog); true
+    // when its line was written, false when the save reported why not.
+    using EntrySaver = std::function<bool(TableNode* entry)>;
+
+    TFormTableInfo(AppState& state, EntrySaver saveEntry, QWidget* parent = nullptr);
 
     // Reads the entry's table file into the dialog and, unless quiet, shows it modally.
     // A file without table information gives "No table information available." (unless
@@ -72,7 +74,7 @@ private:
     void freeCustomFields();
 
     AppState& state_;
-    TFormEdit& edit_;
+    EntrySaver saveEntry_;
     TableInformation info_;
     TableNode* infoEntry_ = nullptr;
     bool quiet_ = false;

@@ -14,8 +14,6 @@
 #include "core/errors.h"
 #include "core/language.h"
 #include "core/text.h"
-#include "mainwindow/gui/application.h"
-#include "mainwindow/gui/formmain.h"
 #include "matching/progress.h"
 #include "platform/gui/qtext.h"
 #include "platform/prompts.h"
@@ -43,32 +41,32 @@ private:
 };
 
 // Imports, then shows the collection with the new database and says what was imported.
-void importAndShow(Application& app, const std::string& bytes, const std::string& sourceName,
+void importAndShow(const TableDatabaseHost& host, const std::string& bytes, const std::string& sourceName,
                    const std::string& stamp) {
     VpsImportCounts counts;
     try {
         BusyCursor busy;
-        ImportProgress progress(app.progressSink());
-        counts = importVpsDatabase(bytes, sourceName, app.state.programDir, stamp, progress);
-        renewMatchCaches(app.state);
+        ImportProgress progress(host.progress);
+        counts = importVpsDatabase(bytes, sourceName, host.state.programDir, stamp, progress);
+        renewMatchCaches(host.state);
     } catch (const std::exception& failure) {
         prompts().error(displayText(failure.what()));
         return;
     }
-    app.applyConfiguration();
+    host.showCollectionAgain();
     prompts().information(importSummaryText(counts));
 }
 
 // The download on a worker thread while a progress dialog with "Cancel" shows how far it
 // got. Throws what the download threw.
-FetchedDatabase fetchWithProgress(Application& app, const std::string& url) {
+FetchedDatabase fetchWithProgress(const TableDatabaseHost& host, const std::string& url) {
     std::atomic<bool> done{false};
     std::atomic<bool> cancel{false};
     std::atomic<std::int64_t> received{0};
     std::atomic<std::int64_t> total{0};
     FetchedDatabase fetched;
     std::exception_ptr failure;
-    const std::string programDir = app.state.programDir;
+    const std::string programDir = host.state.programDir;
     std::thread worker([&] {
         try {
             fetched =
@@ -83,7 +81,7 @@ FetchedDatabase fetchWithProgress(Application& app, const std::string& url) {
         done = true;
     });
 
-    QProgressDialog dialog(app.formMain);
+    QProgressDialog dialog(host.window);
     dialog.setObjectName(QStringLiteral("FormDownload"));
     dialog.setWindowTitle(QStringLiteral("Update Table Database"));
     dialog.setLabelText(qStringFromStored(tr(msg::RSdownloadingTableDatabase)));
@@ -123,24 +121,24 @@ FetchedDatabase fetchWithProgress(Application& app, const std::string& url) {
 
 }  // namespace
 
-void importTableDatabase(Application& app) {
+void importTableDatabase(const TableDatabaseHost& host) {
     std::optional<std::string> path = prompts().openFile(
-        tr(msg::RSimportTableDatabase), tr(msg::RStableDatabaseFilter), app.state.programDir);
+        tr(msg::RSimportTableDatabase), tr(msg::RStableDatabaseFilter), host.state.programDir);
     if (!path || path->empty()) return;
     std::string bytes;
     if (!readFileBytes(*path, bytes)) {
         prompts().error(displayText(fileOpenError(*path).what()));
         return;
     }
-    importAndShow(app, bytes, path->substr(path->find_last_of('/') + 1), "");
+    importAndShow(host, bytes, path->substr(path->find_last_of('/') + 1), "");
 }
 
-void updateTableDatabase(Application& app) {
-    const std::string& configured = app.state.config.vpsDatabaseUrl;
+void updateTableDatabase(const TableDatabaseHost& host) {
+    const std::string& configured = host.state.config.vpsDatabaseUrl;
     const std::string url = configured.empty() ? std::string(kDefaultVpsDatabaseUrl) : configured;
     FetchedDatabase fetched;
     try {
-        fetched = fetchWithProgress(app, url);
+        fetched = fetchWithProgress(host, url);
     } catch (const DownloadError& failure) {
         if (!failure.cancelled()) prompts().error(displayText(failure.what()));
         return;
@@ -152,16 +150,15 @@ void updateTableDatabase(Application& app) {
         prompts().information(tr(msg::RStableDatabaseUpToDate));
         return;
     }
-    importAndShow(app, fetched.body, fetched.sourceName, fetched.stamp);
+    importAndShow(host, fetched.body, fetched.sourceName, fetched.stamp);
 }
 
-void installTableDatabaseCommands(Application& app) {
-    TFormMain& main = *app.formMain;
-    auto add = [&](const char* name, const char* caption, void (*command)(Application&)) {
-        auto* action = new QAction(QString::fromUtf8(caption), main.systemMenu());
+void installTableDatabaseCommands(const TableDatabaseHost& host) {
+    auto add = [&host](const char* name, const char* caption, void (*command)(const TableDatabaseHost&)) {
+        auto* action = new QAction(QString::fromUtf8(caption), host.systemMenu);
         action->setObjectName(QString::fromLatin1(name));
-        main.insertSystemMenuItem(action);
-        QObject::connect(action, &QAction::triggered, &main, [&app, command] { command(app); });
+        host.addSystemMenuItem(action);
+        QObject::connect(action, &QAction::triggered, host.window, [host, command] { command(host); });
     };
     add("menuItemImportTableDatabase", "Import Table Database...", importTableDatabase);
     add("menuItemUpdateTableDatabase", "Update Table Database", updateTableDatabase);

@@ -3,15 +3,36 @@
 // database files, after which the collection is loaded and matched anew.
 #pragma once
 
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
 namespace tc {
 
-class Application;
+struct AppState;
+class ProgressSink;
+
+// What the two commands need of the application and its main window.
+struct TableDatabaseHost {
+    AppState& state;
+    // The main window: the download's progress dialog is modal to it.
+    QWidget* window;
+    // The "System" menu, which owns the two items, and how an item goes into it (above its
+    // separator).
+    QMenu* systemMenu;
+    std::function<void(QAction* item)> addSystemMenuItem;
+    ProgressSink& progress;
+    // Loads, matches and shows the collection again, now with the imported database.
+    std::function<void()> showCollectionAgain;
+};
 
 // Adds the two items to the main window's System menu, before its separator.
-void installTableDatabaseCommands(Application& app);
+void installTableDatabaseCommands(const TableDatabaseHost& host);
 
 // The two commands (the menu items run them).
-void importTableDatabase(Application& app);
-void updateTableDatabase(Application& app);
+void importTableDatabase(const TableDatabaseHost& host);
+void updateTableDatabase(const TableDatabaseHost& host);
 
 }  // namespace tc

@@ -1,4 +1,4 @@
-#include "vpinmame/gui/vpinmamecommands.h"
+#include "mainwindow/gui/vpinmamecommands.h"
 
 #include <QAction>
 #include <QKeySequence>

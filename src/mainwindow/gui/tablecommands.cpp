@@ -1,4 +1,4 @@
-#include "editing/gui/tablecommands.h"
+#include "mainwindow/gui/tablecommands.h"
 
 #include <QAction>
 #include <QMenu>

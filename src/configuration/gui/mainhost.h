@@ -1,6 +1,6 @@
-// What the dialogs ask of the main window: rebuilding the collection after a configuration
-// change, saving the display's settings, the "Switch Configuration" item, quitting and
-// the progress window.
+// What the configuration dialogs ask of the main window: rebuilding the collection after a
+// configuration change, saving the display's settings, the "Switch Configuration" item,
+// quitting and the progress window. The main window implements it.
 #pragma once
 
 #include "matching/progress.h"

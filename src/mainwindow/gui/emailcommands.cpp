@@ -1,4 +1,4 @@
-#include "email/gui/emailcommands.h"
+#include "mainwindow/gui/emailcommands.h"
 
 #include <QAction>
 #include <QMenu>
