@@ -53,7 +53,7 @@ int main() {
         double best = 1e9;
         for (int round = 0; round < 5; ++round) {
             auto start = std::chrono::steady_clock::now();
-            tc::loadDatabases(state);
+            tc::loadDatabases(state.collection, state.collectionSettings());
             double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             best = std::min(best, ms);

@@ -80,10 +80,11 @@ int runPass(const std::string& dir, const std::string& label) {
     state.vpMatches = std::make_unique<tc::TMatches>(dir, tc::Family::VisualPinball);
     state.fpMatches = std::make_unique<tc::TMatches>(dir, tc::Family::FuturePinball);
     const double cacheRead = secondsSince(start);
-    tc::loadDatabases(state);
+    tc::loadDatabases(state.collection, state.collectionSettings());
     const double loaded = secondsSince(start);
     tc::NoProgress progress;
-    tc::MatchResult result = tc::matchTables(state, progress);
+    tc::MatchResult result =
+        tc::matchTables(state.collection, state.collection, state.matchSettings(), progress);
     const double matched = secondsSince(start);
     state.vpMatches->write();
     state.fpMatches->write();

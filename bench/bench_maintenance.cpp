@@ -78,28 +78,41 @@ int main() {
     writeDatabase(dir);
     tc::AppState state;
     state.programDir = dir;
-    tc::loadDatabases(state);
+    tc::loadDatabases(state.collection, state.collectionSettings());
     addFoundTables(state, dir);
     std::printf("%d database lines, %d found tables\n", kDatabaseLines, kFoundTables);
 
     tc::NoProgress progress;
     std::size_t size = 0;
-    report(
-        "database check (file read included)",
-        best(5,
-             [&] { size = tc::checkDatabaseFile(state, tc::Family::VisualPinball, progress).text.size(); }),
-        1000);
-    std::printf("  report %zu bytes\n", size);
-    report("missing files report (existence checks)",
-           best(5, [&] { size = tc::missingFilesReport(state).text.size(); }), 1000);
-    std::printf("  report %zu bytes\n", size);
-    report("newer versions report", best(5, [&] { size = tc::newerVersionsReport(state).text.size(); }),
+    report("database check (file read included)",
+           best(5,
+                [&] {
+                    size = tc::checkDatabaseFile(state.collection, state.programDir,
+                                                 tc::Family::VisualPinball, progress)
+                               .text.size();
+                }),
            1000);
     std::printf("  report %zu bytes\n", size);
-    report(
-        "missing screenshots report (100,000 entries)",
-        best(3, [&] { size = tc::missingScreenshotsReport(state, tc::Family::VisualPinball).text.size(); }),
-        1000);
+    report("missing files report (existence checks)",
+           best(5,
+                [&] {
+                    size =
+                        tc::missingFilesReport(state.collection, state.programDir, state.config).text.size();
+                }),
+           1000);
+    std::printf("  report %zu bytes\n", size);
+    report("newer versions report",
+           best(5, [&] { size = tc::newerVersionsReport(state.collection, state.programDir).text.size(); }),
+           1000);
+    std::printf("  report %zu bytes\n", size);
+    report("missing screenshots report (100,000 entries)",
+           best(3,
+                [&] {
+                    size = tc::missingScreenshotsReport(state.collection, state.programDir,
+                                                        tc::Family::VisualPinball)
+                               .text.size();
+                }),
+           1000);
     std::vector<const tc::TableRecord*> found;
     for (const tc::TableRecord& table : state.vpTables) found.push_back(&table);
     const std::vector<int> allFields{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};

@@ -109,12 +109,13 @@ int runPass(const std::string& dir, const std::string& label) {
     state.fpMatches = std::make_unique<tc::TMatches>(dir, tc::Family::FuturePinball);
     double cacheRead = seconds(start);
     auto t1 = Clock::now();
-    tc::loadDatabases(state);
+    tc::loadDatabases(state.collection, state.collectionSettings());
     double databases = seconds(t1);
     auto t2 = Clock::now();
     double cpu0 = tc::bench::ownProcessorSeconds();
     tc::NoProgress progress;
-    tc::MatchResult result = tc::matchTables(state, progress);
+    tc::MatchResult result =
+        tc::matchTables(state.collection, state.collection, state.matchSettings(), progress);
     double pass = seconds(t2);
     double passCpu = tc::bench::ownProcessorSeconds() - cpu0;
     auto t3 = Clock::now();

@@ -90,7 +90,7 @@ int main() {
 
     AppState state;
     state.programDir = dir;
-    loadDatabases(state);
+    loadDatabases(state.collection, state.collectionSettings());
     NormalisedNameIndex index;
     NormalisedNameIndex fresh;
     const double buildMs = bench::best(1, [&] { fresh.build(state.vpDatabase); });

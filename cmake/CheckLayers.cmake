@@ -16,10 +16,6 @@ if(ADD_TO_LAYER)
   list(APPEND LAYER_${ADD_TO_LAYER}_SOURCES ${ADD_SOURCE})
 endif()
 
-# The application state is a record every model function still receives whole; until they
-# take only the parts they need, its header may be included from below.
-set(SHARED_HEADERS "application/appstate.h")
-
 set(failures "")
 foreach(layer IN LISTS LAYERS)
   set(allowed ${LAYER_${layer}_ALLOWED})
@@ -27,7 +23,7 @@ foreach(layer IN LISTS LAYERS)
     file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
-      if(NOT included MATCHES "/" OR included IN_LIST SHARED_HEADERS)
+      if(NOT included MATCHES "/")
         continue()
       endif()
       # The folder of the included file: "display" for display/settings.h, "display/gui"

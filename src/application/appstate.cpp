@@ -8,4 +8,15 @@ namespace tc {
 AppState::AppState() = default;
 AppState::~AppState() = default;
 
+CollectionSettings AppState::collectionSettings() const {
+    CollectionSettings settings;
+    settings.programDir = programDir;
+    settings.adminMode = adminMode;
+    settings.editModeOn = editModeOn;
+    settings.typeLists = typeLists;
+    return settings;
+}
+
+MatchSettings AppState::matchSettings() const { return matchSettingsOf(collectionSettings(), config); }
+
 }  // namespace tc

@@ -7,8 +7,10 @@
 
 #include "application/collection.h"
 #include "configuration/configuration.h"
+#include "core/collectionsettings.h"
 #include "core/language.h"
 #include "core/tabledb.h"
+#include "matching/matchsettings.h"
 
 namespace tc {
 
@@ -50,8 +52,8 @@ struct AppState {
     std::unique_ptr<TConfigurations> configurations;
 
     // The databases, found lists and match caches; views and windows that keep entries
-    // observe it. The six names below are the collection's own lists, for the model code
-    // that reads them.
+    // observe it. The names below are the collection's own lists, for the code that reads
+    // them.
     Collection collection{*this};
     TableList& vpDatabase = collection.vpDatabase;
     TableList& fpDatabase = collection.fpDatabase;
@@ -59,10 +61,7 @@ struct AppState {
     TableList& fpTables = collection.fpTables;
     std::unique_ptr<TMatches>& vpMatches = collection.vpMatches;
     std::unique_ptr<TMatches>& fpMatches = collection.fpMatches;
-
-    // Data files left out of the last load because they could not be read: the texts
-    // that say so, shown once when the matching pass ends.
-    std::vector<std::string> unreadableDataFiles;
+    std::vector<std::string>& unreadableDataFiles = collection.unreadableDataFiles;
 
     long long vpDatFileSize = 0;
     long long fpDatFileSize = 0;
@@ -72,6 +71,9 @@ struct AppState {
     std::string cellClipboard;
 
     std::string path(const std::string& fileName) const { return programDir + fileName; }
+    // What the collection's loads and the matching pass read of this state, as it is now.
+    CollectionSettings collectionSettings() const;
+    MatchSettings matchSettings() const;
     std::string configFile() const { return programDir + "Tablecrate" + configId + ".ini"; }
 };
 

@@ -39,26 +39,27 @@ void Collection::changed() {
 
 MatchResult Collection::reload(ProgressSink& progress) {
     aboutToChange();
-    loadDatabases(state_);
+    loadDatabases(*this, state_.collectionSettings());
     return matchAgain(progress);
 }
 
 void Collection::reloadDatabases() {
     aboutToChange();
-    loadDatabases(state_);
-    applyFavouritesAndRatings(state_);
+    const CollectionSettings settings = state_.collectionSettings();
+    loadDatabases(*this, settings);
+    applyFavouritesAndRatings(*this, settings);
     changed();
 }
 
 MatchResult Collection::matchAgain(ProgressSink& progress) {
-    MatchResult result = matchTables(state_, progress);
+    MatchResult result = matchTables(*this, *this, state_.matchSettings(), progress);
     changed();
     return result;
 }
 
 void Collection::freeLists() {
     aboutToChange();
-    tc::freeLists(state_);
+    tc::freeLists(*this, state_.collectionSettings());
 }
 
 void Collection::release() {

@@ -9,6 +9,8 @@
 
 #include "core/tabledb.h"
 #include "core/tablefile.h"
+#include "core/tablelists.h"
+#include "matching/matchcaches.h"
 #include "matching/matchpass.h"
 
 namespace tc {
@@ -16,7 +18,6 @@ namespace tc {
 struct AppState;
 class Collection;
 class ProgressSink;
-class TMatches;
 
 // Registers itself with the collection for its whole life.
 class CollectionObserver {
@@ -35,7 +36,10 @@ private:
     Collection& collection_;
 };
 
-class Collection {
+// The lists and the match caches are the model code's own records (TableLists,
+// MatchCaches): the loads and the matching pass are handed them, with the settings read
+// from the application state.
+class Collection : public TableLists, public MatchCaches {
 public:
     // state: the application state this collection belongs to (the configuration and the
     // program directory of the loads and the matching pass).
@@ -43,13 +47,6 @@ public:
     ~Collection();
     Collection(const Collection&) = delete;
     Collection& operator=(const Collection&) = delete;
-
-    TableList vpDatabase;
-    TableList fpDatabase;
-    TableList vpTables;
-    TableList fpTables;
-    std::unique_ptr<TMatches> vpMatches;
-    std::unique_ptr<TMatches> fpMatches;
 
     // Databases loaded again and every table file matched: the found lists as the start-up
     // builds them. Observers are told before, and after unless the load or the pass

@@ -28,7 +28,7 @@ protected:
             AppState state;
             prepareState(context.program, state);
             NoProgress progress;
-            CheckResult result = checkDatabaseFile(state, family, progress);
+            CheckResult result = checkDatabaseFile(state.collection, state.programDir, family, progress);
             printReport(context, result.text);
             return result.problems ? 1 : 0;
         });

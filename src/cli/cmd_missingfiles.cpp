@@ -1,4 +1,5 @@
 // tablecrate-cli missing-files: the report "Missing Files" of the found tables.
+#include "application/appstate.h"
 #include "cli/commandkinds.h"
 #include "cli/commandregistry.h"
 #include "cli/reportoutput.h"
@@ -20,7 +21,9 @@ public:
 
 protected:
     int runWithoutArguments(const CommandContext& context) const override {
-        return printFoundTablesReport(context, missingFilesReport);
+        return printFoundTablesReport(context, [](const AppState& state) {
+            return missingFilesReport(state.collection, state.programDir, state.config);
+        });
     }
 };
 

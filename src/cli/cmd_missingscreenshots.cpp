@@ -25,7 +25,7 @@ protected:
             AppState state;
             prepareState(context.program, state);
             loadCollection(context, state, false);
-            printReport(context, missingScreenshotsReport(state, family).text);
+            printReport(context, missingScreenshotsReport(state.collection, state.programDir, family).text);
             return 0;
         });
     }

@@ -30,7 +30,8 @@ protected:
             prepareState(context.program, state);
             if (!loadCollection(context, state, true)) return 1;
             NoProgress progress;
-            printReport(context, replaceUnneededQuestionMarks(state, family, progress));
+            printReport(context, replaceUnneededQuestionMarks(state.collection, state.collectionSettings(),
+                                                              family, progress));
             return 0;
         });
     }

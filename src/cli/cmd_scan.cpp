@@ -101,7 +101,8 @@ protected:
             // Table information as the program extracts it; without the windowing library
             // screenshots are taken over only when they are JPEG data already.
             installTableFileExtractor();
-            MatchResult result = matchTables(state, progress);
+            MatchResult result =
+                matchTables(state.collection, state.collection, state.matchSettings(), progress);
             printTables(context, state, result);
             state.vpMatches->write();
             state.fpMatches->write();

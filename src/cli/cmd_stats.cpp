@@ -26,7 +26,7 @@ protected:
             AppState state;
             prepareState(context.program, state);
             loadCollection(context, state, false);
-            printReport(context, statisticsText(state));
+            printReport(context, statisticsText(state.collection));
             return 0;
         });
     }

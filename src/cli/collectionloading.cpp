@@ -28,7 +28,7 @@ bool openCollection(const CommandContext& context, AppState& state, bool withCon
         context.error("configuration file not found: " + state.configFile());
         return false;
     }
-    loadDatabases(state);
+    loadDatabases(state.collection, state.collectionSettings());
     return true;
 }
 
@@ -37,7 +37,7 @@ bool loadCollection(const CommandContext& context, AppState& state, bool findTab
     if (findTables) {
         NoProgress progress;
         installTableFileExtractor();
-        MatchResult result = matchTables(state, progress);
+        MatchResult result = matchTables(state.collection, state.collection, state.matchSettings(), progress);
         state.vpMatches->write();
         state.fpMatches->write();
         for (const std::string& file : result.unreadableFiles)

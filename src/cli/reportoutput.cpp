@@ -19,7 +19,8 @@ std::optional<Family> familyArgument(const std::string& word) {
     return std::nullopt;
 }
 
-int printFoundTablesReport(const CommandContext& context, ReportText (*report)(const AppState&)) {
+int printFoundTablesReport(const CommandContext& context,
+                           const std::function<ReportText(const AppState&)>& report) {
     return withFileErrorsReported(context, [&] {
         AppState state;
         prepareState(context.program, state);

@@ -1,11 +1,16 @@
 // What the report and database commands print, and the family word they take.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "cli/command.h"
 #include "maintenance/reports.h"
+
+namespace tc {
+struct AppState;
+}
 
 namespace tc::cli {
 
@@ -13,7 +18,8 @@ namespace tc::cli {
 void printReport(const CommandContext& context, const std::string& text);
 
 // Finds the tables as scan does and prints the report made of them.
-int printFoundTablesReport(const CommandContext& context, ReportText (*report)(const AppState&));
+int printFoundTablesReport(const CommandContext& context,
+                           const std::function<ReportText(const AppState&)>& report);
 
 // "vp" or "fp" (or "VP", "FP"): false for Visual Pinball, true for Future Pinball; none for
 // any other word.

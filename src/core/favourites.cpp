@@ -6,14 +6,15 @@
 #include <map>
 #include <vector>
 
-#include "application/appstate.h"
 #include "core/atomicfile.h"
+#include "core/collectionsettings.h"
 #include "core/errors.h"
 #include "core/fields.h"
 #include "core/fileops.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/programdirlock.h"
+#include "core/tablelists.h"
 #include "core/text.h"
 #include "core/version.h"
 
@@ -77,28 +78,30 @@ namespace {
 
 // Reads a favourites or ratings file; one that exists but cannot be read is left out
 // (false) and noted for the report of the pass, which goes on without it.
-bool readUserListFile(AppState& state, const std::string& path, std::vector<std::string>& lines) {
+bool readUserListFile(TableLists& lists, const std::string& path, std::vector<std::string>& lines) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
     if (readLines(path, lines)) return true;
-    state.unreadableDataFiles.push_back(
+    lists.unreadableDataFiles.push_back(
         formatText(tr(msg::RSfavouritesUnreadable), {fileOpenError(path).what()}));
     return false;
 }
 
-void applyFamily(AppState& state, Family family, TableList& found, TableList& database) {
+void applyFamily(TableLists& lists, const CollectionSettings& settings, Family family) {
+    TableList& found = lists.found(family);
+    TableList& database = lists.database(family);
     std::vector<std::string> lines;
-    const std::string favourites = favouritesFile(state.programDir, family);
-    if (readUserListFile(state, favourites, lines)) {
-        if (state.typeLists) state.typeLists->addTableType("Favourite");
+    const std::string favourites = favouritesFile(settings.programDir, family);
+    if (readUserListFile(lists, favourites, lines)) {
+        if (settings.typeLists) settings.typeLists->addTableType("Favourite");
         // names are few, tables many: one pass over the tables with a set of names
         std::vector<std::string> names(lines.begin() + (lines.empty() ? 0 : 1), lines.end());
         std::sort(names.begin(), names.end());
         for (TableRecord& t : found)
             if (std::binary_search(names.begin(), names.end(), t.name)) t.favourite = 1;
     }
-    const std::string ratings = ratingsFile(state.programDir, family);
-    if (readUserListFile(state, ratings, lines)) {
+    const std::string ratings = ratingsFile(settings.programDir, family);
+    if (readUserListFile(lists, ratings, lines)) {
         // later lines win, as applying them in file order does
         std::map<std::pair<std::string, std::string>, std::uint8_t> byTable;
         for (const auto& line : lines)
@@ -111,15 +114,15 @@ void applyFamily(AppState& state, Family family, TableList& found, TableList& da
             }
         };
         apply(found);
-        if (state.adminMode) apply(database);
+        if (settings.adminMode) apply(database);
     }
 }
 
 }  // namespace
 
-void applyFavouritesAndRatings(AppState& state) {
-    applyFamily(state, Family::VisualPinball, state.vpTables, state.vpDatabase);
-    applyFamily(state, Family::FuturePinball, state.fpTables, state.fpDatabase);
+void applyFavouritesAndRatings(TableLists& lists, const CollectionSettings& settings) {
+    applyFamily(lists, settings, Family::VisualPinball);
+    applyFamily(lists, settings, Family::FuturePinball);
 }
 
 }  // namespace tc

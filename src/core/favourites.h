@@ -7,7 +7,8 @@
 
 namespace tc {
 
-struct AppState;
+struct CollectionSettings;
+struct TableLists;
 
 std::string favouritesFile(const std::string& programDir, Family family);
 std::string ratingsFile(const std::string& programDir, Family family);
@@ -20,7 +21,7 @@ void saveRating(const std::string& programDir, const std::string& name, const st
 // Marks favourites and ratings on the found lists (and, in the administrator mode, the
 // ratings on the database lists); adds the type "Favourite" when a favourites file exists.
 // A favourites or ratings file that cannot be read is left out and noted in
-// state.unreadableDataFiles.
-void applyFavouritesAndRatings(AppState& state);
+// lists.unreadableDataFiles.
+void applyFavouritesAndRatings(TableLists& lists, const CollectionSettings& settings);
 
 }  // namespace tc

@@ -4,11 +4,12 @@
 #include <cerrno>
 #include <vector>
 
-#include "application/appstate.h"
+#include "core/collectionsettings.h"
 #include "core/errors.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/searchnamemap.h"
+#include "core/tablelists.h"
 #include "core/text.h"
 
 namespace tc {
@@ -157,12 +158,12 @@ TableNode* parseDatabaseLine(std::string_view line, TypeListSink* types) {
     return node;
 }
 
-void freeLists(AppState& state) {
-    state.vpDatabase.clear();
-    state.fpDatabase.clear();
-    if (!(state.adminMode && state.editModeOn)) {
-        state.vpTables.clear();
-        state.fpTables.clear();
+void freeLists(TableLists& lists, const CollectionSettings& settings) {
+    lists.vpDatabase.clear();
+    lists.fpDatabase.clear();
+    if (!settings.databaseOnly()) {
+        lists.vpTables.clear();
+        lists.fpTables.clear();
     }
 }
 
@@ -174,9 +175,10 @@ void mergeField(std::string& target, const std::string& user) {
     if (!isMarker(user)) target = user;
 }
 
-void loadFamily(AppState& state, const char* databaseFile, const char* userFile, TableList& list,
-                Family family) {
-    const std::string path = state.path(databaseFile);
+void loadFamily(TableLists& lists, const CollectionSettings& settings, const char* databaseFile,
+                const char* userFile, Family family) {
+    TableList& list = lists.database(family);
+    const std::string path = settings.path(databaseFile);
     std::string content;
     if (!readFileBytes(path, content)) throw fileOpenError(path);
 
@@ -185,7 +187,7 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
     SearchNameMap firstBySearchName;
     firstBySearchName.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
     forEachLine(content, [&](std::string_view line) {
-        TableNode* node = parseDatabaseLine(line, state.typeLists);
+        TableNode* node = parseDatabaseLine(line, settings.typeLists);
         node->info.family = family;
         list.pushBack(node);
         firstBySearchName.add(node);
@@ -193,12 +195,12 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
     content.clear();
     content.shrink_to_fit();
 
-    if (state.adminMode && state.editModeOn) return;
+    if (settings.databaseOnly()) return;
     std::string userContent;
-    const std::string userPath = state.path(userFile);
+    const std::string userPath = settings.path(userFile);
     if (!readFileBytes(userPath, userContent)) {
         if (errno != ENOENT)
-            state.unreadableDataFiles.push_back(
+            lists.unreadableDataFiles.push_back(
                 formatText(tr(msg::RSuserDatabaseUnreadable), {fileOpenError(userPath).what()}));
         return;
     }
@@ -206,7 +208,7 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
         firstBySearchName.size() +
         static_cast<std::size_t>(std::count(userContent.begin(), userContent.end(), '\n')) + 1);
     forEachLine(userContent, [&](std::string_view line) {
-        TableNode* user = parseDatabaseLine(line, state.typeLists);
+        TableNode* user = parseDatabaseLine(line, settings.typeLists);
         user->info.family = family;
         TableNode* found = firstBySearchName.find(user->info.searchname);
         if (!found) {
@@ -234,11 +236,11 @@ void loadFamily(AppState& state, const char* databaseFile, const char* userFile,
 
 }  // namespace
 
-void loadDatabases(AppState& state) {
-    freeLists(state);
-    state.unreadableDataFiles.clear();
-    loadFamily(state, kVpDatabaseFile, kVpUserFile, state.vpDatabase, Family::VisualPinball);
-    loadFamily(state, kFpDatabaseFile, kFpUserFile, state.fpDatabase, Family::FuturePinball);
+void loadDatabases(TableLists& lists, const CollectionSettings& settings) {
+    freeLists(lists, settings);
+    lists.unreadableDataFiles.clear();
+    loadFamily(lists, settings, kVpDatabaseFile, kVpUserFile, Family::VisualPinball);
+    loadFamily(lists, settings, kFpDatabaseFile, kFpUserFile, Family::FuturePinball);
 }
 
 }  // namespace tc

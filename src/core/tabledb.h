@@ -11,7 +11,8 @@
 
 namespace tc {
 
-struct AppState;
+struct CollectionSettings;
+struct TableLists;
 
 // One table version's information. Texts are stored bytes (see text.h).
 struct TableRecord {
@@ -95,13 +96,13 @@ public:
 TableNode* parseDatabaseLine(std::string_view line, TypeListSink* types);
 
 // Frees both database lists and, unless an administrator edit mode is on, both found lists.
-void freeLists(AppState& state);
+void freeLists(TableLists& lists, const CollectionSettings& settings);
 
 // Loads "Tablecrate.dat" and "Tablecrate.FPdat" with the user files merged in. Throws
 // FileError naming a database file that is missing or unreadable (entries read until
 // then stay in the lists). A user file that exists but cannot be read is left out and
-// noted in state.unreadableDataFiles.
-void loadDatabases(AppState& state);
+// noted in lists.unreadableDataFiles.
+void loadDatabases(TableLists& lists, const CollectionSettings& settings);
 
 // The database file names in the program directory.
 inline constexpr const char* kVpDatabaseFile = "Tablecrate.dat";

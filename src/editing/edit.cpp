@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "application/appstate.h"
 #include "core/atomicfile.h"
+#include "core/collectionsettings.h"
 #include "core/errors.h"
 #include "core/fields.h"
 #include "core/fileops.h"
@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "editing/savebatch.h"
 #include "matching/crc.h"
+#include "matching/matchcaches.h"
 #include "matching/matches.h"
 #include "matching/walk.h"
 
@@ -28,12 +29,6 @@ bool isMarker(const std::string& value) { return value == "?" || value == "-"; }
 std::string unlessMarker(const std::string& value) { return isMarker(value) ? std::string() : value; }
 
 std::string unlessUnknown(const std::string& value) { return value == "?" ? std::string() : value; }
-
-TMatches& cacheOf(AppState& state, Family family) {
-    auto& cache = family == Family::FuturePinball ? state.fpMatches : state.vpMatches;
-    if (!cache) cache = std::make_unique<TMatches>(state.programDir, family);
-    return *cache;
-}
 
 }  // namespace
 
@@ -256,8 +251,8 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFields& typed,
-                            SaveBatch* batch) {
+std::string saveEditedEntry(MatchCaches& caches, const CollectionSettings& settings, const EditState& edit,
+                            const EditFields& typed, SaveBatch* batch) {
     if (!edit.editedEntry) return {};
     TableRecord& entry = edit.editedEntry->info;
     EditFields fields = typed;
@@ -271,9 +266,9 @@ std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFi
     if (batch)
         batch->putUserLine(edit.family, key, line);
     else
-        writeUserLine(state.programDir, key, line, edit.family, true);
+        writeUserLine(settings.programDir, key, line, edit.family, true);
 
-    if (!fields.tabletype.empty() && state.typeLists) state.typeLists->addTableType(fields.tabletype);
+    if (!fields.tabletype.empty() && settings.typeLists) settings.typeLists->addTableType(fields.tabletype);
 
     entry.latest = edit.latest;
     entry.name = fields.name;
@@ -288,31 +283,32 @@ std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFi
             return batch ? batch->findRulesFile(entry, directory) : findRulesFile(entry, directory);
         };
         if (!find(directoryOf(entry.filepath)))
-            find(state.programDir + (edit.isFuturePinball() ? "FPRules/" : "Rules/"));
+            find(settings.programDir + (edit.isFuturePinball() ? "FPRules/" : "Rules/"));
     }
     entry.pictures = {fields.screenshot, fields.flyer1, fields.flyer2, fields.flyer3};
 
     std::string directory = directoryOf(entry.filepath);
     std::string fileName = fileNameOf(entry.filepath);
-    TMatches& cache = cacheOf(state, edit.family);
+    TMatches& cache = caches.opened(edit.family, settings.programDir);
     cache.removeMatch(directory, fileName, entry.searchname);
     cache.recordMatch(directory, fileName, key, fileDateTimeText(entry.filepath), fields.version,
                       fields.name);
     return key;
 }
 
-void deleteUserEntry(AppState& state, const EditState& edit) {
+void deleteUserEntry(MatchCaches& caches, const std::string& programDir, const EditState& edit) {
     if (!edit.editedEntry) return;
     const TableRecord& entry = edit.editedEntry->info;
     const Family family = edit.family;
     std::string key = userLineKey(entry);
-    writeUserLine(state.programDir, key, std::string(), family, false);
-    cacheOf(state, family).removeMatch(directoryOf(entry.filepath), fileNameOf(entry.filepath), key);
+    writeUserLine(programDir, key, std::string(), family, false);
+    caches.opened(family, programDir)
+        .removeMatch(directoryOf(entry.filepath), fileNameOf(entry.filepath), key);
     // Written now and read again, as the next pass expects it.
-    auto& cache = family == Family::FuturePinball ? state.fpMatches : state.vpMatches;
+    std::unique_ptr<TMatches>& cache = caches.of(family);
     cache->write();
     cache.reset();
-    cache = std::make_unique<TMatches>(state.programDir, family);
+    cache = std::make_unique<TMatches>(programDir, family);
 }
 
 }  // namespace tc

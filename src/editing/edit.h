@@ -16,7 +16,8 @@
 
 namespace tc {
 
-struct AppState;
+struct CollectionSettings;
+struct MatchCaches;
 class SaveBatch;
 
 // The texts of the edit dialog (stored bytes).
@@ -113,17 +114,17 @@ bool findRulesFile(TableRecord& entry, const std::string& directory);
 std::string directoryOf(const std::string& path);
 
 // The save of the dialog for a table name that is not empty: the user line written, the
-// type added to the shown types (state.typeLists) when neither list holds it, the entry
-// updated, its rules file looked up, and the match cache told the new key. Returns the key.
+// type added to the shown types (settings.typeLists) when neither list holds it, the entry
+// updated, its rules file looked up, and the family's match cache told the new key. Returns the key.
 // Throws FileError (CRC of the table file, user file) before anything is changed.
 // With a batch (a matching pass), the user line and the rules file lookups go through it
 // and the user file is written when the batch is.
-std::string saveEditedEntry(AppState& state, const EditState& edit, const EditFields& fields,
-                            SaveBatch* batch = nullptr);
+std::string saveEditedEntry(MatchCaches& caches, const CollectionSettings& settings, const EditState& edit,
+                            const EditFields& fields, SaveBatch* batch = nullptr);
 
 // The delete of the dialog (an empty table name, confirmed): the user line with the
 // entry's key removed, the match removed from the family's cache and the cache written and
 // read again. The caller then reloads the databases and matches again.
-void deleteUserEntry(AppState& state, const EditState& edit);
+void deleteUserEntry(MatchCaches& caches, const std::string& programDir, const EditState& edit);
 
 }  // namespace tc

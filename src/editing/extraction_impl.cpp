@@ -1,8 +1,8 @@
 #include "editing/extraction_impl.h"
 
-#include "application/appstate.h"
 #include "editing/savebatch.h"
 #include "editing/takeover.h"
+#include "matching/matchsettings.h"
 #include "tablefiles/tableinfo.h"
 
 namespace tc {
@@ -11,34 +11,35 @@ TableFileExtractor::TableFileExtractor(const ImageConverter* converter) : conver
 
 TableFileExtractor::~TableFileExtractor() = default;
 
-ExtractionResult TableFileExtractor::extractWith(AppState& state, TableNode* entry, int code,
-                                                 SaveBatch* batch) {
+ExtractionResult TableFileExtractor::extractWith(MatchCaches& caches, const MatchSettings& settings,
+                                                 TableNode* entry, int code, SaveBatch* batch) {
     if (!entry || code < 1 || code > 3) return {};
     TableInformation info;
-    if (readTableInformation(entry->info, true, state.config.suppressExtraction, info) !=
-            TableInfoStatus::Read ||
+    if (readTableInformation(entry->info, true, settings.suppressExtraction, info) != TableInfoStatus::Read ||
         info.tableName.empty())
         return ExtractionResult{false, true};
     int mode = code == 1 ? takeOverRulesAndScreenshot : takeOverEverything;
-    takeOver(state, entry, info, mode, converter_ ? *converter_ : imageConverter(), batch);
+    takeOver(caches, settings.collection, entry, info, mode, converter_ ? *converter_ : imageConverter(),
+             batch);
     return {};
 }
 
-bool TableFileExtractor::extract(AppState& state, TableNode* entry, int code) {
-    return extractWith(state, entry, code, nullptr).listsChanged;
+bool TableFileExtractor::extract(MatchCaches& caches, const MatchSettings& settings, TableNode* entry,
+                                 int code) {
+    return extractWith(caches, settings, entry, code, nullptr).listsChanged;
 }
 
-ExtractionResult TableFileExtractor::extractInPass(AppState& state, TableNode* entry, int code,
-                                                   const TableFileFacts& facts) {
+ExtractionResult TableFileExtractor::extractInPass(MatchCaches& caches, const MatchSettings& settings,
+                                                   TableNode* entry, int code, const TableFileFacts& facts) {
     if (batch_ && entry) batch_->atTableFile(entry->info.filepath, facts.crcText, facts.directoryListing);
-    return extractWith(state, entry, code, batch_.get());
+    return extractWith(caches, settings, entry, code, batch_.get());
 }
 
-void TableFileExtractor::startPass(AppState& state) {
-    batch_ = std::make_unique<SaveBatch>(state.programDir);
+void TableFileExtractor::startPass(const MatchSettings& settings) {
+    batch_ = std::make_unique<SaveBatch>(settings.collection.programDir);
 }
 
-std::vector<std::string> TableFileExtractor::finishPass(AppState&) {
+std::vector<std::string> TableFileExtractor::finishPass(const MatchSettings&) {
     if (!batch_) return {};
     std::unique_ptr<SaveBatch> batch = std::move(batch_);
     return batch->write();

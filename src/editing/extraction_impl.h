@@ -22,16 +22,17 @@ public:
 
     // Never changes the database lists (the user line reaches them with the next load), so
     // always false. Failures of the read or the take-over are thrown to the pass.
-    bool extract(AppState& state, TableNode* entry, int code) override;
+    bool extract(MatchCaches& caches, const MatchSettings& settings, TableNode* entry, int code) override;
     // Within a pass the take-overs' files and user lines are kept until finishPass, which
     // writes each file once.
-    ExtractionResult extractInPass(AppState& state, TableNode* entry, int code,
-                                   const TableFileFacts& facts) override;
-    void startPass(AppState& state) override;
-    std::vector<std::string> finishPass(AppState& state) override;
+    ExtractionResult extractInPass(MatchCaches& caches, const MatchSettings& settings, TableNode* entry,
+                                   int code, const TableFileFacts& facts) override;
+    void startPass(const MatchSettings& settings) override;
+    std::vector<std::string> finishPass(const MatchSettings& settings) override;
 
 private:
-    ExtractionResult extractWith(AppState& state, TableNode* entry, int code, SaveBatch* batch);
+    ExtractionResult extractWith(MatchCaches& caches, const MatchSettings& settings, TableNode* entry,
+                                 int code, SaveBatch* batch);
 
     const ImageConverter* converter_;
     std::unique_ptr<SaveBatch> batch_;

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "application/appstate.h"
+#include "configuration/configuration.h"
 #include "core/atomicfile.h"
 #include "core/fileops.h"
 #include "core/language.h"
@@ -103,21 +103,22 @@ PickerDialog pickerDialog(MediaPickers& pickers, MediaKind kind, int flyerNumber
     return dialog;
 }
 
-bool isAcceptedDirectory(const AppState& state, MediaKind kind, Family family, const std::string& tablePath,
-                         const std::string& directory) {
+bool isAcceptedDirectory(const std::string& programDir, const Configuration& config, MediaKind kind,
+                         Family family, const std::string& tablePath, const std::string& directory) {
     std::string chosen = comparable(directory);
     if (chosen.empty()) return false;
-    if (chosen == comparable(mediaDirectory(state.programDir, kind, family))) return true;
+    if (chosen == comparable(mediaDirectory(programDir, kind, family))) return true;
     std::string tableDir = directoryOf(tablePath);
     if (!tableDir.empty() && chosen == comparable(tableDir)) return true;
-    const std::string& extra = kind == MediaKind::Flyer   ? state.config.flyersDir
-                               : kind == MediaKind::Rules ? state.config.rulesDir
+    const std::string& extra = kind == MediaKind::Flyer   ? config.flyersDir
+                               : kind == MediaKind::Rules ? config.rulesDir
                                                           : std::string();
     return !extra.empty() && chosen == comparable(extra);
 }
 
-bool pickMediaFile(const AppState& state, MediaPickers& pickers, MediaKind kind, int flyerNumber,
-                   const TableRecord& entry, Family family, std::string& field) {
+bool pickMediaFile(const std::string& programDir, const Configuration& config, MediaPickers& pickers,
+                   MediaKind kind, int flyerNumber, const TableRecord& entry, Family family,
+                   std::string& field) {
     PickerDialog dialog = pickerDialog(pickers, kind, flyerNumber, entry);
     std::optional<std::string> chosen =
         prompts().openFile(dialog.title, dialog.filter, dialog.startDirectory, dialog.filterShownFirst);
@@ -125,7 +126,7 @@ bool pickMediaFile(const AppState& state, MediaPickers& pickers, MediaKind kind,
 
     std::string directory = directoryOf(*chosen);
     std::string name = fileNameOf(*chosen);
-    if (isAcceptedDirectory(state, kind, family, entry.filepath, directory)) {
+    if (isAcceptedDirectory(programDir, config, kind, family, entry.filepath, directory)) {
         pickers.directoryFor(kind) = directory;
         field = name;
         return true;
@@ -136,7 +137,7 @@ bool pickMediaFile(const AppState& state, MediaPickers& pickers, MediaKind kind,
     }
     pickers.directoryFor(kind) = directory;
     field = name;
-    std::string copy = mediaDirectory(state.programDir, kind, family) + name;
+    std::string copy = mediaDirectory(programDir, kind, family) + name;
     if (!fileExists(copy)) {
         copyFile(*chosen, copy);
         return true;

@@ -13,7 +13,7 @@
 
 namespace tc {
 
-struct AppState;
+struct Configuration;
 
 enum class MediaKind { Screenshot, Flyer, Rules };
 
@@ -48,16 +48,17 @@ PickerDialog pickerDialog(MediaPickers& pickers, MediaKind kind, int flyerNumber
 // Whether files in directory are found without a copy: the kind's media directory of the
 // family, the table file's directory, or the configured additional flyers (flyers) or
 // rules (rules) directory; compared without regard to the case of a to z.
-bool isAcceptedDirectory(const AppState& state, MediaKind kind, Family family, const std::string& tablePath,
-                         const std::string& directory);
+bool isAcceptedDirectory(const std::string& programDir, const Configuration& config, MediaKind kind,
+                         Family family, const std::string& tablePath, const std::string& directory);
 
 // One picker: shows the file dialog (prompts().openFile) and, for a file outside the
 // accepted directories, asks whether to copy it into the media directory (and whether to
 // overwrite a file there). field is the target field: the chosen file's name, or empty
 // when the copy was refused. False when the dialog was cancelled (nothing changes).
 // Throws FileError when the copy cannot be made; field then already holds the name.
-bool pickMediaFile(const AppState& state, MediaPickers& pickers, MediaKind kind, int flyerNumber,
-                   const TableRecord& entry, Family family, std::string& field);
+bool pickMediaFile(const std::string& programDir, const Configuration& config, MediaPickers& pickers,
+                   MediaKind kind, int flyerNumber, const TableRecord& entry, Family family,
+                   std::string& field);
 
 // The clipboard as the screenshot command sees it.
 class PictureSource {

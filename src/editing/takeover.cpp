@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "application/appstate.h"
 #include "core/atomicfile.h"
+#include "core/collectionsettings.h"
 #include "core/text.h"
 #include "editing/edit.h"
 #include "editing/savebatch.h"
@@ -167,13 +167,15 @@ TakeOverStatus takeOverInformation(const std::string& programDir, const TableInf
     return TakeOverStatus::Done;
 }
 
-TakeOverStatus takeOver(AppState& state, TableNode* entry, const TableInformation& info, int mode,
-                        const ImageConverter& converter, SaveBatch* batch) {
+TakeOverStatus takeOver(MatchCaches& caches, const CollectionSettings& settings, TableNode* entry,
+                        const TableInformation& info, int mode, const ImageConverter& converter,
+                        SaveBatch* batch) {
     if (!entry) return TakeOverStatus::NoTableName;
-    TakeOverStatus status = takeOverInformation(state.programDir, info, mode, entry->info, converter, batch);
+    TakeOverStatus status =
+        takeOverInformation(settings.programDir, info, mode, entry->info, converter, batch);
     if (status != TakeOverStatus::Done) return status;
     EditState edit{entry, entry->info.latest, entry->info.family};
-    saveEditedEntry(state, edit, editFieldsFrom(entry->info), batch);
+    saveEditedEntry(caches, settings, edit, editFieldsFrom(entry->info), batch);
     return status;
 }
 

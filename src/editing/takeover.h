@@ -15,7 +15,8 @@
 
 namespace tc {
 
-struct AppState;
+struct CollectionSettings;
+struct MatchCaches;
 class SaveBatch;
 
 enum TakeOverMode : int {
@@ -55,7 +56,8 @@ TakeOverStatus takeOverInformation(const std::string& programDir, const TableInf
 
 // The whole take-over without a window: takeOverInformation, then the entry saved as the
 // edit dialog saves it (user line, type lists, rules file, match cache).
-TakeOverStatus takeOver(AppState& state, TableNode* entry, const TableInformation& info, int mode,
+TakeOverStatus takeOver(MatchCaches& caches, const CollectionSettings& settings, TableNode* entry,
+                        const TableInformation& info, int mode,
                         const ImageConverter& converter = imageConverter(), SaveBatch* batch = nullptr);
 
 // The address "Go To Site" opens for the web site text of a table file: an http or https

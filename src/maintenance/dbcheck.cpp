@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/fields.h"
 #include "core/fileops.h"
 #include "core/language.h"
 #include "core/messages.h"
+#include "core/tablelists.h"
 #include "core/text.h"
 #include "matching/progress.h"
 #include "platform/prompts.h"
@@ -139,11 +139,13 @@ std::string checkDatabaseLines(const std::vector<std::string>& lines, Family fam
     return out;
 }
 
-CheckResult checkDatabaseFile(const AppState& state, Family family, ProgressSink& progress) {
-    const std::string path = state.path(family == Family::FuturePinball ? kFpDatabaseFile : kVpDatabaseFile);
+CheckResult checkDatabaseFile(const TableLists& lists, const std::string& programDir, Family family,
+                              ProgressSink& progress) {
+    const std::string path =
+        programDir + (family == Family::FuturePinball ? kFpDatabaseFile : kVpDatabaseFile);
     if (!fileExists(path)) return {"Error: File " + path + " not found!", true};
     BusyCursor busy;
-    const TableList& list = family == Family::FuturePinball ? state.fpDatabase : state.vpDatabase;
+    const TableList& list = lists.database(family);
     progress.startProgress(static_cast<int>(list.size()), tr(msg::RScheckingTablecrateDat));
     struct CloseProgress {
         ProgressSink& progress;

@@ -11,8 +11,8 @@
 
 namespace tc {
 
-struct AppState;
 class ProgressSink;
+struct TableLists;
 
 struct CheckResult {
     std::string text;       // the report; "No problems found." when nothing was found
@@ -26,8 +26,10 @@ std::string checkDatabaseLines(const std::vector<std::string>& lines, Family fam
                                const std::function<void()>& step = {});
 
 // Checks programDir + "Tablecrate.dat" (or "Tablecrate.FPdat"). Progress runs over as many
-// steps as the in-memory list has entries. Throws FileError when the file cannot be read.
-CheckResult checkDatabaseFile(const AppState& state, Family family, ProgressSink& progress);
+// steps as the family's database list has entries. Throws FileError when the file cannot
+// be read.
+CheckResult checkDatabaseFile(const TableLists& lists, const std::string& programDir, Family family,
+                              ProgressSink& progress);
 
 // The title of the check's report.
 inline constexpr const char* kCheckResultsTitle = "Check Results";

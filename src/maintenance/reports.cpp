@@ -7,10 +7,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "application/appstate.h"
+#include "configuration/configuration.h"
 #include "core/fileops.h"
 #include "core/language.h"
 #include "core/messages.h"
+#include "core/tablelists.h"
 
 namespace tc {
 
@@ -94,7 +95,8 @@ std::string databaseFileDate(const std::string& path) {
     return QLocale::system().toString(info.lastModified().date(), QLocale::ShortFormat).toStdString();
 }
 
-ReportText missingFilesReport(const AppState& state) {
+ReportText missingFilesReport(const TableLists& lists, const std::string& programDir,
+                              const Configuration& config) {
     const std::string notFound = tr(msg::RSnotfound1);
     const std::string screenshotWord = tr(msg::RSscreenshot2);
     const std::string flyerWord = tr(msg::RSflyer2);
@@ -106,16 +108,15 @@ ReportText missingFilesReport(const AppState& state) {
             const std::string tableDir = directoryOf(table.filepath);
             const std::string prefix = mediaPrefix(table);
             const std::string& screenshot = table.pictures[0];
-            if (!screenshot.empty() && !fileExists(state.programDir + prefix + "Screenshots/" + screenshot) &&
+            if (!screenshot.empty() && !fileExists(programDir + prefix + "Screenshots/" + screenshot) &&
                 !fileExists(tableDir + screenshot))
                 appendMissingLine(lines, screenshotWord, screenshot, notFound, table.name);
             for (std::size_t i = 1; i < table.pictures.size(); ++i) {
                 const std::string& flyer = table.pictures[i];
                 if (flyer.empty() || fileExists(tableDir + flyer) ||
-                    fileExists(state.programDir + prefix + "Flyers/" + flyer))
+                    fileExists(programDir + prefix + "Flyers/" + flyer))
                     continue;
-                if (!state.config.flyersDir.empty() &&
-                    fileExists(withTrailingSlash(state.config.flyersDir) + flyer))
+                if (!config.flyersDir.empty() && fileExists(withTrailingSlash(config.flyersDir) + flyer))
                     continue;
                 appendMissingLine(lines, flyerWord, flyer, notFound, table.name);
             }
@@ -123,28 +124,28 @@ ReportText missingFilesReport(const AppState& state) {
                 appendMissingLine(lines, rulesWord, table.rulesfile, notFound, table.name);
         }
     };
-    walk(state.vpTables);
-    walk(state.fpTables);
+    walk(lists.vpTables);
+    walk(lists.fpTables);
     if (lines.empty()) lines = tr(msg::RSnoMissingFiles);
     return {tr(msg::RSmissingFiles), tr(msg::RSmissingP1) + tr(msg::RSmissingP2) + "\r\n\r\n" + lines};
 }
 
-ReportText newerVersionsReport(const AppState& state) {
+ReportText newerVersionsReport(const TableLists& lists, const std::string& programDir) {
     std::string messages;
-    appendNewerVersions(state.vpTables, state.vpDatabase, messages);
-    appendNewerVersions(state.fpTables, state.fpDatabase, messages);
+    appendNewerVersions(lists.vpTables, lists.vpDatabase, messages);
+    appendNewerVersions(lists.fpTables, lists.fpDatabase, messages);
     std::string text;
     if (messages.empty())
         text = tr(msg::RSnoNewerVersions);
     else
         text = formatText(tr(msg::RSnewerVersionsInfo),
-                          {databaseFileDate(state.path(kVpDatabaseFile)),
-                           databaseFileDate(state.path(kFpDatabaseFile)), messages});
+                          {databaseFileDate(programDir + kVpDatabaseFile),
+                           databaseFileDate(programDir + kFpDatabaseFile), messages});
     return {tr(msg::RSnewerVersions2), text};
 }
 
-ReportText missingScreenshotsReport(const AppState& state, Family family) {
-    const TableList& database = family == Family::FuturePinball ? state.fpDatabase : state.vpDatabase;
+ReportText missingScreenshotsReport(const TableLists& lists, const std::string& programDir, Family family) {
+    const TableList& database = lists.database(family);
     const std::string notFoundFormat = tr(msg::RSscreenshotNotFound);
     const std::string noEntryFormat = tr(msg::RSnoScreenshotEntry);
     std::string list;
@@ -152,7 +153,7 @@ ReportText missingScreenshotsReport(const AppState& state, Family family) {
         if (entry.useronly) continue;
         const std::string& screenshot = entry.pictures[0];
         if (!screenshot.empty() && screenshot != "?" && screenshot != "-") {
-            if (!fileExists(state.programDir + mediaPrefix(entry) + "Screenshots/" + screenshot))
+            if (!fileExists(programDir + mediaPrefix(entry) + "Screenshots/" + screenshot))
                 list += formatText(notFoundFormat, {screenshot, entry.name});
         } else {
             list += formatText(noEntryFormat, {entry.name, entry.version});

@@ -9,8 +9,9 @@
 
 namespace tc {
 
-struct AppState;
+struct Configuration;
 class TableList;
+struct TableLists;
 
 struct ReportText {
     std::string title;
@@ -18,16 +19,18 @@ struct ReportText {
 };
 
 // Screenshots, flyers and rules files named by the found tables that exist nowhere the
-// program looks for them.
-ReportText missingFilesReport(const AppState& state);
+// program looks for them (the program directory's media directories, the table's own
+// directory, the configured flyers directory).
+ReportText missingFilesReport(const TableLists& lists, const std::string& programDir,
+                              const Configuration& config);
 
 // Found tables (identified by checksum) for which the database knows a latest version the
-// user does not own.
-ReportText newerVersionsReport(const AppState& state);
+// user does not own; the database files' dates from programDir.
+ReportText newerVersionsReport(const TableLists& lists, const std::string& programDir);
 
 // Database entries whose screenshot is missing from the program's screenshot directory
 // (Visual Pinball: vpDatabase, Future Pinball: fpDatabase).
-ReportText missingScreenshotsReport(const AppState& state, Family family);
+ReportText missingScreenshotsReport(const TableLists& lists, const std::string& programDir, Family family);
 
 // A database file's date for the newer-versions report: the day in the system's short
 // date format, "-" when the file does not exist.

@@ -4,13 +4,14 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "application/appstate.h"
 #include "core/atomicfile.h"
+#include "core/collectionsettings.h"
 #include "core/errors.h"
 #include "core/fields.h"
 #include "core/fileops.h"
 #include "core/language.h"
 #include "core/messages.h"
+#include "core/tablelists.h"
 #include "core/text.h"
 #include "matching/crc.h"
 #include "matching/progress.h"
@@ -82,7 +83,7 @@ int writeCrcList(const std::string& directory, const TableList* knownEntries, Pr
     return written;
 }
 
-std::string statisticsText(const AppState& state) {
+std::string statisticsText(const TableLists& lists) {
     std::string text;
     auto describe = [&](const TableList& database, const char* fileName) {
         std::unordered_set<std::string> tables;
@@ -94,16 +95,18 @@ std::string statisticsText(const AppState& state) {
         text += std::string(fileName) + " contains information about " + std::to_string(tables.size()) +
                 " unique tables and " + std::to_string(checksumEntries) + " versions.\r\n";
     };
-    describe(state.vpDatabase, kVpDatabaseFile);
-    describe(state.fpDatabase, kFpDatabaseFile);
+    describe(lists.vpDatabase, kVpDatabaseFile);
+    describe(lists.fpDatabase, kFpDatabaseFile);
     return text;
 }
 
-std::string replaceUnneededQuestionMarks(AppState& state, Family family, ProgressSink& progress) {
-    const std::string path = state.path(family == Family::FuturePinball ? kFpDatabaseFile : kVpDatabaseFile);
+std::string replaceUnneededQuestionMarks(TableLists& lists, const CollectionSettings& settings, Family family,
+                                         ProgressSink& progress) {
+    const std::string path =
+        settings.path(family == Family::FuturePinball ? kFpDatabaseFile : kVpDatabaseFile);
     if (!fileExists(path)) return "Error: File " + path + " not found!";
     BusyCursor busy;
-    const TableList& database = family == Family::FuturePinball ? state.fpDatabase : state.vpDatabase;
+    const TableList& database = lists.database(family);
     progress.startProgress(static_cast<int>(database.size()), tr(msg::RScheckingTablecrateDat));
     CloseProgressAtEnd closeAtEnd{progress};
 
@@ -112,8 +115,7 @@ std::string replaceUnneededQuestionMarks(AppState& state, Family family, Progres
     writeFileAtomic(path + ".bak", original);
 
     std::unordered_map<std::string_view, const TableRecord*> foundBySearchname;
-    for (const TableRecord& table : family == Family::FuturePinball ? state.fpTables : state.vpTables)
-        foundBySearchname.emplace(table.searchname, &table);
+    for (const TableRecord& table : lists.found(family)) foundBySearchname.emplace(table.searchname, &table);
 
     std::string content;
     content.reserve(original.size() + original.size() / 8);
@@ -121,7 +123,7 @@ std::string replaceUnneededQuestionMarks(AppState& state, Family family, Progres
     forEachLine(original, [&](std::string_view lineView) {
         progress.stepProgress();
         std::string line(lineView);
-        std::unique_ptr<TableNode> parsed(parseDatabaseLine(line, state.typeLists));
+        std::unique_ptr<TableNode> parsed(parseDatabaseLine(line, settings.typeLists));
         auto found = foundBySearchname.find(parsed->info.searchname);
         if (found != foundBySearchname.end()) {
             std::string filled = filledLine(line, parsed->info, *found->second);
@@ -134,7 +136,7 @@ std::string replaceUnneededQuestionMarks(AppState& state, Family family, Progres
         content += "\r\n";
     });
     writeFileAtomic(path, content);
-    loadDatabases(state);
+    loadDatabases(lists, settings);
     if (changes.empty()) return "Nothing found.";
     return changes + "\r\n\r\nNOW RESTART TABLECRATE WITHOUT CHANGING THE DAT!";
 }

@@ -8,9 +8,10 @@
 
 namespace tc {
 
-struct AppState;
+struct CollectionSettings;
 class ProgressSink;
 class TableList;
+struct TableLists;
 
 // The checksum list file written into a directory.
 inline constexpr const char* kCrcListFile = "CRC32s.txt";
@@ -24,15 +25,16 @@ int writeCrcList(const std::string& directory, const TableList* knownEntries, Pr
 
 // One line per database: unique tables (name and type, without regard to case) and
 // checksum entries.
-std::string statisticsText(const AppState& state);
+std::string statisticsText(const TableLists& lists);
 inline constexpr const char* kStatisticsTitle = "Statistics";
 
 // Fills "?" and empty fields of the database lines whose search name a found table has,
-// from that table, keeping a copy of the file as ".bak", and reloads the databases.
+// from that table, keeping a copy of the file as ".bak", and loads the databases again.
 // Returns the report ("Nothing found." when no line changed; the file-not-found text when
 // the database file is missing). Throws FileError when a file cannot be read or written;
 // the database file then stays as it was.
-std::string replaceUnneededQuestionMarks(AppState& state, Family family, ProgressSink& progress);
+std::string replaceUnneededQuestionMarks(TableLists& lists, const CollectionSettings& settings, Family family,
+                                         ProgressSink& progress);
 inline constexpr const char* kReplaceResultsTitle = "Results";
 // Asked before the replacement runs.
 inline constexpr const char* kReplaceQuestion =

@@ -10,8 +10,9 @@
 
 namespace tc {
 
-struct AppState;
 struct DirectoryListing;
+struct MatchCaches;
+struct MatchSettings;
 
 // What the pass already knows of the table file it hands to the extraction.
 struct TableFileFacts {
@@ -27,12 +28,14 @@ struct ExtractionResult {
 class TableInfoExtractor {
 public:
     virtual ~TableInfoExtractor() = default;
-    // entry: the found-list entry of the file (entry->info.filepath names it); code: how
-    // the file was identified (1 CRC, 2 search name, 3 not identified). Returns true when
+    // caches: the collection's match caches; settings: the pass's. entry: the found-list
+    // entry of the file (entry->info.filepath names it); code: how the file was identified
+    // (1 CRC, 2 search name, 3 not identified). Returns true when
     // it changed the database lists (a new or changed user entry), so the pass refreshes
     // its indexes. Anything thrown is ignored by the pass, which goes on with the next file.
-    virtual bool extract(AppState& state, TableNode* entry, int code) {
-        (void)state;
+    virtual bool extract(MatchCaches& caches, const MatchSettings& settings, TableNode* entry, int code) {
+        (void)caches;
+        (void)settings;
         (void)entry;
         (void)code;
         return false;
@@ -40,17 +43,17 @@ public:
 
     // The matching pass's form of extract(), with what the pass knows of the file. The
     // default calls extract() and knows nothing of what the file held.
-    virtual ExtractionResult extractInPass(AppState& state, TableNode* entry, int code,
-                                           const TableFileFacts& facts) {
+    virtual ExtractionResult extractInPass(MatchCaches& caches, const MatchSettings& settings,
+                                           TableNode* entry, int code, const TableFileFacts& facts) {
         (void)facts;
-        return ExtractionResult{extract(state, entry, code), false};
+        return ExtractionResult{extract(caches, settings, entry, code), false};
     }
 
     // The start and the end of a pass. An extractor that keeps what it writes until the
     // end writes it in finishPass and returns the files it could not write.
-    virtual void startPass(AppState& state) { (void)state; }
-    virtual std::vector<std::string> finishPass(AppState& state) {
-        (void)state;
+    virtual void startPass(const MatchSettings& settings) { (void)settings; }
+    virtual std::vector<std::string> finishPass(const MatchSettings& settings) {
+        (void)settings;
         return {};
     }
 };

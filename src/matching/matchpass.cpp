@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <unordered_set>
 
-#include "application/appstate.h"
 #include "core/errors.h"
 #include "core/fields.h"
 #include "core/fileops.h"
@@ -26,20 +25,6 @@ namespace tc {
 namespace {
 
 TableInfoExtractor* installedExtractor = nullptr;
-
-TableList& foundList(AppState& state, Family family) {
-    return family == Family::FuturePinball ? state.fpTables : state.vpTables;
-}
-
-TableList& databaseList(AppState& state, Family family) {
-    return family == Family::FuturePinball ? state.fpDatabase : state.vpDatabase;
-}
-
-TMatches& cacheOf(AppState& state, Family family) {
-    auto& cache = family == Family::FuturePinball ? state.fpMatches : state.vpMatches;
-    if (!cache) cache = std::make_unique<TMatches>(state.programDir, family);
-    return *cache;
-}
 
 bool isMarker(const std::string& text) { return text == "?" || text == "-"; }
 
@@ -108,18 +93,18 @@ std::vector<std::string> selectDirectories(const std::vector<std::string>& direc
     return taken;
 }
 
-TableNode* addFoundTable(AppState& state, const TableRecord& entry, const std::string& filePath,
+TableNode* addFoundTable(TableLists& lists, const TableRecord& entry, const std::string& filePath,
                          const std::string& fileDate, Family family) {
     auto* node = new TableNode;
     node->info = entry;
     node->info.filepath = filePath;
     node->info.filedate = fileDate;
-    foundList(state, family).pushBack(node);
+    lists.found(family).pushBack(node);
     return node;
 }
 
-void assignRules(AppState& state, const std::string& rulesPath, Family family) {
-    assignRulesTo(foundList(state, family), rulesPath);
+void assignRules(TableLists& lists, const std::string& rulesPath, Family family) {
+    assignRulesTo(lists.found(family), rulesPath);
 }
 
 // Per family: the indexes over the database list and the first found entry per path.
@@ -131,8 +116,11 @@ struct MatchPass::FamilyData {
     bool byNameStale = true;
 };
 
-MatchPass::MatchPass(AppState& state, ProgressSink& progress, TableInfoExtractor* extractor)
-    : state_(state),
+MatchPass::MatchPass(TableLists& lists, MatchCaches& caches, const MatchSettings& settings,
+                     ProgressSink& progress, TableInfoExtractor* extractor)
+    : lists_(lists),
+      caches_(caches),
+      settings_(settings),
       progress_(progress),
       extractor_(extractor ? *extractor : tableInfoExtractor()),
       vp_(std::make_unique<FamilyData>()),
@@ -143,7 +131,7 @@ MatchPass::~MatchPass() { closeLog(); }
 MatchPass::FamilyData& MatchPass::data(Family family) {
     FamilyData& d = family == Family::FuturePinball ? *fp_ : *vp_;
     if (d.stale) {
-        const TableList& database = databaseList(state_, family);
+        const TableList& database = lists_.database(family);
         d.bySearchname.build(database);
         d.stale = false;
         d.byNameStale = true;
@@ -153,7 +141,7 @@ MatchPass::FamilyData& MatchPass::data(Family family) {
 }
 
 void MatchPass::openLog() {
-    std::string path = state_.path(kMatchLogFile);
+    std::string path = settings_.collection.path(kMatchLogFile);
     logFd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
     if (logFd_ < 0) throw fileCreateError(path);
 }
@@ -167,7 +155,7 @@ void MatchPass::writeLog(const std::string& line) {
         ssize_t written = ::write(logFd_, data, left);
         if (written < 0) {
             if (errno == EINTR) continue;
-            throw fileCreateError(state_.path(kMatchLogFile));
+            throw fileCreateError(settings_.collection.path(kMatchLogFile));
         }
         data += written;
         left -= static_cast<std::size_t>(written);
@@ -186,17 +174,17 @@ void MatchPass::closeLog() {
 
 TableNode* MatchPass::addFoundTable(const TableRecord& entry, const std::string& filePath,
                                     const std::string& fileDate, Family family) {
-    return tc::addFoundTable(state_, entry, filePath, fileDate, family);
+    return tc::addFoundTable(lists_, entry, filePath, fileDate, family);
 }
 
 void MatchPass::assignRules(const std::string& rulesPath, Family family) {
-    rulesMet_[static_cast<int>(family)].push_back(RulesFileMet{rulesPath, foundList(state_, family).size()});
+    rulesMet_[static_cast<int>(family)].push_back(RulesFileMet{rulesPath, lists_.found(family).size()});
 }
 
 void MatchPass::finishRules() {
     for (Family family : {Family::VisualPinball, Family::FuturePinball}) {
         auto& met = rulesMet_[static_cast<int>(family)];
-        assignRulesFiles(foundList(state_, family), met);
+        assignRulesFiles(lists_.found(family), met);
         met.clear();
     }
 }
@@ -244,7 +232,7 @@ IdentifyResult MatchPass::identifyFile(const std::string& directory, const std::
 
 IdentifyResult MatchPass::identify(const std::string& directory, const std::string& fileName,
                                    const std::string& path, Family family, const FileTimes& times) {
-    TMatches& cache = cacheOf(state_, family);
+    TMatches& cache = caches_.opened(family, settings_.collection.programDir);
     FamilyData& d = data(family);
     IdentifyResult result;
 
@@ -274,11 +262,11 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
     }
 
     if (d.byNameStale) {
-        d.byName.build(databaseList(state_, family));
+        d.byName.build(lists_.database(family));
         d.byNameStale = false;
     }
     TableNode* entry = d.byName.find(fileName);
-    if (!entry) entry = d.byWords.find(databaseList(state_, family), fileName);
+    if (!entry) entry = d.byWords.find(lists_.database(family), fileName);
     if (entry) {
         result.text = entry->info.searchname;
         cache.recordMatch(directory, fileName, result.text, times.dateTime, entry->info.version,
@@ -324,8 +312,9 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
         info.filepath = path;
         info.filedate = times.date;
         info.family = family;
-        foundList(state_, family).pushBack(bare);
-        cacheOf(state_, family).recordMatch(directory, fileName, id.text, times.dateTime, "", info.name);
+        lists_.found(family).pushBack(bare);
+        caches_.opened(family, settings_.collection.programDir)
+            .recordMatch(directory, fileName, id.text, times.dateTime, "", info.name);
         entry = bare;
     }
     result_.identified.emplace_back(entry, id.code);
@@ -334,7 +323,7 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
     if (id.code == identifiedByName && directoryAgain) {
         // The directory was walked before in this pass (configured twice): the file's
         // first entry is the one to complete.
-        for (TableNode* node = foundList(state_, family).first(); node; node = node->next)
+        for (TableNode* node = lists_.found(family).first(); node; node = node->next)
             if (node->info.filepath == path) {
                 entry = node;
                 break;
@@ -346,7 +335,7 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
             !info.pictures[0].empty() && info.pictures[0][0] != '?' && info.pictures[0][0] != '-';
         if (hasScreenshot && !isMarker(info.rulesname)) return;
     }
-    TMatches& cache = cacheOf(state_, family);
+    TMatches& cache = caches_.opened(family, settings_.collection.programDir);
     if (id.code == notIdentified) {
         // Opened before at this date and found holding nothing to take over.
         const CachedMatch* cached = cache.lookupMatch(directory, fileName, times.dateTime);
@@ -354,7 +343,7 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
     }
     try {
         ExtractionResult extraction =
-            extractor_.extractInPass(state_, entry, id.code, TableFileFacts{id.crcText, listing});
+            extractor_.extractInPass(caches_, settings_, entry, id.code, TableFileFacts{id.crcText, listing});
         if (extraction.listsChanged) {
             vp_->stale = true;
             fp_->stale = true;
@@ -372,8 +361,8 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
 void MatchPass::matchTree(const DirectoryTree& tree, std::size_t index) {
     const DirectoryTree::Node& node = tree.node(index);
     const std::string& directory = node.path;
-    cacheOf(state_, Family::VisualPinball).ensureDirectory(directory);
-    cacheOf(state_, Family::FuturePinball).ensureDirectory(directory);
+    caches_.opened(Family::VisualPinball, settings_.collection.programDir).ensureDirectory(directory);
+    caches_.opened(Family::FuturePinball, settings_.collection.programDir).ensureDirectory(directory);
     bool again = !walked_.insert(directory).second;
     if (!node.listing.tableFiles.empty()) {
         int fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -395,50 +384,49 @@ void MatchPass::matchTree(const DirectoryTree& tree, std::size_t index) {
 }
 
 void MatchPass::matchDirectory(const std::string& directory) {
-    DirectoryTree tree(directory, !state_.config.noRecursion);
+    DirectoryTree tree(directory, !settings_.noRecursion);
     matchTree(tree, 0);
 }
 
 MatchResult MatchPass::run() {
-    if (state_.adminMode) openLog();
+    if (settings_.collection.adminMode) openLog();
 
     std::vector<DirectoryTree> trees;
     std::size_t total = 0;
-    for (const std::string& directory :
-         selectDirectories(state_.config.tableDirs, state_.config.noRecursion)) {
+    for (const std::string& directory : selectDirectories(settings_.tableDirs, settings_.noRecursion)) {
         // a directory typed by hand may lack its closing "/"; paths are built by appending
-        trees.emplace_back(withTrailingSlash(directory), !state_.config.noRecursion);
+        trees.emplace_back(withTrailingSlash(directory), !settings_.noRecursion);
         total += trees.back().tableFileCount();
     }
     ProgressGuard closeAtEnd(progress_);
     progress_.startProgress(static_cast<int>(total), "");
 
-    extractor_.startPass(state_);
+    extractor_.startPass(settings_);
     try {
         for (const DirectoryTree& tree : trees) matchTree(tree, 0);
     } catch (...) {
         // What was taken over until then is kept all the same.
         try {
-            extractor_.finishPass(state_);
+            extractor_.finishPass(settings_);
         } catch (...) {
         }
         throw;
     }
     // Written before the program's own rules directories are listed: the rules files taken
     // over are among them.
-    result_.unwrittenFiles = extractor_.finishPass(state_);
+    result_.unwrittenFiles = extractor_.finishPass(settings_);
 
     // The program's own rules directories reach every table found.
     const std::pair<const char*, Family> ownRules[] = {{"Rules/", Family::VisualPinball},
                                                        {"FPRules/", Family::FuturePinball}};
     for (const auto& [subdirectory, family] : ownRules) {
-        std::string directory = state_.programDir + subdirectory;
+        std::string directory = settings_.collection.programDir + subdirectory;
         DirectoryListing listing = listDirectory(directory, false);
         for (const auto& files : listing.rulesFiles)
             for (const std::string& fileName : files) assignRules(directory + fileName, family);
     }
-    if (!state_.config.rulesDir.empty()) {
-        std::string directory = withTrailingSlash(state_.config.rulesDir);
+    if (!settings_.rulesDir.empty()) {
+        std::string directory = withTrailingSlash(settings_.rulesDir);
         DirectoryListing listing = listDirectory(directory, false);
         for (const auto& files : listing.rulesFiles)
             for (const std::string& fileName : files) {
@@ -449,20 +437,21 @@ MatchResult MatchPass::run() {
 
     finishRules();
     closeLog();
-    applyFavouritesAndRatings(state_);
+    applyFavouritesAndRatings(lists_, settings_.collection);
     reportUnreadableDataFiles();
     return std::move(result_);
 }
 
 void MatchPass::reportUnreadableDataFiles() {
-    std::vector<std::string> reports = std::move(state_.unreadableDataFiles);
-    state_.unreadableDataFiles.clear();
+    std::vector<std::string> reports = std::move(lists_.unreadableDataFiles);
+    lists_.unreadableDataFiles.clear();
     for (const std::string& report : reports)
         prompts().message(PromptKind::Warning, "", displayText(report), PromptButtons::Ok);
 }
 
-MatchResult matchTables(AppState& state, ProgressSink& progress, TableInfoExtractor* extractor) {
-    MatchPass pass(state, progress, extractor);
+MatchResult matchTables(TableLists& lists, MatchCaches& caches, const MatchSettings& settings,
+                        ProgressSink& progress, TableInfoExtractor* extractor) {
+    MatchPass pass(lists, caches, settings, progress, extractor);
     return pass.run();
 }
 

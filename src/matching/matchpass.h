@@ -12,13 +12,15 @@
 #include "core/message.h"
 #include "core/messages.h"
 #include "core/tabledb.h"
+#include "core/tablelists.h"
 #include "matching/extraction.h"
+#include "matching/matchcaches.h"
+#include "matching/matchsettings.h"
 #include "matching/progress.h"
 #include "matching/searchindex.h"
 
 namespace tc {
 
-struct AppState;
 class DirectoryTree;
 struct DirectoryListing;
 
@@ -54,12 +56,12 @@ struct MatchResult {
 std::vector<std::string> selectDirectories(const std::vector<std::string>& directories, bool noRecursion);
 
 // A copy of entry with filepath and filedate set, appended to the family's found list.
-TableNode* addFoundTable(AppState& state, const TableRecord& entry, const std::string& filePath,
+TableNode* addFoundTable(TableLists& lists, const TableRecord& entry, const std::string& filePath,
                          const std::string& fileDate, Family family);
 
 // Every entry of the family's found list whose rules search name (not "?", "-" or empty)
 // occurs in the rules file's name gets the file as its rules file.
-void assignRules(AppState& state, const std::string& rulesPath, Family family);
+void assignRules(TableLists& lists, const std::string& rulesPath, Family family);
 
 // A rules file met by the pass, with the number of entries the family's found list had
 // at that moment: the ones it can reach.
@@ -71,11 +73,13 @@ struct RulesFileMet {
 // found only; every file name is looked at once, whatever the number of entries.
 void assignRulesFiles(TableList& found, const std::vector<RulesFileMet>& files);
 
-// One matching pass over the state's configuration, database lists and match caches.
+// One matching pass over the configured directories: the database lists and match caches
+// identify the files, the found lists receive them.
 class MatchPass {
 public:
     // extractor null: the installed one (tableInfoExtractor()).
-    MatchPass(AppState& state, ProgressSink& progress, TableInfoExtractor* extractor = nullptr);
+    MatchPass(TableLists& lists, MatchCaches& caches, const MatchSettings& settings, ProgressSink& progress,
+              TableInfoExtractor* extractor = nullptr);
     ~MatchPass();
     MatchPass(const MatchPass&) = delete;
     MatchPass& operator=(const MatchPass&) = delete;
@@ -112,13 +116,15 @@ private:
     IdentifyResult identify(const std::string& directory, const std::string& fileName,
                             const std::string& path, Family family, const FileTimes& times);
     FamilyData& data(Family family);
-    // Says once what the load and the pass left out (state.unreadableDataFiles).
+    // Says once what the load and the pass left out (lists.unreadableDataFiles).
     void reportUnreadableDataFiles();
     void openLog();
     void writeLog(const std::string& line);
     void closeLog();
 
-    AppState& state_;
+    TableLists& lists_;
+    MatchCaches& caches_;
+    const MatchSettings settings_;
     ProgressSink& progress_;
     TableInfoExtractor& extractor_;
     std::unique_ptr<FamilyData> vp_;
@@ -129,10 +135,11 @@ private:
     MatchResult result_;
 };
 
-// matchTables: the pass over the state, as the start-up sequence, the configuration
-// dialog, the edit dialog and the administrator tools run it. Expects loadDatabases to
-// have run just before (found lists empty).
-MatchResult matchTables(AppState& state, ProgressSink& progress, TableInfoExtractor* extractor = nullptr);
+// matchTables: the whole pass, as the start-up sequence, the configuration dialog, the edit
+// dialog and the administrator tools run it. Expects loadDatabases to have run just before
+// (found lists empty).
+MatchResult matchTables(TableLists& lists, MatchCaches& caches, const MatchSettings& settings,
+                        ProgressSink& progress, TableInfoExtractor* extractor = nullptr);
 
 // The administrator's log of the pass in the program directory.
 inline constexpr const char* kMatchLogFile = "Tablecrate.log";

@@ -82,7 +82,7 @@ private slots:
     void theDatabaseLoadsWithSomeFortyTables() {
         tc::AppState state;
         state.programDir = programDir_;
-        tc::loadDatabases(state);
+        tc::loadDatabases(state.collection, state.collectionSettings());
         QCOMPARE(static_cast<int>(state.vpDatabase.size()), summary_.vpEntries);
         QCOMPARE(static_cast<int>(state.fpDatabase.size()), summary_.fpEntries);
         QVERIFY(summary_.vpEntries + summary_.fpEntries >= 40);
@@ -156,7 +156,7 @@ private slots:
     void crcEntriesAreTheCrcsOfTheFilesWritten() {
         tc::AppState state;
         state.programDir = programDir_;
-        tc::loadDatabases(state);
+        tc::loadDatabases(state.collection, state.collectionSettings());
         std::set<std::string> searchnames;
         for (const tc::TableRecord& entry : state.vpDatabase) searchnames.insert(entry.searchname);
         for (const tc::TableRecord& entry : state.fpDatabase) searchnames.insert(entry.searchname);
@@ -219,7 +219,7 @@ private slots:
     void picturesAndRulesAreWhereThePreviewLooks() {
         tc::AppState state;
         state.programDir = programDir_;
-        tc::loadDatabases(state);
+        tc::loadDatabases(state.collection, state.collectionSettings());
         int screenshots = 0;
         for (const tc::TableRecord& entry : state.vpDatabase) {
             const std::string& shot = entry.pictures[0];

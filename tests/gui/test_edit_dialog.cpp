@@ -127,7 +127,7 @@ private slots:
         state_->config.tableDirs = {*dir_ / "Tables/"};
         state_->vpMatches = std::make_unique<TMatches>(state_->programDir, Family::VisualPinball);
         state_->fpMatches = std::make_unique<TMatches>(state_->programDir, Family::FuturePinball);
-        loadDatabases(*state_);
+        loadDatabases(state_->collection, state_->collectionSettings());
         prompts_ = std::make_unique<ScriptedPrompts>();
         scope_ = std::make_unique<PromptsScope>(*prompts_);
         edit_ = std::make_unique<TFormEdit>(*state_, nullptr);

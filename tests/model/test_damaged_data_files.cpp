@@ -75,7 +75,7 @@ TEST(DamagedDataFiles, AFavouriteAddedToAnEmptyFileGetsTheHeaderFirst) {
     state.programDir = dir.path();
     TableNode* big = test::appendTable(state.vpTables, "Big Game", "Original");
     TableNode* other = test::appendTable(state.vpTables, "Other", "Original");
-    applyFavouritesAndRatings(state);
+    applyFavouritesAndRatings(state.collection, state.collectionSettings());
     EXPECT_EQ(big->info.favourite, 1);
     EXPECT_EQ(other->info.favourite, 1);
 }
@@ -151,7 +151,7 @@ TEST_P(UnreadableDataFile, FavouritesAndRatingsAreLeftOutAndNamed) {
         TableNode* vp = test::appendTable(state.vpTables, "VP table", "Original");
         TableNode* fp = test::appendTable(state.fpTables, "FP table", "Original");
 
-        ASSERT_NO_THROW(applyFavouritesAndRatings(state)) << file;
+        ASSERT_NO_THROW(applyFavouritesAndRatings(state.collection, state.collectionSettings())) << file;
         ASSERT_EQ(state.unreadableDataFiles.size(), 1u) << file;
         EXPECT_NE(state.unreadableDataFiles[0].find(dir / file), std::string::npos)
             << state.unreadableDataFiles[0];
@@ -179,8 +179,8 @@ TEST_P(UnreadableDataFile, TheMatchingPassSaysWhatItLeftOutAndFinishes) {
     PromptsScope scope(prompts);
     NoProgress progress;
 
-    ASSERT_NO_THROW(loadDatabases(state));
-    MatchResult result = matchTables(state, progress);
+    ASSERT_NO_THROW(loadDatabases(state.collection, state.collectionSettings()));
+    MatchResult result = matchTables(state.collection, state.collection, state.matchSettings(), progress);
     ASSERT_EQ(state.vpTables.size(), 1u);
     EXPECT_EQ(state.vpTables.first()->info.authors, "Joe");  // the database's, without the user's
     EXPECT_EQ(state.vpTables.first()->info.favourite, 0);
@@ -191,8 +191,8 @@ TEST_P(UnreadableDataFile, TheMatchingPassSaysWhatItLeftOutAndFinishes) {
     EXPECT_TRUE(state.unreadableDataFiles.empty());
 
     // the next pass over the same state says it again, once
-    loadDatabases(state);
-    matchTables(state, progress);
+    loadDatabases(state.collection, state.collectionSettings());
+    matchTables(state.collection, state.collection, state.matchSettings(), progress);
     EXPECT_EQ(prompts.messages().size(), 4u);
 }
 

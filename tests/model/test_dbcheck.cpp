@@ -195,7 +195,8 @@ TEST(DatabaseCheck, MissingFileIsReported) {
     AppState state;
     state.programDir = dir.path();
     NoProgress progress;
-    CheckResult result = checkDatabaseFile(state, Family::FuturePinball, progress);
+    CheckResult result =
+        checkDatabaseFile(state.collection, state.programDir, Family::FuturePinball, progress);
     EXPECT_EQ(result.text, "Error: File " + dir.path() + "Tablecrate.FPdat not found!");
     EXPECT_TRUE(result.problems);
 }
@@ -212,7 +213,8 @@ TEST(DatabaseCheck, FileWithoutProblems) {
         void stepProgress() override { ++steps; }
         void closeProgress() override { ++closed; }
     } progress;
-    CheckResult result = checkDatabaseFile(state, Family::VisualPinball, progress);
+    CheckResult result =
+        checkDatabaseFile(state.collection, state.programDir, Family::VisualPinball, progress);
     EXPECT_EQ(result.text, "No problems found.");
     EXPECT_FALSE(result.problems);
     EXPECT_EQ(progress.steps, 2);

@@ -244,7 +244,7 @@ protected:
 TEST_F(EditSave, SavesUnderTheFileCrcAndUpdatesEntryAndCache) {
     dir.write("Rules/BigGame.txt", "rules");
     EditState edit{node, 1, Family::VisualPinball};
-    EXPECT_EQ(saveEditedEntry(state, edit, bigGame()), crc);
+    EXPECT_EQ(saveEditedEntry(state.collection, state.collectionSettings(), edit, bigGame()), crc);
 
     EXPECT_EQ(dir.read(kVpUserFile),
               "Big Game\\1.0\\" + crc + "\\Joe\\1980\\Bally\\Historic\\bg.jpg/f2.jpg\\BigGame\\y\r\n");
@@ -272,12 +272,12 @@ TEST_F(EditSave, SavesUnderTheFileCrcAndUpdatesEntryAndCache) {
 
 TEST_F(EditSave, SavingTwiceKeepsOneLineAndAnEmptyTypeIsUnknown) {
     EditState edit{node, 0, Family::VisualPinball};
-    saveEditedEntry(state, edit, bigGame());
+    saveEditedEntry(state.collection, state.collectionSettings(), edit, bigGame());
     node->info.searchname = crc;  // as the next pass finds it
     EditFields second = bigGame();
     second.tabletype.clear();
     second.rules.clear();
-    saveEditedEntry(state, edit, second);
+    saveEditedEntry(state.collection, state.collectionSettings(), edit, second);
     EXPECT_EQ(dir.read(kVpUserFile),
               "Big Game\\1.0\\" + crc + "\\Joe\\1980\\Bally\\?\\bg.jpg/f2.jpg\\?\\n\r\n");
     EXPECT_EQ(node->info.tabletype, "?");
@@ -288,17 +288,19 @@ TEST_F(EditSave, SavingTwiceKeepsOneLineAndAnEmptyTypeIsUnknown) {
 TEST_F(EditSave, RulesFoundBesideTheTableFirst) {
     dir.write("Rules/BigGame.txt", "program's");
     dir.write("Tables/BigGame.rtf", "table's");
-    saveEditedEntry(state, EditState{node, 1, Family::VisualPinball}, bigGame());
+    saveEditedEntry(state.collection, state.collectionSettings(), EditState{node, 1, Family::VisualPinball},
+                    bigGame());
     EXPECT_EQ(node->info.rulesfile, dir / "Tables/BigGame.rtf");
 }
 
 TEST_F(EditSave, TheUserLineBecomesAUserOnlyEntryAtTheNextLoad) {
     dir.write(kVpDatabaseFile, "Other\\1\\$99999999\\?\\?\\?\\?\\?\\?\\y\r\n");
     dir.write(kFpDatabaseFile, "");
-    saveEditedEntry(state, EditState{node, 1, Family::VisualPinball}, bigGame());
+    saveEditedEntry(state.collection, state.collectionSettings(), EditState{node, 1, Family::VisualPinball},
+                    bigGame());
     state.typeLists = nullptr;
-    freeLists(state);
-    loadDatabases(state);
+    freeLists(state.collection, state.collectionSettings());
+    loadDatabases(state.collection, state.collectionSettings());
     const TableRecord* saved = nullptr;
     for (const TableRecord& e : state.vpDatabase)
         if (e.searchname == crc) saved = &e;
@@ -309,7 +311,8 @@ TEST_F(EditSave, TheUserLineBecomesAUserOnlyEntryAtTheNextLoad) {
 
 TEST_F(EditSave, AMissingTableFileWritesNothing) {
     node->info.filepath = dir / "Tables/gone.vpt";
-    EXPECT_THROW(saveEditedEntry(state, EditState{node, 1, Family::VisualPinball}, bigGame()),
+    EXPECT_THROW(saveEditedEntry(state.collection, state.collectionSettings(),
+                                 EditState{node, 1, Family::VisualPinball}, bigGame()),
                  std::exception);
     EXPECT_FALSE(fileExists(dir / kVpUserFile));
     EXPECT_EQ(node->info.version, "V1");
@@ -330,7 +333,7 @@ TEST_F(EditSave, DeleteOfAFuturePinballTableLeavesTheOtherFamilyAlone) {
     dir.write(kFpUserFile,
               "Space\\\\" + fpCrc + "\\?\\?\\?\\?\\?\\?\\n\r\nKeep\\\\$00000001\\?\\?\\?\\?\\?\\?\\n\r\n");
 
-    deleteUserEntry(state, EditState{fp, 0, Family::FuturePinball});
+    deleteUserEntry(state.collection, state.programDir, EditState{fp, 0, Family::FuturePinball});
     EXPECT_EQ(dir.read(kFpUserFile), "Keep\\\\$00000001\\?\\?\\?\\?\\?\\?\\n\r\n");
     EXPECT_EQ(dir.read(kVpUserFile), "Space\\\\" + fpCrc + "\\?\\?\\?\\?\\?\\?\\n\r\n");
     // The cache was written and read again without the match.

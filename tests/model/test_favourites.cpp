@@ -56,7 +56,7 @@ TEST(ApplyFavouritesAndRatings, MarksEveryVersionAndPair) {
     dir.write("Tablecrate.favourites", "302\r\nBig Game\r\n");
     dir.write("Tablecrate.userratings",
               "Big Game\\Original\\3\r\nBig Game\\Historic\\12abc\r\nBig Game\\Original\\8\r\n");
-    applyFavouritesAndRatings(state);
+    applyFavouritesAndRatings(state.collection, state.collectionSettings());
 
     EXPECT_EQ(v1->info.favourite, 1);
     EXPECT_EQ(v2->info.favourite, 1);
@@ -69,6 +69,6 @@ TEST(ApplyFavouritesAndRatings, MarksEveryVersionAndPair) {
     EXPECT_EQ(types.types, (std::vector<std::string>{"Favourite"}));
 
     state.adminMode = true;
-    applyFavouritesAndRatings(state);
+    applyFavouritesAndRatings(state.collection, state.collectionSettings());
     EXPECT_EQ(db->info.rating, 8);
 }

@@ -43,10 +43,10 @@ struct RecordingProgress : ProgressSink {
 
 struct RecordingExtractor : TableInfoExtractor {
     std::vector<std::string> calls;  // file name + ":" + code
-    std::function<bool(AppState&, TableNode*, int)> action;
-    bool extract(AppState& state, TableNode* entry, int code) override {
+    std::function<bool(TableNode*, int)> action;
+    bool extract(MatchCaches&, const MatchSettings&, TableNode* entry, int code) override {
         calls.push_back(fs::path(entry->info.filepath).filename().string() + ":" + std::to_string(code));
-        return action ? action(state, entry, code) : false;
+        return action ? action(entry, code) : false;
     }
 };
 
@@ -93,10 +93,11 @@ struct PassCollection {
             state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
         if (!state.fpMatches)
             state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
-        loadDatabases(state);
+        loadDatabases(state.collection, state.collectionSettings());
         NoProgress none;
         RecordingExtractor quiet;
-        return matchTables(state, progress ? *progress : none, extractor ? extractor : &quiet);
+        return matchTables(state.collection, state.collection, state.matchSettings(),
+                           progress ? *progress : none, extractor ? extractor : &quiet);
     }
 
     // Program end and start: the caches written and read again.
@@ -417,7 +418,7 @@ TEST(MatchPass, AdministratorLogNamesEveryFileBeforeItIsHandled) {
     c.state.adminMode = true;
     RecordingExtractor extractor;
     std::string logSeen;
-    extractor.action = [&](AppState&, TableNode*, int) {
+    extractor.action = [&](TableNode*, int) {
         logSeen = c.dir.read("Tablecrate.log");  // written through before the file is handled
         return false;
     };
@@ -520,7 +521,7 @@ TEST(MatchPass, AutomaticExtractionIsAskedForNewAndIncompleteTables) {
                  PassCollection::line("Named", "1", "named")};
     c.fpLines = {PassCollection::line("FP", "1", crcText(0x62D277AF), "shot.jpg", "rules")};
     RecordingExtractor extractor;
-    extractor.action = [](AppState&, TableNode* entry, int) -> bool {
+    extractor.action = [](TableNode* entry, int) -> bool {
         if (entry->info.filepath.find("throws") != std::string::npos)
             throw FileError("cannot read it");  // ignored: the pass goes on
         return false;
@@ -542,12 +543,12 @@ TEST(MatchPass, DatabaseChangedByExtractionIsUsedForTheNextFiles) {
     c.table("a first.vpt", "1");
     c.table("b second.vpt", "2");
     RecordingExtractor extractor;
-    extractor.action = [](AppState& state, TableNode* entry, int) -> bool {
+    extractor.action = [&c](TableNode* entry, int) -> bool {
         if (entry->info.filepath.find("first") == std::string::npos) return false;
         auto* added = new TableNode;  // as the take-over stores a user entry
         added->info.name = "Learned";
         added->info.searchname = "second";
-        state.vpDatabase.pushFront(added);
+        c.state.vpDatabase.pushFront(added);
         return true;
     };
     c.match(nullptr, &extractor);

@@ -39,7 +39,8 @@ protected:
         scripted.texts.push_back(chosen);
         for (PromptResult answer : answers) scripted.answers.push_back(answer);
         std::string field = "before";
-        bool changed = pickMediaFile(state, pickers, kind, flyer, entry, family, field);
+        bool changed =
+            pickMediaFile(state.programDir, state.config, pickers, kind, flyer, entry, family, field);
         shown = scripted.shown;
         if (!changed) return std::nullopt;
         return field;
@@ -109,7 +110,9 @@ TEST_F(Pickers, AcceptedDirectories) {
         {MediaKind::Rules, Family::FuturePinball, dir / "Rules/", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(isAcceptedDirectory(state, c.kind, c.family, entry.filepath, c.directory), c.accepted)
+        EXPECT_EQ(isAcceptedDirectory(state.programDir, state.config, c.kind, c.family, entry.filepath,
+                                      c.directory),
+                  c.accepted)
             << c.directory << " kind " << static_cast<int>(c.kind) << " fp "
             << (c.family == Family::FuturePinball);
 }
@@ -136,7 +139,8 @@ TEST_F(Pickers, CancelChangesNothing) {
     PromptsScope scope(scripted);
     scripted.texts.push_back(std::nullopt);
     std::string field = "kept";
-    EXPECT_FALSE(pickMediaFile(state, pickers, MediaKind::Flyer, 2, entry, Family::VisualPinball, field));
+    EXPECT_FALSE(pickMediaFile(state.programDir, state.config, pickers, MediaKind::Flyer, 2, entry,
+                               Family::VisualPinball, field));
     EXPECT_EQ(field, "kept");
     ASSERT_EQ(scripted.shown.size(), 1u);
     EXPECT_EQ(scripted.shown[0].title, "Select Flyer 2");
@@ -217,7 +221,8 @@ TEST_F(Pickers, AFailedCopyLeavesTheNameInTheField) {
     scripted.texts.push_back(dir / "Other/f.jpg");
     scripted.answers.push_back(PromptResult::Yes);
     std::string field;
-    EXPECT_THROW(pickMediaFile(state, pickers, MediaKind::Flyer, 1, entry, Family::VisualPinball, field),
+    EXPECT_THROW(pickMediaFile(state.programDir, state.config, pickers, MediaKind::Flyer, 1, entry,
+                               Family::VisualPinball, field),
                  FileError);
     EXPECT_EQ(field, "f.jpg");
 }

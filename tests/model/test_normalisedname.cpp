@@ -161,10 +161,11 @@ struct PassFixture {
             state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
         if (!state.fpMatches)
             state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
-        loadDatabases(state);
+        loadDatabases(state.collection, state.collectionSettings());
         NoProgress progress;
         TableInfoExtractor nothing;
-        MatchResult result = matchTables(state, progress, &nothing);
+        MatchResult result =
+            matchTables(state.collection, state.collection, state.matchSettings(), progress, &nothing);
         std::vector<std::string> rows;
         for (const auto& [entry, code] : result.identified)
             rows.push_back(std::filesystem::path(entry->info.filepath).filename().string() + ":" +
@@ -188,7 +189,7 @@ TEST(NormalisedNames, TheMatchingPassAsksThemAfterTheSearchNamesAndRemembersTheA
     // Program end and start: the match cache answers.
     pass.state.vpMatches.reset();
     pass.state.fpMatches.reset();
-    freeLists(pass.state);
+    freeLists(pass.state.collection, pass.state.collectionSettings());
     EXPECT_EQ(pass.match(),
               (Rows{"Addams_Family_VPW.vpt:0:The Addams Family (Bally 1992)", "Atlantis.vpt:3:Atlantis",
                     "Attack_From_Mars.vpt:0:attack", "Mr Black.vpt:0:Mr. Black (Taito do Brasil 1984)"}));

@@ -45,7 +45,8 @@ TEST(ReplaceTool, FillsUnknownFieldsFromTheFoundTableAndKeepsABackup) {
     addFound(state.vpTables, foundTable("$00000002", {"?", "f1.jpg", "", ""}, "?"));
     NoProgress progress;
 
-    std::string report = replaceUnneededQuestionMarks(state, Family::VisualPinball, progress);
+    std::string report = replaceUnneededQuestionMarks(state.collection, state.collectionSettings(),
+                                                      Family::VisualPinball, progress);
 
     const std::string lineA = "A\\3.0\\$00000001\\Ann\\-\\-\\Historic\\?/f1.jpg/f3.jpg\\?\\y\\\\";
     const std::string lineB = "B\\1\\$00000002\\Ann\\1990\\Co\\Original\\-\\-\\n\\\\";
@@ -65,9 +66,12 @@ TEST(ReplaceTool, NothingToReplaceAndMissingFile) {
     AppState state;
     state.programDir = dir.path();
     NoProgress progress;
-    EXPECT_EQ(replaceUnneededQuestionMarks(state, Family::FuturePinball, progress),
+    EXPECT_EQ(replaceUnneededQuestionMarks(state.collection, state.collectionSettings(),
+                                           Family::FuturePinball, progress),
               "Error: File " + dir.path() + "Tablecrate.FPdat not found!");
     dir.write("Tablecrate.dat", "");
     dir.write("Tablecrate.FPdat", "F\\1\\$00000001\\au\\1990\\Co\\Original\\f.jpg\\r\\y\r\n");
-    EXPECT_EQ(replaceUnneededQuestionMarks(state, Family::FuturePinball, progress), "Nothing found.");
+    EXPECT_EQ(replaceUnneededQuestionMarks(state.collection, state.collectionSettings(),
+                                           Family::FuturePinball, progress),
+              "Nothing found.");
 }

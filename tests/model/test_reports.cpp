@@ -53,7 +53,7 @@ TEST(MissingFilesReport, EveryPlaceIsSearchedAndEachMissingItemIsOneLine) {
     add(state.fpTables, found(tables, "F", {"fp.jpg", "", "", ""}, "", true));
     add(state.fpTables, found(tables, "G", {"a.jpg", "", "", ""}, "", true));  // only in the VP directory
 
-    ReportText report = missingFilesReport(state);
+    ReportText report = missingFilesReport(state.collection, state.programDir, state.config);
     EXPECT_EQ(report.title, "Missing Files");
     EXPECT_EQ(report.text, kMissingHeader +
                                "Flyer  gone.jpg  not found for table  B!\r\n"
@@ -70,13 +70,15 @@ TEST(MissingFilesReport, WithoutAdditionalFlyersDirectoryAFlyerElsewhereIsMissin
     AppState state;
     state.programDir = dir.path();
     add(state.vpTables, found(dir / "t/", "A", {"", "f.jpg", "", ""}));
-    EXPECT_EQ(missingFilesReport(state).text, kMissingHeader + "Flyer  f.jpg  not found for table  A!\r\n");
+    EXPECT_EQ(missingFilesReport(state.collection, state.programDir, state.config).text,
+              kMissingHeader + "Flyer  f.jpg  not found for table  A!\r\n");
 }
 
 TEST(MissingFilesReport, NothingMissing) {
     AppState state;
     state.programDir = "/nonexistent/";
-    EXPECT_EQ(missingFilesReport(state).text, kMissingHeader + "No missing files found.");
+    EXPECT_EQ(missingFilesReport(state.collection, state.programDir, state.config).text,
+              kMissingHeader + "No missing files found.");
 }
 
 namespace {
@@ -119,7 +121,7 @@ TEST(NewerVersionsReport, OnlyChecksumTablesWithoutTheLatestVersionAreListed) {
     add(state.vpTables, owned(entry("Beta", "2.0", "$00000012", "Original", true)));
     add(state.vpTables, owned(entry("Gamma", "1.0", "gamma")));
 
-    ReportText report = newerVersionsReport(state);
+    ReportText report = newerVersionsReport(state.collection, state.programDir);
     EXPECT_EQ(report.title, "Newer Versions");
     EXPECT_EQ(report.text,
               "Date of VP data base: -\r\nDate of FP data base: -\r\n"
@@ -133,7 +135,7 @@ TEST(NewerVersionsReport, OnlyChecksumTablesWithoutTheLatestVersionAreListed) {
 TEST(NewerVersionsReport, EmptyListsFindNothing) {
     AppState state;
     state.programDir = "/nonexistent/";
-    EXPECT_EQ(newerVersionsReport(state).text, "No newer versions found.");
+    EXPECT_EQ(newerVersionsReport(state.collection, state.programDir).text, "No newer versions found.");
 }
 
 TEST(MissingScreenshotsReport, ProgramCollectionOnlyAndEntriesWithoutScreenshot) {
@@ -155,7 +157,7 @@ TEST(MissingScreenshotsReport, ProgramCollectionOnlyAndEntriesWithoutScreenshot)
     user.useronly = 1;
     add(state.fpDatabase, user);
 
-    ReportText report = missingScreenshotsReport(state, Family::FuturePinball);
+    ReportText report = missingScreenshotsReport(state.collection, state.programDir, Family::FuturePinball);
     EXPECT_EQ(report.title, "Missing Screenshots");
     EXPECT_EQ(report.text,
               "The following list shows screenshots missing in Tablecrate Screenshoot directory\r\n"
@@ -163,7 +165,7 @@ TEST(MissingScreenshotsReport, ProgramCollectionOnlyAndEntriesWithoutScreenshot)
               "Screenshot vp.jpg not found for table Vp!\r\n"
               "No screenshot entry in data base for table Question, version 2!\r\n"
               "No screenshot entry in data base for table Empty, version 3!\r\n");
-    EXPECT_EQ(missingScreenshotsReport(state, Family::VisualPinball).text,
+    EXPECT_EQ(missingScreenshotsReport(state.collection, state.programDir, Family::VisualPinball).text,
               "The following list shows screenshots missing in Tablecrate Screenshoot directory\r\n"
               "for all tables in the data base:\r\n\r\nNo missing files found.");
 }

@@ -115,7 +115,7 @@ TEST_F(LoadDatabases, MergesUserLinesByFirstSearchName) {
               "Big Game\\2.0\\$00000001\\?\\-\\\\Original\\bg2.jpg\\?\\y\r\n"
               "A\\1\\$000000AA\\?\\?\\?\\?\\?\\?\\n\r\n"
               "B\\1\\$000000BB\\?\\?\\?\\?\\?\\?\\n\n");
-    loadDatabases(state);
+    loadDatabases(state.collection, state.collectionSettings());
 
     EXPECT_EQ(names(state.vpDatabase), (std::vector<std::string>{"B", "A", "Big Game", "Big Game", "Other"}));
     const TableRecord& merged = state.vpDatabase.first()->next->next->info;
@@ -140,7 +140,7 @@ TEST_F(LoadDatabases, UserLineFindsAnEarlierUserOnlyEntry) {
     dir.write("Tablecrate.dat", "");
     dir.write("Tablecrate.FPdat", "");
     dir.write("Tablecrate.userdat", "A\\1\\sameS\\x\\\\\\\\\\\\n\r\nA\\2\\sameS\\?\\\\\\\\\\\\y\r\n");
-    loadDatabases(state);
+    loadDatabases(state.collection, state.collectionSettings());
     ASSERT_EQ(state.vpDatabase.size(), 1u);
     EXPECT_EQ(state.vpDatabase.first()->info.version, "2");
     EXPECT_EQ(state.vpDatabase.first()->info.authors, "x");
@@ -150,7 +150,7 @@ TEST_F(LoadDatabases, UserLineFindsAnEarlierUserOnlyEntry) {
 TEST_F(LoadDatabases, MissingDatabaseNamesTheFile) {
     dir.write("Tablecrate.dat", "A\\1\\s\r\n");
     try {
-        loadDatabases(state);
+        loadDatabases(state.collection, state.collectionSettings());
         FAIL() << "no error";
     } catch (const FileError& e) {
         EXPECT_NE(std::string(e.what()).find("Tablecrate.FPdat"), std::string::npos) << e.what();
@@ -164,7 +164,7 @@ TEST_F(LoadDatabases, BinaryEmptyAndHugeFilesLoad) {
     dir.write("Tablecrate.dat", binary);
     dir.write("Tablecrate.FPdat", "");
     dir.write("Tablecrate.userdat", std::string(1 << 20, '\\'));
-    EXPECT_NO_THROW(loadDatabases(state));
+    EXPECT_NO_THROW(loadDatabases(state.collection, state.collectionSettings()));
     EXPECT_GT(state.vpDatabase.size(), 0u);
     EXPECT_TRUE(state.fpDatabase.empty());
 }
@@ -176,11 +176,11 @@ TEST_F(LoadDatabases, EditModeSkipsUserFilesAndKeepsFoundLists) {
     state.vpTables.pushBack(new TableNode);
     state.adminMode = true;
     state.editModeOn = true;
-    loadDatabases(state);
+    loadDatabases(state.collection, state.collectionSettings());
     EXPECT_EQ(names(state.vpDatabase), (std::vector<std::string>{"A"}));
     EXPECT_EQ(state.vpTables.size(), 1u);
     state.editModeOn = false;
-    loadDatabases(state);
+    loadDatabases(state.collection, state.collectionSettings());
     EXPECT_EQ(names(state.vpDatabase), (std::vector<std::string>{"U", "A"}));
     EXPECT_TRUE(state.vpTables.empty());
 }

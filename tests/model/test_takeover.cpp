@@ -239,10 +239,10 @@ protected:
     }
 
     void pass() {
-        freeLists(state);
-        loadDatabases(state);
+        freeLists(state.collection, state.collectionSettings());
+        loadDatabases(state.collection, state.collectionSettings());
         NoProgress progress;
-        matchTables(state, progress, &extractor);
+        matchTables(state.collection, state.collection, state.matchSettings(), progress, &extractor);
     }
 
     TempDir dir;
@@ -319,10 +319,11 @@ TEST_F(Extraction, FilesWithoutInformationAreSkippedAndAFailedWriteIsReportedOnc
     std::string crc = fileCrcText(writeVpTable("mars.vpt"));
     std::filesystem::remove(dir / "Rules");
     dir.write("Rules", "a file where the directory belongs");  // the rules file cannot be written
-    freeLists(state);
-    loadDatabases(state);
+    freeLists(state.collection, state.collectionSettings());
+    loadDatabases(state.collection, state.collectionSettings());
     NoProgress progress;
-    MatchResult result = matchTables(state, progress, &extractor);
+    MatchResult result =
+        matchTables(state.collection, state.collection, state.matchSettings(), progress, &extractor);
     EXPECT_EQ(result.unwrittenFiles, std::vector<std::string>{dir / "Rules/Mars1.2.txt"});
     EXPECT_EQ(state.vpTables.size(), 3u);
     for (const TableRecord& e : state.vpTables) {
@@ -349,10 +350,11 @@ TEST_F(Extraction, ANewInstallationGetsItsMediaDirectories) {
     for (const char* sub : {"Rules", "FPRules", "Screenshots", "FPScreenshots"})
         std::filesystem::remove(dir / sub);
     writeVpTable("mars.vpt");
-    freeLists(state);
-    loadDatabases(state);
+    freeLists(state.collection, state.collectionSettings());
+    loadDatabases(state.collection, state.collectionSettings());
     NoProgress progress;
-    MatchResult result = matchTables(state, progress, &extractor);
+    MatchResult result =
+        matchTables(state.collection, state.collection, state.matchSettings(), progress, &extractor);
     EXPECT_TRUE(result.unwrittenFiles.empty());
     EXPECT_EQ(dir.read("Rules/Mars1.2.txt"), "Ramps.\r\n");
     EXPECT_EQ(dir.read("Screenshots/Mars1.2.jpg"), tctest::tinyJpeg());

@@ -34,9 +34,9 @@ constexpr std::time_t kTime = 1300000000;
 // Takes over file by file, each write at once: the extractor without its pass batch.
 struct WritingAtOnce : TableInfoExtractor {
     TableFileExtractor writer;
-    ExtractionResult extractInPass(AppState& state, TableNode* entry, int code,
-                                   const TableFileFacts& facts) override {
-        return writer.extractInPass(state, entry, code, facts);
+    ExtractionResult extractInPass(MatchCaches& caches, const MatchSettings& settings, TableNode* entry,
+                                   int code, const TableFileFacts& facts) override {
+        return writer.extractInPass(caches, settings, entry, code, facts);
     }
 };
 
@@ -152,9 +152,10 @@ std::map<std::string, std::string> passEndState(const std::string& root, bool pr
                                  : std::vector<std::string>{root + "tables/", root + "tables/other/"};
     state.vpMatches = std::make_unique<TMatches>(root, Family::VisualPinball);
     state.fpMatches = std::make_unique<TMatches>(root, Family::FuturePinball);
-    loadDatabases(state);
+    loadDatabases(state.collection, state.collectionSettings());
     NoProgress progress;
-    MatchResult result = matchTables(state, progress, &extractor);
+    MatchResult result =
+        matchTables(state.collection, state.collection, state.matchSettings(), progress, &extractor);
     std::map<std::string, std::string> end;
     int row = 0;
     for (const TableList* list : {&state.vpTables, &state.fpTables})

@@ -81,7 +81,7 @@ protected:
         NoProgress progress;
         importVpsFile(std::string(TABLECRATE_TESTDATA) + "/vps/games.json", dir.path(), progress);
         state.programDir = dir.path();
-        loadDatabases(state);
+        loadDatabases(state.collection, state.collectionSettings());
         bySearchName.build(state.vpDatabase);
         byWords.build(state.vpDatabase);
     }

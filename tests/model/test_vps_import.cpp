@@ -81,7 +81,7 @@ TEST(VpsImport, TheProgramLoadsWhatWasWritten) {
     importText(dir, kTwoGames);
     AppState state;
     state.programDir = dir.path();
-    loadDatabases(state);
+    loadDatabases(state.collection, state.collectionSettings());
     ASSERT_EQ(state.vpDatabase.size(), 6u);
     const TableRecord& first = state.vpDatabase.first()->info;
     EXPECT_EQ(first.name, "Attack from Mars");
@@ -119,7 +119,7 @@ TEST(VpsImport, KeepsThePreviousFilesAsBackupsAndNeverTouchesTheUserFiles) {
     // The user's correction stays on top of the imported entry.
     AppState state;
     state.programDir = dir.path();
-    loadDatabases(state);
+    loadDatabases(state.collection, state.collectionSettings());
     EXPECT_EQ(state.vpDatabase.first()->info.tabletype, "Mine");
     EXPECT_EQ(state.vpDatabase.first()->info.version, "9");
 }

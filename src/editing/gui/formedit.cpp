@@ -260,7 +260,7 @@ bool TFormEdit::ButtonSaveClick(bool fromButton) {
     if (typed.name.empty()) {
         if (!prompts().confirm(tc::tr(msg::RSnoTableName))) return false;
         try {
-            deleteUserEntry(state_, edit_);
+            deleteUserEntry(state_.collection, state_.programDir, edit_);
         } catch (const std::exception& failure) {
             showError(failure);
             return false;
@@ -274,7 +274,7 @@ bool TFormEdit::ButtonSaveClick(bool fromButton) {
         return false;
     }
     try {
-        saveEditedEntry(state_, edit_, typed);
+        saveEditedEntry(state_.collection, state_.collectionSettings(), edit_, typed);
     } catch (const std::exception& failure) {
         showError(failure);
         return false;
@@ -389,7 +389,8 @@ void TFormEdit::pick(MediaKind kind, int flyerNumber, QLineEdit* field) {
     if (!edit_.editedEntry) return;
     std::string text = storedFromQString(field->text());
     try {
-        if (pickMediaFile(state_, pickers, kind, flyerNumber, edit_.editedEntry->info, edit_.family, text))
+        if (pickMediaFile(state_.programDir, state_.config, pickers, kind, flyerNumber,
+                          edit_.editedEntry->info, edit_.family, text))
             field->setText(qStringFromStored(text));
     } catch (const std::exception& failure) {
         field->setText(qStringFromStored(text));

@@ -103,11 +103,13 @@ void MaintenanceCommands::showReportOf(const std::function<ReportText()>& makeRe
 }
 
 void MaintenanceCommands::menuItemShowMissingFilesforExistingTablesClick() {
-    showReportOf([&] { return missingFilesReport(host_.state); });
+    showReportOf([&] {
+        return missingFilesReport(host_.state.collection, host_.state.programDir, host_.state.config);
+    });
 }
 
 void MaintenanceCommands::menuItemShowNewerVersionsofExistingTablesClick() {
-    showReportOf([&] { return newerVersionsReport(host_.state); });
+    showReportOf([&] { return newerVersionsReport(host_.state.collection, host_.state.programDir); });
 }
 
 void MaintenanceCommands::menuItemExportTableInformationClick() {
@@ -115,12 +117,14 @@ void MaintenanceCommands::menuItemExportTableInformationClick() {
 }
 
 void MaintenanceCommands::missingScreenshots(Family family) {
-    showReportOf([&] { return missingScreenshotsReport(host_.state, family); });
+    showReportOf(
+        [&] { return missingScreenshotsReport(host_.state.collection, host_.state.programDir, family); });
 }
 
 void MaintenanceCommands::checkDatabase(Family family) {
     reportingFailures([&] {
-        CheckResult result = checkDatabaseFile(host_.state, family, host_.progress);
+        CheckResult result =
+            checkDatabaseFile(host_.state.collection, host_.state.programDir, family, host_.progress);
         host_.showReport(result.text, kCheckResultsTitle);
     });
 }
@@ -140,7 +144,7 @@ void MaintenanceCommands::crcList(const TableList* knownEntries) {
 }
 
 void MaintenanceCommands::menuItemRepairdatfileClick() {
-    host_.showReport(statisticsText(host_.state), kStatisticsTitle);
+    host_.showReport(statisticsText(host_.state.collection), kStatisticsTitle);
 }
 
 void MaintenanceCommands::replaceQuestionMarks(Family family) {
@@ -150,7 +154,8 @@ void MaintenanceCommands::replaceQuestionMarks(Family family) {
     reportingFailures([&] {
         if (host_.beforeListsChange) host_.beforeListsChange();
         reloaded = true;
-        result = replaceUnneededQuestionMarks(host_.state, family, host_.progress);
+        result = replaceUnneededQuestionMarks(host_.state.collection, host_.state.collectionSettings(),
+                                              family, host_.progress);
     });
     if (reloaded && host_.afterListsChange) reportingFailures([&] { host_.afterListsChange(); });
     if (!result.empty()) host_.showReport(result, kReplaceResultsTitle);
