@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "gui/helpers/xdesktop.h"
 #include "platform/closewatch.h"
 #include "support/scopedenv.h"
 
@@ -88,7 +89,7 @@ void TestCloseWatch::initTestCase() {
         for (int i = 0; i < 100; ++i) {
             if (Display* probe = XOpenDisplay(name.toLatin1().constData())) {
                 XCloseDisplay(probe);
-                display_ = name;
+                if (tc::test::displayServedBy(number, xvfb_.processId())) display_ = name;
                 break;
             }
             if (xvfb_.state() != QProcess::Running) break;

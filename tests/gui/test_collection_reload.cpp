@@ -64,6 +64,24 @@ void trigger(QWidget* window, const char* actionName) {
     action->trigger();
 }
 
+// The program over the test collection in the display type, its window shown as the
+// program shows it.
+struct Running {
+    explicit Running(int displayType) : scope(prompts) {
+        collection.writeConfig("1", displayType, {collection.tables()});
+        app = std::make_unique<Application>(collection.program(), std::vector<std::string>{});
+        app->FormShow();
+        app->formMain->show();
+    }
+    TFormMain& main() { return *app->formMain; }
+
+    test::Collection collection;
+    ScriptedPrompts prompts;
+    PromptsScope scope;
+    test::ModalAnswers modal;
+    std::unique_ptr<Application> app;
+};
+
 }  // namespace
 
 class TestCollectionReload : public QObject {
@@ -87,15 +105,8 @@ void TestCollectionReload::deleteInTheEditDialogReloadsUnderEveryView_data() {
 
 void TestCollectionReload::deleteInTheEditDialogReloadsUnderEveryView() {
     QFETCH(int, displayType);
-    test::Collection collection;
-    collection.writeConfig("1", displayType, {collection.tables()});
-    ScriptedPrompts prompts;
-    PromptsScope scope(prompts);
-    Application app(collection.program(), {});
-    test::ModalAnswers modal;
-    app.FormShow();
-    TFormMain& main = *app.formMain;
-    main.show();
+    Running run(displayType);
+    TFormMain& main = run.main();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     // Six tables; the grids show the two versions of Big Game in one row.
     const int tables = shownTables(main, displayType);
@@ -103,41 +114,41 @@ void TestCollectionReload::deleteInTheEditDialogReloadsUnderEveryView() {
 
     // A save writes the user's line for the first table.
     clickFirstTable(main, displayType);
-    modal.setHandler([&](QWidget* window) {
+    run.modal.setHandler([&](QWidget* window) {
         QCOMPARE(window->objectName(), QStringLiteral("FormEdit"));
         child<QLineEdit>(window, "EditAuthors")->setText(QStringLiteral("Someone Else"));
         QTest::mouseClick(child<QPushButton>(window, "ButtonSave"), Qt::LeftButton);
     });
     trigger(&main, "menuItemEdit");
-    QTRY_VERIFY(!app.formEdit->isVisible());
-    QVERIFY(collection.dir.read(kVpUserFile).find("Someone Else") != std::string::npos);
+    QTRY_VERIFY(!run.app->formEdit->isVisible());
+    QVERIFY(run.collection.dir.read(kVpUserFile).find("Someone Else") != std::string::npos);
 
     // An empty name deletes that line: the collection is loaded and matched again while
     // the view shows the old entries.
     clickFirstTable(main, displayType);
-    modal.forget();
-    prompts.answers.push_back(PromptResult::Yes);
-    modal.setHandler([&](QWidget* window) {
+    run.modal.forget();
+    run.prompts.answers.push_back(PromptResult::Yes);
+    run.modal.setHandler([&](QWidget* window) {
         child<QLineEdit>(window, "EditName")->clear();
         QTest::mouseClick(child<QPushButton>(window, "ButtonSave"), Qt::LeftButton);
     });
     trigger(&main, "menuItemEdit");
-    QTRY_VERIFY(!app.formEdit->isVisible());
-    QCOMPARE(collection.dir.read(kVpUserFile).find("Someone Else"), std::string::npos);
-    QCOMPARE(app.formEdit->editState().editedEntry, nullptr);
+    QTRY_VERIFY(!run.app->formEdit->isVisible());
+    QCOMPARE(run.collection.dir.read(kVpUserFile).find("Someone Else"), std::string::npos);
+    QCOMPARE(run.app->formEdit->editState().editedEntry, nullptr);
     QCOMPARE(shownTables(main, displayType), tables);
 
     // The views hold the new entries: selecting and editing again reads them.
     clickFirstTable(main, displayType);
-    modal.forget();
+    run.modal.forget();
     QString nameShown;
-    modal.setHandler([&](QWidget* window) {
+    run.modal.setHandler([&](QWidget* window) {
         nameShown = child<QLineEdit>(window, "EditName")->text();
         QTest::mouseClick(child<QPushButton>(window, "ButtonCancel"), Qt::LeftButton);
     });
     trigger(&main, "menuItemEdit");
     QTRY_VERIFY(!nameShown.isEmpty());
-    QVERIFY(app.formEdit->editState().editedEntry != nullptr);
+    QVERIFY(run.app->formEdit->editState().editedEntry != nullptr);
     main.close();
 }
 
@@ -152,55 +163,49 @@ void TestCollectionReload::changedConfigurationWhileDialogsHoldEntries_data() {
 void TestCollectionReload::changedConfigurationWhileDialogsHoldEntries() {
     QFETCH(int, displayType);
     QFETCH(int, newDisplayType);
-    test::Collection collection;
-    collection.writeConfig("1", displayType, {collection.tables()});
-    ScriptedPrompts prompts;
-    PromptsScope scope(prompts);
-    Application app(collection.program(), {});
-    test::ModalAnswers modal;
-    app.FormShow();
-    TFormMain& main = *app.formMain;
-    main.show();
+    Running run(displayType);
+    TFormMain& main = run.main();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
 
     // The edit dialog keeps the entry it was opened for after Cancel.
     clickFirstTable(main, displayType);
-    modal.setHandler([&](QWidget* window) {
+    run.modal.setHandler([&](QWidget* window) {
         QTest::mouseClick(child<QPushButton>(window, "ButtonCancel"), Qt::LeftButton);
     });
     trigger(&main, "menuItemEdit");
-    QTRY_VERIFY(!app.formEdit->isVisible());
-    QVERIFY(app.formEdit->editState().editedEntry != nullptr);
+    QTRY_VERIFY(!run.app->formEdit->isVisible());
+    QVERIFY(run.app->formEdit->editState().editedEntry != nullptr);
 
     // The configuration dialog's OK with another display type.
     trigger(&main, "menuItemConfiguration");
-    QTRY_VERIFY(app.formConfig->isVisible());
+    QTRY_VERIFY(run.app->formConfig->isVisible());
     const char* const radioButtons[] = {
         "RadioButtonSimpleList",      "RadioButtonSimpleGrid",      "RadioButtonCompactGrid",
         "RadioButtonGridMultiWindow", "RadioButtonListMultiWindow", "RadioButtonSimpleTree",
         "RadioButtonCompactTree",     "RadioButtonTreeMultiWindow", "RadioButtonCompactList"};
-    QTest::mouseClick(child<QAbstractButton>(app.formConfig, radioButtons[newDisplayType]), Qt::LeftButton);
-    prompts.texts.push_back(std::string("Standard Configuration"));
-    QTest::mouseClick(child<QPushButton>(app.formConfig, "ButtonClose"), Qt::LeftButton);
-    QTRY_VERIFY(!app.formConfig->isVisible());
+    QTest::mouseClick(child<QAbstractButton>(run.app->formConfig, radioButtons[newDisplayType]),
+                      Qt::LeftButton);
+    run.prompts.texts.push_back(std::string("Standard Configuration"));
+    QTest::mouseClick(child<QPushButton>(run.app->formConfig, "ButtonClose"), Qt::LeftButton);
+    QTRY_VERIFY(!run.app->formConfig->isVisible());
     QCOMPARE(main.display()->typeNumber(), newDisplayType);
     QCOMPARE(shownTables(main, newDisplayType), newDisplayType == kCompactGrid ? 5 : 6);
 
     // Every holder let go of the old entries.
-    QCOMPARE(app.formEdit->editState().editedEntry, nullptr);
-    QCOMPARE(app.formTableInfo->infoEntry(), nullptr);
+    QCOMPARE(run.app->formEdit->editState().editedEntry, nullptr);
+    QCOMPARE(run.app->formTableInfo->infoEntry(), nullptr);
 
     // The new view's entries are the new lists' own.
     clickFirstTable(main, newDisplayType);
-    modal.forget();
+    run.modal.forget();
     QString nameShown;
-    modal.setHandler([&](QWidget* window) {
+    run.modal.setHandler([&](QWidget* window) {
         nameShown = child<QLineEdit>(window, "EditName")->text();
         QTest::mouseClick(child<QPushButton>(window, "ButtonCancel"), Qt::LeftButton);
     });
     trigger(&main, "menuItemEdit");
     QTRY_VERIFY(!nameShown.isEmpty());
-    QCOMPARE(app.formEdit->editState().editedEntry->info.name, nameShown.toStdString());
+    QCOMPARE(run.app->formEdit->editState().editedEntry->info.name, nameShown.toStdString());
     main.close();
 }
 

@@ -15,6 +15,7 @@
 #include "display/gui/separatewindows.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
+#include "gui/helpers/events.h"
 #include "gui/helpers/previewcontrols.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
@@ -470,14 +471,21 @@ void TestDisplayLists::clicksInTheListEnableTheCommands() {
     collection.writeConfig("1", 0, {collection.tables()});
     Running run(collection);
     TFormMain& form = run.form();
-    // Rows but no selection: enabled, captions unchanged.
+    // Rows but no selection (the selected row clicked off with Ctrl): enabled, captions
+    // unchanged.
+    QListWidget* list = child<QListWidget>(form, "ListBox");
+    clickRow(form, "Fantasy 1");
+    const QString caption = child<QPushButton>(form, "ButtonFavourites")->text();
     child<QPushButton>(form, "ButtonFavourites")->setEnabled(false);
-    child<QListWidget>(form, "ListBox")->clearSelection();
-    form.ListBoxClick();
+    child<QAction>(form, "menuItemAddtoFavourites")->setEnabled(false);
+    test::clickListItem(list, list->currentItem(), Qt::ControlModifier);
+    QVERIFY(list->selectedItems().isEmpty());
     QVERIFY(child<QPushButton>(form, "ButtonFavourites")->isEnabled() &&
             child<QAction>(form, "menuItemAddtoFavourites")->isEnabled());
-    // An empty list disables them.
-    child<QListWidget>(form, "ListBox")->clear();
+    QCOMPARE(child<QPushButton>(form, "ButtonFavourites")->text(), caption);
+    // An empty list disables them. The view reports clicks on rows only, so no mouse or key
+    // event reaches the click handler of a list without rows: it is called directly.
+    list->clear();
     form.ListBoxClick();
     QVERIFY(!child<QPushButton>(form, "ButtonFavourites")->isEnabled() &&
             !child<QPushButton>(form, "ButtonEdit")->isEnabled());

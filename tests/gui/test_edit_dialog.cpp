@@ -16,6 +16,7 @@
 #include "core/tabledb.h"
 #include "editing/gui/formedit.h"
 #include "gui/helpers/children.h"
+#include "gui/helpers/events.h"
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "support/scriptedprompts.h"
@@ -23,17 +24,11 @@
 #include "tablefiles/gui/imageconvert_qt.h"
 
 using tc::test::child;
+using tc::test::whenShown;
 
 using namespace tc;
 
 namespace {
-
-void whenShown(QDialog& dialog, std::function<void()> action) {
-    QTimer::singleShot(0, &dialog, [&dialog, action] {
-        if (dialog.isVisible()) action();
-        if (dialog.isVisible()) dialog.reject();
-    });
-}
 
 // The quantisation tables of a JPEG file (DQT segments), each in the file's zigzag order.
 std::vector<std::vector<int>> quantisationTables(const std::string& jpeg) {
@@ -194,8 +189,10 @@ private slots:
             QCOMPARE(child<QLineEdit>(edit_, "EditName")->toolTip(),
                      QStringLiteral("Complete table name, without version information"));
 
-            child<QComboBox>(edit_, "ComboBoxTable")->setCurrentIndex(0);
-            edit_->ComboBoxTableChange();
+            // A choice taken with the keyboard fills the fields from the database line.
+            QComboBox* tables = child<QComboBox>(edit_, "ComboBoxTable");
+            QTest::keyClick(tables, Qt::Key_Down);
+            QCOMPARE(tables->currentText(), QStringLiteral("Mars (Original)"));
             QCOMPARE(child<QLineEdit>(edit_, "EditName")->text(), QStringLiteral("Mars"));
             QCOMPARE(child<QLineEdit>(edit_, "EditVersion")->text(), QString());
             QCOMPARE(child<QLineEdit>(edit_, "EditAuthors")->text(), QStringLiteral("Ann"));
@@ -248,20 +245,33 @@ private slots:
     }
 
     void anEmptyNameOffersToDeleteTheLine() {
-        edit_->openEditDialog(entry_, true);
-        edit_->ButtonSaveClick(false);
-        edit_->openEditDialog(entry_, true);
-        child<QLineEdit>(edit_, "EditName")->clear();
-        // No: nothing happens.
-        QVERIFY(!edit_->ButtonSaveClick(true));
-        QCOMPARE(prompts_->messages(),
-                 std::vector<std::string>{
-                     "No table name given!\r\nDo you want to delete your table information changes?"});
+        whenShown(*edit_,
+                  [&] { QTest::mouseClick(child<QPushButton>(edit_, "ButtonSave"), Qt::LeftButton); });
+        edit_->openEditDialog(entry_, false);
         QVERIFY(dir_->read(kVpUserFile).find(crc_) != std::string::npos);
-        // Yes: the line goes and the collection is loaded and matched again.
-        prompts_->answers.push_back(PromptResult::Yes);
-        QVERIFY(edit_->ButtonSaveClick(true));
+
+        bool openAfterNo = false;
+        bool openAfterYes = true;
+        whenShown(*edit_, [&] {
+            child<QLineEdit>(edit_, "EditName")->clear();
+            // No: nothing happens, the dialog stays.
+            QTest::mouseClick(child<QPushButton>(edit_, "ButtonSave"), Qt::LeftButton);
+            openAfterNo = edit_->isVisible();
+            QCOMPARE(prompts_->messages(),
+                     std::vector<std::string>{
+                         "No table name given!\r\nDo you want to delete your table information changes?"});
+            QVERIFY(dir_->read(kVpUserFile).find(crc_) != std::string::npos);
+            // Yes: the line goes, the dialog closes.
+            prompts_->answers.push_back(PromptResult::Yes);
+            QTest::mouseClick(child<QPushButton>(edit_, "ButtonSave"), Qt::LeftButton);
+            openAfterYes = edit_->isVisible();
+        });
+        edit_->openEditDialog(entry_, false);
+        QVERIFY(openAfterNo);
+        QVERIFY(!openAfterYes);
+        QCOMPARE(prompts_->messages().size(), std::size_t(2));
         QCOMPARE(dir_->read(kVpUserFile), std::string());
+        // The collection is loaded and matched again.
         QCOMPARE(state_->vpTables.size(), std::size_t(1));
         QCOMPARE(state_->vpTables.first()->info.filepath, *dir_ / "Tables/Red Planet.vpt");
         QCOMPARE(state_->vpTables.first()->info.name, std::string("Red Planet"));  // a bare entry again
@@ -349,48 +359,42 @@ private slots:
     }
 
     void clipboardNamesAndQuestions() {
-        edit_->openEditDialog(entry_, true);
-        // No picture.
-        QGuiApplication::clipboard()->clear();
-        QVERIFY(!edit_->ButtonScreenshotFromClipboardClick());
-        QCOMPARE(prompts_->messages(), std::vector<std::string>{"No picture in clipboard!"});
+        const std::string screenshots = *dir_ / "Screenshots";
+        bool stillOpen = false;
+        whenShown(*edit_, [&] {
+            QPushButton* fromClipboard = child<QPushButton>(edit_, "ButtonScreenshotFromClipboard");
+            // No picture.
+            QGuiApplication::clipboard()->clear();
+            QTest::mouseClick(fromClipboard, Qt::LeftButton);
+            QCOMPARE(prompts_->messages(), std::vector<std::string>{"No picture in clipboard!"});
+            QVERIFY(std::filesystem::is_empty(screenshots));
 
-        QGuiApplication::clipboard()->setImage(gradient());
-        // A name with a directory in it is refused.
-        prompts_->shown.clear();
-        child<QLineEdit>(edit_, "EditScreenshot")->setText(QStringLiteral("../../outside"));
-        QVERIFY(!edit_->ButtonScreenshotFromClipboardClick());
-        QVERIFY(prompts_->messages()[0].find("is not a plain file name") != std::string::npos);
-        QVERIFY(!fileExists(*dir_ / "outside.jpg"));
-        QVERIFY(std::filesystem::is_empty(*dir_ / "Screenshots"));
+            QGuiApplication::clipboard()->setImage(gradient());
+            // A name with a directory in it is refused.
+            prompts_->shown.clear();
+            child<QLineEdit>(edit_, "EditScreenshot")->setText(QStringLiteral("../../outside"));
+            QTest::mouseClick(fromClipboard, Qt::LeftButton);
+            QCOMPARE(prompts_->messages().size(), std::size_t(1));
+            QVERIFY(prompts_->messages()[0].find("is not a plain file name") != std::string::npos);
+            QVERIFY(!fileExists(*dir_ / "outside.jpg"));
+            QVERIFY(std::filesystem::is_empty(screenshots));
 
-        // An existing file is overwritten on Yes only.
-        dir_->write("Screenshots/shot.png.jpg", "old");
-        child<QLineEdit>(edit_, "EditScreenshot")->setText(QStringLiteral("shot.png"));
-        prompts_->shown.clear();
-        QVERIFY(!edit_->ButtonScreenshotFromClipboardClick());
-        QCOMPARE(child<QLineEdit>(edit_, "EditScreenshot")->text(), QStringLiteral("shot.png.jpg"));
-        QCOMPARE(dir_->read("Screenshots/shot.png.jpg"), std::string("old"));
-        prompts_->answers.push_back(PromptResult::Yes);
-        QVERIFY(edit_->ButtonScreenshotFromClipboardClick());
-        QVERIFY(dir_->read("Screenshots/shot.png.jpg").rfind("\xFF\xD8\xFF", 0) == 0);
-    }
-
-    void takeOverScreenshotStoresTheLineEvenWithoutAPicture() {
-        QGuiApplication::clipboard()->clear();
-        edit_->takeOverScreenshotFromClipboardClick(entry_);
-        QCOMPARE(prompts_->messages(), std::vector<std::string>{"No picture in clipboard!"});
-        QCOMPARE(dir_->read(kVpUserFile), "Mars\\1.2\\" + crc_ + "\\?\\?\\Williams\\?\\/f1.jpg\\?\\y\r\n");
-
-        QGuiApplication::clipboard()->setImage(gradient());
-        prompts_->shown.clear();
-        edit_->takeOverScreenshotFromClipboardClick(entry_);
-        QVERIFY(fileExists(*dir_ / "Screenshots/Mars1.2.jpg"));
-        QCOMPARE(entry_->info.pictures[0], std::string("Mars1.2.jpg"));
-        QCOMPARE(dir_->read(kVpUserFile),
-                 "Mars\\1.2\\" + crc_ + "\\?\\?\\Williams\\?\\Mars1.2.jpg/f1.jpg\\?\\y\r\n");
-        QVERIFY(!edit_->isVisible());
-        edit_->takeOverScreenshotFromClipboardClick(nullptr);  // no selected table: nothing
+            // An existing file is overwritten on Yes only.
+            dir_->write("Screenshots/shot.png.jpg", "old");
+            child<QLineEdit>(edit_, "EditScreenshot")->setText(QStringLiteral("shot.png"));
+            prompts_->shown.clear();
+            QTest::mouseClick(fromClipboard, Qt::LeftButton);
+            QCOMPARE(prompts_->shown.size(), std::size_t(1));  // the question, answered No
+            QCOMPARE(child<QLineEdit>(edit_, "EditScreenshot")->text(), QStringLiteral("shot.png.jpg"));
+            QCOMPARE(dir_->read("Screenshots/shot.png.jpg"), std::string("old"));
+            prompts_->answers.push_back(PromptResult::Yes);
+            QTest::mouseClick(fromClipboard, Qt::LeftButton);
+            QVERIFY(dir_->read("Screenshots/shot.png.jpg").rfind("\xFF\xD8\xFF", 0) == 0);
+            stillOpen = edit_->isVisible();
+        });
+        edit_->openEditDialog(entry_, false);
+        QVERIFY(stillOpen);  // the picture is taken, the edit goes on
+        QVERIFY(!fileExists(*dir_ / kVpUserFile));
     }
 };
 

@@ -19,8 +19,10 @@
 #include "editing/gui/formedit.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
+#include "gui/helpers/events.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
+#include "matching/crc.h"
 #include "model/compound_writer.cpp"  // the libgsf writer of the model tests
 #include "support/scriptedprompts.h"
 #include "tablefiles/gui/formtableinfo.h"
@@ -48,6 +50,64 @@ TableNode* findEntry(AppState& state, const std::string& name) {
         if (node->info.name == name) return node;
     return nullptr;
 }
+
+// The line of the user's database file that starts with the prefix; empty when none does.
+std::string lineStartingWith(const std::string& text, const std::string& prefix) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        const std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+        if (line.rfind(prefix, 0) == 0) return line;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return {};
+}
+
+// The main window's "Edit" button opens the edit dialog on the selected table; `type`
+// changes its fields and its "Save" button saves. True when the dialog was shown and the
+// save closed it.
+bool editWithTheDialog(Application& app, test::ModalAnswers& modal, const std::function<void()>& type) {
+    bool shown = false;
+    bool closedBySave = false;
+    modal.forget();
+    modal.setHandler([&](QWidget* window) {
+        if (window == app.formEdit) {
+            shown = true;
+            type();
+            QTest::mouseClick(child<QPushButton>(app.formEdit, "ButtonSave"), Qt::LeftButton);
+            closedBySave = !window->isVisible();
+        }
+        window->close();
+    });
+    QTest::mouseClick(child<QPushButton>(app.formMain, "ButtonEdit"), Qt::LeftButton);
+    modal.setHandler({});
+    return shown && closedBySave;
+}
+
+// The program over the collection, its window shown as the program does.
+struct Running {
+    explicit Running(int displayType) : scope(prompts) {
+        prepare(collection, displayType);
+        app = std::make_unique<Application>(collection.program(), std::vector<std::string>{});
+        app->formMain->show();
+        app->FormShow();
+    }
+    QListWidget* list() { return child<QListWidget>(app->formMain, "ListBox"); }
+    // Clicks the row of the list that shows the text; the row, null when there is none.
+    QListWidgetItem* clickRow(const char* text) {
+        const QList<QListWidgetItem*> found = list()->findItems(QString::fromUtf8(text), Qt::MatchExactly);
+        if (found.size() != 1) return nullptr;
+        test::clickListItem(list(), found.first());
+        return found.first();
+    }
+
+    test::Collection collection;
+    ScriptedPrompts prompts;
+    PromptsScope scope;
+    test::ModalAnswers modal;
+    std::unique_ptr<Application> app;
+};
 
 }  // namespace
 
@@ -124,40 +184,32 @@ private slots:
     }
 
     void saveUpdatesTheShownListItem() {
-        test::Collection collection;
-        prepare(collection, kSimpleList);
-        ScriptedPrompts prompts;
-        PromptsScope scope(prompts);
-        test::ModalAnswers modal;
-        Application app(collection.program(), {});
-        app.FormShow();
-        QListWidget* list = child<QListWidget>(app.formMain, "ListBox");
-        QListWidgetItem* item = list->findItems("Fantasy 1", Qt::MatchExactly).first();
-        list->setCurrentItem(item);
+        Running run(kSimpleList);
+        Application& app = *run.app;
+        QListWidgetItem* item = run.clickRow("Fantasy 1");
+        QVERIFY(item);
         TableNode* entry = itemEntry(item);
-        app.formEdit->openEditDialog(entry, true);
-        child<QLineEdit>(app.formEdit, "EditName")->setText(QStringLiteral("Fantasy Land"));
-        child<QLineEdit>(app.formEdit, "EditVersion")->clear();
-        QVERIFY(app.formEdit->ButtonSaveClick(false));
+        QVERIFY(editWithTheDialog(app, run.modal, [&] {
+            child<QLineEdit>(app.formEdit, "EditName")->setText(QStringLiteral("Fantasy Land"));
+            child<QLineEdit>(app.formEdit, "EditVersion")->clear();
+        }));
         QCOMPARE(item->text(), QStringLiteral("Fantasy Land"));
+        QCOMPARE(entry->info.name, std::string("Fantasy Land"));
         // Another table selected: its item keeps its text.
-        QListWidgetItem* other = list->findItems("Old Timer 2", Qt::MatchExactly).first();
-        list->setCurrentItem(other);
+        QListWidgetItem* other = run.clickRow("Old Timer 2");
+        QVERIFY(other);
         app.formEdit->openEditDialog(entry, true);
         child<QLineEdit>(app.formEdit, "EditName")->setText(QStringLiteral("Fantasy World"));
-        QVERIFY(app.formEdit->ButtonSaveClick(false));
+        QTest::mouseClick(child<QPushButton>(app.formEdit, "ButtonSave"), Qt::LeftButton);
         QCOMPARE(other->text(), QStringLiteral("Old Timer 2"));
         QCOMPARE(entry->info.name, std::string("Fantasy World"));
+        QVERIFY(lineStartingWith(run.collection.dir.read("Tablecrate.userdat"), "Fantasy World\\") != "");
+        QVERIFY(run.prompts.shown.empty());
     }
 
     void saveUpdatesTheShownGridRow() {
-        test::Collection collection;
-        prepare(collection, kSimpleGrid);
-        ScriptedPrompts prompts;
-        PromptsScope scope(prompts);
-        test::ModalAnswers modal;
-        Application app(collection.program(), {});
-        app.FormShow();
+        Running run(kSimpleGrid);
+        Application& app = *run.app;
         TStringGridGV* grid = child<TStringGridGV>(app.formMain, "StringGrid");
         TableNode* entry = findEntry(app.state, "Fantasy");
         QVERIFY(entry);
@@ -165,11 +217,12 @@ private slots:
         for (int r = 1; r < grid->rowCount(); ++r)
             if (grid->object(0, r) == entry) row = r;
         QVERIFY(row > 0);
-        grid->selectRow(row);
-        app.formEdit->openEditDialog(entry, true);
-        child<QLineEdit>(app.formEdit, "EditAuthors")->setText(QStringLiteral("Bob, Cy"));
-        child<QComboBox>(app.formEdit, "ComboBoxType")->setEditText(QStringLiteral("Remake"));
-        QVERIFY(app.formEdit->ButtonSaveClick(false));
+        test::clickCell(grid, row - 1);
+        QCOMPARE(grid->selectedRow(), row);
+        QVERIFY(editWithTheDialog(app, run.modal, [&] {
+            child<QLineEdit>(app.formEdit, "EditAuthors")->setText(QStringLiteral("Bob, Cy"));
+            child<QComboBox>(app.formEdit, "ComboBoxType")->setEditText(QStringLiteral("Remake"));
+        }));
         auto column = [&](const std::string& heading) {
             for (int c = 0; c < grid->colCount(); ++c)
                 if (grid->cell(c, 0) == heading) return c;
@@ -185,13 +238,8 @@ private slots:
     }
 
     void saveUpdatesTheShownTreeNode() {
-        test::Collection collection;
-        prepare(collection, kSimpleTree);
-        ScriptedPrompts prompts;
-        PromptsScope scope(prompts);
-        test::ModalAnswers modal;
-        Application app(collection.program(), {});
-        app.FormShow();
+        Running run(kSimpleTree);
+        Application& app = *run.app;
         QTreeWidget* tree = child<QTreeWidget>(app.formMain, "TreeView");
         TableNode* entry = findEntry(app.state, "Fantasy");
         QVERIFY(entry);
@@ -204,17 +252,62 @@ private slots:
         QVERIFY(node->childCount() > 0);
         QTreeWidgetItem* groupAbove = node->parent();
         const QString groupText = groupAbove ? groupAbove->text(0) : QString();
-        tree->setCurrentItem(node->child(0));  // a detail line stands for its table
-        app.formEdit->openEditDialog(entry, true);
-        child<QLineEdit>(app.formEdit, "EditVersion")->setText(QStringLiteral("2"));
-        child<QLineEdit>(app.formEdit, "EditAuthors")->setText(QStringLiteral("Dee"));
-        QVERIFY(app.formEdit->ButtonSaveClick(false));
+        // A detail line stands for its table.
+        tree->scrollToItem(node->child(0));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(node->child(0)).center());
+        QCOMPARE(tree->currentItem(), node->child(0));
+        QVERIFY(editWithTheDialog(app, run.modal, [&] {
+            child<QLineEdit>(app.formEdit, "EditVersion")->setText(QStringLiteral("2"));
+            child<QLineEdit>(app.formEdit, "EditAuthors")->setText(QStringLiteral("Dee"));
+        }));
         QCOMPARE(node->text(0), QStringLiteral("Fantasy 2"));
         bool authorLine = false;
         for (int i = 0; i < node->childCount(); ++i)
             if (node->child(i)->text(0) == QStringLiteral("Author(s):  Dee")) authorLine = true;
         QVERIFY(authorLine);
         if (groupAbove) QCOMPARE(groupAbove->text(0), groupText);
+    }
+
+    void takeOverScreenshotStoresTheLineEvenWithoutAPicture() {
+        Running run(kSimpleList);
+        QListWidgetItem* item = run.clickRow("Fantasy 1");
+        QVERIFY(item);
+        TableNode* entry = itemEntry(item);
+        const std::string line =
+            "Fantasy\\1\\" + fileCrcText(entry->info.filepath) + "\\Bob\\2005\\?\\Original\\";
+        QAction* takeOver = child<QAction>(run.app->formMain, "takeOverScreenshotFromClipboard");
+
+        // No picture: the message, and the line is stored all the same.
+        QGuiApplication::clipboard()->clear();
+        run.prompts.shown.clear();
+        takeOver->trigger();
+        QCOMPARE(run.prompts.messages(), std::vector<std::string>{"No picture in clipboard!"});
+        QCOMPARE(lineStartingWith(run.collection.dir.read("Tablecrate.userdat"), line), line + "?\\?\\y\r\n");
+
+        // A picture: written under the table's name and version, named in the line.
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QGuiApplication::clipboard()->setImage(picture);
+        run.prompts.shown.clear();
+        takeOver->trigger();
+        QVERIFY(run.collection.dir.read("Screenshots/Fantasy1.jpg").rfind("\xFF\xD8\xFF", 0) == 0);
+        QCOMPARE(entry->info.pictures[0], std::string("Fantasy1.jpg"));
+        QCOMPARE(lineStartingWith(run.collection.dir.read("Tablecrate.userdat"), line),
+                 line + "Fantasy1.jpg\\?\\y\r\n");
+        QCOMPARE(run.prompts.messages().size(), std::size_t(1));
+        QVERIFY(run.prompts.messages()[0].find("successfully saved") != std::string::npos);
+        QVERIFY(run.modal.seen.empty());  // the edit dialog is never shown
+        QGuiApplication::clipboard()->clear();
+
+        // No table selected (the row clicked off again with Ctrl): nothing happens.
+        test::clickListItem(run.list(), item, Qt::ControlModifier);
+        QVERIFY(run.list()->selectedItems().isEmpty());
+        const std::string before = run.collection.dir.read("Tablecrate.userdat");
+        run.prompts.shown.clear();
+        takeOver->trigger();
+        QVERIFY(run.prompts.shown.empty());
+        QCOMPARE(run.collection.dir.read("Tablecrate.userdat"), before);
     }
 };
 

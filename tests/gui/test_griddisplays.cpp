@@ -14,10 +14,13 @@
 #include "display/gui/stringgridgv.h"
 #include "display/settings.h"
 #include "gui/helpers/children.h"
+#include "gui/helpers/events.h"
 #include "gui/helpers/previewcontrols.h"
 #include "test_griddisplays_fixture.h"
 
 using tc::test::child;
+using tc::test::clickCell;
+using tc::test::clickHeading;
 using tc::test::previewControl;
 
 using namespace tc;
@@ -190,11 +193,12 @@ private slots:
         f.show(kSimpleGrid);
         TStringGridGV* grid = child<TStringGridGV>(f.form(), "StringGrid");
         QCOMPARE(column(grid, 0), QStringList({"Addams", "Bally Hoo", "banzai", "Cyclone"}));
-        grid->headingClick(1);  // rating ascending: unrated first, by value
+        clickHeading(grid, 1);  // rating ascending: unrated first, by value
         QCOMPARE(column(grid, 1), QStringList({"", "2", "5", "10"}));
-        grid->headingClick(1);
+        clickHeading(grid, 1);
         QCOMPARE(column(grid, 1), QStringList({"10", "5", "2", ""}));
-        grid->headingClick(0);
+        clickHeading(grid, 0);
+        QCOMPARE(column(grid, 0), QStringList({"Addams", "Bally Hoo", "banzai", "Cyclone"}));
         QTest::keyClick(grid, Qt::Key_B);
         QCOMPARE(grid->selectedRow(), 2);
         QTest::keyClick(grid, Qt::Key_B);
@@ -312,8 +316,10 @@ private slots:
         QVERIFY(grid->sortAscending());
         f.display()->fillDisplay();
         grid->setColWidth(2, 77);
-        grid->headingClick(3);
-        grid->headingClick(3);
+        clickHeading(grid, 3);
+        clickHeading(grid, 3);
+        QCOMPARE(grid->sortColumn(), 3);
+        QVERIFY(!grid->sortAscending());
         grid->selectRow(2);
         f.display()->saveSettings();
         const std::string file = displaySettingsFile(f.state().programDir, "1", type);
@@ -397,11 +403,13 @@ private slots:
         QCOMPARE(grid->cell(TMainDisplayGrid::EdPictures, 1), std::string("?"));
         QCOMPARE(grid->cell(TMainDisplayGrid::EdRulesName, 1), std::string("?"));
         QCOMPARE(grid->cell(TMainDisplayGrid::EdType, 1), std::string("-"));
-        // admin exception: the table commands stay enabled though row 1 has no file name
-        grid->selectRow(1);
-        f.display()->selectionChanged();
+        // admin exception: a click on row 1 enables the table commands though the row has
+        // no file name
+        child<QPushButton>(f.form(), "ButtonFavourites")->setEnabled(false);
+        clickCell(grid, 0);
+        QCOMPARE(grid->selectedRow(), 1);
         QVERIFY(child<QPushButton>(f.form(), "ButtonFavourites")->isEnabled());
-        grid->headingClick(2);
+        clickHeading(grid, 2);
         QCOMPARE(column(grid, TMainDisplayGrid::EdTable), QStringList({"Alpha", "Beta", "Gamma"}));
     }
 };

@@ -1,5 +1,8 @@
 // The real application on a temporary program directory, with found tables put straight
-// into its lists (real table files and real pictures on disk), for the display tests.
+// into its lists (real table files and real pictures on disk), for the display tests. The
+// main window stays hidden (showing it runs the start-up sequence, which would load the
+// lists anew); mouse and key events reach its views all the same, which place their rows
+// and headings without being shown.
 #pragma once
 
 // Tables are described with designated initializers naming only the fields that matter;

@@ -37,6 +37,24 @@ QStringList itemNames(const QMenu* menu) {
     return names;
 }
 
+// The program over the test collection with the compact list, started as a user starts it
+// (arguments {"-admin"}: in the administrator mode); `prepare` changes the collection
+// first.
+struct Running {
+    explicit Running(std::vector<std::string> arguments,
+                     const std::function<void(test::Collection&)>& prepare = {})
+        : scope(prompts) {
+        collection.writeConfig("1", 8, {collection.tables()});
+        if (prepare) prepare(collection);
+        app = std::make_unique<Application>(collection.program(), std::move(arguments));
+        app->FormShow();
+    }
+    test::Collection collection;
+    ScriptedPrompts prompts;
+    PromptsScope scope;
+    std::unique_ptr<Application> app;
+};
+
 }  // namespace
 
 class TestMaintenanceMenus : public QObject {
@@ -53,138 +71,113 @@ private slots:
 };
 
 void TestMaintenanceMenus::menusHoldTheItemsInOrder() {
-    test::Collection collection;
-    collection.writeConfig("1", 8, {collection.tables()});
-    ScriptedPrompts prompts;
-    PromptsScope scope(prompts);
-    Application app(collection.program(), {"-admin"});
-    app.FormShow();
-    QVERIFY(child<QMenu>(app.formMain, "menuAdmin")->menuAction()->isVisible());
-    const QStringList extra = itemNames(child<QMenu>(app.formMain, "menuExtra"));
+    Running run({"-admin"});
+    QVERIFY(child<QMenu>(run.app->formMain, "menuAdmin")->menuAction()->isVisible());
+    const QStringList extra = itemNames(child<QMenu>(run.app->formMain, "menuExtra"));
     QCOMPARE(extra.mid(0, 3),
              (QStringList{"menuItemShowMissingFilesforExistingTables",
                           "menuItemShowNewerVersionsofExistingTables", "menuItemExportTableInformation"}));
     QVERIFY(extra.indexOf("N4") > 2);
-    const QStringList popup = itemNames(child<QMenu>(app.formMain, "PopupMenu"));
+    const QStringList popup = itemNames(child<QMenu>(run.app->formMain, "PopupMenu"));
     QVERIFY(popup.indexOf("menuItemMarkDDclear") < popup.indexOf("menuItemStartTable"));
     QVERIFY(popup.indexOf("menuItemStartTable") < popup.indexOf("menuItemCopyCell"));
     QCOMPARE(popup.mid(popup.indexOf("menuItemCopyCell")),
              (QStringList{"menuItemCopyCell", "menuItemPasteCell", "menuItemSelect"}));
     QCOMPARE(
-        itemNames(child<QMenu>(app.formMain, "menuAdmin")).mid(0, 10),
+        itemNames(child<QMenu>(run.app->formMain, "menuAdmin")).mid(0, 10),
         (QStringList{"menuItemCheckTableInformationFile", "CheckFPDataBase1",
                      "menuItemCalculateCRC32forDirectory", "menuItemCalculateMissingCRC32forDirectory",
                      "CalculateCRC32forDirectoryMissinginFPDataBase1", "ShowMissingScreenshotsForAllTables1",
                      "ShowMissingScreenshotsForAllFPTables1", "menuItemRepairdatfile",
                      "menuItemReplaceunneededbyinTablecratedat", "ReplaceunneededbyinTablecrateFPdat1"}));
-    QCOMPARE(item(app, "menuItemCalculateCRC32forDirectory")->text(),
+    QCOMPARE(item(*run.app, "menuItemCalculateCRC32forDirectory")->text(),
              QStringLiteral("Calculate CRC32 for Directory..."));
 }
 
 void TestMaintenanceMenus::missingFilesAndNewerVersionsShowTheirReports() {
-    test::Collection collection;
-    collection.writeConfig("1", 8, {collection.tables()});
-    collection.dir.write("Screenshots/bg.jpg", "x");
-    ScriptedPrompts prompts;
-    PromptsScope scope(prompts);
-    Application app(collection.program(), {});
-    app.FormShow();
+    Running run({}, [](test::Collection& collection) { collection.dir.write("Screenshots/bg.jpg", "x"); });
 
-    item(app, "menuItemShowMissingFilesforExistingTables")->trigger();
-    QVERIFY(app.formShowText->isVisible());
-    QCOMPARE(app.formShowText->windowTitle(), QStringLiteral("Missing Files"));
-    const QString text = child<QPlainTextEdit>(app.formShowText, "Memo")->toPlainText();
+    item(*run.app, "menuItemShowMissingFilesforExistingTables")->trigger();
+    QVERIFY(run.app->formShowText->isVisible());
+    QCOMPARE(run.app->formShowText->windowTitle(), QStringLiteral("Missing Files"));
+    const QString text = child<QPlainTextEdit>(run.app->formShowText, "Memo")->toPlainText();
     QVERIFY2(text.contains("Flyer  bgf1.jpg  not found for table  Big Game!"), qPrintable(text));
     QVERIFY2(text.contains("Screenshot  sr.jpg  not found for table  Space Race!"), qPrintable(text));
     QVERIFY2(!text.contains("Screenshot  bg.jpg"), qPrintable(text));
-    QCOMPARE(prompts.busyDepth, 0);
+    QCOMPARE(run.prompts.busyDepth, 0);
 
-    item(app, "menuItemShowNewerVersionsofExistingTables")->trigger();
-    QCOMPARE(app.formShowText->windowTitle(), QStringLiteral("Newer Versions"));
-    QCOMPARE(child<QPlainTextEdit>(app.formShowText, "Memo")->toPlainText(),
+    item(*run.app, "menuItemShowNewerVersionsofExistingTables")->trigger();
+    QCOMPARE(run.app->formShowText->windowTitle(), QStringLiteral("Newer Versions"));
+    QCOMPARE(child<QPlainTextEdit>(run.app->formShowText, "Memo")->toPlainText(),
              QStringLiteral("No newer versions found."));
 }
 
 void TestMaintenanceMenus::databaseCheckAndStatisticsShowTheirResults() {
-    test::Collection collection;
-    collection.writeConfig("1", 8, {collection.tables()});
-    ScriptedPrompts prompts;
-    PromptsScope scope(prompts);
-    Application app(collection.program(), {"-admin"});
-    app.FormShow();
+    Running run({"-admin"});
 
-    item(app, "CheckFPDataBase1")->trigger();
-    QVERIFY(app.formViewTextFile->isVisible());
-    QCOMPARE(app.formViewTextFile->windowTitle(), QStringLiteral("Check Results"));
-    QCOMPARE(child<QTextEdit>(app.formViewTextFile, "RichEdit")->toPlainText(),
+    item(*run.app, "CheckFPDataBase1")->trigger();
+    QVERIFY(run.app->formViewTextFile->isVisible());
+    QCOMPARE(run.app->formViewTextFile->windowTitle(), QStringLiteral("Check Results"));
+    QCOMPARE(child<QTextEdit>(run.app->formViewTextFile, "RichEdit")->toPlainText(),
              QStringLiteral("No problems found."));
-    QVERIFY(child<QWidget>(app.formViewTextFile, "PanelBottom")->isHidden());
+    QVERIFY(child<QWidget>(run.app->formViewTextFile, "PanelBottom")->isHidden());
 
-    item(app, "menuItemCheckTableInformationFile")->trigger();
+    item(*run.app, "menuItemCheckTableInformationFile")->trigger();
     // The collection's VP lines have ten fields without the trailing separator.
-    QVERIFY2(child<QTextEdit>(app.formViewTextFile, "RichEdit")
+    QVERIFY2(child<QTextEdit>(run.app->formViewTextFile, "RichEdit")
                  ->toPlainText()
                  .contains("Error: Table information for table \"Big Game 1.0\" contains 10 entries!"),
-             qPrintable(child<QTextEdit>(app.formViewTextFile, "RichEdit")->toPlainText()));
+             qPrintable(child<QTextEdit>(run.app->formViewTextFile, "RichEdit")->toPlainText()));
 
-    item(app, "menuItemRepairdatfile")->trigger();
-    QCOMPARE(app.formViewTextFile->windowTitle(), QStringLiteral("Statistics"));
-    QCOMPARE(child<QTextEdit>(app.formViewTextFile, "RichEdit")->toPlainText(),
+    item(*run.app, "menuItemRepairdatfile")->trigger();
+    QCOMPARE(run.app->formViewTextFile->windowTitle(), QStringLiteral("Statistics"));
+    QCOMPARE(child<QTextEdit>(run.app->formViewTextFile, "RichEdit")->toPlainText(),
              QStringLiteral("Tablecrate.dat contains information about 3 unique tables and 0 versions.\n"
                             "Tablecrate.FPdat contains information about 1 unique tables and 0 versions.\n"));
 
-    item(app, "ShowMissingScreenshotsForAllFPTables1")->trigger();
-    QCOMPARE(app.formShowText->windowTitle(), QStringLiteral("Missing Screenshots"));
-    QVERIFY(child<QPlainTextEdit>(app.formShowText, "Memo")
+    item(*run.app, "ShowMissingScreenshotsForAllFPTables1")->trigger();
+    QCOMPARE(run.app->formShowText->windowTitle(), QStringLiteral("Missing Screenshots"));
+    QVERIFY(child<QPlainTextEdit>(run.app->formShowText, "Memo")
                 ->toPlainText()
                 .contains("Screenshot sr.jpg not found for table Space Race!"));
 }
 
 void TestMaintenanceMenus::crcListIsWrittenIntoTheChosenDirectory() {
-    test::Collection collection;
-    collection.writeConfig("1", 8, {collection.tables()});
-    ScriptedPrompts prompts;
-    PromptsScope scope(prompts);
-    Application app(collection.program(), {"-admin"});
-    app.FormShow();
+    Running run({"-admin"});
 
-    prompts.texts.push_back(std::nullopt);  // cancelled: nothing written
-    item(app, "menuItemCalculateCRC32forDirectory")->trigger();
-    QVERIFY(!std::filesystem::exists(collection.tables() + "CRC32s.txt"));
+    run.prompts.texts.push_back(std::nullopt);  // cancelled: nothing written
+    item(*run.app, "menuItemCalculateCRC32forDirectory")->trigger();
+    QVERIFY(!std::filesystem::exists(run.collection.tables() + "CRC32s.txt"));
 
-    prompts.texts.push_back(collection.tables());
-    item(app, "CalculateCRC32forDirectoryMissinginFPDataBase1")->trigger();
-    const std::string list = test::TempDir::readFile(collection.tables() + "CRC32s.txt");
+    run.prompts.texts.push_back(run.collection.tables());
+    item(*run.app, "CalculateCRC32forDirectoryMissinginFPDataBase1")->trigger();
+    const std::string list = test::TempDir::readFile(run.collection.tables() + "CRC32s.txt");
     QCOMPARE(std::count(list.begin(), list.end(), '\n'), 6);
     QVERIFY(list.find(" Space Race.fpt\r\n") != std::string::npos);
     QVERIFY(list.find("bgrules.txt") == std::string::npos);
 }
 
 void TestMaintenanceMenus::replaceToolAsksFirstAndShowsTheTablesAgain() {
-    test::Collection collection;
-    collection.writeConfig("1", 8, {collection.tables()});
-    collection.dir.write("Tablecrate.FPdat",
-                         "Space Race\\?\\space race\\?\\2006\\-\\Original\\sr.jpg\\-\\y\r\n");
-    ScriptedPrompts prompts;
-    PromptsScope scope(prompts);
-    Application app(collection.program(), {"-admin"});
-    app.FormShow();
-    const int shownTables = child<QListWidget>(app.formMain, "ListBox")->count();
+    Running run({"-admin"}, [](test::Collection& collection) {
+        collection.dir.write("Tablecrate.FPdat",
+                             "Space Race\\?\\space race\\?\\2006\\-\\Original\\sr.jpg\\-\\y\r\n");
+    });
+    const int shownTables = child<QListWidget>(run.app->formMain, "ListBox")->count();
     QVERIFY(shownTables > 0);
 
-    prompts.answers.push_back(PromptResult::No);
-    item(app, "ReplaceunneededbyinTablecrateFPdat1")->trigger();
-    QVERIFY(!std::filesystem::exists(collection.program() + "Tablecrate.FPdat.bak"));
+    run.prompts.answers.push_back(PromptResult::No);
+    item(*run.app, "ReplaceunneededbyinTablecrateFPdat1")->trigger();
+    QVERIFY(!std::filesystem::exists(run.collection.program() + "Tablecrate.FPdat.bak"));
 
-    prompts.answers.push_back(PromptResult::Yes);
-    item(app, "ReplaceunneededbyinTablecrateFPdat1")->trigger();
-    QCOMPARE(app.formViewTextFile->windowTitle(), QStringLiteral("Results"));
-    QVERIFY(std::filesystem::exists(collection.program() + "Tablecrate.FPdat.bak"));
+    run.prompts.answers.push_back(PromptResult::Yes);
+    item(*run.app, "ReplaceunneededbyinTablecrateFPdat1")->trigger();
+    QCOMPARE(run.app->formViewTextFile->windowTitle(), QStringLiteral("Results"));
+    QVERIFY(std::filesystem::exists(run.collection.program() + "Tablecrate.FPdat.bak"));
     // The found table knows no more than the database: "?" becomes "-".
-    QCOMPARE(QString::fromStdString(test::TempDir::readFile(collection.program() + "Tablecrate.FPdat")),
+    QCOMPARE(QString::fromStdString(test::TempDir::readFile(run.collection.program() + "Tablecrate.FPdat")),
              QStringLiteral("Space Race\\-\\space race\\-\\2006\\-\\Original\\sr.jpg\\-\\y\r\n"));
-    QCOMPARE(child<QListWidget>(app.formMain, "ListBox")->count(), shownTables);
-    QCOMPARE(prompts.busyDepth, 0);
+    QCOMPARE(child<QListWidget>(run.app->formMain, "ListBox")->count(), shownTables);
+    QCOMPARE(run.prompts.busyDepth, 0);
 }
 
 namespace {
@@ -203,26 +196,21 @@ QStringList texts(const QListWidget* list) {
 }  // namespace
 
 void TestMaintenanceMenus::exportDialogMovesFieldsAndWritesTheShownTables() {
-    test::Collection collection;
-    collection.writeConfig("1", 8, {collection.tables()});
-    ScriptedPrompts prompts;
-    PromptsScope scope(prompts);
-    Application app(collection.program(), {});
-    app.FormShow();
-    app.formMain->show();
+    Running run({});
+    run.app->formMain->show();
 
-    item(app, "menuItemExportTableInformation")->trigger();
-    TFormExport* dialog = app.formExport;
+    item(*run.app, "menuItemExportTableInformation")->trigger();
+    TFormExport* dialog = run.app->formExport;
     QVERIFY(dialog->isVisible());
     QVERIFY(!dialog->isModal());
     QCOMPARE(child<QListWidget>(dialog, "ListBoxAvailable")->count(), 10);
     QVERIFY(child<QRadioButton>(dialog, "RadioButtonOnlyAvailable")->isChecked());
 
     QTest::mouseClick(child<QPushButton>(dialog, "ButtonRight"), Qt::LeftButton);
-    QCOMPARE(prompts.messages().back(),
+    QCOMPARE(run.prompts.messages().back(),
              std::string("You have to select an entry in the list of available fields first!"));
     QTest::mouseClick(child<QPushButton>(dialog, "ButtonSave"), Qt::LeftButton);
-    QCOMPARE(prompts.messages().back(),
+    QCOMPARE(run.prompts.messages().back(),
              std::string("You have to put some fields in the list of fields to be exported first!"));
     QVERIFY(dialog->isVisible());
 
@@ -256,17 +244,17 @@ void TestMaintenanceMenus::exportDialogMovesFieldsAndWritesTheShownTables() {
     QCOMPARE(texts(child<QListWidget>(dialog, "ListBoxAvailable")).back(),
              QStringLiteral("Flyer File Name(s)"));
 
-    prompts.texts.push_back(collection.dir / "export");
+    run.prompts.texts.push_back(run.collection.dir / "export");
     QTest::mouseClick(child<QPushButton>(dialog, "ButtonSave"), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
-    const std::string written = test::TempDir::readFile(collection.dir / "export.csv");
+    const std::string written = test::TempDir::readFile(run.collection.dir / "export.csv");
     QString expected = "Year;Table Name\r\n";
-    for (int row = 0; row < child<QListWidget>(app.formMain, "ListBox")->count(); ++row) {
+    for (int row = 0; row < child<QListWidget>(run.app->formMain, "ListBox")->count(); ++row) {
         const TableRecord* entry = nullptr;
-        for (const TableList* list : {&app.state.vpTables, &app.state.fpTables})
+        for (const TableList* list : {&run.app->state.vpTables, &run.app->state.fpTables})
             for (const TableRecord& table : *list)
                 if (QString::fromStdString(table.name + (table.version.empty() ? "" : " " + table.version)) ==
-                    child<QListWidget>(app.formMain, "ListBox")->item(row)->text())
+                    child<QListWidget>(run.app->formMain, "ListBox")->item(row)->text())
                     entry = &table;
         QVERIFY(entry);
         expected += QString::fromStdString(entry->year + ";" + entry->name + "\r\n");
@@ -275,17 +263,17 @@ void TestMaintenanceMenus::exportDialogMovesFieldsAndWritesTheShownTables() {
     QVERIFY(written.find("1980;Big Game\r\n") != std::string::npos);
 
     // The whole Future Pinball database; a cancelled file dialog closes the dialog too.
-    item(app, "menuItemExportTableInformation")->trigger();
+    item(*run.app, "menuItemExportTableInformation")->trigger();
     // On the indicator: the button answers clicks on its indicator and caption only.
     QTest::mouseClick(child<QRadioButton>(dialog, "RadioButtonFPDataBase"), Qt::LeftButton, {},
                       QPoint(6, child<QRadioButton>(dialog, "RadioButtonFPDataBase")->height() / 2));
     QVERIFY(child<QRadioButton>(dialog, "RadioButtonFPDataBase")->isChecked());
-    prompts.texts.push_back(collection.dir / "fp.txt");
+    run.prompts.texts.push_back(run.collection.dir / "fp.txt");
     QTest::mouseClick(child<QPushButton>(dialog, "ButtonSave"), Qt::LeftButton);
-    QCOMPARE(QString::fromStdString(test::TempDir::readFile(collection.dir / "fp.txt")),
+    QCOMPARE(QString::fromStdString(test::TempDir::readFile(run.collection.dir / "fp.txt")),
              QStringLiteral("Year;Table Name\r\n2006;Space Race\r\n"));
-    item(app, "menuItemExportTableInformation")->trigger();
-    prompts.texts.push_back(std::nullopt);
+    item(*run.app, "menuItemExportTableInformation")->trigger();
+    run.prompts.texts.push_back(std::nullopt);
     QTest::mouseClick(child<QPushButton>(dialog, "ButtonSave"), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
 }
@@ -306,27 +294,22 @@ int rowOf(TStringGridGV* grid, const std::string& name, const std::string& versi
 }  // namespace
 
 void TestMaintenanceMenus::editModeEditsMovesAndSavesTheDatabase() {
-    test::Collection collection;
-    collection.writeConfig("1", 8, {collection.tables()});
-    ScriptedPrompts prompts;
-    PromptsScope scope(prompts);
-    Application app(collection.program(), {"-admin"});
-    app.FormShow();
-    app.formMain->show();
-    const std::string before = test::TempDir::readFile(collection.program() + "Tablecrate.dat");
-    TStringGridGV* grid = child<TStringGridGV>(app.formMain, "StringGrid");
+    Running run({"-admin"});
+    run.app->formMain->show();
+    const std::string before = test::TempDir::readFile(run.collection.program() + "Tablecrate.dat");
+    TStringGridGV* grid = child<TStringGridGV>(run.app->formMain, "StringGrid");
     auto popup = [&](const char* name) {
-        QAction* action = app.formMain->popupItem(name);
+        QAction* action = run.app->formMain->popupItem(name);
         if (!action) qFatal("no popup item %s", name);
         QVERIFY(action->isVisible());
         action->trigger();
     };
 
-    QVERIFY(child<QPushButton>(app.formMain, "ButtonSaveTablecrateDat")->isHidden());
-    item(app, "menuItemTablecratedatEditMode")->trigger();
-    QVERIFY(item(app, "menuItemTablecratedatEditMode")->isChecked());
-    QVERIFY(child<QPushButton>(app.formMain, "ButtonSaveTablecrateDat")->isVisible());
-    QVERIFY(app.state.editModeOn);
+    QVERIFY(child<QPushButton>(run.app->formMain, "ButtonSaveTablecrateDat")->isHidden());
+    item(*run.app, "menuItemTablecratedatEditMode")->trigger();
+    QVERIFY(item(*run.app, "menuItemTablecratedatEditMode")->isChecked());
+    QVERIFY(child<QPushButton>(run.app->formMain, "ButtonSaveTablecrateDat")->isVisible());
+    QVERIFY(run.app->state.editModeOn);
     QCOMPARE(grid->colCount(), 14);
     const int fantasy = rowOf(grid, "Fantasy", "1");
     const int oldTimer = rowOf(grid, "Old Timer", "2");
@@ -341,12 +324,12 @@ void TestMaintenanceMenus::editModeEditsMovesAndSavesTheDatabase() {
     QCOMPARE(grid->cell(12, fantasy), std::string("x"));
     clickCell(grid, 5, oldTimer);  // Author(s): Ann
     popup("menuItemCopyCell");
-    QCOMPARE(app.state.cellClipboard, std::string("Ann"));
+    QCOMPARE(run.app->state.cellClipboard, std::string("Ann"));
     clickCell(grid, 5, fantasy);
     popup("menuItemPasteCell");
     QCOMPARE(grid->cell(5, fantasy), std::string("Ann"));
     clickCell(grid, 7, fantasy);
-    app.formMain->findChild<QAction*>("menuItemBallyManufacturingCorporation")->trigger();
+    run.app->formMain->findChild<QAction*>("menuItemBallyManufacturingCorporation")->trigger();
     QCOMPARE(grid->cell(7, fantasy), std::string("Bally Manufacturing Corporation"));
 
     // A new row below, then deleted again.
@@ -361,28 +344,28 @@ void TestMaintenanceMenus::editModeEditsMovesAndSavesTheDatabase() {
     // Fantasy moves above the first row.
     clickCell(grid, 2, fantasy);
     popup("menuItemCopyEntryselectnewposition");
-    QCOMPARE(app.editModeCommands->copiedLine(), fantasy);
+    QCOMPARE(run.app->editModeCommands->copiedLine(), fantasy);
     clickCell(grid, 2, 1);
     const std::string first = grid->cell(2, 1);
     popup("menuItemMoveCopiedEntryAboveSelected");
     QCOMPARE(grid->cell(2, 1), std::string("Fantasy"));
     QCOMPARE(grid->cell(2, 2), first);
     QCOMPARE(grid->rowCount(), rows);
-    QCOMPARE(app.editModeCommands->copiedLine(), -1);
+    QCOMPARE(run.app->editModeCommands->copiedLine(), -1);
 
-    QTest::mouseClick(child<QPushButton>(app.formMain, "ButtonSaveTablecrateDat"), Qt::LeftButton);
-    QCOMPARE(test::TempDir::readFile(collection.program() + "Tablecrate.dat.old"), before);
-    const std::string saved = test::TempDir::readFile(collection.program() + "Tablecrate.dat");
+    QTest::mouseClick(child<QPushButton>(run.app->formMain, "ButtonSaveTablecrateDat"), Qt::LeftButton);
+    QCOMPARE(test::TempDir::readFile(run.collection.program() + "Tablecrate.dat.old"), before);
+    const std::string saved = test::TempDir::readFile(run.collection.program() + "Tablecrate.dat");
     QVERIFY2(
         saved.rfind(
             "Fantasy\\1\\fantasy\\Ann\\2005\\Bally Manufacturing Corporation\\Original\\-\\-\\n\\x\\\r\n",
             0) == 0,
         saved.c_str());
 
-    item(app, "menuItemTablecratedatEditMode")->trigger();
-    QVERIFY(!app.state.editModeOn);
-    QVERIFY(child<QPushButton>(app.formMain, "ButtonSaveTablecrateDat")->isHidden());
-    QVERIFY(child<QListWidget>(app.formMain, "ListBox")->count() > 0);
+    item(*run.app, "menuItemTablecratedatEditMode")->trigger();
+    QVERIFY(!run.app->state.editModeOn);
+    QVERIFY(child<QPushButton>(run.app->formMain, "ButtonSaveTablecrateDat")->isHidden());
+    QVERIFY(child<QListWidget>(run.app->formMain, "ListBox")->count() > 0);
 }
 
 QTEST_MAIN(TestMaintenanceMenus)

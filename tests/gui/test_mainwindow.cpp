@@ -1,4 +1,4 @@
-// The main window from start-up to playing a table, driven through its handlers with
+// The main window from start-up to playing a table, driven by real events with
 // scripted prompts: start-up with and without a configuration, two configurations, a
 // missing database, the command line and a language file, the start menus, launching.
 #include <QAction>
@@ -21,6 +21,7 @@
 #include "display/gui/separatewindows.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
+#include "gui/helpers/events.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "support/scriptedprompts.h"
@@ -311,15 +312,25 @@ void TestMainWindow::doubleClickAndEnterLaunchTheTable() {
     ScriptedPrompts prompts;
     PromptsScope scope(prompts);
     Application app(collection.program(), {});
-    app.FormShow();
     TFormMain& form = *app.formMain;
+    form.resize(1000, 600);
+    form.show();
+    app.FormShow();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QListWidget* list = child<QListWidget>(form, "ListBox");
 
-    // Nothing selected: nothing happens.
-    form.ListBoxDblClick();
+    // Nothing selected: Enter, and a double click below the last row, start nothing.
+    QVERIFY(list->selectedItems().isEmpty());
+    QTest::keyClick(list, Qt::Key_Return);
+    const QPoint belowTheRows(list->viewport()->width() / 2, list->viewport()->height() - 2);
+    QVERIFY(!list->itemAt(belowTheRows));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, belowTheRows);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, belowTheRows);
     QVERIFY(!form.closeWatch.isActive());
+    QVERIFY(!std::filesystem::exists(simulator + ".record"));
 
-    child<QListWidget>(form, "ListBox")->setCurrentRow(4);  // Old Timer 2
-    form.ListBoxDblClick();
+    QCOMPARE(list->item(4)->text(), QStringLiteral("Old Timer 2"));
+    test::doubleClickListItem(list, list->item(4));
     const std::string cwd = std::filesystem::canonical(collection.tables()).string();
     QCOMPARE(waitForFile(simulator + ".record"), cwd + "\n-play\n" + collection.tables() + "Old Timer.vpt\n");
     QCOMPARE(form.closeWatch.baseName(), std::string("Old Timer"));
@@ -327,17 +338,22 @@ void TestMainWindow::doubleClickAndEnterLaunchTheTable() {
     QCOMPARE(form.closeWatch.timer().interval(), 2000);
 
     std::filesystem::remove(simulator + ".record");
-    child<QListWidget>(form, "ListBox")->setCurrentRow(2);  // Fantasy 1
-    QTest::keyClick(child<QListWidget>(form, "ListBox"), Qt::Key_Return);
+    list->setCurrentRow(2);  // Fantasy 1
+    QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(waitForFile(simulator + ".record"), cwd + "\n-play\n" + collection.tables() + "Fantasy.vpt\n");
     QCOMPARE(form.closeWatch.baseName(), std::string("Fantasy"));
 
-    // A table whose directory has gone: a message, nothing started.
+    // A table whose directory has gone: a message that names it, nothing started.
     form.closeWatch.stop();
-    form.launchTable(collection.dir / "gone/Lost.vpt");
+    std::filesystem::remove(simulator + ".record");
+    std::filesystem::rename(collection.dir / "tables", collection.dir / "moved");
+    QVERIFY(prompts.shown.empty());
+    test::doubleClickListItem(list, list->item(2));
     QCOMPARE(prompts.shown.size(), std::size_t(1));
-    QVERIFY(prompts.shown[0].text.find("gone") != std::string::npos);
+    QVERIFY(prompts.shown[0].text.find("Cannot change to the directory " + collection.dir / "tables") !=
+            std::string::npos);
     QVERIFY(!form.closeWatch.isActive());
+    QVERIFY(!std::filesystem::exists(simulator + ".record"));
 }
 
 void TestMainWindow::launchProblemsAreNamed_data() {

@@ -15,6 +15,7 @@
 #include "core/tabledb.h"
 #include "editing/gui/formedit.h"
 #include "gui/helpers/children.h"
+#include "gui/helpers/events.h"
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "model/compound_writer.cpp"  // the libgsf writer of the model tests
@@ -24,18 +25,11 @@
 #include "tablefiles/gui/imageconvert_qt.h"
 
 using tc::test::child;
+using tc::test::whenShown;
 
 using namespace tc;
 
 namespace {
-
-// Runs action on the dialog once it is shown modally, then closes it if still open.
-void whenShown(QDialog& dialog, std::function<void()> action) {
-    QTimer::singleShot(0, &dialog, [&dialog, action] {
-        if (dialog.isVisible()) action();
-        if (dialog.isVisible()) dialog.reject();
-    });
-}
 
 QImage decoded(const std::string& bytes) { return imageFromBytes(bytes); }
 
@@ -78,6 +72,12 @@ class TestTableInfoDialog : public QObject {
                                                      {"Alpha", "first"}});
         file.stream("TableInfo/Screenshot", screenshot);
         return file;
+    }
+
+    // "Take Information Over" in the shown dialog; a take-over that stores the entry closes it.
+    void clickTakeOver() {
+        QTest::mouseClick(child<QPushButton>(info_, "ButtonTakeOver"), Qt::LeftButton);
+        QVERIFY2(!info_->isVisible(), "the dialog stays open after the take-over");
     }
 
 private slots:
@@ -124,8 +124,9 @@ private slots:
             QCOMPARE(child<QComboBox>(info_, "ComboBoxCustom")->itemText(1), QStringLiteral("CompanyName"));
             QCOMPARE(child<QComboBox>(info_, "ComboBoxCustom")->itemText(2), QStringLiteral("zeta"));
             QCOMPARE(child<QTextEdit>(info_, "RichEditCustom")->toPlainText(), QStringLiteral("first"));
-            child<QComboBox>(info_, "ComboBoxCustom")->setCurrentIndex(1);
-            info_->ComboBoxCustomChange();
+            // The next field, chosen with the keyboard, shows its text.
+            QTest::keyClick(child<QComboBox>(info_, "ComboBoxCustom"), Qt::Key_Down);
+            QCOMPARE(child<QComboBox>(info_, "ComboBoxCustom")->currentText(), QStringLiteral("CompanyName"));
             QCOMPARE(child<QTextEdit>(info_, "RichEditCustom")->toPlainText(), QStringLiteral("Williams"));
             QVERIFY(child<QLabel>(info_, "LabelScreenshot")->isEnabled());
             QVERIFY(child<QLabel>(info_, "LabelScreenshot")->isVisible());
@@ -212,27 +213,35 @@ private slots:
 
     void aJpegScreenshotIsWrittenAsItWasRead() {
         marsTable(tctest::tinyJpeg()).write(entry_->info.filepath);
-        QVERIFY(info_->readTableInformation(entry_, true));
-        QVERIFY(info_->ButtonTakeOverClick(false));
+        whenShown(*info_, [&] { clickTakeOver(); });
+        QVERIFY(info_->readTableInformation(entry_, false));
         QCOMPARE(dir_->read("Screenshots/Mars1.2.jpg"), tctest::tinyJpeg());
     }
 
     void aScreenshotThatIsNoPictureIsNamedButNotWritten() {
         marsTable("no picture at all").write(entry_->info.filepath);
-        QVERIFY(info_->readTableInformation(entry_, true));
-        QVERIFY(child<QLabel>(info_, "LabelScreenshot")->isEnabled());
-        QVERIFY(child<QLabel>(info_, "JPEGImageScreenshot")->pixmap().isNull());
-        QVERIFY(info_->ButtonTakeOverClick(false));
+        bool checked = false;
+        whenShown(*info_, [&] {
+            checked = true;
+            QVERIFY(child<QLabel>(info_, "LabelScreenshot")->isEnabled());
+            QVERIFY(child<QLabel>(info_, "JPEGImageScreenshot")->pixmap().isNull());
+            clickTakeOver();
+        });
+        QVERIFY(info_->readTableInformation(entry_, false));
+        QVERIFY(checked);
         QCOMPARE(entry_->info.pictures[0], std::string("Mars1.2.jpg"));
         QVERIFY(!fileExists(*dir_ / "Screenshots/Mars1.2.jpg"));
+        QVERIFY(prompts_->shown.empty());
     }
 
     void rulesAndScreenshotOnlyKeepTheEntrysTexts() {
         marsTable(tctest::tinyJpeg()).write(entry_->info.filepath);
         entry_->info.company = "Gottlieb";
-        QVERIFY(info_->readTableInformation(entry_, true));
-        info_->SetSpecial(takeOverRulesAndScreenshot);
-        QVERIFY(info_->ButtonTakeOverClick(false));
+        whenShown(*info_, [&] {
+            info_->SetSpecial(takeOverRulesAndScreenshot);
+            clickTakeOver();
+        });
+        QVERIFY(info_->readTableInformation(entry_, false));
         QCOMPARE(entry_->info.name, std::string("old name"));
         QCOMPARE(entry_->info.version, std::string("0"));
         QCOMPARE(entry_->info.company, std::string("Gottlieb"));
@@ -345,51 +354,71 @@ private slots:
             opened.push_back(address);
             return true;
         };
-        child<QLineEdit>(info_, "EditWebSite")->clear();
-        info_->ButtonSiteClick();
-        QCOMPARE(prompts_->messages(), std::vector<std::string>{"No web site given!"});
-        QCOMPARE(prompts_->shown[0].kind, PromptKind::Error);
-
         const std::vector<std::pair<QString, std::string>> accepted = {
             {"www.example.org/mars", "http://www.example.org/mars"},
             {"https://example.org/a?b=1", "https://example.org/a?b=1"},
             {"HTTP://EXAMPLE.ORG", "HTTP://EXAMPLE.ORG"},
             {"example.org:8080/x", "http://example.org:8080/x"},
         };
-        for (const auto& [text, address] : accepted) {
-            child<QLineEdit>(info_, "EditWebSite")->setText(text);
-            info_->ButtonSiteClick();
-            QCOMPARE(opened.back(), address);
-        }
-        prompts_->shown.clear();
-        for (const char* refused : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)",
-                                    "smb://host/share", "~/run.sh"}) {
-            child<QLineEdit>(info_, "EditWebSite")->setText(QString::fromUtf8(refused));
-            info_->ButtonSiteClick();
-        }
+        marsTable(tctest::tinyJpeg()).write(entry_->info.filepath);
+        bool checked = false;
+        whenShown(*info_, [&] {
+            checked = true;
+            QLineEdit* site = child<QLineEdit>(info_, "EditWebSite");
+            QPushButton* goToSite = child<QPushButton>(info_, "ButtonSite");
+            site->clear();
+            QTest::mouseClick(goToSite, Qt::LeftButton);
+            QCOMPARE(prompts_->messages(), std::vector<std::string>{"No web site given!"});
+            QCOMPARE(prompts_->shown[0].kind, PromptKind::Error);
+
+            for (std::size_t i = 0; i < accepted.size(); ++i) {
+                site->setText(accepted[i].first);
+                QTest::mouseClick(goToSite, Qt::LeftButton);
+                QCOMPARE(opened.size(), i + 1);
+                QCOMPARE(opened.back(), accepted[i].second);
+            }
+            prompts_->shown.clear();
+            for (const char* refused : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)",
+                                        "smb://host/share", "~/run.sh"}) {
+                site->setText(QString::fromUtf8(refused));
+                QTest::mouseClick(goToSite, Qt::LeftButton);
+            }
+        });
+        QVERIFY(info_->readTableInformation(entry_, false));
+        QVERIFY(checked);
         QCOMPARE(opened.size(), accepted.size());
         QCOMPARE(prompts_->shown.size(), std::size_t(5));
         QVERIFY(prompts_->messages()[0].find("is not a web address") != std::string::npos);
     }
 
     void sendEmailNeedsAnAddressAndSaysEmailIsOff() {
-        child<QLineEdit>(info_, "EditEmail")->clear();
-        info_->ButtonEmailClick();
-        child<QLineEdit>(info_, "EditEmail")->setText(QStringLiteral("jo@example.org"));
-        info_->ButtonEmailClick();
-        QCOMPARE(prompts_->messages().size(), std::size_t(2));
-        QCOMPARE(prompts_->messages()[0], std::string("No email address given!"));
-        QVERIFY(prompts_->messages()[1].find("Email support not enabled") != std::string::npos);
-
+        marsTable(tctest::tinyJpeg()).write(entry_->info.filepath);
         std::string recipient, subject;
-        info_->sendEmail = [&](const std::string& to, const std::string& about) {
-            recipient = to;
-            subject = about;
-        };
-        child<QLineEdit>(info_, "EditName")->setText(QStringLiteral("Space"));  // a Future Pinball table too
-        info_->ButtonEmailClick();
+        bool checked = false;
+        whenShown(*info_, [&] {
+            checked = true;
+            QPushButton* sendEmail = child<QPushButton>(info_, "ButtonEmail");
+            child<QLineEdit>(info_, "EditEmail")->clear();
+            QTest::mouseClick(sendEmail, Qt::LeftButton);
+            child<QLineEdit>(info_, "EditEmail")->setText(QStringLiteral("jo@example.org"));
+            QTest::mouseClick(sendEmail, Qt::LeftButton);
+            QCOMPARE(prompts_->messages().size(), std::size_t(2));
+            QCOMPARE(prompts_->messages()[0], std::string("No email address given!"));
+            QVERIFY(prompts_->messages()[1].find("Email support not enabled") != std::string::npos);
+
+            info_->sendEmail = [&](const std::string& to, const std::string& about) {
+                recipient = to;
+                subject = about;
+            };
+            child<QLineEdit>(info_, "EditName")
+                ->setText(QStringLiteral("Space"));  // a Future Pinball table too
+            QTest::mouseClick(sendEmail, Qt::LeftButton);
+        });
+        QVERIFY(info_->readTableInformation(entry_, false));
+        QVERIFY(checked);
         QCOMPARE(recipient, std::string("jo@example.org"));
         QCOMPARE(subject, std::string("Visual Pinball table Space"));
+        QCOMPARE(prompts_->messages().size(), std::size_t(2));
     }
 
     void aFailedTakeOverReportsAndDoesNotStore() {

@@ -52,7 +52,7 @@ public:
     // "Take Over Screenshot From Clipboard" of the main window for the selected entry.
     void takeOverScreenshotFromClipboardClick(TableNode* selected);
 
-public slots:
+private slots:
     void ButtonCancelClick();
     void ComboBoxTableChange();
     void ButtonScreenshotClick();

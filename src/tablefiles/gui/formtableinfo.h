@@ -41,10 +41,6 @@ public:
     void SetSpecial(int mode) { takeOverMode_ = mode; }
     int takeOverMode() const { return takeOverMode_; }
 
-    // "Take Information Over"; fromButton false when run without the button (no message
-    // for a missing name, failures thrown). Returns true when the entry was stored.
-    bool ButtonTakeOverClick(bool fromButton = false);
-
     // What the last read found; the texts as the dialog shows them now.
     const TableInformation& information() const { return info_; }
     TableInformation informationAsShown() const;
@@ -58,15 +54,18 @@ public:
     // Opens a web address with the desktop's browser (openUrl).
     std::function<bool(const std::string& address)> urlOpener;
 
-public slots:
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private slots:
+    // "Take Information Over"; fromButton false when run without the button (no message
+    // for a missing name, failures thrown). Returns true when the entry was stored.
+    bool ButtonTakeOverClick(bool fromButton = false);
     void ButtonSiteClick();
     void ButtonEmailClick();
     void ComboBoxCustomChange();
     void ButtonCloseClick();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void done(int result) override;
 
 private:
     void buildControls();

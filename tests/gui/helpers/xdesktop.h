@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,16 @@
 #include <X11/Xutil.h>
 
 namespace tc::test {
+
+// Whether the X server of display number `number` is the process `pid`: the server keeps
+// its process id in the display's lock file. Two test programs (of this or another
+// checkout) that start Xvfb on the same free number at once both reach the one server that
+// took it; the other one must try the next number.
+inline bool displayServedBy(int number, qint64 pid) {
+    std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
+    long long holder = 0;
+    return static_cast<bool>(lock >> holder) && holder == pid;
+}
 
 class XDesktop {
 public:
@@ -54,6 +65,11 @@ public:
             if (!xvfb_.waitForStarted(5000)) return QStringLiteral("Xvfb could not be started");
             for (int i = 0; i < 100 && !display_; ++i) {
                 display_ = XOpenDisplay(name.toLatin1().constData());
+                if (display_ && !displayServedBy(number, xvfb_.processId())) {
+                    XCloseDisplay(display_);
+                    display_ = nullptr;
+                    break;
+                }
                 if (display_ || xvfb_.state() != QProcess::Running) break;
                 QTest::qWait(50);
             }
