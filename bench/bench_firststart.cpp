@@ -24,6 +24,7 @@
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "matching/progress.h"
+#include "matching/walkahead.h"
 #include "processes.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +81,8 @@ int runPass(const std::string& dir, const std::string& label) {
     state.vpMatches = std::make_unique<tc::TMatches>(dir, tc::Family::VisualPinball);
     state.fpMatches = std::make_unique<tc::TMatches>(dir, tc::Family::FuturePinball);
     const double cacheRead = secondsSince(start);
+    state.collection.walkAhead =
+        tc::startWalkAhead(state.matchSettings());  // as the command line's scan does
     tc::loadDatabases(state.collection, state.collectionSettings());
     const double loaded = secondsSince(start);
     tc::NoProgress progress;

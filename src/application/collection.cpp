@@ -5,6 +5,7 @@
 #include "application/appstate.h"
 #include "core/favourites.h"
 #include "matching/matches.h"
+#include "matching/walkahead.h"
 
 namespace tc {
 
@@ -39,8 +40,15 @@ void Collection::changed() {
 
 MatchResult Collection::reload(ProgressSink& progress) {
     aboutToChange();
-    loadDatabases(*this, state_.collectionSettings());
-    return matchAgain(progress);
+    // The table directories are read while the databases load.
+    walkAhead = startWalkAhead(state_.matchSettings());
+    try {
+        loadDatabases(*this, state_.collectionSettings());
+        return matchAgain(progress);
+    } catch (...) {
+        walkAhead.reset();
+        throw;
+    }
 }
 
 void Collection::reloadDatabases() {

@@ -9,6 +9,7 @@
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "matching/progress.h"
+#include "matching/walkahead.h"
 
 namespace tc::cli {
 
@@ -28,6 +29,8 @@ bool openCollection(const CommandContext& context, AppState& state, bool withCon
         context.error("configuration file not found: " + state.configFile());
         return false;
     }
+    // The table directories are read while the databases load, for the scan that follows.
+    if (withConfiguration) state.collection.walkAhead = startWalkAhead(state.matchSettings());
     loadDatabases(state.collection, state.collectionSettings());
     return true;
 }

@@ -15,7 +15,10 @@
 namespace tc {
 
 TableList::TableList(TableList&& other) noexcept
-    : head_(other.head_), tail_(other.tail_), size_(other.size_) {
+    : head_(other.head_),
+      tail_(other.tail_),
+      size_(other.size_),
+      searchNames_(std::move(other.searchNames_)) {
     other.head_ = other.tail_ = nullptr;
     other.size_ = 0;
 }
@@ -26,6 +29,7 @@ TableList& TableList::operator=(TableList&& other) noexcept {
         head_ = other.head_;
         tail_ = other.tail_;
         size_ = other.size_;
+        searchNames_ = std::move(other.searchNames_);
         other.head_ = other.tail_ = nullptr;
         other.size_ = 0;
     }
@@ -34,7 +38,14 @@ TableList& TableList::operator=(TableList&& other) noexcept {
 
 TableList::~TableList() { clear(); }
 
+void TableList::keepSearchNames(std::unique_ptr<SearchNameMap> firstBySearchName) {
+    searchNames_ = std::move(firstBySearchName);
+}
+
+std::unique_ptr<SearchNameMap> TableList::takeSearchNames() { return std::move(searchNames_); }
+
 void TableList::pushBack(TableNode* node) {
+    searchNames_.reset();
     node->next = nullptr;
     if (tail_)
         tail_->next = node;
@@ -45,6 +56,7 @@ void TableList::pushBack(TableNode* node) {
 }
 
 void TableList::pushFront(TableNode* node) {
+    searchNames_.reset();
     node->next = head_;
     head_ = node;
     if (!tail_) tail_ = node;
@@ -52,6 +64,7 @@ void TableList::pushFront(TableNode* node) {
 }
 
 void TableList::remove(TableNode* node) {
+    searchNames_.reset();
     TableNode* previous = nullptr;
     for (TableNode* p = head_; p; previous = p, p = p->next) {
         if (p != node) continue;
@@ -67,6 +80,7 @@ void TableList::remove(TableNode* node) {
 }
 
 void TableList::clear() {
+    searchNames_.reset();
     TableNode* p = head_;
     while (p) {
         TableNode* next = p->next;
@@ -184,7 +198,8 @@ void loadFamily(TableLists& lists, const CollectionSettings& settings, const cha
 
     // First entry per search name in list order: user lines find "the first entry as it
     // stands" through it without scanning the list.
-    SearchNameMap firstBySearchName;
+    auto names = std::make_unique<SearchNameMap>();
+    SearchNameMap& firstBySearchName = *names;
     firstBySearchName.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
     forEachLine(content, [&](std::string_view line) {
         TableNode* node = parseDatabaseLine(line, settings.typeLists);
@@ -195,13 +210,17 @@ void loadFamily(TableLists& lists, const CollectionSettings& settings, const cha
     content.clear();
     content.shrink_to_fit();
 
-    if (settings.databaseOnly()) return;
+    if (settings.databaseOnly()) {
+        list.keepSearchNames(std::move(names));
+        return;
+    }
     std::string userContent;
     const std::string userPath = settings.path(userFile);
     if (!readFileBytes(userPath, userContent)) {
         if (errno != ENOENT)
             lists.unreadableDataFiles.push_back(
                 formatText(tr(msg::RSuserDatabaseUnreadable), {fileOpenError(userPath).what()}));
+        list.keepSearchNames(std::move(names));
         return;
     }
     firstBySearchName.reserve(
@@ -232,6 +251,7 @@ void loadFamily(TableLists& lists, const CollectionSettings& settings, const cha
         entry.family = family;
         delete user;
     });
+    list.keepSearchNames(std::move(names));
 }
 
 }  // namespace

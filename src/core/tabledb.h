@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 
 namespace tc {
 
+class SearchNameMap;
 struct CollectionSettings;
 struct TableLists;
 
@@ -65,6 +67,12 @@ public:
     void remove(TableNode* node);
     void clear();
 
+    // The first node per search name, as the database load built it while filling the
+    // list: the matching pass takes it instead of building the same again. Any node added
+    // or removed drops it; search names changed in place must drop it too.
+    void keepSearchNames(std::unique_ptr<SearchNameMap> firstBySearchName);
+    std::unique_ptr<SearchNameMap> takeSearchNames();
+
     struct iterator {
         TableNode* node;
         TableRecord& operator*() const { return node->info; }
@@ -83,6 +91,7 @@ private:
     TableNode* head_ = nullptr;
     TableNode* tail_ = nullptr;
     std::size_t size_ = 0;
+    std::unique_ptr<SearchNameMap> searchNames_;
 };
 
 // Receives the table types met while database lines are parsed: the display's type lists.

@@ -1,6 +1,7 @@
 #include "matching/matchcaches.h"
 
 #include "matching/matches.h"
+#include "matching/walkahead.h"
 
 namespace tc {
 

@@ -10,6 +10,7 @@
 namespace tc {
 
 class TMatches;
+class WalkAhead;
 
 struct MatchCaches {
     MatchCaches();
@@ -19,6 +20,9 @@ struct MatchCaches {
 
     std::unique_ptr<TMatches> vpMatches;
     std::unique_ptr<TMatches> fpMatches;
+    // The table directories read ahead while the databases load, for the next pass to take
+    // (startWalkAhead); null when none was started.
+    std::unique_ptr<WalkAhead> walkAhead;
 
     // The family's cache, null while none is open.
     std::unique_ptr<TMatches>& of(Family family) {

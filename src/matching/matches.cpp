@@ -105,6 +105,13 @@ void CachedDirectory::append(CachedMatch match) {
     previousSameFile.push_back(previous);
 }
 
+void CachedDirectory::reserve(std::size_t count) {
+    matches.reserve(count);
+    nextSameFile.reserve(count);
+    previousSameFile.reserve(count);
+    byFile.reserve(count);
+}
+
 void CachedDirectory::erase(std::size_t index) {
     auto chain = byFile.find(matches[index].filename);
     std::size_t previous = previousSameFile[index];
@@ -159,6 +166,18 @@ const CachedMatch* CachedDirectory::firstMatch(const std::string& fileName) cons
     return found == byFile.end() ? nullptr : &matches[found->second.first];
 }
 
+const CachedMatch* CachedDirectory::firstMatchInTurn(const std::string& fileName) const {
+    std::size_t index = nextInTurn_;
+    // The first match of its file is the one no match of the same file comes before.
+    if (index >= matches.size() || previousSameFile[index] != npos || matches[index].filename != fileName) {
+        auto found = byFile.find(fileName);
+        if (found == byFile.end()) return nullptr;
+        index = found->second.first;
+    }
+    nextInTurn_ = index + 1;
+    return &matches[index];
+}
+
 TMatches::TMatches(std::string programDir, Family family)
     : programDir_(std::move(programDir)), family_(family) {
     read();
@@ -180,6 +199,7 @@ const char* TMatches::fileNameFor(Family family) {
 std::string TMatches::fileName() const { return programDir_ + fileNameFor(family_); }
 
 void TMatches::read() {
+    lastFound_ = nullptr;
     dirs_.clear();
     byName_.clear();
     std::string path = fileName();
@@ -207,6 +227,10 @@ void TMatches::read() {
         byName_.try_emplace(current->dirname, current);
         dirs_.push_back(std::move(directory));
         if (i >= lines.size()) break;
+        // Room for the block's matches at once: no growth step moves them.
+        std::size_t blockEnd = i;
+        while (blockEnd < lines.size() && lines[blockEnd] != kMatchesEndLine) ++blockEnd;
+        current->reserve(blockEnd - i);
         std::string_view line = lines[i++];
         // A match line is taken only when more lines follow: a file cut off in the middle
         // of a block loses its last, possibly partial, line.
@@ -259,14 +283,19 @@ void TMatches::write() {
 }
 
 void TMatches::clearMatches() {
+    lastFound_ = nullptr;
     dirs_.clear();
     byName_.clear();
     changed_ = true;
 }
 
 CachedDirectory* TMatches::findDirectory(const std::string& directory) const {
+    // The pass asks for the files of one directory after another.
+    if (lastFound_ && lastFound_->dirname == directory) return lastFound_;
     auto found = byName_.find(directory);
-    return found == byName_.end() ? nullptr : found->second;
+    if (found == byName_.end()) return nullptr;
+    lastFound_ = found->second;
+    return lastFound_;
 }
 
 void TMatches::ensureDirectory(const std::string& directory) {
@@ -292,7 +321,7 @@ const CachedMatch* TMatches::lookupMatch(const std::string& directory, const std
     if (currentDateTime.empty()) return nullptr;
     const CachedDirectory* node = findDirectory(directory);
     if (!node) return nullptr;
-    const CachedMatch* match = node->firstMatch(fileName);
+    const CachedMatch* match = node->firstMatchInTurn(fileName);
     return (match && match->filedatetime == currentDateTime) ? match : nullptr;
 }
 

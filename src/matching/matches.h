@@ -41,10 +41,18 @@ struct CachedDirectory {
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     void append(CachedMatch match);
+    // Room for count matches.
+    void reserve(std::size_t count);
     // Removes matches[index]; the index follows the matches after it, touching only those.
     void erase(std::size_t index);
     void reindex();
     const CachedMatch* firstMatch(const std::string& fileName) const;
+    // The same, trying first the match after the one it gave last: a pass asks for the
+    // files in the order they were added.
+    const CachedMatch* firstMatchInTurn(const std::string& fileName) const;
+
+private:
+    mutable std::size_t nextInTurn_ = 0;
 };
 
 class TMatches {
@@ -98,6 +106,7 @@ private:
     bool changed_ = false;  // something changed since the file was last read or written
     std::vector<std::unique_ptr<CachedDirectory>> dirs_;
     std::unordered_map<std::string, CachedDirectory*> byName_;
+    mutable CachedDirectory* lastFound_ = nullptr;  // the directory findDirectory gave last
 };
 
 // The cache file format's lines: the first line and the end of a directory block.

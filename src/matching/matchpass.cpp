@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <unordered_set>
 
 #include "core/errors.h"
@@ -17,7 +18,9 @@
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "matching/normalisedname.h"
+#include "matching/timesahead.h"
 #include "matching/walk.h"
+#include "matching/walkahead.h"
 #include "platform/prompts.h"
 
 namespace tc {
@@ -25,6 +28,9 @@ namespace tc {
 namespace {
 
 TableInfoExtractor* installedExtractor = nullptr;
+
+constexpr std::size_t kNotAhead = static_cast<std::size_t>(-1);
+constexpr std::size_t kFilesForTimesAhead = 64;
 
 bool isMarker(const std::string& text) { return text == "?" || text == "-"; }
 
@@ -95,8 +101,7 @@ std::vector<std::string> selectDirectories(const std::vector<std::string>& direc
 
 TableNode* addFoundTable(TableLists& lists, const TableRecord& entry, const std::string& filePath,
                          const std::string& fileDate, Family family) {
-    auto* node = new TableNode;
-    node->info = entry;
+    auto* node = new TableNode{nullptr, entry};
     node->info.filepath = filePath;
     node->info.filedate = fileDate;
     lists.found(family).pushBack(node);
@@ -131,8 +136,11 @@ MatchPass::~MatchPass() { closeLog(); }
 MatchPass::FamilyData& MatchPass::data(Family family) {
     FamilyData& d = family == Family::FuturePinball ? *fp_ : *vp_;
     if (d.stale) {
-        const TableList& database = lists_.database(family);
-        d.bySearchname.build(database);
+        TableList& database = lists_.database(family);
+        if (std::unique_ptr<SearchNameMap> loaded = database.takeSearchNames())
+            d.bySearchname.adopt(std::move(*loaded));
+        else
+            d.bySearchname.build(database);
         d.stale = false;
         d.byNameStale = true;
         d.byWords.markStale();
@@ -280,18 +288,18 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
 }
 
 void MatchPass::matchFile(const std::string& directory, const std::string& fileName, bool directoryAgain,
-                          int directoryFd, const DirectoryListing* listing) {
+                          int directoryFd, const DirectoryListing* listing, std::size_t aheadNumber) {
     progress_.stepProgress();
     std::string path = directory + fileName;
     if (logFd_ >= 0) writeLog("matching file: " + path);
 
     Family family = familyOfTableFile(fileName);
     FileTimes times;
-    struct stat st;
-    // Relative to the open directory: no walk down the whole path for every file.
-    int statResult =
-        directoryFd >= 0 ? ::fstatat(directoryFd, fileName.c_str(), &st, 0) : ::stat(path.c_str(), &st);
-    if (statResult == 0) fileTimeTexts(static_cast<long long>(st.st_mtime), times.dateTime, times.date);
+    long long modified = 0;
+    const bool examined = timesAhead_ && aheadNumber != kNotAhead
+                              ? timesAhead_->modificationTime(aheadNumber, directoryFd, modified)
+                              : takeModificationTime(directoryFd, directory, fileName, modified);
+    if (examined) fileTimeTexts(modified, times.dateTime, times.date);
 
     IdentifyResult id;
     try {
@@ -366,9 +374,12 @@ void MatchPass::matchTree(const DirectoryTree& tree, std::size_t index) {
     bool again = !walked_.insert(directory).second;
     if (!node.listing.tableFiles.empty()) {
         int fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        std::size_t aheadNumber = timesAhead_ ? timesAhead_->firstFileOf(treeNumber_, index) : kNotAhead;
         try {
-            for (const std::string& fileName : node.listing.tableFiles)
-                matchFile(directory, fileName, again, fd, &node.listing);
+            for (const std::string& fileName : node.listing.tableFiles) {
+                matchFile(directory, fileName, again, fd, &node.listing, aheadNumber);
+                if (aheadNumber != kNotAhead) ++aheadNumber;
+            }
         } catch (...) {
             if (fd >= 0) ::close(fd);
             throw;
@@ -388,23 +399,50 @@ void MatchPass::matchDirectory(const std::string& directory) {
     matchTree(tree, 0);
 }
 
+namespace {
+
+// The configured directories as the pass walks them.
+std::vector<std::string> directoriesToWalk(const MatchSettings& settings) {
+    std::vector<std::string> directories;
+    // a directory typed by hand may lack its closing "/"; paths are built by appending
+    for (const std::string& directory : selectDirectories(settings.tableDirs, settings.noRecursion))
+        directories.push_back(withTrailingSlash(directory));
+    return directories;
+}
+
+}  // namespace
+
+std::unique_ptr<WalkAhead> startWalkAhead(const MatchSettings& settings) {
+    return std::make_unique<WalkAhead>(directoriesToWalk(settings), !settings.noRecursion);
+}
+
 MatchResult MatchPass::run() {
+    // A walk started before the databases loaded is taken when it read these directories.
+    std::unique_ptr<WalkAhead> walk = std::move(caches_.walkAhead);
+    const std::vector<std::string> directories = directoriesToWalk(settings_);
+    const bool recursive = !settings_.noRecursion;
+    if (walk && !walk->walks(directories, recursive)) walk.reset();
     if (settings_.collection.adminMode) openLog();
 
-    std::vector<DirectoryTree> trees;
+    std::vector<DirectoryTree> ownTrees;
+    if (!walk)
+        for (const std::string& directory : directories) ownTrees.emplace_back(directory, recursive);
+    const std::vector<DirectoryTree>& trees = walk ? walk->trees() : ownTrees;
     std::size_t total = 0;
-    for (const std::string& directory : selectDirectories(settings_.tableDirs, settings_.noRecursion)) {
-        // a directory typed by hand may lack its closing "/"; paths are built by appending
-        trees.emplace_back(withTrailingSlash(directory), !settings_.noRecursion);
-        total += trees.back().tableFileCount();
-    }
+    for (const DirectoryTree& tree : trees) total += tree.tableFileCount();
     ProgressGuard closeAtEnd(progress_);
     progress_.startProgress(static_cast<int>(total), "");
 
+    // Below a few dozen files a second thread costs more than it saves.
+    std::optional<ModificationTimesAhead> ownTimes;
+    if (!walk) ownTimes.emplace(trees, total >= kFilesForTimesAhead);
+    timesAhead_ = walk ? &walk->times() : &*ownTimes;
     extractor_.startPass(settings_);
     try {
-        for (const DirectoryTree& tree : trees) matchTree(tree, 0);
+        for (treeNumber_ = 0; treeNumber_ < trees.size(); ++treeNumber_) matchTree(trees[treeNumber_], 0);
+        timesAhead_ = nullptr;
     } catch (...) {
+        timesAhead_ = nullptr;
         // What was taken over until then is kept all the same.
         try {
             extractor_.finishPass(settings_);

@@ -22,6 +22,8 @@
 namespace tc {
 
 class DirectoryTree;
+class ModificationTimesAhead;
+class WalkAhead;
 struct DirectoryListing;
 
 // How identifyFile answered.
@@ -111,8 +113,9 @@ private:
     };
 
     void matchTree(const DirectoryTree& tree, std::size_t node);
+    // aheadNumber: the file's number in timesAhead_, or npos to take its time here.
     void matchFile(const std::string& directory, const std::string& fileName, bool directoryAgain,
-                   int directoryFd, const DirectoryListing* listing);
+                   int directoryFd, const DirectoryListing* listing, std::size_t aheadNumber);
     IdentifyResult identify(const std::string& directory, const std::string& fileName,
                             const std::string& path, Family family, const FileTimes& times);
     FamilyData& data(Family family);
@@ -129,11 +132,18 @@ private:
     TableInfoExtractor& extractor_;
     std::unique_ptr<FamilyData> vp_;
     std::unique_ptr<FamilyData> fp_;
+    // The trees' modification times taken ahead while run() visits tree number treeNumber_.
+    ModificationTimesAhead* timesAhead_ = nullptr;
+    std::size_t treeNumber_ = 0;
     int logFd_ = -1;
     std::unordered_set<std::string> walked_;  // directories entered in this pass
     std::vector<RulesFileMet> rulesMet_[2];   // per family
     MatchResult result_;
 };
+
+// Starts reading the table directories on a second thread, for the next pass to take
+// (MatchCaches::walkAhead): the caller loads the databases meanwhile.
+std::unique_ptr<WalkAhead> startWalkAhead(const MatchSettings& settings);
 
 // matchTables: the whole pass, as the start-up sequence, the configuration dialog, the edit
 // dialog and the administrator tools run it. Expects loadDatabases to have run just before

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/searchnamemap.h"
@@ -18,6 +19,8 @@ namespace tc {
 class SearchNameTable {
 public:
     void build(const TableList& database);
+    // The same from the map the database load built (TableList::takeSearchNames).
+    void adopt(SearchNameMap&& firstBySearchName) { first_ = std::move(firstBySearchName); }
     TableNode* find(std::string_view searchname) const;
 
 private:

@@ -352,6 +352,30 @@ TEST(MatchIndex, RemovingAMatchKeepsTheIndexAsAFullRebuildMakesIt) {
     }
 }
 
+// Asked in the order the matches were added, in a random order and after removals that
+// shift the matches, the lookup that tries the next match first gives the first match of
+// the file as the index does.
+TEST(MatchIndex, LookupInTurnGivesTheFirstMatchOfTheFile) {
+    std::mt19937 random(9);
+    CachedDirectory directory;
+    for (int step = 0; step < 600; ++step) {
+        if (directory.matches.empty() || random() % 4) {
+            directory.append(CachedMatch{"f" + std::to_string(random() % 40), "t", "n", "", "s", false});
+        } else {
+            directory.erase(random() % directory.matches.size());
+        }
+        std::vector<std::string> asked;
+        if (step % 2 == 0) {
+            for (const CachedMatch& match : directory.matches) asked.push_back(match.filename);
+        } else {
+            for (int i = 0; i < 30; ++i) asked.push_back("f" + std::to_string(random() % 45));
+        }
+        for (const std::string& name : asked)
+            ASSERT_EQ(directory.firstMatchInTurn(name), directory.firstMatch(name))
+                << name << " step " << step;
+    }
+}
+
 TEST(MatchCache, NothingToTakeOverIsASixthFieldThatFiveFieldReadersPassOver) {
     test::TempDir dir;
     std::string tables = dir / "tables/";

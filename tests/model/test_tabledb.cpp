@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <random>
+#include <set>
 
 #include "application/appstate.h"
 #include "core/errors.h"
+#include "core/searchnamemap.h"
 #include "core/tabledb.h"
+#include "matching/searchindex.h"
 #include "support/tempdir.h"
 
 using namespace tc;
@@ -183,6 +189,58 @@ TEST_F(LoadDatabases, EditModeSkipsUserFilesAndKeepsFoundLists) {
     loadDatabases(state.collection, state.collectionSettings());
     EXPECT_EQ(names(state.vpDatabase), (std::vector<std::string>{"U", "A"}));
     EXPECT_TRUE(state.vpTables.empty());
+}
+
+// The map the load leaves with each list answers every search name as the matching pass's
+// own table built from the list would: random databases and user files whose names repeat,
+// are empty, merge into database entries or make user-only entries.
+TEST_F(LoadDatabases, KeptSearchNamesAnswerAsATableBuiltFromTheList) {
+    std::mt19937 random(5);
+    auto name = [&] { return random() % 9 == 0 ? std::string() : "n" + std::to_string(random() % 300); };
+    for (int round = 0; round < 4; ++round) {
+        std::string database, fpDatabase, user;
+        for (int i = 0; i < 400; ++i) database += "D" + std::to_string(i) + "\\1\\" + name() + "\\a\r\n";
+        for (int i = 0; i < 50; ++i) fpDatabase += "F\\1\\" + name() + "\r\n";
+        for (int i = 0; i < 300; ++i) user += "U" + std::to_string(i) + "\\2\\" + name() + "\\?\r\n";
+        dir.write("Tablecrate.dat", database);
+        dir.write("Tablecrate.FPdat", fpDatabase);
+        if (round % 2 == 0)
+            dir.write("Tablecrate.userdat", user);
+        else
+            std::remove((dir / "Tablecrate.userdat").c_str());
+        loadDatabases(state.collection, state.collectionSettings());
+        for (TableList* list : {&state.vpDatabase, &state.fpDatabase}) {
+            std::unique_ptr<SearchNameMap> kept = list->takeSearchNames();
+            ASSERT_TRUE(kept);
+            EXPECT_FALSE(list->takeSearchNames());  // taken once
+            SearchNameTable built, adopted;
+            built.build(*list);
+            adopted.adopt(std::move(*kept));
+            std::set<std::string> asked{"", "n300", "absent"};
+            for (const TableRecord& entry : *list) asked.insert(entry.searchname);
+            for (const std::string& searchname : asked)
+                ASSERT_EQ(adopted.find(searchname), built.find(searchname))
+                    << searchname << " round " << round;
+        }
+    }
+}
+
+// Any node added or removed drops the kept map: it would not know the node.
+TEST_F(LoadDatabases, ChangingTheListDropsTheKeptSearchNames) {
+    dir.write("Tablecrate.dat", "A\\1\\a\r\nB\\1\\b\r\n");
+    dir.write("Tablecrate.FPdat", "");
+    const std::function<void(TableList&)> changes[] = {
+        [](TableList& list) { list.pushBack(new TableNode); },
+        [](TableList& list) { list.pushFront(new TableNode); },
+        [](TableList& list) { list.remove(list.first()); },
+        [](TableList& list) { list.clear(); },
+    };
+    for (const auto& change : changes) {
+        loadDatabases(state.collection, state.collectionSettings());
+        change(state.vpDatabase);
+        EXPECT_FALSE(state.vpDatabase.takeSearchNames());
+        EXPECT_TRUE(state.fpDatabase.takeSearchNames());
+    }
 }
 
 TEST(TableList, RemoveKeepsHeadAndTail) {

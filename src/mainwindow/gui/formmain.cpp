@@ -420,8 +420,7 @@ void TFormMain::popupAt(QWidget* view, const QPoint& position) {
 void TFormMain::dropShownEntries() {
     ListBox->clear();
     TreeView->clear();
-    for (int row = 1; row < StringGrid->rowCount(); ++row)
-        for (int col = 0; col < StringGrid->colCount(); ++col) StringGrid->setObject(col, row, nullptr);
+    StringGrid->clearObjects();  // the view told once, not once per cell
     if (display_) display_->dropEntries();
 }
 
