@@ -18,6 +18,7 @@
 #include "core/tablefile.h"
 #include "core/text.h"
 #include "demodata.h"
+#include "editing/edit.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/crc.h"
@@ -106,35 +107,8 @@ private slots:
              {"Computer Game Remake", "Historic", "Non Pinball Game", "Original", "VPinMame"})
             QVERIFY2(types.count(type), type);
         // every company of the edit dialog's list
-        for (const char* company : {"Ace Novelty",
-                                    "Astro Games",
-                                    "Atari Inc.",
-                                    "Bally Manufacturing Corporation",
-                                    "Beverator",
-                                    "Capcom",
-                                    "Chicago Coin",
-                                    "Codemasters",
-                                    "D. Gottlieb and Co.",
-                                    "Data East USA Inc.",
-                                    "Digital Illusions",
-                                    "Epic Megagames",
-                                    "Game Plan Inc.",
-                                    "Genco",
-                                    "Inder of Spain",
-                                    "Interflip of Spain",
-                                    "JH Keeney and Co.",
-                                    "Mills Novelty Co.",
-                                    "Midway Mfg. Co., a subsidiary of WMS Industries, Inc.",
-                                    "Peo Manufacturing",
-                                    "Pinball Dreams",
-                                    "Sega/Data East",
-                                    "Sonic of Spain",
-                                    "Stern Electronics Inc.",
-                                    "Taito",
-                                    "Tiger Electronics Inc.",
-                                    "United",
-                                    "Williams Electronics Inc."})
-            QVERIFY2(companies.count(company), company);
+        for (const std::string& company : tc::companyChoices())
+            QVERIFY2(companies.count(company), company.c_str());
         QCOMPARE(versions["Space Ranger"], 3);
         QVERIFY(unknownField);
         QVERIFY(noneField);
