@@ -75,6 +75,21 @@ struct Running {
     }
     TFormMain& main() { return *app->formMain; }
 
+    // Selects the first table and opens the edit dialog for it, as a user does; the name the
+    // dialog shows (empty when it did not open), then Cancel.
+    QString nameInEditDialog(int displayType) {
+        clickFirstTable(main(), displayType);
+        modal.forget();
+        QString nameShown;
+        modal.setHandler([&](QWidget* window) {
+            nameShown = child<QLineEdit>(window, "EditName")->text();
+            QTest::mouseClick(child<QPushButton>(window, "ButtonCancel"), Qt::LeftButton);
+        });
+        trigger(&main(), "menuItemEdit");
+        QTest::qWaitFor([&] { return !nameShown.isEmpty(); });
+        return nameShown;
+    }
+
     test::Collection collection;
     ScriptedPrompts prompts;
     PromptsScope scope;
@@ -139,15 +154,7 @@ void TestCollectionReload::deleteInTheEditDialogReloadsUnderEveryView() {
     QCOMPARE(shownTables(main, displayType), tables);
 
     // The views hold the new entries: selecting and editing again reads them.
-    clickFirstTable(main, displayType);
-    run.modal.forget();
-    QString nameShown;
-    run.modal.setHandler([&](QWidget* window) {
-        nameShown = child<QLineEdit>(window, "EditName")->text();
-        QTest::mouseClick(child<QPushButton>(window, "ButtonCancel"), Qt::LeftButton);
-    });
-    trigger(&main, "menuItemEdit");
-    QTRY_VERIFY(!nameShown.isEmpty());
+    QVERIFY(!run.nameInEditDialog(displayType).isEmpty());
     QVERIFY(run.app->formEdit->editState().editedEntry != nullptr);
     main.close();
 }
@@ -196,15 +203,8 @@ void TestCollectionReload::changedConfigurationWhileDialogsHoldEntries() {
     QCOMPARE(run.app->formTableInfo->infoEntry(), nullptr);
 
     // The new view's entries are the new lists' own.
-    clickFirstTable(main, newDisplayType);
-    run.modal.forget();
-    QString nameShown;
-    run.modal.setHandler([&](QWidget* window) {
-        nameShown = child<QLineEdit>(window, "EditName")->text();
-        QTest::mouseClick(child<QPushButton>(window, "ButtonCancel"), Qt::LeftButton);
-    });
-    trigger(&main, "menuItemEdit");
-    QTRY_VERIFY(!nameShown.isEmpty());
+    const QString nameShown = run.nameInEditDialog(newDisplayType);
+    QVERIFY(!nameShown.isEmpty());
     QCOMPARE(run.app->formEdit->editState().editedEntry->info.name, nameShown.toStdString());
     main.close();
 }
