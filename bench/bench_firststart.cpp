@@ -21,6 +21,7 @@
 #include "core/text.h"
 #include "editing/extraction_impl.h"
 #include "matching/crc.h"
+#include "matching/matchcaches.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "matching/progress.h"
@@ -78,12 +79,13 @@ int runPass(const std::string& dir, const std::string& label) {
     tc::AppState state;
     state.programDir = dir;
     state.config.tableDirs = {dir + "tables/"};
-    state.vpMatches = std::make_unique<tc::TMatches>(dir, tc::Family::VisualPinball);
-    state.fpMatches = std::make_unique<tc::TMatches>(dir, tc::Family::FuturePinball);
-    const double cacheRead = secondsSince(start);
-    state.collection.walkAhead =
-        tc::startWalkAhead(state.matchSettings());  // as the command line's scan does
+    // as the command line's scan does: the caches and the directories read while the
+    // databases load
+    tc::MatchCaches::OpeningAhead caches(state.collection, dir);
+    state.collection.walkAhead = tc::startWalkAhead(state.matchSettings());
     tc::loadDatabases(state.collection, state.collectionSettings());
+    const double databasesLoaded = secondsSince(start);
+    caches.done();
     const double loaded = secondsSince(start);
     tc::NoProgress progress;
     tc::MatchResult result =
@@ -98,10 +100,10 @@ int runPass(const std::string& dir, const std::string& label) {
     double cpu = tc::bench::ownProcessorSeconds();
     std::printf(
         "%-30s files %6zu | %7.3f s = %7.1f us/file (processor %6.3f s) | cache %d crc %d name %d new %d | "
-        "unwritten %zu | cache read %.3f, databases %.3f, pass %.3f, cache written %.3f s\n",
+        "unwritten %zu | databases %.3f, caches %.3f more, pass %.3f, cache written %.3f s\n",
         label.c_str(), files, total, files ? total * 1e6 / static_cast<double>(files) : 0.0, cpu, counts[0],
-        counts[1], counts[2], counts[3], result.unwrittenFiles.size(), cacheRead, loaded - cacheRead,
-        matched - loaded, total - matched);
+        counts[1], counts[2], counts[3], result.unwrittenFiles.size(), databasesLoaded,
+        loaded - databasesLoaded, matched - loaded, total - matched);
     std::fflush(stdout);
     return 0;
 }

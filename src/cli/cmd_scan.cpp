@@ -4,6 +4,7 @@
 #include "cli/collectionloading.h"
 #include "cli/commandkinds.h"
 #include "cli/commandregistry.h"
+#include "cli/commandstate.h"
 #include "cli/escape.h"
 #include "core/programdirlock.h"
 #include "editing/extraction_impl.h"
@@ -28,43 +29,33 @@ const char* codeWord(int code) {
     }
 }
 
-// The pictures joined by "/", empty ones at the end left out.
-std::string picturesText(const TableRecord& t) {
-    std::size_t count = t.pictures.size();
-    while (count > 0 && t.pictures[count - 1].empty()) --count;
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i) text += '/';
-        text += t.pictures[i];
-    }
-    return text;
+void appendField(std::string& out, std::string_view field) {
+    // a name with a tab or a line break must not split its row or forge another
+    appendEscapedField(out, field, CrLf::ByteForByte);
+    out += '\t';
 }
 
 void appendRow(std::string& out, const char* family, const char* how, const TableRecord& t) {
-    const std::string fields[] = {family,
-                                  how,
-                                  t.name,
-                                  t.version,
-                                  t.searchname,
-                                  t.authors,
-                                  t.year,
-                                  t.company,
-                                  t.tabletype,
-                                  picturesText(t),
-                                  t.rulesname,
-                                  t.latest ? "1" : "0",
-                                  t.filepath,
-                                  t.filedate,
-                                  t.rulesfile,
-                                  t.favourite ? "1" : "0",
-                                  t.rating == 255 ? std::string() : std::to_string(t.rating)};
-    bool first = true;
-    for (const std::string& field : fields) {
-        if (!first) out += '\t';
-        // a name with a tab or a line break must not split its row or forge another
-        out += escapeField(field, CrLf::ByteForByte);
-        first = false;
+    out += family;
+    out += '\t';
+    out += how;
+    out += '\t';
+    for (const std::string* field :
+         {&t.name, &t.version, &t.searchname, &t.authors, &t.year, &t.company, &t.tabletype})
+        appendField(out, *field);
+    // the pictures joined by "/", empty ones at the end left out
+    std::size_t pictures = t.pictures.size();
+    while (pictures > 0 && t.pictures[pictures - 1].empty()) --pictures;
+    for (std::size_t i = 0; i < pictures; ++i) {
+        if (i) out += '/';
+        appendEscapedField(out, t.pictures[i], CrLf::ByteForByte);
     }
+    out += '\t';
+    appendField(out, t.rulesname);
+    out += t.latest ? "1\t" : "0\t";
+    for (const std::string* field : {&t.filepath, &t.filedate, &t.rulesfile}) appendField(out, *field);
+    out += t.favourite ? "1\t" : "0\t";
+    if (t.rating != 255) out += std::to_string(t.rating);
     out += '\n';
 }
 
@@ -92,7 +83,8 @@ public:
 
 protected:
     int runWithoutArguments(const CommandContext& context) const override {
-        AppState state;
+        CommandState commandState;
+        AppState& state = *commandState;
         prepareState(context.program, state);
         removeLeftoversOfCrashedWriters(state.programDir);
         return withFileErrorsReported(context, [&] {
@@ -117,15 +109,23 @@ protected:
 
 private:
     static void printTables(const CommandContext& context, const AppState& state, const MatchResult& result) {
+        // The pass names the entries mostly in list order; the map is built only for an
+        // entry met out of that order.
+        std::size_t inTurn = 0;
         std::unordered_map<const TableNode*, int> how;
-        how.reserve(result.identified.size());
-        for (const auto& [entry, code] : result.identified) how.emplace(entry, code);
+        auto codeOf = [&](const TableNode* node) {
+            if (inTurn < result.identified.size() && result.identified[inTurn].first == node)
+                return result.identified[inTurn++].second;
+            if (how.empty())
+                for (const auto& [entry, code] : result.identified) how.emplace(entry, code);
+            auto found = how.find(node);
+            return found == how.end() ? static_cast<int>(notIdentified) : found->second;
+        };
         std::string out;
+        out.reserve(1u << 17);
         auto print = [&](const TableList& list, const char* family) {
             for (const TableNode* node = list.first(); node; node = node->next) {
-                auto found = how.find(node);
-                appendRow(out, family, codeWord(found == how.end() ? notIdentified : found->second),
-                          node->info);
+                appendRow(out, family, codeWord(codeOf(node)), node->info);
                 if (out.size() > (1u << 16)) {
                     context.print(out);
                     out.clear();

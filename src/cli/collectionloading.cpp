@@ -6,6 +6,7 @@
 #include "core/fileops.h"
 #include "core/tabledb.h"
 #include "editing/extraction_impl.h"
+#include "matching/matchcaches.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "matching/progress.h"
@@ -20,18 +21,20 @@ void prepareState(const ProgramOptions& options, AppState& state) {
 }
 
 bool openCollection(const CommandContext& context, AppState& state, bool withConfiguration) {
-    state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
-    state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
-    // The databases' sizes now: a configuration that remembers others clears the caches.
+    // The databases' sizes now: a configuration that remembers others removes the caches'
+    // files, so it is read before them.
     state.vpDatFileSize = fileSizeOf(state.path(kVpDatabaseFile));
     state.fpDatFileSize = fileSizeOf(state.path(kFpDatabaseFile));
     if (withConfiguration && !loadConfig(state)) {
         context.error("configuration file not found: " + state.configFile());
         return false;
     }
-    // The table directories are read while the databases load, for the scan that follows.
+    // The match caches and the table directories are read while the databases load, for
+    // the scan that follows.
+    MatchCaches::OpeningAhead caches(state.collection, state.programDir);
     if (withConfiguration) state.collection.walkAhead = startWalkAhead(state.matchSettings());
     loadDatabases(state.collection, state.collectionSettings());
+    caches.done();
     return true;
 }
 

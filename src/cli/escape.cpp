@@ -5,8 +5,18 @@ namespace tc::cli {
 std::string escapeField(std::string_view text, CrLf crLf) {
     std::string out;
     out.reserve(text.size());
+    appendEscapedField(out, text, crLf);
+    return out;
+}
+
+void appendEscapedField(std::string& out, std::string_view text, CrLf crLf) {
+    // Runs of plain bytes are copied whole: most fields hold none of the four.
+    std::size_t plainFrom = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
+        if (c != '\r' && c != '\n' && c != '\t' && c != '\\') continue;
+        out.append(text, plainFrom, i - plainFrom);
+        plainFrom = i + 1;
         switch (c) {
             case '\r':
                 if (crLf == CrLf::ByteForByte) {
@@ -14,7 +24,7 @@ std::string escapeField(std::string_view text, CrLf crLf) {
                     break;
                 }
                 out += "\\n";
-                if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+                if (i + 1 < text.size() && text[i + 1] == '\n') plainFrom = ++i + 1;
                 break;
             case '\n':
                 out += "\\n";
@@ -25,11 +35,9 @@ std::string escapeField(std::string_view text, CrLf crLf) {
             case '\\':
                 out += "\\\\";
                 break;
-            default:
-                out += c;
         }
     }
-    return out;
+    out.append(text, plainFrom, text.size() - plainFrom);
 }
 
 }  // namespace tc::cli

@@ -16,4 +16,7 @@ enum class CrLf { OneLineBreak, ByteForByte };
 // it is.
 std::string escapeField(std::string_view text, CrLf crLf);
 
+// The same, appended to out.
+void appendEscapedField(std::string& out, std::string_view text, CrLf crLf);
+
 }  // namespace tc::cli

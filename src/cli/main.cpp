@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "cli/commandline.h"
+#include "cli/commandstate.h"
 #include "core/programdir.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    tc::cli::leaveCommandStateToProcessEnd();
     return tc::cli::runCommandLine(arguments, std::cout, std::cerr, tc::executableDirectory());
 }

@@ -8,11 +8,26 @@
 #include "core/errors.h"
 #include "core/language.h"
 #include "core/messages.h"
+#include "core/nodepool.h"
 #include "core/searchnamemap.h"
 #include "core/tablelists.h"
 #include "core/text.h"
 
 namespace tc {
+
+namespace {
+
+NodePool& tableNodes() {
+    // Never destroyed: nodes of lists that outlive main() go back to it.
+    static NodePool* const pool = new NodePool(sizeof(TableNode));
+    return *pool;
+}
+
+}  // namespace
+
+void* TableNode::operator new(std::size_t) { return tableNodes().allocate(); }
+
+void TableNode::operator delete(void* node) noexcept { tableNodes().release(node); }
 
 TableList::TableList(TableList&& other) noexcept
     : head_(other.head_),

@@ -39,10 +39,13 @@ struct TableRecord {
     bool isFuturePinball() const { return family == Family::FuturePinball; }
 };
 
-// A node of a singly linked table list.
+// A node of a singly linked table list. Nodes come from a pool of their own (nodepool.h).
 struct TableNode {
     TableNode* next = nullptr;
     TableRecord info;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node) noexcept;
 };
 
 // A singly linked list that owns its nodes. Nodes never move, so displays may keep

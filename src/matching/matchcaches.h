@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "core/tablefile.h"
 
@@ -30,6 +31,29 @@ struct MatchCaches {
     }
     // The family's cache, read from programDir first when none is open.
     TMatches& opened(Family family, const std::string& programDir);
+    // Opens both families' caches, reading the two files on a second thread while the
+    // caller goes on (the databases load meanwhile); done() waits for them. A cache that
+    // cannot be read is dropped with its warning, given on the thread that calls done().
+    class OpeningAhead;
+};
+
+class MatchCaches::OpeningAhead {
+public:
+    OpeningAhead(MatchCaches& caches, const std::string& programDir);
+    // Waits for the thread.
+    ~OpeningAhead();
+    OpeningAhead(const OpeningAhead&) = delete;
+    OpeningAhead& operator=(const OpeningAhead&) = delete;
+
+    void done();
+
+private:
+    MatchCaches& caches_;
+    std::string programDir_;
+    std::unique_ptr<TMatches> vp_;
+    std::unique_ptr<TMatches> fp_;
+    std::thread thread_;
+    bool done_ = false;
 };
 
 }  // namespace tc

@@ -183,6 +183,15 @@ TMatches::TMatches(std::string programDir, Family family)
     read();
 }
 
+TMatches::TMatches(std::string programDir, Family family, Unread)
+    : programDir_(std::move(programDir)), family_(family) {}
+
+std::unique_ptr<TMatches> TMatches::readUnlessUnreadable(std::string programDir, Family family) {
+    std::unique_ptr<TMatches> cache(new TMatches(std::move(programDir), family, Unread{}));
+    if (!cache->read(true)) return nullptr;
+    return cache;
+}
+
 TMatches::~TMatches() {
     if (!loaded_ && !changed_) return;
     try {
@@ -198,15 +207,16 @@ const char* TMatches::fileNameFor(Family family) {
 
 std::string TMatches::fileName() const { return programDir_ + fileNameFor(family_); }
 
-void TMatches::read() {
+bool TMatches::read(bool quiet) {
     lastFound_ = nullptr;
     dirs_.clear();
     byName_.clear();
     std::string path = fileName();
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return;  // no cache yet
+    if (::stat(path.c_str(), &st) != 0) return true;  // no cache yet
     std::string content;
     if (!readFileBytes(path, content)) {
+        if (quiet) return false;
         // Only a cache: dropped, and the pass identifies the files afresh. The file goes,
         // so that the next write makes a sound one in its place.
         std::string reason = fileOpenError(path).what();
@@ -214,7 +224,7 @@ void TMatches::read() {
         prompts().message(PromptKind::Warning, "",
                           displayText(formatText(tr(msg::RSmatchCacheDropped), {reason})), PromptButtons::Ok);
         changed_ = true;
-        return;
+        return false;
     }
     loaded_ = true;
 
@@ -239,6 +249,7 @@ void TMatches::read() {
             line = lines[i++];
         }
     }
+    return true;
 }
 
 std::string TMatches::content() const {

@@ -61,6 +61,9 @@ public:
     // programDir when it exists. A file that exists but cannot be read is dropped with one
     // warning (it is only a cache): the cache starts empty.
     TMatches(std::string programDir, Family family);
+    // The same for a thread that must not speak to the user: null when the file exists but
+    // cannot be read (nothing said, nothing removed; the constructor then does both).
+    static std::unique_ptr<TMatches> readUnlessUnreadable(std::string programDir, Family family);
     // Writes the file (atomically) when the cache has been loaded or changed; a failure
     // goes to the program's error box.
     ~TMatches();
@@ -97,7 +100,10 @@ public:
     std::size_t matchCount() const;
 
 private:
-    void read();
+    struct Unread {};
+    TMatches(std::string programDir, Family family, Unread);
+    // False when the file exists and cannot be read; quiet: then nothing else is done.
+    bool read(bool quiet = false);
     CachedDirectory* findDirectory(const std::string& directory) const;
 
     std::string programDir_;

@@ -388,3 +388,27 @@ TEST_F(CliScan, AnUnchangedConfigurationIsNotWrittenAgain) {
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(p.dir.read("Tablecrate1.ini"), content);
 }
+
+// The caches remember identifications against one database: when the database changed size
+// since the configuration was written, the scan identifies every file afresh and keeps the
+// new matches, the caches' files being read after the configuration.
+TEST_F(CliScan, ADatabaseOfAnotherSizeDropsTheMatchCaches) {
+    ProgramDir p;
+    auto fromCache = [](const CliRun& run) {
+        std::size_t count = 0;
+        for (const std::string& line : run.lines()) count += fieldsOf(line)[1] == "cache";
+        return count;
+    };
+    ASSERT_EQ(runCommand({"--program-dir", p.dir.path(), "scan"}).status, 0);
+    CliRun cached = runCommand({"--program-dir", p.dir.path(), "scan"});
+    ASSERT_GE(fromCache(cached), 4u) << cached.out;
+
+    for (const char* database : {"Tablecrate.dat", "Tablecrate.FPdat"})
+        p.dir.write(database, p.dir.read(database) + "Later\\1\\later\\?\\?\\?\\?\\?\\?\\n\r\n");
+    CliRun afresh = runCommand({"--program-dir", p.dir.path(), "scan"});
+    ASSERT_EQ(afresh.status, 0) << afresh.err;
+    EXPECT_EQ(afresh.lines().size(), cached.lines().size());
+    EXPECT_EQ(fromCache(afresh), 0u) << afresh.out;
+    CliRun again = runCommand({"--program-dir", p.dir.path(), "scan"});
+    EXPECT_EQ(fromCache(again), fromCache(cached)) << again.out;
+}
