@@ -1,5 +1,6 @@
 #include "cli/commandstate.h"
 
+#include "matching/matches.h"
 #include "matching/walkahead.h"
 
 namespace tc::cli {
@@ -18,7 +19,13 @@ CommandState::CommandState() : state_(std::make_unique<AppState>()) {}
 
 CommandState::~CommandState() {
     if (!leftToProcessEnd) return;
-    state_->collection.walkAhead.reset();  // no thread may go on while the process ends
+    Collection& collection = state_->collection;
+    collection.walkAhead.reset();  // no thread may go on while the process ends
+    // A command that ended early may leave matches unwritten: their caches write them as
+    // they go.
+    for (Family family : {Family::VisualPinball, Family::FuturePinball})
+        if (collection.of(family) && collection.of(family)->hasUnwrittenChanges())
+            collection.of(family).reset();
     delete leftState;  // a second command in one process: the first one's state goes now
     leftState = state_.release();
 }

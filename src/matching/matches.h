@@ -77,6 +77,8 @@ public:
     // bytes is left as it is); the destructor then writes only when something changed since
     // (also when this write failed: the failure is said once, by the caller).
     void write();  // throws FileError
+    // Something changed since the file was last read or written.
+    bool hasUnwrittenChanges() const { return changed_; }
     // The file's content as write() puts it there.
     std::string content() const;
     void clearMatches();
