@@ -5,9 +5,11 @@
 // file's information over. The program directory has no media directories, as a new
 // installation. N = 1,000, 10,000 and 50,000, in one directory and in directories of 100
 // files; first scan and second scan as the command line's scan does them (a fresh process
-// each), beside `find DIR -name '*.vpx' -printf '%T@\n'` over the same tree.
+// each), beside `find DIR -name '*.vpx' -printf '%T@\n'` over the same tree; then the
+// command line's scan as a whole process against that find, run by run in turn.
 //   bench_firststart [N...]            the collections (default 1000 10000 50000)
 //   bench_firststart --pass DIR LABEL  one scan over a generated program directory
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include "application/appstate.h"
+#include "application/config_file.h"
+#include "core/fileops.h"
 #include "core/tabledb.h"
 #include "core/text.h"
 #include "editing/extraction_impl.h"
@@ -44,9 +48,22 @@ std::string number(int value) {
     return text;
 }
 
-// The table files and the database, once; later runs reuse them.
+// The configuration the command line's scan reads: the tables and the databases' sizes.
+void writeConfiguration(const std::string& dir) {
+    tc::AppState state;
+    state.programDir = dir;
+    state.config.tableDirs = {dir + "tables/"};
+    state.vpDatFileSize = tc::fileSizeOf(dir + "Tablecrate.dat");
+    state.fpDatFileSize = tc::fileSizeOf(dir + "Tablecrate.FPdat");
+    tc::saveConfig(state);
+}
+
+// The table files, the database and the configuration, once; later runs reuse them.
 void generate(const std::string& dir, int files, bool manyDirectories, const std::string& table) {
-    if (fs::exists(dir + "ready")) return;
+    if (fs::exists(dir + "ready")) {
+        if (!fs::exists(dir + "Tablecrate1.ini")) writeConfiguration(dir);
+        return;
+    }
     fs::remove_all(dir);
     fs::create_directories(dir + "tables");
     std::string database;
@@ -62,6 +79,7 @@ void generate(const std::string& dir, int files, bool manyDirectories, const std
     }
     tc::bench::writeFileOrExit(dir + "Tablecrate.dat", database);
     tc::bench::writeFileOrExit(dir + "Tablecrate.FPdat", "");
+    writeConfiguration(dir);
     tc::bench::writeFileOrExit(dir + "ready", "");
 }
 
@@ -108,14 +126,36 @@ int runPass(const std::string& dir, const std::string& label) {
     return 0;
 }
 
-void timeFind(const std::string& dir) {
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        auto start = Clock::now();
-        tc::bench::spawnAndWait({"find", dir + "tables", "-name", "*.vpx", "-printf", "%T@\\n"}, true);
-        best = std::min(best, secondsSince(start));
+double timedRun(const std::vector<std::string>& arguments) {
+    auto start = Clock::now();
+    tc::bench::spawnAndWait(arguments, true);
+    return secondsSince(start);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// find over the tables, and the command line's whole scan process (loading, output and end
+// included) against it, run by run in turn.
+void timeAgainstFind(const std::string& dir) {
+    const std::vector<std::string> find = {"find", dir + "tables", "-name", "*.vpx", "-printf", "%T@\\n"};
+    const std::vector<std::string> scan = {TABLECRATE_CLI_PROGRAM, "--program-dir", dir, "scan"};
+    std::vector<double> finds, scans, ratios;
+    timedRun(scan);  // the caches' files as the scans after it find them
+    for (int i = 0; i < 9; ++i) {
+        finds.push_back(timedRun(find));
+        scans.push_back(timedRun(scan));
+        ratios.push_back(scans.back() / finds.back());
     }
-    std::printf("%-30s find DIR -name '*.vpx' -printf '%%T@\\n': %7.3f s (best of 3)\n", "", best);
+    std::printf(
+        "%-30s find DIR -name '*.vpx' -printf '%%T@\\n': %7.3f s (best %.3f); "
+        "tablecrate-cli scan as a process: %7.3f s (best %.3f); ratio run by run: median %.2f, "
+        "best %.2f, worst %.2f (medians of 9)\n",
+        "", median(finds), *std::min_element(finds.begin(), finds.end()), median(scans),
+        *std::min_element(scans.begin(), scans.end()), median(ratios),
+        *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
 }
 
 }  // namespace
@@ -143,7 +183,7 @@ int main(int argc, char** argv) {
             for (int round = 1; round <= 2; ++round)
                 tc::bench::spawnAndWait(
                     {self, "--pass", dir, "second " + label + " #" + std::to_string(round)}, false);
-            timeFind(dir);
+            timeAgainstFind(dir);
         }
     return 0;
 }
