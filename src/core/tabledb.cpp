@@ -222,14 +222,13 @@ void loadFamily(TableLists& lists, const CollectionSettings& settings, const cha
         list.pushBack(node);
         firstBySearchName.add(node);
     });
-    content.clear();
-    content.shrink_to_fit();
+    content.clear();  // its memory takes the user file next
 
     if (settings.databaseOnly()) {
         list.keepSearchNames(std::move(names));
         return;
     }
-    std::string userContent;
+    std::string& userContent = content;
     const std::string userPath = settings.path(userFile);
     if (!readFileBytes(userPath, userContent)) {
         if (errno != ENOENT)

@@ -1,11 +1,15 @@
 #include "matching/matches.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <memory>
 
 #include "core/atomicfile.h"
 #include "core/errors.h"
@@ -252,6 +256,75 @@ bool TMatches::read(bool quiet) {
     return true;
 }
 
+namespace {
+
+void appendDirectoryBlock(std::string& text, const CachedDirectory& directory) {
+    text.append(directory.dirname).append("\r\n");
+    for (const auto& m : directory.matches) {
+        text.append(m.filename).push_back('\\');
+        text.append(m.name).push_back('\\');
+        text.append(m.version).push_back('\\');
+        text.append(m.filedatetime).push_back('\\');
+        text.append(m.searchname);
+        if (m.nothingToTakeOver) text.append("\\").append(kNothingToTakeOverField);
+        text.append("\r\n");
+    }
+    text.append(kMatchesEndLine).append("\r\n");
+}
+
+// A file's bytes compared, part by part, with the text expected in it, without holding
+// either whole.
+class FileComparison {
+public:
+    explicit FileComparison(const std::string& path) {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat st {};
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~FileComparison() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileComparison(const FileComparison&) = delete;
+    FileComparison& operator=(const FileComparison&) = delete;
+
+    // The next bytes of the file are these.
+    bool continuesWith(std::string_view expected) {
+        while (!expected.empty()) {
+            if (next_ == end_ && !fill()) return false;
+            const std::size_t n = std::min(expected.size(), static_cast<std::size_t>(end_ - next_));
+            if (std::memcmp(next_, expected.data(), n) != 0) return false;
+            next_ += n;
+            expected.remove_prefix(n);
+        }
+        return true;
+    }
+    // Nothing follows.
+    bool atEnd() { return next_ == end_ && !fill(); }
+
+private:
+    bool fill() {
+        if (fd_ < 0) return false;
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            next_ = buffer_;
+            end_ = buffer_ + n;
+            return true;
+        }
+    }
+
+    int fd_ = -1;
+    char buffer_[1 << 16];
+    const char* next_ = buffer_;
+    const char* end_ = buffer_;
+};
+
+}  // namespace
+
 std::string TMatches::content() const {
     std::string text;
     std::size_t size = 8;
@@ -263,21 +336,23 @@ std::string TMatches::content() const {
     }
     text.reserve(size);
     text.append(kMatchesVersionLine).append("\r\n");
+    for (const auto& directory : dirs_)
+        if (storableDirectory(directory->dirname)) appendDirectoryBlock(text, *directory);
+    return text;
+}
+
+bool TMatches::fileHoldsContent() const {
+    auto comparison = std::make_unique<FileComparison>(fileName());
+    std::string part;
+    part.append(kMatchesVersionLine).append("\r\n");
+    if (!comparison->continuesWith(part)) return false;
     for (const auto& directory : dirs_) {
         if (!storableDirectory(directory->dirname)) continue;
-        text.append(directory->dirname).append("\r\n");
-        for (const auto& m : directory->matches) {
-            text.append(m.filename).push_back('\\');
-            text.append(m.name).push_back('\\');
-            text.append(m.version).push_back('\\');
-            text.append(m.filedatetime).push_back('\\');
-            text.append(m.searchname);
-            if (m.nothingToTakeOver) text.append("\\").append(kNothingToTakeOverField);
-            text.append("\r\n");
-        }
-        text.append(kMatchesEndLine).append("\r\n");
+        part.clear();
+        appendDirectoryBlock(part, *directory);
+        if (!comparison->continuesWith(part)) return false;
     }
-    return text;
+    return comparison->atEnd();
 }
 
 void TMatches::write() {
@@ -285,12 +360,10 @@ void TMatches::write() {
     const bool unchangedSinceRead = loaded_ && !changed_;
     loaded_ = false;
     changed_ = false;
-    const std::string text = content();
-    // A pass over an unchanged collection: the file already holds every byte (reading it
-    // back costs far less than writing and syncing it).
-    std::string onDisk;
-    if (unchangedSinceRead && readFileBytes(fileName(), onDisk) && onDisk == text) return;
-    writeFileAtomic(fileName(), text);
+    // A pass over an unchanged collection: the file already holds every byte (comparing
+    // costs far less than writing and syncing it).
+    if (unchangedSinceRead && fileHoldsContent()) return;
+    writeFileAtomic(fileName(), content());
 }
 
 void TMatches::clearMatches() {

@@ -102,6 +102,8 @@ public:
     std::size_t matchCount() const;
 
 private:
+    // The file holds exactly what content() gives (compared part by part).
+    bool fileHoldsContent() const;
     struct Unread {};
     TMatches(std::string programDir, Family family, Unread);
     // False when the file exists and cannot be read; quiet: then nothing else is done.

@@ -192,6 +192,57 @@ TEST(Matches, AnUnchangedCacheIsNotWrittenAgain) {
               std::string::npos);
 }
 
+// A cache larger than one read of the comparison: a file whose bytes differ from what the
+// cache writes anywhere, or that holds more or less, is written again; an equal one is left
+// alone.
+TEST(Matches, AFileThatDiffersAnywhereIsWrittenAgain) {
+    test::TempDir dir;
+    {
+        TMatches cache(dir.path(), Family::VisualPinball);
+        for (int i = 0; i < 7; ++i) cache.ensureDirectory("/t/" + std::to_string(i) + "/");
+        for (int i = 0; i < 4000; ++i)
+            cache.recordMatch("/t/" + std::to_string(i % 7) + "/", "table " + std::to_string(i) + ".vpx",
+                              "$0A1B2C3D", "2021-03-04 05:06:07", "1." + std::to_string(i), "Table");
+        cache.write();
+    }
+    const std::string canonical = dir.read("Tablecrate.matches");
+    ASSERT_GT(canonical.size(), 3u << 16);
+    auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat((dir / "Tablecrate.matches").c_str(), &st), 0);
+        return st.st_ino;
+    };
+    // The reader takes a line feed alone as a line end; the file has CR LF.
+    std::string lineFeedLate = canonical;
+    lineFeedLate.erase(lineFeedLate.find("\r\n", (1u << 16) + 10), 1);
+    struct Case {
+        const char* what;
+        std::string content;
+        bool writtenAgain;
+    };
+    const Case cases[] = {
+        {"the same bytes", canonical, false},
+        {"a line feed alone after the first read", lineFeedLate, true},
+        {"bytes after the last line", canonical + "junk", true},
+        {"an empty line after the last", canonical + "\n", true},
+        {"the last byte cut off", canonical.substr(0, canonical.size() - 1), true},
+    };
+    for (const Case& c : cases) {
+        dir.write("Tablecrate.matches", c.content);
+        const auto before = inode();
+        {
+            TMatches cache(dir.path(), Family::VisualPinball);
+            cache.write();
+        }
+        EXPECT_EQ(inode() != before, c.writtenAgain) << c.what;
+        if (c.writtenAgain) {
+            const std::string written = dir.read("Tablecrate.matches");
+            TMatches reread(dir.path(), Family::VisualPinball);
+            EXPECT_EQ(written, reread.content()) << c.what;  // sound as written
+        }
+    }
+}
+
 TEST(Matches, LookupNeedsTheSameDirectoryNameAndTime) {
     test::TempDir dir;
     std::string path = dir.write("tables/Big Game.vpt", "x");
