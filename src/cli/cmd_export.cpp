@@ -2,6 +2,7 @@
 // of the tables as ";"-separated values.
 #include "cli/collectionloading.h"
 #include "cli/commandregistry.h"
+#include "cli/commandstate.h"
 #include "maintenance/csvexport.h"
 
 namespace tc::cli {
@@ -63,7 +64,8 @@ public:
             return 2;
         }
         return withFileErrorsReported(context, [&] {
-            AppState state;
+            CommandState commandState;
+            AppState& state = *commandState;
             prepareState(context.program, state);
             if (!loadCollection(context, state, scope == "shown")) return 1;
             std::vector<const TableRecord*> tables;

@@ -2,6 +2,7 @@
 #include "cli/collectionloading.h"
 #include "cli/commandkinds.h"
 #include "cli/commandregistry.h"
+#include "cli/commandstate.h"
 #include "cli/reportoutput.h"
 
 namespace tc::cli {
@@ -22,7 +23,8 @@ public:
 protected:
     int runForFamily(const CommandContext& context, Family family) const override {
         return withFileErrorsReported(context, [&] {
-            AppState state;
+            CommandState commandState;
+            AppState& state = *commandState;
             prepareState(context.program, state);
             loadCollection(context, state, false);
             printReport(context, missingScreenshotsReport(state.collection, state.programDir, family).text);

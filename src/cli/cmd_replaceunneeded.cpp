@@ -3,6 +3,7 @@
 #include "cli/collectionloading.h"
 #include "cli/commandkinds.h"
 #include "cli/commandregistry.h"
+#include "cli/commandstate.h"
 #include "cli/reportoutput.h"
 #include "maintenance/tools.h"
 #include "matching/progress.h"
@@ -26,7 +27,8 @@ protected:
     const char* defaultFamily() const override { return nullptr; }
     int runForFamily(const CommandContext& context, Family family) const override {
         return withFileErrorsReported(context, [&] {
-            AppState state;
+            CommandState commandState;
+            AppState& state = *commandState;
             prepareState(context.program, state);
             if (!loadCollection(context, state, true)) return 1;
             NoProgress progress;

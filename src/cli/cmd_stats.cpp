@@ -2,6 +2,7 @@
 #include "cli/collectionloading.h"
 #include "cli/commandkinds.h"
 #include "cli/commandregistry.h"
+#include "cli/commandstate.h"
 #include "cli/reportoutput.h"
 #include "maintenance/tools.h"
 
@@ -23,7 +24,8 @@ public:
 protected:
     int runWithoutArguments(const CommandContext& context) const override {
         return withFileErrorsReported(context, [&] {
-            AppState state;
+            CommandState commandState;
+            AppState& state = *commandState;
             prepareState(context.program, state);
             loadCollection(context, state, false);
             printReport(context, statisticsText(state.collection));

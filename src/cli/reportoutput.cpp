@@ -1,6 +1,7 @@
 #include "cli/reportoutput.h"
 
 #include "cli/collectionloading.h"
+#include "cli/commandstate.h"
 
 namespace tc::cli {
 
@@ -22,7 +23,8 @@ std::optional<Family> familyArgument(const std::string& word) {
 int printFoundTablesReport(const CommandContext& context,
                            const std::function<ReportText(const AppState&)>& report) {
     return withFileErrorsReported(context, [&] {
-        AppState state;
+        CommandState commandState;
+        AppState& state = *commandState;
         prepareState(context.program, state);
         if (!loadCollection(context, state, true)) return 1;
         printReport(context, report(state).text);
