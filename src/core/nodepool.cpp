@@ -30,6 +30,10 @@ NodePool::NodePool(std::size_t objectSize)
     : objectSize_((objectSize + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
                   alignof(std::max_align_t)) {}
 
+NodePool::~NodePool() {
+    for (char* block : blocks_) munmap(block, kBlockBytes);
+}
+
 void* NodePool::allocate() {
     if constexpr (kOrdinaryHeap) return ::operator new(objectSize_);
     std::lock_guard<std::mutex> lock(mutex_);
@@ -58,12 +62,13 @@ void NodePool::release(void* object) noexcept {
 
 std::size_t NodePool::reservedBytes() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return blocks_ * kBlockBytes;
+    return blocks_.size() * kBlockBytes;
 }
 
 // A block aligned to its size, so that the kernel can back it with one huge page: twice the
 // size is mapped and the ends outside the aligned block are given back.
 void NodePool::addBlock() {
+    blocks_.reserve(blocks_.size() + 1);  // before the mapping: nothing to undo if this throws
     void* mapped = mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
     const auto start = reinterpret_cast<std::uintptr_t>(mapped);
@@ -76,7 +81,7 @@ void NodePool::addBlock() {
     madvise(block, kBlockBytes, MADV_HUGEPAGE);  // a hint: without huge pages it is used as it is
     next_ = block;
     end_ = block + kBlockBytes;
-    ++blocks_;
+    blocks_.push_back(block);
 }
 
 }  // namespace tc

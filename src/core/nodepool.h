@@ -3,8 +3,9 @@
 // one go when the databases load and the directories are matched. They are cut from blocks
 // of 2 MiB that the kernel may back with huge pages (150,000 nodes then cost some forty page
 // faults instead of 18,000), and a freed node is kept for the next one; the blocks stay
-// with the process. In builds with AddressSanitizer every object comes from the ordinary
-// heap instead, so that a use of a freed node is still caught.
+// with the pool (the table nodes' pool lives as long as the process). In builds with
+// AddressSanitizer every object comes from the ordinary heap instead, so that a use of a
+// freed node is still caught.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,8 @@ class NodePool {
 public:
     // objectSize: the size of every object the pool gives.
     explicit NodePool(std::size_t objectSize);
+    // Gives the blocks back: every object must have been released.
+    ~NodePool();
     NodePool(const NodePool&) = delete;
     NodePool& operator=(const NodePool&) = delete;
 
@@ -38,7 +41,7 @@ private:
     FreeObject* free_ = nullptr;
     char* next_ = nullptr;  // the unused rest of the newest block
     char* end_ = nullptr;
-    std::size_t blocks_ = 0;
+    std::vector<char*> blocks_;
 };
 
 }  // namespace tc
