@@ -23,9 +23,10 @@ CommandState::~CommandState() {
     collection.walkAhead.reset();  // no thread may go on while the process ends
     // A command that ended early may leave matches unwritten: their caches write them as
     // they go.
-    for (Family family : {Family::VisualPinball, Family::FuturePinball})
-        if (collection.of(family) && collection.of(family)->hasUnwrittenChanges())
-            collection.of(family).reset();
+    for (Family family : {Family::VisualPinball, Family::FuturePinball}) {
+        std::unique_ptr<TMatches>& cache = collection.of(family);
+        if (cache && cache->hasUnwrittenChanges()) cache.reset();
+    }
     delete leftState;  // a second command in one process: the first one's state goes now
     leftState = state_.release();
 }

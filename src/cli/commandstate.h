@@ -22,7 +22,6 @@ public:
     CommandState& operator=(const CommandState&) = delete;
 
     AppState& operator*() { return *state_; }
-    AppState* operator->() { return state_.get(); }
 
 private:
     std::unique_ptr<AppState> state_;

@@ -12,14 +12,9 @@ namespace {
 
 constexpr std::size_t kBlockBytes = std::size_t{2} << 20;  // one huge page on x86-64 and arm64
 
+// GCC and Clang both say so when they build with AddressSanitizer.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kOrdinaryHeap = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kOrdinaryHeap = true;
-#else
-constexpr bool kOrdinaryHeap = false;
-#endif
 #else
 constexpr bool kOrdinaryHeap = false;
 #endif
