@@ -3,6 +3,7 @@
 // files (about 2.3 MB of JSON, with the fields and lengths of the published file).
 // Budgets: the import (read, parse, build, write both databases) under 1 s; the
 // identification of 4,000 file names well under the time a matching pass may take.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -75,18 +76,27 @@ int main() {
 
     NoProgress progress;
     VpsImportCounts counts;
-    const double importMs =
-        bench::best(5, [&] { counts = importVpsDatabase(json, "vpsdb.json", dir, "", progress); });
+    // The directory is the benchmark's own: what an earlier run left there is replaced.
+    const ReplaceQuestion replace = [](const std::vector<std::string>&) { return true; };
+    // Each run imports into a database of the other size, so each writes and keeps a copy.
+    const std::string other = synthesiseDatabase(games / 2, 2);
+    double importMs = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        importVpsDatabase(other, "vpsdb.json", dir, "", progress, replace);
+        importMs = std::min(importMs, bench::best(1, [&] {
+                                counts = importVpsDatabase(json, "vpsdb.json", dir, "", progress, replace);
+                            }));
+    }
     std::printf("  %d VP lines, %d FP lines\n", counts.vpLines, counts.fpLines);
-    bench::report("import (parse, build, write, keep .bak)", importMs, 1000);
+    bench::report("import (parse, build, write, keep a dated copy)", importMs, 1000);
 
     // About the published file's size: more games, more files each.
     const std::string larger = synthesiseDatabase(2600, 3);
     const double largerMs =
-        bench::best(3, [&] { importVpsDatabase(larger, "vpsdb.json", dir, "", progress); });
+        bench::best(3, [&] { importVpsDatabase(larger, "vpsdb.json", dir, "", progress, replace); });
     std::printf("larger database: 2600 games, 7800 table files, %.1f MB of JSON\n", larger.size() / 1e6);
     bench::report("import of the larger database", largerMs, 1000);
-    importVpsDatabase(json, "vpsdb.json", dir, "", progress);
+    importVpsDatabase(json, "vpsdb.json", dir, "", progress, replace);
 
     AppState state;
     state.programDir = dir;

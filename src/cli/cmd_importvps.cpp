@@ -14,19 +14,22 @@ namespace {
 class ImportVpsCommand : public Command {
 public:
     const char* name() const override { return "import-vps"; }
-    const char* usage() const override { return "FILE [--output-dir DIR]"; }
+    const char* usage() const override { return "FILE [--output-dir DIR] [--replace]"; }
     const char* summary() const override {
         return "Imports the community's table database \"vpsdb.json\" into the databases.";
     }
     const char* description() const override {
         return "Imports the community's table database (\"vpsdb.json\"): each VPX and VP9 table file\n"
                "becomes a line of \"Tablecrate.dat\", each FP table file one of \"Tablecrate.FPdat\"\n"
-               "in DIR (default: the program directory); the previous files are kept as \".bak\",\n"
-               "the user's own files are not touched. A damaged file is named with the place of\n"
-               "the damage, writes nothing and gives exit status 1.";
+               "in DIR (default: the program directory); the previous databases are kept as dated\n"
+               "copies (\"Tablecrate.dat.2024-05-01_12-00-00.bak\", the last three), the user's own\n"
+               "files are not touched. A database no import wrote (your own or the\n"
+               "administrator's) is replaced only with --replace. A damaged file, or one that\n"
+               "holds no table, is named with the place of the damage, writes nothing and gives\n"
+               "exit status 1.";
     }
     void addOptions(QCommandLineParser& parser) const override {
-        parser.addOption(kOutputDirOption);
+        parser.addOptions({kOutputDirOption, kReplaceOption});
         parser.addPositionalArgument("FILE", "the database file \"vpsdb.json\"");
     }
     std::string commandLineError(const CommandLineProblem& problem) const override {
@@ -48,8 +51,12 @@ public:
         if (!outputDir) return 1;
         try {
             NoProgress progress;
-            printLine(context, importSummaryText(importVpsFile(files[0], *outputDir, progress)));
+            printLine(context, importSummaryText(
+                                   importVpsFile(files[0], *outputDir, progress, replaceAnswer(context))));
             return 0;
+        } catch (const VpsImportDeclined& declined) {
+            reportDeclined(context, declined);
+            return 1;
         } catch (const std::exception& failure) {
             context.error(failure.what());
             return 1;
@@ -58,7 +65,7 @@ public:
 
 private:
     static std::string wrongArgument(const std::string& argument) {
-        return "import-vps takes one FILE and --output-dir DIR, not \"" + argument + "\"";
+        return "import-vps takes one FILE, --output-dir DIR and --replace, not \"" + argument + "\"";
     }
 };
 

@@ -1,4 +1,4 @@
-// tablecrate-cli update-vps [--url URL] [--output-dir DIR]: the community's table database
+// tablecrate-cli update-vps [--url URL] [--output-dir DIR] [--replace]: the community's table database
 // downloaded and imported when it changed.
 #include <exception>
 
@@ -18,7 +18,7 @@ const QCommandLineOption kUrlOption("url", "where the database is downloaded fro
 class UpdateVpsCommand : public Command {
 public:
     const char* name() const override { return "update-vps"; }
-    const char* usage() const override { return "[--url URL] [--output-dir DIR]"; }
+    const char* usage() const override { return "[--url URL] [--output-dir DIR] [--replace]"; }
     const char* summary() const override {
         return "Downloads the community's table database and imports it when it changed.";
     }
@@ -29,7 +29,7 @@ public:
                "last download. A failed download writes nothing and gives exit status 1.";
     }
     void addOptions(QCommandLineParser& parser) const override {
-        parser.addOptions({kUrlOption, kOutputDirOption});
+        parser.addOptions({kUrlOption, kOutputDirOption, kReplaceOption});
     }
     std::string commandLineError(const CommandLineProblem& problem) const override {
         return wrongArgument(problem.argument);
@@ -52,9 +52,13 @@ public:
                 return 0;
             }
             NoProgress progress;
-            printLine(context, importSummaryText(importVpsDatabase(fetched.body, fetched.sourceName,
-                                                                   *outputDir, fetched.stamp, progress)));
+            printLine(context,
+                      importSummaryText(importVpsDatabase(fetched.body, fetched.sourceName, *outputDir,
+                                                          fetched.stamp, progress, replaceAnswer(context))));
             return 0;
+        } catch (const VpsImportDeclined& declined) {
+            reportDeclined(context, declined);
+            return 1;
         } catch (const std::exception& failure) {
             context.error(failure.what());
             return 1;
@@ -63,7 +67,7 @@ public:
 
 private:
     static std::string wrongArgument(const std::string& argument) {
-        return "update-vps takes --url URL and --output-dir DIR, not \"" + argument + "\"";
+        return "update-vps takes --url URL, --output-dir DIR and --replace, not \"" + argument + "\"";
     }
 };
 

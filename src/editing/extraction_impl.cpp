@@ -35,6 +35,16 @@ ExtractionResult TableFileExtractor::extractInPass(MatchCaches& caches, const Ma
     return extractWith(caches, settings, entry, code, batch_.get());
 }
 
+std::string TableFileExtractor::tableVersionInside(const std::string& path, Family family) {
+    TableInformation info;
+    try {
+        if (readTableInformation(path, family, true, info) != TableInfoStatus::Read) return {};
+    } catch (...) {
+        return {};  // a file the reader cannot make sense of tells no version
+    }
+    return info.tableVersion;
+}
+
 void TableFileExtractor::startPass(const MatchSettings& settings) {
     batch_ = std::make_unique<SaveBatch>(settings.collection.programDir);
 }

@@ -27,6 +27,7 @@ public:
     // writes each file once.
     ExtractionResult extractInPass(MatchCaches& caches, const MatchSettings& settings, TableNode* entry,
                                    int code, const TableFileFacts& facts) override;
+    std::string tableVersionInside(const std::string& path, Family family) override;
     void startPass(const MatchSettings& settings) override;
     std::vector<std::string> finishPass(const MatchSettings& settings) override;
 

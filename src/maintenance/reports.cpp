@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,6 +13,7 @@
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/tablelists.h"
+#include "matching/tableversions.h"
 
 namespace tc {
 
@@ -38,51 +40,42 @@ void appendMissingLine(std::string& lines, const std::string& itemWord, const st
     lines += "!\r\n";
 }
 
-bool isCrcEntry(const std::string& searchname) { return !searchname.empty() && searchname[0] == '$'; }
-
-struct NameTypeKey {
-    std::string_view name;
-    std::string_view type;
-    bool operator==(const NameTypeKey&) const = default;
-};
-
-struct NameTypeHash {
-    std::size_t operator()(const NameTypeKey& key) const {
-        std::size_t h = std::hash<std::string_view>()(key.name);
-        return h ^ (std::hash<std::string_view>()(key.type) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
-    }
-};
-
-// The newer-versions messages of one found list against its database.
+// The newer-versions messages of one found list against its database. A found table is
+// the database line with its search name when it has that line's version; a file of a
+// version no line has carries the search name of its game's line with its own version.
 void appendNewerVersions(const TableList& found, const TableList& database, std::string& messages) {
-    std::unordered_set<std::string_view> foundSearchnames;
-    for (const TableRecord& table : found) foundSearchnames.insert(table.searchname);
     std::unordered_map<std::string_view, const TableRecord*> firstBySearchname;
-    std::unordered_map<NameTypeKey, std::vector<const TableRecord*>, NameTypeHash> latestByNameType;
+    std::unordered_map<std::string, std::vector<const TableRecord*>> latestByGame;
     for (const TableRecord& entry : database) {
         firstBySearchname.emplace(entry.searchname, &entry);
-        if (entry.latest) latestByNameType[{entry.name, entry.tabletype}].push_back(&entry);
+        if (entry.latest) latestByGame[GameVersions::gameKey(entry)].push_back(&entry);
     }
+    auto lineOf = [&](const TableRecord& table) -> const TableRecord* {
+        auto line = firstBySearchname.find(table.searchname);
+        return line == firstBySearchname.end() ? nullptr : line->second;
+    };
+    std::unordered_set<const TableRecord*> owned;
+    for (const TableRecord& table : found)
+        if (const TableRecord* line = lineOf(table); line && line->version == table.version)
+            owned.insert(line);
+
     const std::string format = tr(msg::RSnewerVersions);
     for (const TableRecord& table : found) {
-        if (table.latest || !isCrcEntry(table.searchname)) continue;
-        auto first = firstBySearchname.find(table.searchname);
-        if (first != firstBySearchname.end()) {
-            auto latest = latestByNameType.find({first->second->name, first->second->tabletype});
-            bool ownsLatest = false;
-            if (latest != latestByNameType.end())
-                for (const TableRecord* entry : latest->second)
-                    if (foundSearchnames.count(entry->searchname)) {
-                        ownsLatest = true;
-                        break;
-                    }
-            if (ownsLatest) continue;
-        }
-        auto latest = latestByNameType.find({table.name, table.tabletype});
-        if (latest == latestByNameType.end()) continue;
+        if (table.latest) continue;
+        const TableRecord* line = lineOf(table);
+        if (!line) continue;  // a file the database does not know
+        auto latest = latestByGame.find(GameVersions::gameKey(*line));
+        if (latest == latestByGame.end()) continue;
+        if (std::any_of(latest->second.begin(), latest->second.end(),
+                        [&](const TableRecord* entry) { return owned.count(entry) > 0; }))
+            continue;
+        const bool ownVersion = line->version != table.version;
         std::string versions;
-        for (const TableRecord* entry : latest->second)
+        for (const TableRecord* entry : latest->second) {
+            if (ownVersion && compareVersions(entry->version, table.version).value_or(1) <= 0) continue;
             versions += entry->name + " " + entry->version + "\r\n";
+        }
+        if (versions.empty()) continue;
         messages += formatText(format, {table.name, table.version, table.tabletype, versions});
     }
 }
@@ -96,7 +89,7 @@ std::string databaseFileDate(const std::string& path) {
 }
 
 ReportText missingFilesReport(const TableLists& lists, const std::string& programDir,
-                              const Configuration& config) {
+                              const Configuration& config, bool neverKnownToo) {
     const std::string notFound = tr(msg::RSnotfound1);
     const std::string screenshotWord = tr(msg::RSscreenshot2);
     const std::string flyerWord = tr(msg::RSflyer2);
@@ -107,13 +100,16 @@ ReportText missingFilesReport(const TableLists& lists, const std::string& progra
             if (table.filepath.empty()) continue;
             const std::string tableDir = directoryOf(table.filepath);
             const std::string prefix = mediaPrefix(table);
+            auto isNoFile = [&](const std::string& name) {
+                return name.empty() || (!neverKnownToo && (name == "?" || name == "-"));
+            };
             const std::string& screenshot = table.pictures[0];
-            if (!screenshot.empty() && !fileExists(programDir + prefix + "Screenshots/" + screenshot) &&
+            if (!isNoFile(screenshot) && !fileExists(programDir + prefix + "Screenshots/" + screenshot) &&
                 !fileExists(tableDir + screenshot))
                 appendMissingLine(lines, screenshotWord, screenshot, notFound, table.name);
             for (std::size_t i = 1; i < table.pictures.size(); ++i) {
                 const std::string& flyer = table.pictures[i];
-                if (flyer.empty() || fileExists(tableDir + flyer) ||
+                if (isNoFile(flyer) || fileExists(tableDir + flyer) ||
                     fileExists(programDir + prefix + "Flyers/" + flyer))
                     continue;
                 if (!config.flyersDir.empty() && fileExists(withTrailingSlash(config.flyersDir) + flyer))

@@ -20,12 +20,15 @@ struct ReportText {
 
 // Screenshots, flyers and rules files named by the found tables that exist nowhere the
 // program looks for them (the program directory's media directories, the table's own
-// directory, the configured flyers directory).
+// directory, the configured flyers directory). A picture named "?" (never known) or "-"
+// (none) is no file and is left out unless neverKnownToo.
 ReportText missingFilesReport(const TableLists& lists, const std::string& programDir,
-                              const Configuration& config);
+                              const Configuration& config, bool neverKnownToo = false);
 
-// Found tables (identified by checksum) for which the database knows a latest version the
-// user does not own; the database files' dates from programDir.
+// Found tables identified by the database (by checksum or by name) for which it knows a
+// latest version of the same game (name, type, maker and year) that the user does not own;
+// the database files' dates from programDir. A table of a version the database does not
+// know is compared by its version number where both versions have one.
 ReportText newerVersionsReport(const TableLists& lists, const std::string& programDir);
 
 // Database entries whose screenshot is missing from the program's screenshot directory

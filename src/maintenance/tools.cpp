@@ -114,8 +114,17 @@ std::string replaceUnneededQuestionMarks(TableLists& lists, const CollectionSett
     if (!readFileBytes(path, original)) throw fileOpenError(path);
     writeFileAtomic(path + ".bak", original);
 
+    // A found table fills only the line it is: a file of a version no line has carries the
+    // search name of its game's line with a version of its own (a checksum is always its line).
+    std::unordered_map<std::string_view, const TableRecord*> entryBySearchname;
+    for (const TableRecord& entry : database) entryBySearchname.emplace(entry.searchname, &entry);
     std::unordered_map<std::string_view, const TableRecord*> foundBySearchname;
-    for (const TableRecord& table : lists.found(family)) foundBySearchname.emplace(table.searchname, &table);
+    for (const TableRecord& table : lists.found(family)) {
+        auto entry = entryBySearchname.find(table.searchname);
+        const bool byName = !table.searchname.empty() && table.searchname[0] != '$';
+        if (byName && entry != entryBySearchname.end() && entry->second->version != table.version) continue;
+        foundBySearchname.emplace(table.searchname, &table);
+    }
 
     std::string content;
     content.reserve(original.size() + original.size() / 8);

@@ -29,7 +29,9 @@ std::string statisticsText(const TableLists& lists);
 inline constexpr const char* kStatisticsTitle = "Statistics";
 
 // Fills "?" and empty fields of the database lines whose search name a found table has,
-// from that table, keeping a copy of the file as ".bak", and loads the databases again.
+// from that table, keeping a copy of the file as ".bak", and loads the databases again. A
+// found table of another version than its line's (a version the database does not know)
+// fills nothing.
 // Returns the report ("Nothing found." when no line changed; the file-not-found text when
 // the database file is missing). Throws FileError when a file cannot be read or written;
 // the database file then stays as it was.

@@ -49,6 +49,15 @@ public:
         return ExtractionResult{extract(caches, settings, entry, code), false};
     }
 
+    // The version the table information inside the file gives, read without rules and
+    // screenshot; empty when the file gives none or cannot be read. The pass asks it to
+    // tell the versions of a game apart. The default reads nothing.
+    virtual std::string tableVersionInside(const std::string& path, Family family) {
+        (void)path;
+        (void)family;
+        return {};
+    }
+
     // The start and the end of a pass. An extractor that keeps what it writes until the
     // end writes it in finishPass and returns the files it could not write.
     virtual void startPass(const MatchSettings& settings) { (void)settings; }

@@ -117,6 +117,7 @@ struct MatchPass::FamilyData {
     SearchNameTable bySearchname;
     SearchNameIndex byName;       // built when the first file needs it
     NormalisedNameIndex byWords;  // the same, for the files no search name identifies
+    GameVersions versions;        // the lines of each game, built with byName
     bool stale = true;
     bool byNameStale = true;
 };
@@ -233,8 +234,10 @@ IdentifyResult MatchPass::identifyFile(const std::string& directory, const std::
     std::string path = directory + fileName;
     FileTimes times;
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0)
+    if (::stat(path.c_str(), &st) == 0) {
         fileTimeTexts(static_cast<long long>(st.st_mtime), times.dateTime, times.date);
+        times.seconds = static_cast<long long>(st.st_mtime);
+    }
     return identify(directory, fileName, path, family, times);
 }
 
@@ -252,6 +255,10 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
             result.code = identifiedByCache;
             result.entry = addFoundTable(entry->info, path, times.date, family);
             result.text = entry->info.searchname;
+            // A version no line has was the file's own.
+            if (!cached->version.empty() && cached->version != entry->info.version &&
+                entry->info.searchname[0] != '$')
+                takeOwnVersion(result.entry->info, cached->version);
         } else {
             result.code = notIdentified;
             result.text = cached->searchname;
@@ -271,20 +278,36 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
 
     if (d.byNameStale) {
         d.byName.build(lists_.database(family));
+        d.versions.build(lists_.database(family));
         d.byNameStale = false;
     }
     TableNode* entry = d.byName.find(fileName);
     if (!entry) entry = d.byWords.find(lists_.database(family), fileName);
     if (entry) {
+        const VersionChoice choice = chooseVersion(d, entry, fileName, path, times, family);
+        entry = choice.entry;
         result.text = entry->info.searchname;
-        cache.recordMatch(directory, fileName, result.text, times.dateTime, entry->info.version,
+        cache.recordMatch(directory, fileName, result.text, times.dateTime,
+                          choice.ownVersion.empty() ? entry->info.version : choice.ownVersion,
                           entry->info.name);
         result.code = identifiedByName;
         result.entry = addFoundTable(entry->info, path, times.date, family);
+        if (!choice.ownVersion.empty()) takeOwnVersion(result.entry->info, choice.ownVersion);
         return result;
     }
     result.code = notIdentified;
     return result;
+}
+
+VersionChoice MatchPass::chooseVersion(FamilyData& d, TableNode* identified, const std::string& fileName,
+                                       const std::string& path, const FileTimes& times, Family family) {
+    if (!releases_) {
+        releases_ = std::make_unique<TableReleases>();
+        releases_->read(settings_.collection.programDir);
+    }
+    VersionedFile file{fileName, times.seconds, family,
+                       [&] { return extractor_.tableVersionInside(path, family); }};
+    return chooseTableVersion(d.versions, identified, file, *releases_);
 }
 
 void MatchPass::matchFile(const std::string& directory, const std::string& fileName, bool directoryAgain,
@@ -299,7 +322,10 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
     const bool examined = timesAhead_ && aheadNumber != kNotAhead
                               ? timesAhead_->modificationTime(aheadNumber, directoryFd, modified)
                               : takeModificationTime(directoryFd, directory, fileName, modified);
-    if (examined) fileTimeTexts(modified, times.dateTime, times.date);
+    if (examined) {
+        fileTimeTexts(modified, times.dateTime, times.date);
+        times.seconds = modified;
+    }
 
     IdentifyResult id;
     try {

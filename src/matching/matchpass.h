@@ -18,6 +18,7 @@
 #include "matching/matchsettings.h"
 #include "matching/progress.h"
 #include "matching/searchindex.h"
+#include "matching/tableversions.h"
 
 namespace tc {
 
@@ -110,6 +111,7 @@ private:
     struct FileTimes {
         std::string dateTime;  // the cache's form; empty when the file cannot be examined
         std::string date;
+        long long seconds = 0;  // the modification time; 0 when unknown
     };
 
     void matchTree(const DirectoryTree& tree, std::size_t node);
@@ -119,6 +121,9 @@ private:
     IdentifyResult identify(const std::string& directory, const std::string& fileName,
                             const std::string& path, Family family, const FileTimes& times);
     FamilyData& data(Family family);
+    // The line of the game of `identified` that the file's version is (tableversions.h).
+    VersionChoice chooseVersion(FamilyData& d, TableNode* identified, const std::string& fileName,
+                                const std::string& path, const FileTimes& times, Family family);
     // Says once what the load and the pass left out (lists.unreadableDataFiles).
     void reportUnreadableDataFiles();
     void openLog();
@@ -136,8 +141,9 @@ private:
     ModificationTimesAhead* timesAhead_ = nullptr;
     std::size_t treeNumber_ = 0;
     int logFd_ = -1;
-    std::unordered_set<std::string> walked_;  // directories entered in this pass
-    std::vector<RulesFileMet> rulesMet_[2];   // per family
+    std::unordered_set<std::string> walked_;   // directories entered in this pass
+    std::vector<RulesFileMet> rulesMet_[2];    // per family
+    std::unique_ptr<TableReleases> releases_;  // read when a game's versions are first told apart
     MatchResult result_;
 };
 

@@ -1,15 +1,20 @@
 #include "vpsdb/vpsimport.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <algorithm>
 #include <filesystem>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "core/atomicfile.h"
 #include "core/errors.h"
+#include "core/fields.h"
 #include "core/tabledb.h"
 #include "core/text.h"
 #include "matching/progress.h"
+#include "matching/tableversions.h"
 
 namespace tc {
 
@@ -61,11 +66,13 @@ std::string linksLine(const std::string& searchName, const VpsGame& game, const 
 }
 
 // The files to replace, with what they held before, so that a failure half way puts
-// everything back.
+// everything back. The databases' previous contents are kept as dated copies.
 class FileReplacement {
 public:
-    void add(const std::string& path, std::string content) {
-        Target target{path, std::move(content), false, {}};
+    enum Kind { Database, SideFile };
+
+    void add(const std::string& path, std::string content, Kind kind) {
+        Target target{path, std::move(content), kind, false, {}};
         std::error_code error;
         if (std::filesystem::exists(path, error)) {
             if (!readFileBytes(path, target.previous)) throw fileOpenError(path);
@@ -75,12 +82,17 @@ public:
     }
 
     void commit() {
+        const std::time_t now = std::time(nullptr);
         for (const Target& target : targets_)
-            if (target.existed) writeFileAtomic(target.path + ".bak", target.previous);
+            if (target.kind == Database && target.existed && target.previous != target.content)
+                keepDatedBackup(target.path, target.previous, now);
         std::size_t written = 0;
         try {
-            for (; written < targets_.size(); ++written)
-                writeFileAtomic(targets_[written].path, targets_[written].content);
+            for (; written < targets_.size(); ++written) {
+                const Target& target = targets_[written];
+                if (!target.existed || target.previous != target.content)
+                    writeFileAtomic(target.path, target.content);
+            }
         } catch (...) {
             for (std::size_t i = 0; i < written; ++i) restore(targets_[i]);
             throw;
@@ -91,6 +103,7 @@ private:
     struct Target {
         std::string path;
         std::string content;
+        Kind kind;
         bool existed;
         std::string previous;
     };
@@ -109,7 +122,148 @@ private:
     std::vector<Target> targets_;
 };
 
+std::string sha256Hex(std::string_view content) {
+    return QCryptographicHash::hash(QByteArrayView(content.data(), static_cast<qsizetype>(content.size())),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+// The record of what an import wrote: one line per database, file name \ SHA-256.
+std::string writtenRecord(const std::string& vpDatabase, const std::string& fpDatabase) {
+    return std::string(kVpDatabaseFile) + "\\" + sha256Hex(vpDatabase) + "\r\n" + kFpDatabaseFile + "\\" +
+           sha256Hex(fpDatabase) + "\r\n";
+}
+
+// The line's search name: the first of the texts that no line of the family has yet (letter
+// case aside, as the search and the database check compare).
+class SearchNames {
+public:
+    std::string unique(const std::string& gameName, bool gameFirstLine, const VpsTableFile& file) {
+        std::vector<std::string> tries;
+        if (gameFirstLine) tries.push_back(gameName);
+        std::string name = gameName;
+        for (const std::string& part : {file.version, asciiUpper(file.format)}) {
+            if (part.empty() || part.size() > kLongestPart) continue;  // a damaged text makes no name
+            name += " " + part;
+            tries.push_back(name);
+        }
+        std::string authors = joined(file.authors, ", ");
+        if (!authors.empty() && authors.size() <= kLongestPart) tries.push_back(name + " " + authors);
+        for (const std::string& candidate : tries)
+            if (taken_.insert(asciiUpper(candidate)).second) return candidate;
+        for (int number = 2;; ++number) {
+            std::string candidate = name + " (" + std::to_string(number) + ")";
+            if (taken_.insert(asciiUpper(candidate)).second) return candidate;
+        }
+    }
+
+private:
+    static constexpr std::size_t kLongestPart = 40;
+    std::unordered_set<std::string> taken_;
+};
+
+// "2024-05-01_12-00-00" in local time.
+std::string backupTimeText(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
+    return text;
+}
+
+// A dated copy of a file: baseName + "." + date and time (+ "_" + number for a second copy
+// of the same second) + ".bak". Sorted by time, then number.
+struct DatedBackup {
+    std::string stamp;
+    long number = 1;
+    std::string path;
+};
+
+bool readDatedBackupName(const std::string& fileName, const std::string& baseName, DatedBackup& backup) {
+    const std::string_view bak = ".bak";
+    const std::string_view pattern = "dddd-dd-dd_dd-dd-dd";
+    if (fileName.size() < baseName.size() + 1 + pattern.size() + bak.size() ||
+        !fileName.starts_with(baseName + ".") || !fileName.ends_with(bak))
+        return false;
+    std::string_view stamp(fileName);
+    stamp = stamp.substr(baseName.size() + 1, stamp.size() - baseName.size() - 1 - bak.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const bool digit = stamp[i] >= '0' && stamp[i] <= '9';
+        if (pattern[i] == 'd' ? !digit : stamp[i] != pattern[i]) return false;
+    }
+    std::string_view rest = stamp.substr(pattern.size());
+    backup.stamp = std::string(stamp.substr(0, pattern.size()));
+    backup.number = 1;
+    if (rest.empty()) return true;
+    if (rest.size() < 2 || rest.size() > 9 || rest[0] != '_' ||
+        !std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    backup.number = std::stol(std::string(rest.substr(1)));
+    return true;
+}
+
 }  // namespace
+
+std::vector<std::string> datedBackups(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::string baseName = file.filename().string();
+    std::vector<DatedBackup> found;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(file.parent_path(), error)) {
+        DatedBackup backup;
+        if (readDatedBackupName(item.path().filename().string(), baseName, backup)) {
+            backup.path = item.path().string();
+            found.push_back(std::move(backup));
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const DatedBackup& a, const DatedBackup& b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.number < b.number;
+    });
+    std::vector<std::string> backups;
+    for (DatedBackup& backup : found) backups.push_back(std::move(backup.path));
+    return backups;
+}
+
+void keepDatedBackup(const std::string& path, std::string_view previous, std::time_t when, int keep) {
+    if (previous.empty()) return;
+    std::vector<std::string> backups = datedBackups(path);
+    if (!backups.empty()) {
+        std::string newest;
+        if (readFileBytes(backups.back(), newest) && newest == previous) return;
+    }
+    const std::string stamp = backupTimeText(when);
+    std::string name = path + "." + stamp + ".bak";
+    for (int number = 2; std::filesystem::exists(name); ++number)
+        name = path + "." + stamp + "_" + std::to_string(number) + ".bak";
+    writeFileAtomic(name, previous);
+    backups = datedBackups(path);
+    for (std::size_t i = 0; i + static_cast<std::size_t>(std::max(keep, 1)) < backups.size(); ++i) {
+        std::error_code error;
+        std::filesystem::remove(backups[i], error);
+    }
+}
+
+std::vector<std::string> databasesNotImported(const std::string& outputDir, const std::string& vpDatabase,
+                                              const std::string& fpDatabase) {
+    std::string record;
+    readFileBytes(outputDir + kVpsWrittenFile, record);
+    std::vector<std::string> foreign;
+    for (const auto& [fileName, replacement] :
+         {std::pair<const char*, const std::string*>{kVpDatabaseFile, &vpDatabase},
+          {kFpDatabaseFile, &fpDatabase}}) {
+        std::string content;
+        if (!readFileBytes(outputDir + fileName, content) || content.empty() || content == *replacement)
+            continue;
+        const std::string digest = sha256Hex(content);
+        bool written = false;
+        forEachLine(record, [&](std::string_view line) {
+            if (getField(line, 1, '\\') == fileName && getField(line, 2, '\\') == digest) written = true;
+        });
+        if (!written) foreign.push_back(fileName);
+    }
+    return foreign;
+}
 
 std::string vpsTableType(const VpsGame& game) {
     if (asciiLower(game.manufacturer) == "original") return "Original";
@@ -128,6 +282,8 @@ VpsDatabaseFiles buildTableDatabase(const VpsDatabase& database) {
     VpsImportCounts& counts = files.counts;
     counts.skippedItems = database.skippedItems;
     std::vector<const VpsTableFile*> order;
+    SearchNames vpNames;
+    SearchNames fpNames;
     for (const VpsGame& game : database.games) {
         ++counts.games;
         const std::string searchName = vpsSearchName(game);
@@ -143,6 +299,8 @@ VpsDatabaseFiles buildTableDatabase(const VpsDatabase& database) {
             return a->updatedAt > b->updatedAt;
         });
         std::vector<std::string> formatsGiven;  // the formats whose newest file is written
+        bool vpFirst = true;
+        bool fpFirst = true;
         for (const VpsTableFile* file : order) {
             TableFamily family = familyOfFormat(file->format);
             if (family == TableFamily::Other) {
@@ -152,15 +310,20 @@ VpsDatabaseFiles buildTableDatabase(const VpsDatabase& database) {
             std::string format = asciiUpper(file->format);
             bool latest = std::find(formatsGiven.begin(), formatsGiven.end(), format) == formatsGiven.end();
             if (latest) formatsGiven.push_back(format);
-            std::string line = databaseLine(game, *file, searchName, tableType, latest, family);
-            if (family == TableFamily::FuturePinball) {
+            const bool fp = family == TableFamily::FuturePinball;
+            bool& first = fp ? fpFirst : vpFirst;
+            const std::string lineName = (fp ? fpNames : vpNames).unique(searchName, first, *file);
+            first = false;
+            std::string line = databaseLine(game, *file, lineName, tableType, latest, family);
+            if (fp) {
                 files.fpDatabase += line;
                 ++counts.fpLines;
             } else {
                 files.vpDatabase += line;
                 ++counts.vpLines;
             }
-            files.links += linksLine(searchName, game, *file);
+            files.links += linksLine(lineName, game, *file);
+            files.releases += TableReleases::line(format, lineName, file->updatedAt);
         }
     }
     return files;
@@ -168,17 +331,39 @@ VpsDatabaseFiles buildTableDatabase(const VpsDatabase& database) {
 
 VpsImportCounts importVpsDatabase(std::string_view bytes, const std::string& sourceName,
                                   const std::string& outputDir, const std::string& stamp,
-                                  ProgressSink& progress) {
+                                  ProgressSink& progress, const ReplaceQuestion& mayReplace) {
     progress.stepProgress();
     VpsDatabase database = parseVpsDatabase(bytes, sourceName);
     progress.stepProgress();
     VpsDatabaseFiles files = buildTableDatabase(database);
     progress.stepProgress();
+    // An empty database would hide every table: refused before anything is touched.
+    if (files.counts.games == 0)
+        throw VpsFormatError(sourceName +
+                             " holds no game: nothing was imported, the databases stay as they are.");
+    if (files.counts.vpLines + files.counts.fpLines == 0)
+        throw VpsFormatError(sourceName +
+                             " holds no Visual Pinball or Future Pinball table: nothing was imported, the "
+                             "databases stay as they are.");
 
+    const std::vector<std::string> foreign =
+        databasesNotImported(outputDir, files.vpDatabase, files.fpDatabase);
+    if (!foreign.empty() && !(mayReplace && mayReplace(foreign))) {
+        std::string names;
+        for (const std::string& name : foreign) names += (names.empty() ? "\"" : ", \"") + name + "\"";
+        throw VpsImportDeclined("Nothing was imported: " + names +
+                                (foreign.size() > 1 ? " hold databases" : " holds a database") +
+                                " that no import wrote, kept as " +
+                                (foreign.size() > 1 ? "they are." : "it is."));
+    }
+
+    std::string record = writtenRecord(files.vpDatabase, files.fpDatabase);
     FileReplacement replacement;
-    replacement.add(outputDir + kVpDatabaseFile, std::move(files.vpDatabase));
-    replacement.add(outputDir + kFpDatabaseFile, std::move(files.fpDatabase));
-    replacement.add(outputDir + kVpsLinksFile, std::move(files.links));
+    replacement.add(outputDir + kVpDatabaseFile, std::move(files.vpDatabase), FileReplacement::Database);
+    replacement.add(outputDir + kFpDatabaseFile, std::move(files.fpDatabase), FileReplacement::Database);
+    replacement.add(outputDir + kVpsLinksFile, std::move(files.links), FileReplacement::SideFile);
+    replacement.add(outputDir + kTableReleasesFile, std::move(files.releases), FileReplacement::SideFile);
+    replacement.add(outputDir + kVpsWrittenFile, std::move(record), FileReplacement::SideFile);
     replacement.commit();
 
     const std::string stampPath = outputDir + kVpsStampFile;
@@ -192,12 +377,13 @@ VpsImportCounts importVpsDatabase(std::string_view bytes, const std::string& sou
     return files.counts;
 }
 
-VpsImportCounts importVpsFile(const std::string& path, const std::string& outputDir, ProgressSink& progress) {
+VpsImportCounts importVpsFile(const std::string& path, const std::string& outputDir, ProgressSink& progress,
+                              const ReplaceQuestion& mayReplace) {
     std::string bytes;
     if (!readFileBytes(path, bytes)) throw fileOpenError(path);
     std::string name =
         path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-    return importVpsDatabase(bytes, name, outputDir, "", progress);
+    return importVpsDatabase(bytes, name, outputDir, "", progress, mayReplace);
 }
 
 std::string importSummaryText(const VpsImportCounts& counts) {

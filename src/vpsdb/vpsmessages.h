@@ -18,4 +18,9 @@ inline constexpr Message RStableDatabaseUpToDate{
     "The table database is up to date: nothing has changed since the "
     "last download."};
 
+inline constexpr Message RSreplaceOwnDatabase{
+    "RSreplaceOwnDatabase",
+    "%s not written by an import: your own, the administrator's or one delivered with the "
+    "program.\r\nReplace it with the imported database? A dated copy is kept beside it."};
+
 }  // namespace tc::msg

@@ -74,10 +74,10 @@ void TestMaintenanceMenus::menusHoldTheItemsInOrder() {
     Running run({"-admin"});
     QVERIFY(child<QMenu>(run.app->formMain, "menuAdmin")->menuAction()->isVisible());
     const QStringList extra = itemNames(child<QMenu>(run.app->formMain, "menuExtra"));
-    QCOMPARE(extra.mid(0, 3),
-             (QStringList{"menuItemShowMissingFilesforExistingTables",
+    QCOMPARE(extra.mid(0, 4),
+             (QStringList{"menuItemShowMissingFilesforExistingTables", "menuItemMissingFilesNeverKnown",
                           "menuItemShowNewerVersionsofExistingTables", "menuItemExportTableInformation"}));
-    QVERIFY(extra.indexOf("N4") > 2);
+    QVERIFY(extra.indexOf("N4") > 3);
     const QStringList popup = itemNames(child<QMenu>(run.app->formMain, "PopupMenu"));
     QVERIFY(popup.indexOf("menuItemMarkDDclear") < popup.indexOf("menuItemStartTable"));
     QVERIFY(popup.indexOf("menuItemStartTable") < popup.indexOf("menuItemCopyCell"));
@@ -104,7 +104,16 @@ void TestMaintenanceMenus::missingFilesAndNewerVersionsShowTheirReports() {
     QVERIFY2(text.contains("Flyer  bgf1.jpg  not found for table  Big Game!"), qPrintable(text));
     QVERIFY2(text.contains("Screenshot  sr.jpg  not found for table  Space Race!"), qPrintable(text));
     QVERIFY2(!text.contains("Screenshot  bg.jpg"), qPrintable(text));
+    // Fantasy's pictures are none ("-"): no files, unless the switch asks for them.
+    QVERIFY2(!text.contains("Fantasy"), qPrintable(text));
     QCOMPARE(run.prompts.busyDepth, 0);
+    QAction* neverKnown = item(*run.app, "menuItemMissingFilesNeverKnown");
+    QVERIFY(neverKnown->isCheckable() && !neverKnown->isChecked());
+    neverKnown->trigger();
+    item(*run.app, "menuItemShowMissingFilesforExistingTables")->trigger();
+    const QString withNeverKnown = child<QPlainTextEdit>(run.app->formShowText, "Memo")->toPlainText();
+    QVERIFY2(withNeverKnown.contains("Screenshot  -  not found for table  Fantasy!"),
+             qPrintable(withNeverKnown));
 
     item(*run.app, "menuItemShowNewerVersionsofExistingTables")->trigger();
     QCOMPARE(run.app->formShowText->windowTitle(), QStringLiteral("Newer Versions"));

@@ -25,6 +25,7 @@
 #include "tablefiles/gui/formtableinfo.h"
 #include "tablefiles/gui/imageconvert_qt.h"
 #include "vpsdb/gui/vpslinkspanel.h"
+#include "vpsdb/vpsimport.h"
 
 using tc::test::child;
 
@@ -114,17 +115,18 @@ private slots:
         prompts.shown.clear();
         import->trigger();
         QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")),
-                 (QStringList{"Attack from Mars 2.0", "Mystery", "The Addams Family 1.0"}));
+                 (QStringList{"Attack from Mars 1.1", "Mystery", "The Addams Family 1.0"}));
         QCOMPARE(prompts.shown.size(), size_t(2));
         QCOMPARE(prompts.shown[0].what, std::string("open"));
         QCOMPARE(prompts.shown[0].title, std::string("Import Table Database"));
         QVERIFY(prompts.shown[1].text.find("2 games imported") == 0);
         QCOMPARE(prompts.busyDepth, 0);
-        // The old database is kept; the identification is remembered like a search-name match.
-        QVERIFY(fileExists(user.dir / "Tablecrate.dat.bak"));
+        // An empty database is nothing to keep; the identification is remembered like a
+        // search-name match.
+        QVERIFY(datedBackups(user.dir / "Tablecrate.dat").empty());
         app.state.vpMatches.reset();
         QVERIFY(test::TempDir::readFile(user.dir / "Tablecrate.matches")
-                    .find("Attack_From_Mars_1.1.vpt\\Attack from Mars\\2.0\\") != std::string::npos);
+                    .find("Attack_From_Mars_1.1.vpt\\Attack from Mars\\1.1\\") != std::string::npos);
     }
 
     void aDamagedFileIsReportedAndChangesNothing() {
@@ -143,9 +145,69 @@ private slots:
         QVERIFY2(prompts.shown[1].text.find("vpsdb.json, line 2, column ") == 0,
                  prompts.shown[1].text.c_str());
         QCOMPARE(test::TempDir::readFile(user.dir / "Tablecrate.dat"), std::string());
-        QVERIFY(!fileExists(user.dir / "Tablecrate.dat.bak"));
+        QVERIFY(datedBackups(user.dir / "Tablecrate.dat").empty());
         QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")),
                  (QStringList{"Addams Family, The", "Attack_From_Mars_1.1", "Mystery"}));
+    }
+
+    void theWindowAsksBeforeReplacingADatabaseItDidNotWrite() {
+        NewUser user;
+        const std::string own = "Mystery\\1.0\\Mystery\\Me\\2001\\Me\\Original\\?\\?\\y\\\\\r\n";
+        user.dir.write("Tablecrate.dat", own);
+        const std::string json = user.dir.write("vpsdb.json", kDatabase);
+        const std::string empty = user.dir.write("empty.json", "[]");
+        ScriptedPrompts prompts;
+        PromptsScope scope(prompts);
+        test::ModalAnswers modal;
+        Application app(user.dir.path(), {});
+        app.FormShow();
+        const QStringList before{"Addams Family, The", "Attack_From_Mars_1.1", "Mystery 1.0"};
+        QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")), before);
+
+        // A file that yields no game: refused, nothing asked, nothing changed.
+        prompts.texts = {empty};
+        prompts.shown.clear();
+        menuItem(app, "menuItemImportTableDatabase")->trigger();
+        QCOMPARE(prompts.shown.size(), size_t(2));
+        QCOMPARE(prompts.shown[1].kind, PromptKind::Error);
+        QVERIFY2(prompts.shown[1].text.find("empty.json holds no game") == 0, prompts.shown[1].text.c_str());
+        QCOMPARE(test::TempDir::readFile(user.dir / "Tablecrate.dat"), own);
+
+        // The user's own database: asked, and No keeps it.
+        prompts.texts = {json};
+        prompts.answers = {PromptResult::No};
+        prompts.shown.clear();
+        menuItem(app, "menuItemImportTableDatabase")->trigger();
+        QCOMPARE(prompts.shown.size(), size_t(2));
+        QCOMPARE(prompts.shown[1].kind, PromptKind::Question);
+        QVERIFY2(
+            prompts.shown[1].text.find("\"Tablecrate.dat\" holds a database not written by an import") == 0,
+            prompts.shown[1].text.c_str());
+        QCOMPARE(test::TempDir::readFile(user.dir / "Tablecrate.dat"), own);
+        QVERIFY(datedBackups(user.dir / "Tablecrate.dat").empty());
+        QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")), before);
+
+        // Yes replaces it and keeps a dated copy.
+        prompts.texts = {json};
+        prompts.answers = {PromptResult::Yes};
+        prompts.shown.clear();
+        menuItem(app, "menuItemImportTableDatabase")->trigger();
+        QCOMPARE(prompts.shown.size(), size_t(3));
+        QCOMPARE(prompts.shown[1].kind, PromptKind::Question);
+        QVERIFY(prompts.shown[2].text.find("2 games imported") == 0);
+        const std::vector<std::string> backups = datedBackups(user.dir / "Tablecrate.dat");
+        QCOMPARE(backups.size(), size_t(1));
+        QCOMPARE(test::TempDir::readFile(backups[0]), own);
+        QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")),
+                 (QStringList{"Attack from Mars 1.1", "Mystery", "The Addams Family 1.0"}));
+
+        // The database the import wrote is replaced without a question.
+        prompts.texts = {json};
+        prompts.answers.clear();
+        prompts.shown.clear();
+        menuItem(app, "menuItemImportTableDatabase")->trigger();
+        QCOMPARE(prompts.shown.size(), size_t(2));
+        QCOMPARE(prompts.shown[1].kind, PromptKind::Information);
     }
 
     void updateDownloadsFromTheConfiguredAddressOnlyWhenChanged() {
@@ -168,7 +230,7 @@ private slots:
         prompts.shown.clear();
         menuItem(app, "menuItemUpdateTableDatabase")->trigger();
         QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")),
-                 (QStringList{"Attack from Mars 2.0", "Mystery", "The Addams Family 1.0"}));
+                 (QStringList{"Attack from Mars 1.1", "Mystery", "The Addams Family 1.0"}));
         QCOMPARE(prompts.messages().size(), size_t(1));
         QVERIFY(prompts.messages()[0].find("2 games imported") == 0);
         QCOMPARE(test::TempDir::readFile(user.dir / "Tablecrate.vpsupdated"), std::string("1700000000000"));
@@ -192,7 +254,7 @@ private slots:
         QVERIFY(prompts.shown[0].text.find("/elsewhere/vpsdb.json") != std::string::npos);
         QCOMPARE(test::TempDir::readFile(user.dir / "Tablecrate.dat"), before);
         QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")),
-                 (QStringList{"Attack from Mars 2.0", "Mystery", "The Addams Family 1.0"}));
+                 (QStringList{"Attack from Mars 1.1", "Mystery", "The Addams Family 1.0"}));
     }
 
     void closingTheProgressDialogCancelsTheDownload() {

@@ -47,6 +47,32 @@ TEST(CliImportVps, ADamagedFileNamesThePlaceAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir / "Tablecrate.dat"));
 }
 
+TEST(CliImportVps, ADatabaseNoImportWroteIsReplacedOnlyWithReplace) {
+    test::TempDir dir;
+    const std::string file = dir.write("vpsdb.json", kDatabase);
+    const std::string own = "Mine\\1\\Mine\\Me\\1990\\B\\Original\\?\\?\\y\\\\\r\n";
+    dir.write("Tablecrate.dat", own);
+    test::CliRun kept = test::runCommand({"--program-dir", dir.path(), "import-vps", file});
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(
+        kept.err,
+        "tablecrate-cli: Nothing was imported: \"Tablecrate.dat\" holds a database that no import wrote, "
+        "kept as it is. --replace replaces it, keeping a dated copy.\n");
+    EXPECT_EQ(dir.read("Tablecrate.dat"), own);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Tablecrate.FPdat"));
+
+    test::CliRun replaced = test::runCommand({"--program-dir", dir.path(), "import-vps", file, "--replace"});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_NE(dir.read("Tablecrate.dat"), own);
+    int copies = 0;
+    for (const auto& item : std::filesystem::directory_iterator(dir.path()))
+        if (item.path().filename().string().starts_with("Tablecrate.dat.2")) {
+            EXPECT_EQ(test::TempDir::readFile(item.path().string()), own);
+            ++copies;
+        }
+    EXPECT_EQ(copies, 1);
+}
+
 TEST(CliImportVps, WrongCommandLines) {
     test::TempDir dir;
     EXPECT_EQ(test::runCommand({"import-vps"}).status, 2);

@@ -158,3 +158,44 @@ TEST_F(CliMaintenance, ReplaceUnneededFillsTheDatabaseFromTheFoundTables) {
     EXPECT_EQ(run({"replace-unneeded"}).status, 2);
     EXPECT_EQ(run({"replace-unneeded", "xp"}).status, 2);
 }
+
+// The reports on a database the import made from the community's database (the real
+// snapshot): the database check accepts it, the missing files say nothing of pictures never
+// known unless asked, and the newer versions reach files identified by their names.
+TEST_F(CliMaintenance, ReportsOnAnImportedDatabase) {
+    test::CliRun import =
+        run({"import-vps", std::string(TABLECRATE_TESTDATA) + "/vps/games.json", "--output-dir", dir.path()});
+    ASSERT_EQ(import.status, 0) << import.err;
+    for (const char* family : {"vp", "fp"}) {
+        test::CliRun check = run({"check-db", family});
+        EXPECT_EQ(check.status, 0) << family;
+        EXPECT_EQ(check.out, "No problems found.\n") << family;
+    }
+    // Monster Bash has the releases 1.4 (latest) and 2.4; the user has 2.4 and 1.4 of Revenge
+    // from Mars, whose latest is 1.1, and one of Medieval Madness, which has one release.
+    dir.write("tables/Monster Bash (Williams 1998) v2.4.vpx", "a");
+    dir.write("tables/Revenge_from_Mars_2.1.vpx", "b");
+    dir.write("tables/Medieval Madness (Williams 1997).vpx", "c");
+    writeConfig();
+
+    test::CliRun missing = run({"missing-files"});
+    EXPECT_EQ(missing.status, 0) << missing.err;
+    EXPECT_NE(missing.out.find("No missing files found."), std::string::npos) << missing.out;
+    test::CliRun neverKnown = run({"missing-files", "--never-known"});
+    EXPECT_NE(neverKnown.out.find("Screenshot  ?  not found for table  Medieval Madness!\n"),
+              std::string::npos)
+        << neverKnown.out;
+
+    test::CliRun newer = run({"newer-versions"});
+    EXPECT_EQ(newer.status, 0) << newer.err;
+    EXPECT_NE(newer.out.find("For your table Monster Bash 2.4 of type VPinMame\nthere exists the following "
+                             "newest version(s):\nMonster Bash 1.4\n"),
+              std::string::npos)
+        << newer.out;
+    EXPECT_NE(
+        newer.out.find("For your table Revenge from Mars 2.1 of type VPinMame\nthere exists the following "
+                       "newest version(s):\nRevenge from Mars 1.1\n"),
+        std::string::npos)
+        << newer.out;
+    EXPECT_EQ(newer.out.find("Medieval Madness"), std::string::npos) << newer.out;
+}

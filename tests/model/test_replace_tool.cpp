@@ -75,3 +75,37 @@ TEST(ReplaceTool, NothingToReplaceAndMissingFile) {
                                            Family::FuturePinball, progress),
               "Nothing found.");
 }
+
+// An imported database has a line per released file, each with a search name of its own: a
+// found table fills its own line only, and a file of a version the database lacks (its
+// game's line's search name with its own version) fills none.
+TEST(ReplaceTool, OnImportedLinesOnlyTheLineOfTheFileChanges) {
+    test::TempDir dir;
+    const std::string line20 =
+        "Jungle\\2.0\\Jungle (Gottlieb 1972)\\Ann\\1972\\Gottlieb\\Historic\\?\\?\\y\\\\";
+    const std::string line13 =
+        "Jungle\\1.3\\Jungle (Gottlieb 1972) 1.3\\Bob\\1972\\Gottlieb\\Historic\\?\\?\\n\\\\";
+    const std::string line10 =
+        "Jungle\\1.0\\Jungle (Gottlieb 1972) 1.0\\Cid\\1972\\Gottlieb\\Historic\\?\\?\\n\\\\";
+    dir.write("Tablecrate.dat", line20 + "\r\n" + line13 + "\r\n" + line10 + "\r\n");
+    dir.write("Tablecrate.FPdat", "");
+    AppState state;
+    state.programDir = dir.path();
+    loadDatabases(state.collection, state.collectionSettings());
+    auto file = [](const std::string& search, const std::string& version, const std::string& authors) {
+        TableRecord t = foundTable(search, {"shot.jpg", "", "", ""}, "?");
+        t.name = "Jungle";
+        t.version = version;
+        t.authors = authors;
+        return t;
+    };
+    addFound(state.vpTables, file("Jungle (Gottlieb 1972)", "2.5", "?"));  // a version the database lacks
+    addFound(state.vpTables, file("Jungle (Gottlieb 1972) 1.3", "1.3", "Bob"));
+    NoProgress progress;
+    replaceUnneededQuestionMarks(state.collection, state.collectionSettings(), Family::VisualPinball,
+                                 progress);
+    EXPECT_EQ(dir.read("Tablecrate.dat"),
+              line20 + "\r\n" +
+                  "Jungle\\1.3\\Jungle (Gottlieb 1972) 1.3\\Bob\\1972\\Gottlieb\\Historic\\?\\-\\n\\\\\r\n" +
+                  line10 + "\r\n");
+}

@@ -55,14 +55,22 @@ TEST(MissingFilesReport, EveryPlaceIsSearchedAndEachMissingItemIsOneLine) {
 
     ReportText report = missingFilesReport(state.collection, state.programDir, state.config);
     EXPECT_EQ(report.title, "Missing Files");
+    // A picture never known ("?") or none ("-") is no file: left out unless asked for.
     EXPECT_EQ(report.text, kMissingHeader +
                                "Flyer  gone.jpg  not found for table  B!\r\n"
                                "Rules file  " +
                                tables +
                                "B.txt  not found for table  B!\r\n"
-                               "Screenshot  ?  not found for table  Q!\r\n"
-                               "Flyer  -  not found for table  Q!\r\n"
                                "Screenshot  a.jpg  not found for table  G!\r\n");
+    EXPECT_EQ(missingFilesReport(state.collection, state.programDir, state.config, true).text,
+              kMissingHeader +
+                  "Flyer  gone.jpg  not found for table  B!\r\n"
+                  "Rules file  " +
+                  tables +
+                  "B.txt  not found for table  B!\r\n"
+                  "Screenshot  ?  not found for table  Q!\r\n"
+                  "Flyer  -  not found for table  Q!\r\n"
+                  "Screenshot  a.jpg  not found for table  G!\r\n");
 }
 
 TEST(MissingFilesReport, WithoutAdditionalFlyersDirectoryAFlyerElsewhereIsMissing) {
@@ -101,7 +109,7 @@ TableRecord owned(TableRecord t) {
 
 }  // namespace
 
-TEST(NewerVersionsReport, OnlyChecksumTablesWithoutTheLatestVersionAreListed) {
+TEST(NewerVersionsReport, TablesWithoutTheLatestVersionAreListed) {
     test::TempDir dir;
     AppState state;
     state.programDir = dir.path();
@@ -113,7 +121,7 @@ TEST(NewerVersionsReport, OnlyChecksumTablesWithoutTheLatestVersionAreListed) {
     // Beta: the user owns 1.0 and the latest 2.0: nothing.
     add(state.vpDatabase, entry("Beta", "1.0", "$00000011"));
     add(state.vpDatabase, entry("Beta", "2.0", "$00000012", "Original", true));
-    // Gamma: identified by name only: never listed.
+    // Gamma: identified by name, as an imported database identifies.
     add(state.vpDatabase, entry("Gamma", "1.0", "gamma"));
     add(state.vpDatabase, entry("Gamma", "2.0", "$00000022", "Original", true));
     add(state.vpTables, owned(entry("Alpha", "1.0", "$00000001")));
@@ -129,7 +137,50 @@ TEST(NewerVersionsReport, OnlyChecksumTablesWithoutTheLatestVersionAreListed) {
               "you an idea, for which of your tables are newer versions available.\r\n\r\n"
               "For your table Alpha 1.0 of type Original\r\n"
               "there exists the following newest version(s):\r\n"
-              "Alpha 2.0\r\nAlpha 2.1\r\n\r\n\r\n");
+              "Alpha 2.0\r\nAlpha 2.1\r\n\r\n\r\n"
+              "For your table Gamma 1.0 of type Original\r\n"
+              "there exists the following newest version(s):\r\n"
+              "Gamma 2.0\r\n\r\n\r\n");
+}
+
+TEST(NewerVersionsReport, FilesOfVersionsTheDatabaseLacksAndGamesOfOneName) {
+    test::TempDir dir;
+    AppState state;
+    state.programDir = dir.path();
+    auto game = [](TableRecord t, const char* company, const char* year) {
+        t.company = company;
+        t.year = year;
+        return t;
+    };
+    // One line per release, as the import writes them.
+    add(state.vpDatabase,
+        game(entry("Batman", "2.0", "Batman (Data East 1991)", "VPinMame", true), "Data East", "1991"));
+    add(state.vpDatabase,
+        game(entry("Batman", "1.0", "Batman (Data East 1991) 1.0", "VPinMame"), "Data East", "1991"));
+    add(state.vpDatabase,
+        game(entry("Batman", "3.0", "Batman (Stern 2008)", "VPinMame", true), "Stern", "2008"));
+    add(state.vpDatabase,
+        game(entry("Batman", "1.0", "Batman (Stern 2008) 1.0", "VPinMame"), "Stern", "2008"));
+    // A file of the Data East game's 1.0 gets the Data East 2.0, not Stern's 3.0.
+    add(state.vpTables,
+        owned(game(entry("Batman", "1.0", "Batman (Data East 1991) 1.0", "VPinMame"), "Data East", "1991")));
+    // Files of versions the database lacks carry their game's line with their own version:
+    // 1.5 is older than the latest, 2.5 newer.
+    add(state.vpTables,
+        owned(game(entry("Batman", "1.5", "Batman (Stern 2008)", "VPinMame"), "Stern", "2008")));
+    add(state.vpTables,
+        owned(game(entry("Batman", "3.5", "Batman (Stern 2008)", "VPinMame"), "Stern", "2008")));
+
+    const std::string text = newerVersionsReport(state.collection, state.programDir).text;
+    const std::string expected =
+        "For your table Batman 1.0 of type VPinMame\r\n"
+        "there exists the following newest version(s):\r\n"
+        "Batman 2.0\r\n\r\n\r\n"
+        "For your table Batman 1.5 of type VPinMame\r\n"
+        "there exists the following newest version(s):\r\n"
+        "Batman 3.0\r\n\r\n\r\n";
+    ASSERT_GE(text.size(), expected.size());
+    EXPECT_EQ(text.substr(text.size() - expected.size()), expected) << text;
 }
 
 TEST(NewerVersionsReport, EmptyListsFindNothing) {

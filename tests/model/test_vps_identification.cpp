@@ -15,6 +15,7 @@
 #include "matching/normalisedname.h"
 #include "matching/progress.h"
 #include "matching/searchindex.h"
+#include "matching/tableversions.h"
 #include "support/tempdir.h"
 #include "vpsdb/vpsimport.h"
 
@@ -47,15 +48,19 @@ struct Rates {
     std::vector<std::string> missedNames;
 };
 
+// A file is right when it is taken for the expected game, whichever of its lines (one per
+// released file) the name gives.
 template <class Identify>
-Rates measure(const std::vector<NamedFile>& files, Identify&& identify) {
+Rates measure(const std::vector<NamedFile>& files, const SearchNameTable& lines, Identify&& identify) {
     Rates rates;
     for (const NamedFile& file : files) {
         ++rates.total;
         const TableNode* entry = identify(file.fileName);
         bool hasGame = file.expected != "-";
         if (hasGame) ++rates.withGame;
-        if (entry && hasGame && entry->info.searchname == file.expected) {
+        const TableNode* expected = hasGame ? lines.find(file.expected) : nullptr;
+        if (entry && expected &&
+            GameVersions::gameKey(entry->info) == GameVersions::gameKey(expected->info)) {
             ++rates.right;
         } else if (entry) {
             ++rates.wrong;
@@ -84,11 +89,13 @@ protected:
         loadDatabases(state.collection, state.collectionSettings());
         bySearchName.build(state.vpDatabase);
         byWords.build(state.vpDatabase);
+        lines.build(state.vpDatabase);
     }
 
     test::TempDir dir;
     AppState state;
     SearchNameIndex bySearchName;
+    SearchNameTable lines;
     NormalisedNameIndex byWords;
 };
 
@@ -97,16 +104,16 @@ TEST_F(VpsIdentification, NamesOfReleasedFilesFindTheirGameAndHardlyEverAWrongOn
     ASSERT_GE(files.size(), 300u);
 
     // As the matching pass identifies: the search name in the file name, then the words.
-    Rates both = measure(files, [&](const std::string& name) {
+    Rates both = measure(files, lines, [&](const std::string& name) {
         TableNode* entry = bySearchName.find(name);
         return entry ? entry : byWords.find(name);
     });
-    Rates wordsAlone = measure(files, [&](const std::string& name) { return byWords.find(name); });
+    Rates wordsAlone = measure(files, lines, [&](const std::string& name) { return byWords.find(name); });
     std::vector<NamedFile> leftBySearchNames;
     for (const NamedFile& file : files)
         if (!bySearchName.find(file.fileName)) leftBySearchNames.push_back(file);
     Rates wordsAfterSearchNames =
-        measure(leftBySearchNames, [&](const std::string& name) { return byWords.find(name); });
+        measure(leftBySearchNames, lines, [&](const std::string& name) { return byWords.find(name); });
     print("search names, then words", both);
     print("words alone", wordsAlone);
     print("words on the names the search names leave", wordsAfterSearchNames);

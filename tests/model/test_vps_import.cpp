@@ -3,6 +3,7 @@
 // non-ASCII names, damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "core/errors.h"
 #include "core/tabledb.h"
 #include "core/text.h"
+#include "maintenance/dbcheck.h"
 #include "matching/progress.h"
+#include "matching/tableversions.h"
 #include "support/tempdir.h"
 #include "vpsdb/vpsimport.h"
 #include "vpsdb/vpslinks.h"
@@ -20,10 +23,20 @@ using namespace tc;
 
 namespace {
 
-VpsImportCounts importText(const test::TempDir& dir, const std::string& json) {
+VpsImportCounts importText(const test::TempDir& dir, const std::string& json,
+                           const ReplaceQuestion& mayReplace = {}) {
     std::string path = dir.write("vpsdb.json", json);
     NoProgress progress;
-    return importVpsFile(path, dir.path(), progress);
+    return importVpsFile(path, dir.path(), progress, mayReplace);
+}
+
+// The file names of the directory, sorted.
+std::vector<std::string> filesOf(const test::TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<std::string> linesOf(const test::TempDir& dir, const std::string& name) {
@@ -61,13 +74,15 @@ TEST(VpsImport, WritesOneLinePerTableFileInTheDatabaseLineFormats) {
 
     // The newest file of each game and format is the latest; VPX files first, the newest
     // first; "?" for what is unknown; the Visual Pinball lines in the shape of 11 fields
-    // and a closing separator.
+    // and a closing separator. Each line has a search name of its own: the game's first
+    // line the game's, the others followed by their version.
     EXPECT_EQ(
         dir.read("Tablecrate.dat"),
         "Attack from Mars\\2.0\\Attack from Mars (Bally 1995)\\VPW, Tom "
         "Tower\\1995\\Bally\\VPinMame\\?\\?\\y\\\\\r\n"
-        "Attack from Mars\\1.1\\Attack from Mars (Bally 1995)\\Bigus\\1995\\Bally\\VPinMame\\?\\?\\n\\\\\r\n"
-        "Attack from Mars\\1.0\\Attack from Mars (Bally 1995)\\?\\1995\\Bally\\VPinMame\\?\\?\\y\\\\\r\n"
+        "Attack from Mars\\1.1\\Attack from Mars (Bally 1995) "
+        "1.1\\Bigus\\1995\\Bally\\VPinMame\\?\\?\\n\\\\\r\n"
+        "Attack from Mars\\1.0\\Attack from Mars (Bally 1995) 1.0\\?\\1995\\Bally\\VPinMame\\?\\?\\y\\\\\r\n"
         "Pokémon Pinball\\?\\Pokémon Pinball (Original 2019)\\?\\2019\\Original\\Original\\?\\?\\y\\\\\r\n"
         "Jungle\\1.0\\Jungle (Gottlieb 1972)\\?\\1972\\Gottlieb\\Historic\\?\\?\\y\\\\\r\n"
         "Sinbad\\1.0\\Sinbad (Gottlieb 1978)\\?\\1978\\Gottlieb\\Historic\\?\\?\\y\\\\\r\n");
@@ -107,10 +122,20 @@ TEST(VpsImport, KeepsThePreviousFilesAsBackupsAndNeverTouchesTheUserFiles) {
     dir.write("Tablecrate.userdat", userLine);
     dir.write("Tablecrate.FPuserdat", "x\r\n");
     dir.write("Tablecrate.fav", "fav\r\n");
-    importText(dir, kTwoGames);
+    std::vector<std::string> asked;
+    importText(dir, kTwoGames, [&](const std::vector<std::string>& names) {
+        asked = names;
+        return true;
+    });
 
-    EXPECT_EQ(dir.read("Tablecrate.dat.bak"), "Old\\1\\Old\\a\\1990\\B\\Historic\\?\\?\\y\\\\\r\n");
-    EXPECT_EQ(dir.read("Tablecrate.FPdat.bak"), "OldFP\\1\\OldFP\\a\\1990\\B\\Historic\\?\\?\\y\r\n");
+    // The databases no import wrote were asked about before they were replaced.
+    EXPECT_EQ(asked, (std::vector<std::string>{"Tablecrate.dat", "Tablecrate.FPdat"}));
+    const std::vector<std::string> vpBackups = datedBackups(dir / "Tablecrate.dat");
+    const std::vector<std::string> fpBackups = datedBackups(dir / "Tablecrate.FPdat");
+    ASSERT_EQ(vpBackups.size(), 1u);
+    ASSERT_EQ(fpBackups.size(), 1u);
+    EXPECT_EQ(test::TempDir::readFile(vpBackups[0]), "Old\\1\\Old\\a\\1990\\B\\Historic\\?\\?\\y\\\\\r\n");
+    EXPECT_EQ(test::TempDir::readFile(fpBackups[0]), "OldFP\\1\\OldFP\\a\\1990\\B\\Historic\\?\\?\\y\r\n");
     EXPECT_EQ(dir.read("Tablecrate.userdat"), userLine);
     EXPECT_EQ(dir.read("Tablecrate.FPuserdat"), "x\r\n");
     EXPECT_EQ(dir.read("Tablecrate.fav"), "fav\r\n");
@@ -142,9 +167,7 @@ TEST_P(VpsImportDamaged, NamesThePlaceAndWritesNothing) {
         EXPECT_EQ(std::string(error.what()).rfind(GetParam().place, 0), 0u) << error.what();
     }
     EXPECT_EQ(dir.read("Tablecrate.dat"), "kept\r\n");
-    for (const char* name :
-         {"Tablecrate.FPdat", "Tablecrate.dat.bak", "Tablecrate.vpslinks", "Tablecrate.dat.new"})
-        EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_EQ(filesOf(dir), (std::vector<std::string>{"Tablecrate.dat", "vpsdb.json"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,7 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"not_a_list", "{\"games\":[]}",
                     "vpsdb.json, line 1, column 1: the file holds no list of games"},
         DamagedFile{"empty", "", "vpsdb.json, line 1, column 1"},
-        DamagedFile{"binary", "\x89PNG\r\n\x1a\n", "vpsdb.json, line 1, column 1"}),
+        DamagedFile{"binary", "\x89PNG\r\n\x1a\n", "vpsdb.json, line 1, column 1"},
+        // Valid files that yield no table would empty the databases.
+        DamagedFile{"no_game", "[]", "vpsdb.json holds no game: nothing was imported"},
+        DamagedFile{"no_named_game", "[{\"x\":1}]", "vpsdb.json holds no game: nothing was imported"},
+        DamagedFile{"no_table_of_ours", R"([{"id":"g","name":"Game","tableFiles":[{"tableFormat":"FX3"}]}])",
+                    "vpsdb.json holds no Visual Pinball or Future Pinball table: nothing was imported"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(VpsImport, WrongTypesCountAsMissingAndDamagedItemsAreLeftOut) {
@@ -183,9 +211,9 @@ TEST(VpsImport, WrongTypesCountAsMissingAndDamagedItemsAreLeftOut) {
     ASSERT_EQ(lines.size(), 2u);
     // The backslash of the name cannot stand in a line; control characters become blanks.
     EXPECT_EQ(lines[0], "Big /Game\\1.5\\Big /Game\\Solo\\?\\?\\Historic\\?\\?\\y\\\\");
-    // A huge text is cut.
+    // A huge text is cut, and makes no part of the line's own search name.
     EXPECT_EQ(lines[1],
-              "Big /Game\\" + std::string(1000, 'x') + "\\Big /Game\\A  B\\?\\?\\Historic\\?\\?\\n\\\\");
+              "Big /Game\\" + std::string(1000, 'x') + "\\Big /Game VPX\\A  B\\?\\?\\Historic\\?\\?\\n\\\\");
 }
 
 TEST(VpsImport, NonAsciiTextsAreCutAtCharacterBoundaries) {
@@ -237,14 +265,19 @@ TEST(VpsImport, LinksOfTheEntrysTableFile) {
     EXPECT_EQ(links[1].url, "https://www.ipdb.org/machine.cgi?id=3781");
 
     // Another version: the file's own line, which has no download address.
+    entry.searchname = "Attack from Mars (Bally 1995) 1.1";
     entry.version = "1.1";
     entry.authors = "Bigus";
     links = vpsLinksFor(dir.path(), entry);
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0].kind, VpsLink::Ipdb);
 
-    // A version the user changed: the game's newest file.
+    // A version the user changed: the line's file all the same.
     entry.version = "2.1 fixed";
+    links = vpsLinksFor(dir.path(), entry);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].kind, VpsLink::Ipdb);
+    entry.searchname = "Attack from Mars (Bally 1995)";
     links = vpsLinksFor(dir.path(), entry);
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[0].url, "https://example.org/afm-2.0");
@@ -261,6 +294,132 @@ TEST(VpsImport, WebAddresses) {
     EXPECT_FALSE(isWebAddress("javascript:alert(1)"));
     EXPECT_FALSE(isWebAddress("https://example.org/a b"));
     EXPECT_FALSE(isWebAddress("www.example.org"));
+}
+
+// A community database of one game with the given version: each import of another version
+// gives other databases.
+std::string oneGame(const std::string& version) {
+    return R"([{"id":"g","name":"Jungle","manufacturer":"Gottlieb","year":1972,"tableFiles":[)"
+           R"({"id":"f","tableFormat":"VPX","version":")" +
+           version + R"("}]}])";
+}
+
+TEST(VpsImport, ThreeImportsKeepThreeDatedBackupsAndAnUnchangedDatabaseNone) {
+    test::TempDir dir;
+    std::vector<std::string> written;
+    for (const char* version : {"1", "2", "3", "4"}) {
+        importText(dir, oneGame(version));
+        written.push_back(dir.read("Tablecrate.dat"));
+    }
+    // The databases of the first three imports, oldest first; the fourth is the database.
+    std::vector<std::string> backups;
+    for (const std::string& path : datedBackups(dir / "Tablecrate.dat"))
+        backups.push_back(test::TempDir::readFile(path));
+    EXPECT_EQ(backups, (std::vector<std::string>{written[0], written[1], written[2]}));
+    // The Future Pinball database stayed empty: nothing to keep.
+    EXPECT_TRUE(datedBackups(dir / "Tablecrate.FPdat").empty());
+
+    // The same import again changes nothing and keeps no copy of what is there.
+    importText(dir, oneGame("4"));
+    backups.clear();
+    for (const std::string& path : datedBackups(dir / "Tablecrate.dat"))
+        backups.push_back(test::TempDir::readFile(path));
+    EXPECT_EQ(backups, (std::vector<std::string>{written[0], written[1], written[2]}));
+    EXPECT_EQ(dir.read("Tablecrate.dat"), written[3]);
+}
+
+TEST(VpsImport, DatedBackupsAreNamedByTheirTimeAndNeverRepeatTheNewest) {
+    test::TempDir dir;
+    const std::string path = dir / "Tablecrate.dat";
+    const std::time_t noon = 1714564800;  // a moment; the name holds it in local time
+    keepDatedBackup(path, "first", noon);
+    keepDatedBackup(path, "first", noon + 60);  // what the newest copy holds
+    keepDatedBackup(path, "", noon + 120);      // nothing to keep
+    keepDatedBackup(path, "second", noon);      // the same second: numbered
+    keepDatedBackup(path, "third", noon + 180);
+    keepDatedBackup(path, "fourth", noon + 240);
+    std::vector<std::string> contents;
+    std::vector<std::string> names;
+    for (const std::string& backup : datedBackups(path)) {
+        contents.push_back(test::TempDir::readFile(backup));
+        names.push_back(backup.substr(dir.path().size()));
+    }
+    EXPECT_EQ(contents, (std::vector<std::string>{"second", "third", "fourth"}));
+    ASSERT_EQ(names.size(), 3u);
+    for (const std::string& name : names) {
+        EXPECT_TRUE(name.starts_with("Tablecrate.dat.2024-05-0")) << name;
+        EXPECT_TRUE(name.ends_with(".bak")) << name;
+    }
+    EXPECT_TRUE(names[0].ends_with("_2.bak")) << names[0];
+    // Other files beside them are no copies.
+    dir.write("Tablecrate.dat.bak", "old single copy");
+    dir.write("Tablecrate.dat.2024-05-01_12-00-00.bak.new", "x");
+    EXPECT_EQ(datedBackups(path).size(), 3u);
+}
+
+TEST(VpsImport, ADatabaseNoImportWroteIsReplacedOnlyWhenTheAnswerIsYes) {
+    test::TempDir dir;
+    const std::string own = "Mine\\1\\Mine\\Me\\1990\\B\\Original\\?\\?\\y\\\\\r\n";
+    dir.write("Tablecrate.dat", own);
+    dir.write("Tablecrate.FPdat", "");
+
+    // Without a question, and answered no: nothing changes.
+    try {
+        importText(dir, kTwoGames);
+        FAIL() << "replaced without asking";
+    } catch (const VpsImportDeclined& declined) {
+        EXPECT_NE(std::string(declined.what()).find("\"Tablecrate.dat\""), std::string::npos)
+            << declined.what();
+    }
+    std::vector<std::vector<std::string>> asked;
+    auto answer = [&](bool yes) {
+        return [&asked, yes](const std::vector<std::string>& names) {
+            asked.push_back(names);
+            return yes;
+        };
+    };
+    EXPECT_THROW(importText(dir, kTwoGames, answer(false)), VpsImportDeclined);
+    EXPECT_EQ(asked,
+              (std::vector<std::vector<std::string>>{{"Tablecrate.dat"}}));  // the empty one loses nothing
+    EXPECT_EQ(filesOf(dir), (std::vector<std::string>{"Tablecrate.FPdat", "Tablecrate.dat", "vpsdb.json"}));
+    EXPECT_EQ(dir.read("Tablecrate.dat"), own);
+
+    importText(dir, kTwoGames, answer(true));
+    ASSERT_EQ(datedBackups(dir / "Tablecrate.dat").size(), 1u);
+    EXPECT_EQ(test::TempDir::readFile(datedBackups(dir / "Tablecrate.dat")[0]), own);
+
+    // What an import wrote is replaced without a question, until someone changes it.
+    asked.clear();
+    importText(dir, oneGame("2"), answer(false));
+    EXPECT_TRUE(asked.empty());
+    dir.write("Tablecrate.dat", dir.read("Tablecrate.dat") + own);
+    EXPECT_THROW(importText(dir, oneGame("3"), answer(false)), VpsImportDeclined);
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+// The real snapshot imported: the program's own check of a database finds nothing wrong
+// (one search name per line, none hiding another), and each line's release is kept.
+TEST(VpsImport, TheProgramsCheckAcceptsTheImportOfTheSnapshot) {
+    test::TempDir dir;
+    NoProgress progress;
+    VpsImportCounts counts =
+        importVpsFile(std::string(TABLECRATE_TESTDATA) + "/vps/games.json", dir.path(), progress);
+    ASSERT_GT(counts.vpLines, counts.games);  // games with several releases
+    AppState state;
+    state.programDir = dir.path();
+    loadDatabases(state.collection, state.collectionSettings());
+    for (Family family : {Family::VisualPinball, Family::FuturePinball}) {
+        CheckResult result = checkDatabaseFile(state.collection, state.programDir, family, progress);
+        EXPECT_FALSE(result.problems) << result.text.substr(0, 2000);
+    }
+    TableReleases releases;
+    releases.read(dir.path());
+    std::size_t known = 0;
+    for (const TableRecord& entry : state.vpDatabase)
+        if (const TableRelease* release = releases.find(Family::VisualPinball, entry.searchname);
+            release && release->day > 0 && (release->format == "VPX" || release->format == "VP9"))
+            ++known;
+    EXPECT_EQ(known, state.vpDatabase.size());
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ MaintenanceCommands::MaintenanceCommands(MaintenanceHost host, QObject* parent)
         connectItem(makeItem(extra, beforeSeparator, "menuItemShowMissingFilesforExistingTables",
                              "Show Missing Files for Existing Tables"),
                     &MaintenanceCommands::menuItemShowMissingFilesforExistingTablesClick);
+    // The switch of that report: pictures never known ("?") or none ("-") are no files.
+    menuItemMissingFilesNeverKnown = makeItem(extra, beforeSeparator, "menuItemMissingFilesNeverKnown",
+                                              "Missing Files Also for Pictures Never Known (?)");
+    menuItemMissingFilesNeverKnown->setCheckable(true);
     menuItemShowNewerVersionsofExistingTables =
         connectItem(makeItem(extra, beforeSeparator, "menuItemShowNewerVersionsofExistingTables",
                              "Show Newer Versions of Existing Tables"),
@@ -104,7 +108,8 @@ void MaintenanceCommands::showReportOf(const std::function<ReportText()>& makeRe
 
 void MaintenanceCommands::menuItemShowMissingFilesforExistingTablesClick() {
     showReportOf([&] {
-        return missingFilesReport(host_.state.collection, host_.state.programDir, host_.state.config);
+        return missingFilesReport(host_.state.collection, host_.state.programDir, host_.state.config,
+                                  menuItemMissingFilesNeverKnown->isChecked());
     });
 }
 

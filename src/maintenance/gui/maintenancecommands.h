@@ -66,6 +66,7 @@ private:
 
     // Controls; the language files and the tests find them by their object names.
     QAction* menuItemShowMissingFilesforExistingTables = nullptr;
+    QAction* menuItemMissingFilesNeverKnown = nullptr;  // checkable
     QAction* menuItemShowNewerVersionsofExistingTables = nullptr;
     QAction* menuItemExportTableInformation = nullptr;
     QAction* menuItemCheckTableInformationFile = nullptr;

@@ -40,6 +40,16 @@ private:
     ProgressSink& window_;
 };
 
+// The question before a database the import did not write is replaced.
+bool askBeforeReplacing(const std::vector<std::string>& fileNames) {
+    std::string names;
+    for (std::size_t i = 0; i < fileNames.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == fileNames.size() ? " and " : ", ") + ("\"" + fileNames[i] + "\"");
+    names += fileNames.size() > 1 ? " hold databases" : " holds a database";
+    return prompts().message(PromptKind::Question, "", formatText(tr(msg::RSreplaceOwnDatabase), {names}),
+                             PromptButtons::YesNo) == PromptResult::Yes;
+}
+
 // Imports, then shows the collection with the new database and says what was imported.
 void importAndShow(const TableDatabaseHost& host, const std::string& bytes, const std::string& sourceName,
                    const std::string& stamp) {
@@ -47,8 +57,11 @@ void importAndShow(const TableDatabaseHost& host, const std::string& bytes, cons
     try {
         BusyCursor busy;
         ImportProgress progress(host.progress);
-        counts = importVpsDatabase(bytes, sourceName, host.state.programDir, stamp, progress);
+        counts =
+            importVpsDatabase(bytes, sourceName, host.state.programDir, stamp, progress, askBeforeReplacing);
         renewMatchCaches(host.state);
+    } catch (const VpsImportDeclined&) {
+        return;  // the user kept the database
     } catch (const std::exception& failure) {
         prompts().error(displayText(failure.what()));
         return;
