@@ -39,8 +39,10 @@ test-asan: deps
 format: deps
 	./scripts/format.sh
 
-# The Debian package of the program: build/tablecrate_<version>_<arch>.deb
-package: build
+# The Debian package of the program: build/tablecrate_<version>_<arch>.deb. Only what it
+# holds is built (the programs, the help, the data), not the tests.
+package: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) --target package_contents -j$(JOBS)
 	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:

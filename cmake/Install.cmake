@@ -43,6 +43,12 @@ install(FILES ${TABLECRATE_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tablecrate)
 
+# What the package holds, built alone (`make package`): the programs, the demo tools, the
+# help pages and the data, never the tests or the benchmarks. cpack installs what is built
+# without building the whole tree first.
+add_custom_target(package_contents DEPENDS tablecrate tablecrate-cli make_demo demo-player install_data)
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 # The Debian package: `make package` (cpack -G DEB).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tablecrate)
@@ -70,3 +76,7 @@ include(CPack)
 # The installed program as a user meets it (make test): install, package, first start.
 add_test(NAME install_package COMMAND ${CMAKE_SOURCE_DIR}/tests/install/check_install.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(install_package PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+# `make package` builds the package's contents alone, not the tests.
+add_test(NAME package_builds_no_test COMMAND ${CMAKE_SOURCE_DIR}/tests/install/check_package_targets.sh
+  ${CMAKE_SOURCE_DIR})
+set_tests_properties(package_builds_no_test PROPERTIES TIMEOUT 900)

@@ -85,15 +85,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     tc::SingleWindowInstance instance(choice.directory);
-    if (!tc::startAsOnlyWindow(instance, choice.directory)) {
+    if (!tc::startAsOnlyWindow(instance, choice.directory, options.tableFile, options.play)) {
         tc::setPrompts(nullptr);
         return 0;
     }
     int result = 0;
     {
         tc::Application application(choice.directory, options.classic);
-        QObject::connect(&instance, &tc::SingleWindowInstance::activationRequested, application.formMain,
-                         [&application] { tc::bringWindowToFront(application.formMain); });
+        tc::answerOtherStarts(instance, application);
         application.state.programDirDescription = tc::describeProgramDir(choice);
         // The help page ships read-only beside an installed program, not in the data directory.
         const std::string sharedHelp = tc::sharedDataDir(executableDir) + "TABLECRATE.html";
@@ -104,7 +103,7 @@ int main(int argc, char** argv) {
             application.afterStartUp = [&application, &options] {
                 tc::openCommandLineTable(application, options.tableFile, options.play);
             };
-        application.formMain->show();
+        application.showMainWindow();
         result = qtApplication.exec();
     }
     tc::setPrompts(nullptr);

@@ -64,6 +64,7 @@ constexpr std::string_view kKeys[] = {
     "EmailAccountType",
     "EmailAccount",
     "EmailPassword",
+    "EmailAllowPlainLogin",
     "RatingAddress",
     "VPSDatabaseURL",
     "PinMAMELibrary",
@@ -129,7 +130,8 @@ bool isNumberKey(std::string_view key) {
 bool isFlagKey(std::string_view key) {
     return key == "KillPPAfterPlay" || key == "SearchDirsRecursively" || key == "ShowFilePath" ||
            key == "SuppressAutoExtraction" || key == "FontIsBold" || key == "FontIsItalic" ||
-           key == "FontIsUnderline" || key == "FontIsStrikeOut" || key == "EmailSupport";
+           key == "FontIsUnderline" || key == "FontIsStrikeOut" || key == "EmailSupport" ||
+           key == "EmailAllowPlainLogin";
 }
 
 // Whether a value is one the writer could have written for the key.
@@ -206,6 +208,8 @@ void applyKey(AppState& state, const std::string& key, const std::string& value,
         config.accountType = value == kAccountTypeNone ? 0 : 1;
     else if (key == "EmailAccount")
         config.account = value;
+    else if (key == "EmailAllowPlainLogin")
+        config.allowPlainLogin = value == "1";
     else if (key == "RatingAddress")
         config.ratingAddress = value;
     else if (key == "VPSDatabaseURL")
@@ -453,6 +457,7 @@ std::string configFileText(const AppState& state) {
     const StoredPassword& stored = state.storedPassword;
     const bool keepStored = isProtectedBlock(stored.stored) && config.password == stored.password;
     lines.push_back("EmailPassword: " + (keepStored ? stored.stored : protectSecret(config.password)));
+    lines.push_back("EmailAllowPlainLogin: " + flag(config.allowPlainLogin));
     lines.push_back("RatingAddress: " + oneLine(config.ratingAddress));
     lines.push_back("VPSDatabaseURL: " + oneLine(config.vpsDatabaseUrl));
     lines.push_back("PinMAMELibrary: " + oneLine(config.pinmameLibrary));

@@ -29,8 +29,9 @@ struct Configuration {
     std::string smtpPort = "25";  // as typed
     int accountType = 0;          // 0 "None", 1 "Simple Login"
     std::string account;
-    std::string password;                                 // in memory only; stored protected
-    std::string ratingAddress;                            // where ratings are sent; empty: never sent
+    std::string password;          // in memory only; stored protected
+    bool allowPlainLogin = false;  // "Allow login without encryption": a local server without TLS
+    std::string ratingAddress;     // where ratings are sent; empty: never sent
     std::string vpsDatabaseUrl = kDefaultVpsDatabaseUrl;  // empty: the default
     // VPinMAME (libpinmame)
     std::string pinmameLibrary;               // the library file or its directory; empty: searched

@@ -18,6 +18,7 @@ namespace tc {
 namespace {
 
 constexpr const char* kListFileName = "TablecrateConfigs.ini";
+constexpr const char* kStartFileName = "TablecrateStart.ini";
 constexpr int kDisplayFiles = 9;  // "D1.ini" .. "D9.ini", one per display type
 
 // Names are stored bytes (Windows-1252 or UTF-8); compared as the user reads them.
@@ -39,6 +40,16 @@ std::vector<std::string> configurationFiles(const std::string& programDir, int n
 }  // namespace
 
 TConfigurations::TConfigurations(std::string programDir) : programDir_(std::move(programDir)) {
+    // The start choice: "LastConfiguration: n" and "AlwaysStart: 1"; anything else is
+    // passed over.
+    std::vector<std::string> startLines;
+    if (readLines(programDir_ + kStartFileName, startLines))
+        for (const std::string& line : startLines) {
+            if (line.starts_with("LastConfiguration: "))
+                lastStarted_ = static_cast<int>(leadingNumber(line.substr(19)));
+            else if (line.starts_with("AlwaysStart: "))
+                alwaysStart_ = line.substr(13) == "1";
+        }
     const std::string path = programDir_ + kListFileName;
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return;
@@ -113,6 +124,34 @@ void TConfigurations::deleteConfiguration(const std::string& name) {
             std::filesystem::rename(from[f], to[f], error);
         }
     }
+
+    // The start choice follows its configuration; a deleted one is forgotten.
+    if (lastStarted_ >= n) {
+        if (lastStarted_ == n) alwaysStart_ = false;
+        lastStarted_ = lastStarted_ == n ? 0 : lastStarted_ - 1;
+        try {
+            writeStartChoice();
+        } catch (const std::exception& e) {
+            std::cerr << "Tablecrate: " << e.what() << std::endl;
+        }
+    }
+}
+
+int TConfigurations::lastStarted() const {
+    return lastStarted_ >= 1 && lastStarted_ <= configurationCount() ? lastStarted_ : 0;
+}
+
+void TConfigurations::setStarted(int number, bool always) {
+    if (number == lastStarted_ && always == alwaysStart_) return;
+    lastStarted_ = number;
+    alwaysStart_ = always;
+    writeStartChoice();
+}
+
+void TConfigurations::writeStartChoice() const {
+    writeFileAtomic(programDir_ + kStartFileName,
+                    joinLinesCrlf({"LastConfiguration: " + std::to_string(lastStarted_),
+                                   std::string("AlwaysStart: ") + (alwaysStart_ ? "1" : "0")}));
 }
 
 void TConfigurations::renameConfiguration(const std::string& oldName, const std::string& newName) {

@@ -1,4 +1,5 @@
-// The named configurations: their list file and the renumbering of their files.
+// The named configurations: their list file, the renumbering of their files, and which one
+// the program starts with.
 #pragma once
 
 #include <string>
@@ -33,11 +34,23 @@ public:
     // Position of the first name equal without regard to case, -1 when there is none.
     int findConfiguration(const std::string& name) const;
 
+    // The configuration started last (its number; 0 when none is known) and whether the
+    // program starts it without asking. Kept in "TablecrateStart.ini", written at once when
+    // they change (throws FileError); a deletion moves the number with the renumbering.
+    int lastStarted() const;
+    bool alwaysStartLast() const { return alwaysStart_ && lastStarted() > 0; }
+    void setStarted(int number, bool always);
+    void setAlwaysStartLast(bool always) { setStarted(lastStarted_, always); }
+
 private:
+    void writeStartChoice() const;
+
     std::string programDir_;
     std::vector<std::string> names_;
     bool unreadable_ = false;  // the list file exists but could not be read
     bool changed_ = false;
+    int lastStarted_ = 0;
+    bool alwaysStart_ = false;
 };
 
 }  // namespace tc

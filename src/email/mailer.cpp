@@ -50,14 +50,21 @@ int Mailer::sendEmail(const std::string& recipients, const std::string& subject,
     server.login = config_.accountType == kAccountTypeLogin;
     server.account = displayText(config_.account);
     server.password = displayText(config_.password);
+    server.allowPlainLogin = config_.allowPlainLogin;
     const std::string data = mimeMessage(message, std::time(nullptr), newMessageId(message.from));
 
     SmtpOutcome outcome;
+    cancelled_ = false;
     {
         BusyCursor busy;
-        runDelivery([&] { outcome = sendSmtp(server, limits, message.from, message.to, data); });
+        runDelivery([&] { outcome = sendSmtp(server, limits, message.from, message.to, data, &cancelled_); });
     }
     if (outcome.sent) return kEmailSent;
+    if (outcome.failure == SmtpOutcome::Failure::Cancelled) return kEmailNotSent;
+    if (outcome.failure == SmtpOutcome::Failure::NoEncryption) {
+        prompts().error(formatText(tr(msg::RSloginNeedsEncryption), {server.host}));
+        return kEmailFailed;
+    }
     prompts().error(tr(msg::RSerrorSendingEmail));
     prompts().information(outcome.errorText);
     return kEmailFailed;

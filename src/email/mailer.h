@@ -3,6 +3,7 @@
 // message and the rating.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -23,9 +24,13 @@ public:
 
     // Sends body to the comma-separated recipients. Texts are UTF-8. Shows
     // "noEmailSupport" when e-mail support is off, a clear message for a recipient or
-    // sender that is not a plain address, and on failure "RSerrorSendingEmail" followed by
-    // libcurl's own text. Returns kEmailSent or kEmailFailed.
+    // sender that is not a plain address, one for a login the server would take without
+    // encryption, and on any other failure "RSerrorSendingEmail" followed by libcurl's own
+    // text. Returns kEmailSent, kEmailFailed, or kEmailNotSent (no message) once cancelled.
     int sendEmail(const std::string& recipients, const std::string& subject, const std::string& body);
+    // Ends the delivery under way (from the thread that runs the windows, while runDelivery
+    // waits).
+    void cancel() { cancelled_ = true; }
 
     SmtpLimits limits;
     // Runs the delivery; the windows run it on a worker thread while they keep repainting.
@@ -35,6 +40,7 @@ public:
 
 private:
     const Configuration& config_;
+    std::atomic<bool> cancelled_{false};
 };
 
 }  // namespace tc

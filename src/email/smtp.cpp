@@ -1,10 +1,13 @@
 #include "email/smtp.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "core/text.h"
 
@@ -28,6 +31,33 @@ struct SlistDeleter {
 struct UrlDeleter {
     void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+
+constexpr int kCancelCheckMs = 100;
+// After a cancel the connection is shut down, and libcurl ends the transfer on its next
+// rounds; these many rounds at most.
+constexpr int kRoundsAfterCancel = 20;
+
+// The delivery's sockets, so that a cancel can shut them down: libcurl would otherwise end a
+// transfer taken from it half-way by sending the end of the data and waiting for the
+// server's answer.
+struct OpenSockets {
+    std::vector<curl_socket_t> descriptors;
+};
+
+curl_socket_t openSocket(void* sockets, curlsocktype, curl_sockaddr* address) {
+    const curl_socket_t descriptor =
+        ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (descriptor != CURL_SOCKET_BAD) static_cast<OpenSockets*>(sockets)->descriptors.push_back(descriptor);
+    return descriptor;
+}
+
+int closeSocket(void* sockets, curl_socket_t descriptor) {
+    std::erase(static_cast<OpenSockets*>(sockets)->descriptors, descriptor);
+    return ::close(descriptor);
+}
 
 struct UploadSource {
     const std::string* data;
@@ -65,7 +95,8 @@ std::string smtpServerUrl(const SmtpServer& server, std::string& error) {
 }
 
 SmtpOutcome sendSmtp(const SmtpServer& server, const SmtpLimits& limits, const std::string& sender,
-                     const std::vector<std::string>& recipients, const std::string& message) {
+                     const std::vector<std::string>& recipients, const std::string& message,
+                     const std::atomic<bool>* cancel) {
     initialiseCurlOnce();
     SmtpOutcome outcome;
     const std::string url = smtpServerUrl(server, outcome.errorText);
@@ -94,7 +125,11 @@ SmtpOutcome sendSmtp(const SmtpServer& server, const SmtpLimits& limits, const s
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // A password goes over TLS only: a server (or whoever stands between) that offers no
+    // STARTTLS ends the delivery before the login.
+    const bool tlsRequired = server.login && !server.allowPlainLogin;
+    curl_easy_setopt(handle, CURLOPT_USE_SSL,
+                     static_cast<long>(tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, limits.totalSeconds);
@@ -109,12 +144,53 @@ SmtpOutcome sendSmtp(const SmtpServer& server, const SmtpLimits& limits, const s
     curl_easy_setopt(handle, CURLOPT_READFUNCTION, readUpload);
     curl_easy_setopt(handle, CURLOPT_READDATA, &source);
     curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
+    OpenSockets sockets;
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, openSocket);
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, &sockets);
+    curl_easy_setopt(handle, CURLOPT_CLOSESOCKETFUNCTION, closeSocket);
+    curl_easy_setopt(handle, CURLOPT_CLOSESOCKETDATA, &sockets);
 
-    const CURLcode result = curl_easy_perform(handle);
-    if (result == CURLE_OK) {
+    // The multi interface, so that a cancel is noticed while the server keeps silent.
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) {
+        outcome.failure = SmtpOutcome::Failure::Other;
+        outcome.errorText = curl_easy_strerror(CURLE_FAILED_INIT);
+        return outcome;
+    }
+    CURLcode result = CURLE_OK;
+    bool finished = false;
+    bool cancelling = false;
+    for (int running = 1, roundsAfterCancel = 0;;) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            finished = true;
+            int left = 0;
+            while (CURLMsg* done = curl_multi_info_read(multi.get(), &left))
+                if (done->msg == CURLMSG_DONE && done->easy_handle == handle) result = done->data.result;
+            break;
+        }
+        if (cancelling && ++roundsAfterCancel > kRoundsAfterCancel) break;
+        if (curl_multi_poll(multi.get(), nullptr, 0, kCancelCheckMs, nullptr) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (!cancelling && cancel && cancel->load()) {
+            cancelling = true;
+            for (curl_socket_t descriptor : sockets.descriptors) ::shutdown(descriptor, SHUT_RDWR);
+        }
+    }
+    curl_multi_remove_handle(multi.get(), handle);
+    // A message the server took just as the cancel came is sent all the same.
+    if (finished && result == CURLE_OK) {
         outcome.sent = true;
         return outcome;
     }
+    outcome.failure = cancelling                                      ? SmtpOutcome::Failure::Cancelled
+                      : result == CURLE_USE_SSL_FAILED && tlsRequired ? SmtpOutcome::Failure::NoEncryption
+                                                                      : SmtpOutcome::Failure::Other;
     outcome.errorText =
         errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(result));
     return outcome;

@@ -91,10 +91,11 @@ LaunchCommand simulatorCommand(const std::string& executable, const std::string&
     return command;
 }
 
-bool startDetached(const LaunchCommand& command, std::string* reason) {
+pid_t spawnCommand(const LaunchCommand& command, const std::string& errorFile, bool truncate,
+                   std::string* reason) {
     if (command.program.empty()) {
         if (reason) *reason = std::strerror(ENOENT);
-        return false;
+        return -1;
     }
     // The arguments go to the program as the bytes they are: a file name in Windows-1252
     // reaches the simulator unchanged, which a detour through QString would not allow.
@@ -108,6 +109,13 @@ bool startDetached(const LaunchCommand& command, std::string* reason) {
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // A file, not a pipe: a simulator that writes much never waits for a reader. A file that
+    // cannot be written leaves the standard error as it is rather than stop the start.
+    int errorFd = -1;
+    if (!errorFile.empty())
+        errorFd = ::open(errorFile.c_str(),
+                         O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0600);
+    if (errorFd >= 0) posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
     if (!command.workingDirectory.empty())
         posix_spawn_file_actions_addchdir_np(&actions, command.workingDirectory.c_str());
     // Its own session: the simulator outlives us and gets no signal meant for our terminal.
@@ -120,10 +128,17 @@ bool startDetached(const LaunchCommand& command, std::string* reason) {
                    : posix_spawn(&pid, command.program.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
+    if (errorFd >= 0) ::close(errorFd);
     if (error != 0) {
         if (reason) *reason = std::strerror(error);
-        return false;
+        return -1;
     }
+    return pid;
+}
+
+bool startDetached(const LaunchCommand& command, std::string* reason) {
+    const pid_t pid = spawnCommand(command, std::string(), false, reason);
+    if (pid < 0) return false;
     // Collects the exit status whenever the simulator ends, so that no zombie is left.
     std::thread([pid] {
         int status = 0;

@@ -3,6 +3,8 @@
 // executable (".exe") runs through wine with the table path in its Wine form.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -46,6 +48,12 @@ LaunchCommand simulatorCommand(const std::string& executable, const std::string&
 // Starts the command detached, with every argument passed as its exact bytes; false when
 // nothing could be started (missing or failing executable), with the reason when asked.
 bool startDetached(const LaunchCommand& command, std::string* reason = nullptr);
+
+// Starts the command as startDetached does, its standard error appended to errorFile
+// (created when missing, emptied first when truncate is set); its process number, or -1
+// with the reason. The caller collects the process.
+pid_t spawnCommand(const LaunchCommand& command, const std::string& errorFile, bool truncate,
+                   std::string* reason = nullptr);
 
 // Whether the directory can be made the working directory of a started program; errors
 // carry the reason.

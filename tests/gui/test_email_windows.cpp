@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -367,29 +368,136 @@ private slots:
         TFormSendEmail send(config);
         send.mailer.limits.totalSeconds = 1;
         bool ranDuringSending = false;
-        bool enabledDuringSending = true;
+        bool sendEnabledDuringSending = true;
+        bool cancelEnabledDuringSending = false;
         int busyDuringSending = 0;
         test::ModalAnswers modal([&](QWidget*) {
             // Runs only if events are handled while the click's sending is under way.
             QTimer::singleShot(0, &send, [&] {
                 ranDuringSending = true;
-                enabledDuringSending = send.isEnabled();
+                sendEnabledDuringSending = child<QPushButton>(send, "ButtonSend")->isEnabled();
+                cancelEnabledDuringSending = child<QPushButton>(send, "ButtonCancel")->isEnabled();
                 busyDuringSending = prompts_->busyDepth;
-                send.close();  // refused while sending
             });
             click(child<QPushButton>(send, "ButtonSend"));
+            // Nobody cancelled: the time-out is told and the dialog stays for another try.
             QVERIFY(send.isVisible());
-            QVERIFY(send.isEnabled());
+            QVERIFY(child<QPushButton>(send, "ButtonSend")->isEnabled());
             click(child<QPushButton>(send, "ButtonCancel"));
         });
         QCOMPARE(send.openSendEmail("jo@example.org", "Hi", "Text"), kEmailNotSent);
         QVERIFY(ranDuringSending);
-        QVERIFY(!enabledDuringSending);
+        QVERIFY(!sendEnabledDuringSending);
+        QVERIFY(cancelEnabledDuringSending);
         QCOMPARE(busyDuringSending, 1);
         QCOMPARE(prompts_->busyDepth, 0);
         QCOMPARE(prompts_->shown.size(), std::size_t(2));
         QCOMPARE(prompts_->shown[0].text, kConnectionMessage);
         QVERIFY(QString::fromStdString(prompts_->shown[1].text).contains("timed out"));
+    }
+
+    // A server that never greets and one that stalls after EHLO (real servers on 127.0.0.1):
+    // Cancel, Escape or the close button while the message goes out end the sending, long
+    // before the time-outs, and close the dialog without a message.
+    void cancelEndsAStalledSending_data() {
+        QTest::addColumn<bool>("greets");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("never greets, Cancel") << false << "Cancel";
+        QTest::newRow("stalls after EHLO, Cancel") << true << "Cancel";
+        QTest::newRow("stalls after EHLO, Escape") << true << "Escape";
+        QTest::newRow("never greets, close button") << false << "close";
+    }
+
+    void cancelEndsAStalledSending() {
+        QFETCH(bool, greets);
+        QFETCH(QString, how);
+        std::unique_ptr<test::MuteServer> mute;
+        std::unique_ptr<test::SmtpTestServer> stalling;
+        Configuration config;
+        config.emailSupport = true;
+        config.emailAddress = "me@example.org";
+        config.smtpServer = "127.0.0.1";
+        if (greets) {
+            test::SmtpServerOptions options;
+            options.stallAfterEhlo = true;
+            stalling = std::make_unique<test::SmtpTestServer>(options);
+            config.smtpPort = stalling->portText();
+        } else {
+            mute = std::make_unique<test::MuteServer>();
+            config.smtpPort = mute->portText();
+        }
+        auto stalled = [&] { return greets ? stalling->stalled() : mute->accepted() > 0; };
+        TFormSendEmail send(config);  // the program's time-outs
+        bool cancelled = false;
+        QElapsedTimer sinceCancel;
+        QTimer watch;
+        test::ModalAnswers modal([&](QWidget*) {
+            // Once the server holds the sending: the user gives up.
+            connect(&watch, &QTimer::timeout, &send, [&] {
+                if (!stalled() || cancelled) return;
+                cancelled = true;
+                sinceCancel.start();
+                QVERIFY(!child<QPushButton>(send, "ButtonSend")->isEnabled());
+                QVERIFY(child<QPushButton>(send, "ButtonCancel")->isEnabled());
+                if (how == "Cancel")
+                    click(child<QPushButton>(send, "ButtonCancel"));
+                else if (how == "Escape")
+                    QTest::keyClick(&send, Qt::Key_Escape);
+                else
+                    send.close();
+            });
+            watch.start(20);
+            click(child<QPushButton>(send, "ButtonSend"));
+        });
+        QCOMPARE(send.openSendEmail("jo@example.org", "Hi", "Text"), kEmailNotSent);
+        QVERIFY(cancelled);
+        // Ended by the cancel, not by a time-out (the bound is half the shortest one; a cancel
+        // takes a tenth of a second).
+        QVERIFY(sinceCancel.elapsed() < send.mailer.limits.connectSeconds * 1000 / 2);
+        QVERIFY(send.isHidden());
+        QVERIFY2(prompts_->shown.empty(), prompts_->shown.empty() ? "" : prompts_->shown[0].text.c_str());
+        QCOMPARE(prompts_->busyDepth, 0);
+    }
+
+    // The settings' "Allow login without encryption": off at first, kept in the
+    // configuration, and what decides whether a login reaches a server without STARTTLS.
+    void aLoginGoesWithoutEncryptionOnlyWhenAllowed() {
+        test::SmtpTestServer server({QStringLiteral("pinball:s3cret"), nullptr});
+        Configuration config;
+        TFormSendEmail send(config);
+        TFormConfigEmail form(config, send);
+        form.show();
+        QCheckBox* allow = child<QCheckBox>(form, "CheckBoxAllowPlainLogin");
+        QCOMPARE(allow->text(), QStringLiteral("Allow login without encryption"));
+        QVERIFY(!allow->isChecked());
+        QVERIFY(!allow->isEnabled());
+        choose(child<QRadioButton>(form, "RadioButtonBuiltin"));
+        QVERIFY(allow->isEnabled());
+        typeInto(child<QLineEdit>(form, "EditYourEmail"), QStringLiteral("me@example.org"));
+        typeInto(child<QLineEdit>(form, "EditSMTPServer"), QStringLiteral("127.0.0.1"));
+        typeInto(child<QLineEdit>(form, "EditPort"), QString::fromStdString(server.portText()));
+        child<QComboBox>(form, "ComboBoxType")->setCurrentIndex(1);
+        typeInto(child<QLineEdit>(form, "EditAccount"), QStringLiteral("pinball"));
+        typeInto(child<QLineEdit>(form, "EditPassword"), QStringLiteral("s3cret"));
+        auto sendTest = [&] {
+            test::ModalAnswers modal([&](QWidget*) {
+                click(child<QPushButton>(send, "ButtonSend"));
+                if (send.isVisible()) click(child<QPushButton>(send, "ButtonCancel"));
+            });
+            click(child<QPushButton>(form, "ButtonTest"));
+        };
+        sendTest();
+        QCOMPARE(prompts_->shown.size(), std::size_t(1));
+        QVERIFY(prompts_->shown[0].text.find("offers no encryption") != std::string::npos);
+        QVERIFY(server.loginAttempts().empty());
+        QVERIFY(server.received().empty());
+
+        choose(allow);
+        QVERIFY(config.allowPlainLogin);
+        sendTest();
+        QCOMPARE(prompts_->shown.size(), std::size_t(1));
+        QCOMPARE(server.loginAttempts(), std::vector<std::string>{"pinball plain"});
+        QCOMPARE(server.received().size(), std::size_t(1));
     }
 
     void sendEmailOfTheTableInformation() {

@@ -21,6 +21,7 @@
 #include "gui/helpers/previewcontrols.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
+#include "mainwindow/gui/simulatorruns.h"
 #include "matching/matches.h"
 #include "support/scriptedprompts.h"
 
@@ -168,6 +169,8 @@ void TestForeignNames::compactListFindsShowsAndPlaysThem() {
 
     // Every name that a shell would act on is passed as it is, and nothing runs.
     for (const std::string& name : kHostileNames) {
+        // The stand-in has ended before the next start (else that start would ask first).
+        QTRY_VERIFY_WITH_TIMEOUT(!form.simulatorRuns().anyRunning(), 30000);
         std::filesystem::remove(simulator + ".record");
         const QString shown = QString::fromStdString(name.substr(0, name.size() - 4));
         QListWidgetItem* item = itemNamed(child<QListWidget>(form, "ListBox"), shown);

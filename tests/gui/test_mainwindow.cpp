@@ -2,6 +2,8 @@
 // scripted prompts: start-up with and without a configuration, two configurations, a
 // missing database, the command line and a language file, the start menus, launching.
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -19,11 +21,13 @@
 #include "dialogs/gui/smalldialogs.h"
 #include "display/gui/maindisplay.h"
 #include "display/gui/separatewindows.h"
+#include "display/gui/stringgridgv.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
 #include "gui/helpers/events.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
+#include "mainwindow/gui/simulatorruns.h"
 #include "support/scriptedprompts.h"
 
 using tc::test::child;
@@ -65,6 +69,12 @@ private slots:
     void helpNamesOnlyCommandsThatExist();
     void playRandomTableLaunchesAShownTable();
     void startMenusFollowTheConfiguredSimulators();
+    void playingIsShownAndASecondStartAsksFirst();
+    void aSimulatorThatFailsAtOnceIsTold_data();
+    void aSimulatorThatFailsAtOnceIsTold();
+    void theViewMenuSwitchesAtOnce_data();
+    void theViewMenuSwitchesAtOnce();
+    void theChooserComesFirstRemembersAndCanBeSkipped();
 };
 
 void TestMainWindow::startUpShowsTheTables() {
@@ -337,6 +347,8 @@ void TestMainWindow::doubleClickAndEnterLaunchTheTable() {
     QVERIFY(form.closeWatch.isActive());
     QCOMPARE(form.closeWatch.timer().interval(), 2000);
 
+    // The stand-in has ended before the next start (else that start would ask first).
+    QTRY_VERIFY_WITH_TIMEOUT(!form.simulatorRuns().anyRunning(), 30000);
     std::filesystem::remove(simulator + ".record");
     list->setCurrentRow(2);  // Fantasy 1
     QTest::keyClick(list, Qt::Key_Return);
@@ -556,6 +568,278 @@ void TestMainWindow::startMenusFollowTheConfiguredSimulators() {
     child<QAction>(app.formMain, "menuItemStartVP")->trigger();
     QCOMPARE(waitForFile(simulator + ".record"), std::filesystem::current_path().string() + "\n");
     QVERIFY(!app.formMain->closeWatch.isActive());
+}
+
+// The simulators stand in as scripts: one that keeps running until it is ended, one that
+// fails at once writing to its error output.
+void TestMainWindow::playingIsShownAndASecondStartAsksFirst() {
+    test::Collection collection;
+    const std::string simulator = test::writeLingeringStandIn(collection.dir, "VPinballX_GL");
+    test::LingeringStandIns running(simulator);
+    collection.writeConfig("1", 0, {collection.tables()}, simulator, "", false);
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    TFormMain& form = *app.formMain;
+    form.show();
+    app.FormShow();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QListWidget* list = child<QListWidget>(form, "ListBox");
+    QCOMPARE(list->item(4)->text(), QStringLiteral("Old Timer 2"));
+    test::doubleClickListItem(list, list->item(4));
+    QVERIFY(waitForFile(simulator + ".record").find("Old Timer.vpt") != std::string::npos);
+    QLabel* status = child<QLabel>(form, "LabelPlaying");
+    QCOMPARE(status->text(), QStringLiteral("Playing Old Timer"));
+    QVERIFY(status->isVisible());
+    QVERIFY(prompts.shown.empty());
+
+    // Enter on another table while it runs: asked first; No starts nothing.
+    std::filesystem::remove(simulator + ".record");
+    test::clickListItem(list, list->item(2));  // Fantasy 1
+    prompts.answers = {PromptResult::No};
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(prompts.shown.size(), std::size_t(1));
+    QCOMPARE(prompts.shown[0].kind, PromptKind::Question);
+    QCOMPARE(prompts.shown[0].text, std::string("Old Timer is still running. Start Fantasy anyway?"));
+    QCOMPARE(status->text(), QStringLiteral("Playing Old Timer"));
+    QVERIFY(!std::filesystem::exists(simulator + ".record"));
+
+    // Yes starts the second one.
+    prompts.answers = {PromptResult::Yes};
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(prompts.shown.size(), std::size_t(2));
+    QVERIFY(waitForFile(simulator + ".record").find("Fantasy.vpt") != std::string::npos);
+    QCOMPARE(status->text(), QStringLiteral("Playing Fantasy"));
+
+    // The first ends: the second still plays; then the second ends.
+    QVERIFY(running.end(1));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        app.formMain->simulatorRuns().anyRunning() && status->text() == "Playing Fantasy", true, 30000);
+    QVERIFY(running.end(2));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Fantasy has ended"), 30000);
+    QVERIFY(!form.simulatorRuns().anyRunning());
+    // Ended by someone, not failed: no message; a new start asks nothing.
+    QCOMPARE(prompts.shown.size(), std::size_t(2));
+    std::filesystem::remove(simulator + ".record");
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(waitForFile(simulator + ".record").find("Fantasy.vpt") != std::string::npos);
+    QCOMPARE(prompts.shown.size(), std::size_t(2));
+    running.endAll();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.simulatorRuns().anyRunning(), 30000);
+}
+
+void TestMainWindow::aSimulatorThatFailsAtOnceIsTold_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("soon");  // within the time that counts as "at once"
+    QTest::addColumn<QString>("message");
+    const QString lines = QStringLiteral(
+        "The last lines it wrote to its error output:\r\n\r\nline 3\r\nline 4\r\nline 5\r\nfatal: cannot "
+        "open display\r\n\r\nAll of it is in \"%1TablecrateSimulator.log\".");
+    QTest::newRow("fails at once") << 3 << true
+                                   << QStringLiteral(
+                                          "Old Timer ended right after its start with an error (exit "
+                                          "status 3).\r\n\r\n") +
+                                          lines;
+    QTest::newRow("ends well at once") << 0 << true << QString();
+    QTest::newRow("fails after a long play") << 3 << false << QString();
+}
+
+void TestMainWindow::aSimulatorThatFailsAtOnceIsTold() {
+    QFETCH(int, status);
+    QFETCH(bool, soon);
+    QFETCH(QString, message);
+    test::Collection collection;
+    const std::string simulator = test::writeFailingStandIn(
+        collection.dir, "VPinballX_GL",
+        {"line 1", "line 2", "line 3", "line 4", "line 5", "fatal: cannot open display"}, status);
+    collection.writeConfig("1", 0, {collection.tables()}, simulator, "", false);
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    TFormMain& form = *app.formMain;
+    form.show();
+    app.FormShow();
+    form.simulatorRuns().quotedLines = 4;
+    // "At once" is a time from the start; here it is either endless or nothing.
+    form.simulatorRuns().quickEnd = soon ? std::chrono::steady_clock::duration(std::chrono::hours(1))
+                                         : std::chrono::steady_clock::duration::zero();
+    QListWidget* list = child<QListWidget>(form, "ListBox");
+    test::clickListItem(list, list->item(4));  // Old Timer 2
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(form, "LabelPlaying")->text(),
+                              QStringLiteral("Old Timer has ended"), 30000);
+    if (message.isEmpty()) {
+        QVERIFY(prompts.shown.empty());
+    } else {
+        QCOMPARE(prompts.shown.size(), std::size_t(1));
+        QCOMPARE(prompts.shown[0].kind, PromptKind::Error);
+        QCOMPARE(QString::fromStdString(prompts.shown[0].text),
+                 message.arg(QString::fromStdString(collection.program())));
+    }
+    // The error output went to the program directory, not to ours.
+    QVERIFY(test::TempDir::readFile(collection.program() + "TablecrateSimulator.log")
+                .starts_with("line 1\nline 2\n"));
+}
+
+// The View menu: the nine types, switched at once without a question; the window keeps its
+// size (and its maximized state) where the new type has no place of its own, and the table
+// stays selected.
+void TestMainWindow::theViewMenuSwitchesAtOnce_data() {
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<bool>("placeOfItsOwn");
+    QTest::newRow("normal window") << false << false;
+    QTest::newRow("maximized window") << true << false;
+    QTest::newRow("type with a place of its own") << false << true;
+}
+
+void TestMainWindow::theViewMenuSwitchesAtOnce() {
+    QFETCH(bool, maximized);
+    QFETCH(bool, placeOfItsOwn);
+    test::Collection collection;
+    collection.writeConfig("1", 0, {collection.tables()});
+    if (placeOfItsOwn)
+        collection.dir.write("Tablecrate1D2.ini",
+                             "302\r\nLeft: 40\r\nTop: 30\r\nWidth: 610\r\nHeight: 420\r\n");
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    test::ModalAnswers modal;
+    Application app(collection.program(), {});
+    TFormMain& form = *app.formMain;
+    form.show();
+    app.FormShow();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (maximized) {
+        form.showMaximized();
+        QTRY_VERIFY(form.isMaximized());
+    } else {
+        form.resize(900, 640);
+    }
+    const QSize size = form.size();
+    QListWidget* list = child<QListWidget>(form, "ListBox");
+    test::clickListItem(list, list->item(2));  // Fantasy 1
+
+    QMenu* view = child<QMenu>(form, "menuView");
+    QStringList captions;
+    for (QAction* item : view->actions())
+        if (!item->isSeparator()) captions << item->text().remove(QLatin1Char('&'));
+    QCOMPARE(captions,
+             (QStringList{"Simple List", "Compact List", "List Multi Window", "Simple Grid", "Compact Grid",
+                          "Grid Multi Window", "Simple Tree", "Compact Tree", "Tree Multi Window"}));
+    QVERIFY(child<QAction>(form, "menuItemViewSimpleList")->isChecked());
+
+    child<QAction>(form, "menuItemViewSimpleGrid")->trigger();
+    QCOMPARE(form.display()->typeNumber(), 1);
+    QCOMPARE(app.state.displayType, 1);
+    QVERIFY(child<QAction>(form, "menuItemViewSimpleGrid")->isChecked());
+    QVERIFY(prompts.shown.empty());
+    QVERIFY(modal.seen.empty());
+    // The configuration keeps the type; the list's settings were saved.
+    QVERIFY(collection.dir.read("Tablecrate1.ini").find("\r\nDisplayType: 1\r\n") != std::string::npos);
+    QVERIFY(std::filesystem::exists(collection.dir / "Tablecrate1D1.ini"));
+    QCOMPARE(TMainDisplay::entryKey(form.display()->selectedEntry()), std::string("Fantasy/1/Original"));
+    QCOMPARE(child<TStringGridGV>(form, "StringGrid")->rowCount(), 7);  // the tables stay loaded
+    if (placeOfItsOwn) {
+        QTRY_COMPARE(form.frameGeometry().size(), QSize(610, 420));  // the outer frame
+    } else {
+        QCOMPARE(form.isMaximized(), maximized);
+        QCOMPARE(form.size(), size);
+    }
+
+    // On to a tree and back to the list: still the same table.
+    child<QAction>(form, "menuItemViewCompactTree")->trigger();
+    QCOMPARE(form.display()->typeNumber(), 6);
+    QCOMPARE(TMainDisplay::entryKey(form.display()->selectedEntry()), std::string("Fantasy/1/Original"));
+    child<QAction>(form, "menuItemViewSimpleList")->trigger();
+    QCOMPARE(form.display()->typeNumber(), 0);
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Fantasy 1"));
+    QVERIFY(rows(child<QListWidget>(form, "ListBoxShow")).contains("Original"));
+    QVERIFY(prompts.shown.empty());
+}
+
+// Two configurations: the chooser comes before the main window is drawn, offers the last
+// started one first, and "Always start with this one" skips it until the configuration
+// dialog undoes it; Switch Configuration still asks, with the current one preselected.
+void TestMainWindow::theChooserComesFirstRemembersAndCanBeSkipped() {
+    test::Collection collection;
+    collection.dir.write("other/Fantasy.vpt", "another fantasy");
+    collection.dir.write("TablecrateConfigs.ini", "All Tables\r\nOne Table\r\n");
+    collection.writeConfig("1", 8, {collection.tables()});
+    collection.writeConfig("2", 0, {collection.dir / "other/"});
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    {
+        Application app(collection.program(), {});
+        bool mainWindowDrawn = true;
+        int preselected = -1;
+        test::ModalAnswers modal([&](QWidget* window) {
+            auto* names = child<QListWidget>(window, "ListBoxConfigurations");
+            mainWindowDrawn = app.formMain->isVisible();
+            preselected = names->currentRow();
+            test::clickListItem(names, names->item(1));
+            QTest::keyClick(child<QCheckBox>(window, "CheckBoxAlwaysStart"), Qt::Key_Space);
+            QTest::mouseClick(child<QPushButton>(window, "ButtonStart"), Qt::LeftButton);
+        });
+        app.showMainWindow();
+        QCOMPARE(modal.seen, std::vector<std::string>{"FormStartConfiguration"});
+        QVERIFY(!mainWindowDrawn);
+        QCOMPARE(preselected, 0);
+        QTRY_VERIFY(app.startedUp());
+        QCOMPARE(modal.seen.size(), std::size_t(1));  // not asked again by the start-up
+        QCOMPARE(app.state.configId, std::string("2"));
+        QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")), QStringList{"Fantasy 1"});
+        QCOMPARE(collection.dir.read("TablecrateStart.ini"),
+                 std::string("LastConfiguration: 2\r\nAlwaysStart: 1\r\n"));
+
+        // Switch Configuration asks, with the current one and the box as they are.
+        modal.forget();
+        modal.setHandler([&](QWidget* window) {
+            preselected = child<QListWidget>(window, "ListBoxConfigurations")->currentRow();
+            QVERIFY(child<QCheckBox>(window, "CheckBoxAlwaysStart")->isChecked());
+            QTest::keyClick(window, Qt::Key_Escape);  // keeps the configuration
+        });
+        child<QAction>(app.formMain, "menuItemSwitchConfiguration")->trigger();
+        QCOMPARE(modal.seen.size(), std::size_t(2));
+        QCOMPARE(preselected, 1);
+        QCOMPARE(app.state.configId, std::string("2"));
+        app.formMain->close();
+    }
+    {
+        // The next start asks nothing.
+        Application app(collection.program(), {});
+        test::ModalAnswers modal;
+        app.showMainWindow();
+        QTRY_VERIFY(app.startedUp());
+        QVERIFY(modal.seen.empty());
+        QCOMPARE(app.state.configId, std::string("2"));
+
+        // The configuration dialog undoes it (OK keeps the name).
+        QCheckBox* always = child<QCheckBox>(app.formConfig, "CheckBoxAlwaysStart");
+        modal.setHandler([&](QWidget*) {});
+        child<QAction>(app.formMain, "menuItemConfiguration")->trigger();
+        QTRY_VERIFY(app.formConfig->isVisible());
+        QVERIFY(always->isVisible() && always->isChecked());
+        QTest::keyClick(always, Qt::Key_Space);
+        QVERIFY(!always->isChecked());
+        prompts.texts = {std::string("One Table")};
+        QTest::mouseClick(child<QPushButton>(app.formConfig, "ButtonClose"), Qt::LeftButton);
+        QCOMPARE(collection.dir.read("TablecrateStart.ini"),
+                 std::string("LastConfiguration: 2\r\nAlwaysStart: 0\r\n"));
+        app.formMain->close();
+    }
+    // Asked again, the last one first.
+    Application app(collection.program(), {});
+    int preselected = -1;
+    test::ModalAnswers modal([&](QWidget* window) {
+        preselected = child<QListWidget>(window, "ListBoxConfigurations")->currentRow();
+        QVERIFY(!child<QCheckBox>(window, "CheckBoxAlwaysStart")->isChecked());
+        QTest::keyClick(child<QListWidget>(window, "ListBoxConfigurations"), Qt::Key_Return);
+    });
+    app.showMainWindow();
+    QCOMPARE(modal.seen, std::vector<std::string>{"FormStartConfiguration"});
+    QCOMPARE(preselected, 1);
+    QTRY_VERIFY(app.startedUp());
+    QCOMPARE(app.state.configId, std::string("2"));
+    app.formMain->close();
 }
 
 QTEST_MAIN(TestMainWindow)

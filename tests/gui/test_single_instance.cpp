@@ -2,14 +2,18 @@
 // it to the front; a window that crashed leaves nothing that stops the next. And the
 // window and a command-line scan on one program directory at once lose no user line.
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
 #include <filesystem>
 
+#include "helpers/children.h"
 #include "helpers/collection.h"
 #include "mainwindow/gui/application.h"
+#include "mainwindow/gui/commandlinetable.h"
 #include "mainwindow/gui/formmain.h"
 #include "platform/gui/singleinstance.h"
 #include "support/scriptedprompts.h"
@@ -25,6 +29,7 @@ private slots:
     void anotherProgramDirectoryHasItsOwnWindow();
     void aRunningWindowProgramIsFoundAndACrashedOneIsNot();
     void windowAndScanAtOnceKeepEveryUserLine();
+    void aSecondStartWithATableSelectsOrPlaysItInTheRunningWindow();
 };
 
 void TestSingleInstance::secondWindowOffersToBringTheFirstToTheFront() {
@@ -139,6 +144,52 @@ void TestSingleInstance::windowAndScanAtOnceKeepEveryUserLine() {
         QVERIFY2(fault.empty(), ("run " + std::to_string(run) + ": " + fault).c_str());
         QCOMPARE(collection.temporaryFiles(), std::vector<std::string>());
     }
+}
+
+// A file manager opens a table while the window runs: the second start hands it over and
+// ends; the window selects the table, or plays it with --play (a stand-in simulator).
+void TestSingleInstance::aSecondStartWithATableSelectsOrPlaysItInTheRunningWindow() {
+    const QString program = qEnvironmentVariable("TABLECRATE_WINDOW");
+    QVERIFY2(QFile::exists(program), "TABLECRATE_WINDOW does not name the built program");
+    test::Collection collection;
+    const std::string simulator = collection.standInSimulator("VPinballX_GL");
+    collection.writeConfig("1", 0, {collection.tables()}, simulator, "", false);
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    SingleWindowInstance instance(collection.program());
+    Application app(collection.program(), {});
+    answerOtherStarts(instance, app);
+    app.formMain->show();
+    QTRY_VERIFY(app.startedUp());
+    QListWidget* list = test::child<QListWidget>(app.formMain, "ListBox");
+    auto current = [list] { return list->currentItem() ? list->currentItem()->text() : QString(); };
+    QVERIFY(current() != QStringLiteral("Fantasy 1"));
+
+    auto secondStart = [&](const QStringList& arguments) {
+        QProcess second;
+        second.setProgram(program);
+        second.setArguments(QStringList{"--program-dir", QString::fromStdString(collection.program())} +
+                            arguments);
+        second.setProcessChannelMode(QProcess::ForwardedChannels);
+        second.start();
+        QVERIFY(second.waitForStarted());
+        // This window answers it meanwhile; a question there would never be answered.
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+    };
+    secondStart({QString::fromStdString(collection.tables() + "Fantasy.vpt")});
+    QTRY_COMPARE(current(), QStringLiteral("Fantasy 1"));
+    QVERIFY(!std::filesystem::exists(simulator + ".record"));
+
+    secondStart({QStringLiteral("--play"), QString::fromStdString(collection.tables() + "Old Timer.vpt")});
+    const std::string cwd = std::filesystem::canonical(collection.tables()).string();
+    QCOMPARE(test::waitForFile(simulator + ".record"),
+             cwd + "\n-play\n" + collection.tables() + "Old Timer.vpt\n");
+    QTRY_VERIFY(
+        test::child<QLabel>(app.formMain, "LabelPlaying")->text().contains(QStringLiteral("Old Timer")));
+    QVERIFY2(prompts.shown.empty(), prompts.shown.empty() ? "" : prompts.shown[0].text.c_str());
+    app.formMain->close();
 }
 
 QTEST_MAIN(TestSingleInstance)

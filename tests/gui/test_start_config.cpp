@@ -1,5 +1,6 @@
 // The Select Configuration dialog: choosing, renaming and deleting configurations with
 // their files renumbered, in a temporary program directory with scripted prompts.
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -77,6 +78,24 @@ private slots:
         scope_.reset();
         state_.reset();
         dir_.reset();
+    }
+
+    void showingPreselectsTheLastStartedOne() {
+        state_->configurations->setStarted(3, false);
+        state_->configId = "2";
+        tc::TFormStartConfiguration form(*state_, &host_);
+        form.show();
+        QCOMPARE(child<QListWidget>(form, "ListBoxConfigurations")->currentRow(), 2);
+        QVERIFY(!child<QCheckBox>(form, "CheckBoxAlwaysStart")->isChecked());
+        // "Always start with this one" is kept with the choice.
+        child<QListWidget>(form, "ListBoxConfigurations")->setCurrentRow(1);
+        QTest::keyClick(child<QCheckBox>(form, "CheckBoxAlwaysStart"), Qt::Key_Space);
+        QTest::mouseClick(child<QPushButton>(form, "ButtonStart"), Qt::LeftButton);
+        QCOMPARE(state_->configId, std::string("2"));
+        QCOMPARE(state_->configurations->lastStarted(), 2);
+        QVERIFY(state_->configurations->alwaysStartLast());
+        QCOMPARE(fileText(path("TablecrateStart.ini")),
+                 std::string("LastConfiguration: 2\r\nAlwaysStart: 1\r\n"));
     }
 
     void showingListsTheNamesAndSelectsTheFirst() {
@@ -162,12 +181,29 @@ private slots:
                                                                               "che"));  // Windows-1252
     }
 
+    void deleteAsksFirst() {
+        tc::TFormStartConfiguration form(*state_, &host_);
+        form.show();
+        child<QListWidget>(form, "ListBoxConfigurations")->setCurrentRow(1);
+        prompts_->answers = {tc::PromptResult::No};
+        QTest::mouseClick(child<QPushButton>(form, "ButtonDelete"), Qt::LeftButton);
+        QCOMPARE(prompts_->shown.size(), std::size_t(1));
+        QCOMPARE(prompts_->shown[0].kind, tc::PromptKind::Question);
+        QCOMPARE(prompts_->shown[0].text,
+                 std::string("Delete the configuration \"B\" with its settings and display places?"));
+        QCOMPARE(items(child<QListWidget>(form, "ListBoxConfigurations")), (QStringList{"A", "B", "C"}));
+        QCOMPARE(state_->configurations->configurationCount(), 3);
+        QCOMPARE(fileText(path("Tablecrate2.ini")), std::string("config 2"));
+        QCOMPARE(fileText(path("Tablecrate3D1.ini")), std::string("list 3"));
+    }
+
     void deleteRenumbersTheLaterFiles() {
         tc::TFormStartConfiguration form(*state_, &host_);
         form.show();
         child<QListWidget>(form, "ListBoxConfigurations")->setCurrentRow(1);
-        child<QPushButton>(form, "ButtonDelete")->click();
-        QVERIFY(prompts_->shown.empty());  // no question
+        prompts_->answers = {tc::PromptResult::Yes};
+        QTest::mouseClick(child<QPushButton>(form, "ButtonDelete"), Qt::LeftButton);
+        QCOMPARE(prompts_->shown.size(), std::size_t(1));  // the question
         QCOMPARE(items(child<QListWidget>(form, "ListBoxConfigurations")), (QStringList{"A", "C"}));
         QCOMPARE(child<QListWidget>(form, "ListBoxConfigurations")->currentRow(), 0);
         QCOMPARE(state_->configurations->configurationNames(), (std::vector<std::string>{"A", "C"}));

@@ -43,6 +43,7 @@ void fillEveryField(AppState& state) {
     c.accountType = 1;
     c.account = "me";
     c.password = "pa:ss word\\1";
+    c.allowPlainLogin = true;
     c.ratingAddress = "ratings@example.org";
     c.vpsDatabaseUrl = "http://127.0.0.1:8000/db/vpsdb.json";
     c.pinmameLibrary = "/opt/vpx/libpinmame.so.3.6";
@@ -111,6 +112,7 @@ TEST_F(ConfigFile, SavedInTheCurrentFormatLineForLine) {
                             "EmailAccountType: Simple Login",
                             "EmailAccount: me",
                             "EmailPassword: ",
+                            "EmailAllowPlainLogin: 1",
                             "RatingAddress: ratings@example.org",
                             "VPSDatabaseURL: http://127.0.0.1:8000/db/vpsdb.json",
                             "PinMAMELibrary: /opt/vpx/libpinmame.so.3.6",
@@ -124,7 +126,8 @@ TEST_F(ConfigFile, SavedInTheCurrentFormatLineForLine) {
     for (const char* line :
          {"\r\nTableDirs:\r\n###\r\nDisplayType: 2\r\n", "\r\nKillPPAfterPlay: 1\r\n",
           "\r\nSearchDirsRecursively: 0\r\n", "\r\nEmailSupport: 0\r\n", "\r\nSMTPPort: 25\r\n",
-          "\r\nEmailAccountType: None\r\n", "\r\nVPDatFileSize: 0\r\n", "\r\nRatingAddress: \r\n",
+          "\r\nEmailAccountType: None\r\n", "\r\nVPDatFileSize: 0\r\n", "\r\nEmailAllowPlainLogin: 0\r\n",
+          "\r\nRatingAddress: \r\n",
           "\r\nVPSDatabaseURL: https://virtualpinballspreadsheet.github.io/vps-db/db/vpsdb.json\r\n",
           "\r\nPinMAMELibrary: \r\nPinMAMEPath: ~/.pinmame/\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;

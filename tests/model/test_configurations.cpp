@@ -224,3 +224,56 @@ TEST(Configurations, WriteErrorsAtTheEndArePrintedNotThrown) {
         << prompts.messages()[0];
     EXPECT_TRUE(std::filesystem::exists(dir / "unreadable/TablecrateConfigs.ini/keep"));
 }
+
+// The configuration started last and "Always start with this one": kept in their own file
+// at once, and moved along when an earlier configuration is deleted.
+TEST(Configurations, TheStartChoiceIsKeptAndFollowsDeletions) {
+    struct Case {
+        const char* what;
+        int started;
+        bool always;
+        const char* deleted;
+        int startedAfter;
+        bool alwaysAfter;
+    };
+    const Case cases[] = {
+        {"a later one deleted", 2, true, "C", 2, true},
+        {"an earlier one deleted", 3, true, "A", 2, true},
+        {"the started one deleted", 2, true, "B", 0, false},
+        {"not always", 1, false, "B", 1, false},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        dir.write("TablecrateConfigs.ini", "A\r\nB\r\nC\r\n");
+        {
+            TConfigurations configurations(dir.path());
+            EXPECT_EQ(configurations.lastStarted(), 0) << c.what;
+            configurations.setStarted(c.started, c.always);
+            EXPECT_EQ(dir.read("TablecrateStart.ini"), "LastConfiguration: " + std::to_string(c.started) +
+                                                           "\r\nAlwaysStart: " + (c.always ? "1" : "0") +
+                                                           "\r\n")
+                << c.what;
+            configurations.deleteConfiguration(c.deleted);
+            EXPECT_EQ(configurations.lastStarted(), c.startedAfter) << c.what;
+            EXPECT_EQ(configurations.alwaysStartLast(), c.alwaysAfter) << c.what;
+        }
+        TConfigurations again(dir.path());
+        EXPECT_EQ(again.lastStarted(), c.startedAfter) << c.what;
+        EXPECT_EQ(again.alwaysStartLast(), c.alwaysAfter) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dir / "TablecrateStart.ini.new")) << c.what;
+    }
+}
+
+TEST(Configurations, AStartChoiceOutsideTheListIsNone) {
+    test::TempDir dir;
+    dir.write("TablecrateConfigs.ini", "A\r\nB\r\n");
+    dir.write("TablecrateStart.ini", "LastConfiguration: 3\r\nAlwaysStart: 1\r\n");
+    TConfigurations configurations(dir.path());
+    EXPECT_EQ(configurations.lastStarted(), 0);
+    EXPECT_FALSE(configurations.alwaysStartLast());
+    configurations.setStarted(2, false);
+    EXPECT_EQ(configurations.lastStarted(), 2);
+    configurations.setAlwaysStartLast(true);
+    EXPECT_TRUE(configurations.alwaysStartLast());
+    EXPECT_EQ(dir.read("TablecrateStart.ini"), "LastConfiguration: 2\r\nAlwaysStart: 1\r\n");
+}

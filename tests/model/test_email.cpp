@@ -4,9 +4,12 @@
 // the rating e-mail.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <ostream>
 #include <regex>
+#include <thread>
 
 #include "application/appstate.h"
 #include "configuration/configuration.h"
@@ -219,11 +222,16 @@ TEST_F(Sending, AMessageReachesTheServerAsBuilt) {
     EXPECT_EQ(bodyOf(mail.data), "Hello\r\nthere\r\n.\r\nend\r\n");
 }
 
+// How a delivery with a login ends.
+enum class LoginEnd { Sent, Refused, NoEncryption };
+
 struct LoginCase {
     const char* what;
     bool withTls;
+    bool allowPlainLogin;
     const char* password;
-    bool accepted;
+    LoginEnd end;
+    std::vector<std::string> loginsTried;  // as the server noted them
 };
 
 inline void PrintTo(const LoginCase& c, std::ostream* os) { *os << c.what; }
@@ -242,32 +250,109 @@ TEST_P(SendingWithLogin, TheServerDecides) {
     config.accountType = 1;
     config.account = "pinball";
     config.password = c.password;
+    config.allowPlainLogin = c.allowPlainLogin;
 
     const int result = mailer.sendEmail("a@x.org", "Login", "Body");
     const auto mails = server.received();
-    if (c.accepted) {
-        EXPECT_EQ(result, kEmailSent);
-        EXPECT_TRUE(prompts.shown.empty()) << prompts.shown.front().text;
-        ASSERT_EQ(mails.size(), 1u);
-        EXPECT_EQ(mails[0].login, "pinball");
-        EXPECT_EQ(mails[0].tls, c.withTls);
-    } else {
-        EXPECT_EQ(result, kEmailFailed);
-        EXPECT_TRUE(mails.empty());
-        ASSERT_EQ(prompts.shown.size(), 2u);
-        EXPECT_EQ(prompts.shown[0].kind, PromptKind::Error);
-        EXPECT_EQ(prompts.shown[0].text, kConnectionMessage);
-        EXPECT_NE(prompts.shown[1].text.find("Login denied"), std::string::npos) << prompts.shown[1].text;
-        EXPECT_EQ(prompts.shown[1].text.find(c.password), std::string::npos);
+    EXPECT_EQ(server.loginAttempts(), c.loginsTried);
+    switch (c.end) {
+        case LoginEnd::Sent:
+            EXPECT_EQ(result, kEmailSent);
+            EXPECT_TRUE(prompts.shown.empty()) << prompts.shown.front().text;
+            ASSERT_EQ(mails.size(), 1u);
+            EXPECT_EQ(mails[0].login, "pinball");
+            EXPECT_EQ(mails[0].tls, c.withTls);
+            break;
+        case LoginEnd::Refused:
+            EXPECT_EQ(result, kEmailFailed);
+            EXPECT_TRUE(mails.empty());
+            ASSERT_EQ(prompts.shown.size(), 2u);
+            EXPECT_EQ(prompts.shown[0].kind, PromptKind::Error);
+            EXPECT_EQ(prompts.shown[0].text, kConnectionMessage);
+            EXPECT_NE(prompts.shown[1].text.find("Login denied"), std::string::npos) << prompts.shown[1].text;
+            EXPECT_EQ(prompts.shown[1].text.find(c.password), std::string::npos);
+            break;
+        case LoginEnd::NoEncryption:
+            // One clear message that names the way out; no low-level text.
+            EXPECT_EQ(result, kEmailFailed);
+            EXPECT_TRUE(mails.empty());
+            ASSERT_EQ(prompts.shown.size(), 1u);
+            EXPECT_EQ(prompts.shown[0].kind, PromptKind::Error);
+            EXPECT_EQ(
+                prompts.shown[0].text,
+                "The mail server \"127.0.0.1\" offers no encryption (STARTTLS), so your login and "
+                "password were not sent and no email went out.\r\nUse the server's encrypted port (465, "
+                "or 587 with STARTTLS). For a server of your own on this computer or your home network, "
+                "check \"Allow login without encryption\" in the email settings.");
+            break;
     }
     EXPECT_EQ(prompts.busyDepth, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SendingWithLogin,
-                         testing::Values(LoginCase{"plain accepted", false, "s3cret word", true},
-                                         LoginCase{"plain refused", false, "wrong", false},
-                                         LoginCase{"STARTTLS accepted", true, "s3cret word", true},
-                                         LoginCase{"STARTTLS refused", true, "wrong", false}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SendingWithLogin,
+    testing::Values(
+        // A server without STARTTLS (or one whose offer an attacker struck out) never sees the login.
+        LoginCase{"plain refused before the login", false, false, "s3cret word", LoginEnd::NoEncryption, {}},
+        LoginCase{
+            "plain allowed and accepted", false, true, "s3cret word", LoginEnd::Sent, {"pinball plain"}},
+        LoginCase{"plain allowed and refused", false, true, "wrong", LoginEnd::Refused, {"pinball plain"}},
+        LoginCase{"STARTTLS accepted", true, false, "s3cret word", LoginEnd::Sent, {"pinball tls"}},
+        LoginCase{"STARTTLS refused", true, false, "wrong", LoginEnd::Refused, {"pinball tls"}},
+        LoginCase{"STARTTLS with plain allowed", true, true, "s3cret word", LoginEnd::Sent, {"pinball tls"}}),
+    test::NameByWhat());
+
+// A server that never greets, and one that stalls after EHLO: a cancel from another thread
+// ends the delivery long before its time-outs.
+struct StallCase {
+    const char* what;
+    bool greets;
+};
+
+inline void PrintTo(const StallCase& c, std::ostream* os) { *os << c.what; }
+
+class CancelledDelivery : public testing::TestWithParam<StallCase> {};
+
+TEST_P(CancelledDelivery, EndsWithoutWaitingForTheServer) {
+    std::unique_ptr<test::MuteServer> mute;
+    std::unique_ptr<test::SmtpTestServer> stalling;
+    SmtpServer server;
+    server.host = "127.0.0.1";
+    if (GetParam().greets) {
+        test::SmtpServerOptions options;
+        options.stallAfterEhlo = true;
+        stalling = std::make_unique<test::SmtpTestServer>(options);
+        server.port = stalling->portText();
+    } else {
+        mute = std::make_unique<test::MuteServer>();
+        server.port = mute->portText();
+    }
+    SmtpLimits limits;  // the time-outs as the program has them
+    std::atomic<bool> cancel{false};
+    SmtpOutcome outcome;
+    std::thread delivery([&] {
+        outcome =
+            sendSmtp(server, limits, "me@example.org", {"a@x.org"}, "Subject: x\r\n\r\nBody\r\n", &cancel);
+    });
+    // Cancelled once the server has the connection (and, stalling, the MAIL command).
+    auto reached = [&] { return GetParam().greets ? stalling->stalled() : mute->accepted() > 0; };
+    for (int wait = 0; wait < 600 && !reached(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(reached());
+    const auto cancelledAt = std::chrono::steady_clock::now();
+    cancel = true;
+    delivery.join();
+    EXPECT_FALSE(outcome.sent);
+    EXPECT_EQ(outcome.failure, SmtpOutcome::Failure::Cancelled) << outcome.errorText;
+    // Ended by the cancel, not by a time-out (the bound is half the shortest one; a cancel
+    // takes a tenth of a second).
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelledAt,
+              std::chrono::seconds(limits.connectSeconds / 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, CancelledDelivery,
+                         testing::Values(StallCase{"never greets", false},
+                                         StallCase{"stalls after EHLO", true}),
                          test::NameByWhat());
 
 TEST_F(Sending, StartTlsIsUsedWheneverOffered) {

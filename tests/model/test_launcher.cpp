@@ -1,11 +1,14 @@
 // The launcher: the commands that play a table or start a simulator alone, and starting
 // them for real with a stand-in simulator.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <ostream>
 
 #include "mainwindow/launcher.h"
+#include "mainwindow/simulatorprocess.h"
 #include "support/casename.h"
 #include "support/standinsimulator.h"
 #include "support/tempdir.h"
@@ -215,6 +218,109 @@ TEST(Launcher, UsableDirectory) {
     EXPECT_FALSE(reason.empty());
     dir.write("file", "x");
     EXPECT_FALSE(usableDirectory(dir / "file", reason));
+}
+
+// Waits (at most a minute) until the descriptor is readable: the process has ended.
+bool endAnnounced(const SimulatorProcess& process) {
+    pollfd watched{process.endDescriptor(), POLLIN, 0};
+    return ::poll(&watched, 1, 60000) == 1;
+}
+
+// The simulators the window starts stand in here as small scripts.
+TEST(SimulatorProcess, AFailingStartIsSeenWithItsStatusAndItsErrorLines) {
+    test::TempDir dir;
+    const std::string simulator =
+        test::writeFailingStandIn(dir, "VPinballX_GL", {"one", "two", "cannot open display"}, 3);
+    dir.write("Tables/t.vpx", "table");
+    Configuration config;
+    config.vpPath = simulator;
+    std::string reason;
+    const std::unique_ptr<SimulatorProcess> process = SimulatorProcess::start(
+        tableLaunchCommand(config, dir / "Tables/t.vpx"), dir / "errors.log", true, &reason);
+    ASSERT_TRUE(process) << reason;
+    ASSERT_TRUE(endAnnounced(*process));
+    const std::optional<ProcessEnd> end = process->end();
+    ASSERT_TRUE(end);
+    EXPECT_FALSE(end->bySignal);
+    EXPECT_EQ(end->number, 3);
+    EXPECT_TRUE(end->failed());
+    EXPECT_EQ(lastLinesOf(dir / "errors.log", 2), "two\ncannot open display");
+}
+
+TEST(SimulatorProcess, ARunningOneHasNoEndUntilItIsEnded) {
+    test::TempDir dir;
+    const std::string simulator = test::writeLingeringStandIn(dir, "VPinballX_GL");
+    Configuration config;
+    config.vpPath = simulator;
+    const std::unique_ptr<SimulatorProcess> process =
+        SimulatorProcess::start(simulatorCommand(simulator), dir / "errors.log", true);
+    ASSERT_TRUE(process);
+    EXPECT_NE(test::waitForFile(simulator + ".record"), "(nothing recorded)");
+    EXPECT_FALSE(process->end());
+    ::kill(process->pid(), SIGTERM);
+    ASSERT_TRUE(endAnnounced(*process));
+    ASSERT_TRUE(process->end());
+    EXPECT_TRUE(process->end()->bySignal);
+    EXPECT_EQ(process->end()->number, SIGTERM);
+    // Ended by someone, not failed; a crash fails.
+    EXPECT_FALSE(process->end()->failed());
+    EXPECT_TRUE((ProcessEnd{true, SIGSEGV}.failed()));
+}
+
+TEST(SimulatorProcess, TheErrorFileIsEmptiedOnlyWhenAsked) {
+    test::TempDir dir;
+    const std::string first = test::writeFailingStandIn(dir, "first", {"first"}, 0);
+    const std::string second = test::writeFailingStandIn(dir, "second", {"second"}, 0);
+    const std::string log = dir / "errors.log";
+    for (const auto& [program, truncate, expected] :
+         {std::tuple{first, true, "first"}, std::tuple{second, false, "first\nsecond"},
+          std::tuple{second, true, "second"}}) {
+        const std::unique_ptr<SimulatorProcess> process =
+            SimulatorProcess::start(simulatorCommand(program), log, truncate);
+        ASSERT_TRUE(process);
+        ASSERT_TRUE(endAnnounced(*process));
+        EXPECT_FALSE(process->end()->failed());
+        EXPECT_EQ(lastLinesOf(log, 10), expected);
+    }
+    // A file that cannot be written leaves the error output as it is; the start goes on.
+    EXPECT_TRUE(SimulatorProcess::start(simulatorCommand(first), dir / "missing/errors.log", true));
+    EXPECT_FALSE(SimulatorProcess::start(simulatorCommand(dir / "no-such-program"), log, true));
+}
+
+struct LastLinesCase {
+    const char* what;
+    std::string content;
+    int lines;
+    std::size_t maxBytes;
+    std::string expected;
+};
+
+inline void PrintTo(const LastLinesCase& c, std::ostream* os) { *os << c.what; }
+
+class LastLines : public ::testing::TestWithParam<LastLinesCase> {};
+
+TEST_P(LastLines, OfTheErrorOutput) {
+    const LastLinesCase& c = GetParam();
+    test::TempDir dir;
+    dir.write("errors.log", c.content);
+    EXPECT_EQ(lastLinesOf(dir / "errors.log", c.lines, c.maxBytes), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LastLines,
+    ::testing::Values(LastLinesCase{"empty", "", 3, 8192, ""},
+                      LastLinesCase{"fewer lines than asked", "a\nb\n", 3, 8192, "a\nb"},
+                      LastLinesCase{"the last of many", "a\nb\nc\nd\n", 2, 8192, "c\nd"},
+                      LastLinesCase{"no final line break", "a\nb", 1, 8192, "b"},
+                      LastLinesCase{"Windows line ends", "a\r\nb\r\n", 5, 8192, "a\nb"},
+                      LastLinesCase{"blank lines at the end", "a\nb\n\n\n", 1, 8192, "b"},
+                      // Only the end of a long file is read; a line cut there is left out.
+                      LastLinesCase{"cut by the limit", "first line\nsecond\nthird\n", 10, 12, "third"}),
+    ::tc::test::NameByWhat());
+
+TEST(LastLines, OfAMissingFileIsNothing) {
+    test::TempDir dir;
+    EXPECT_EQ(lastLinesOf(dir / "missing.log", 3), "");
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 Binds a free port, prints "PORT <n>" on a line of its own and serves until killed. Every
 message received is written to OUTDIR/message-<n>.json (atomically) with the envelope
 sender, the recipients, whether the session ran over TLS, the login name and the data.
+Every login the client tries is noted in OUTDIR/logins.txt (the name, and "tls" or
+"plain"). With --stall-after-ehlo the server answers EHLO and then never answers MAIL; it
+creates OUTDIR/stalled when it got there.
 
-  smtp_server.py OUTDIR [--login USER:PASSWORD] [--tls CERT KEY]
+  smtp_server.py OUTDIR [--login USER:PASSWORD] [--tls CERT KEY] [--stall-after-ehlo]
 """
 import argparse
 import asyncio
@@ -28,6 +31,7 @@ def main():
     parser.add_argument("outdir")
     parser.add_argument("--login")
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
+    parser.add_argument("--stall-after-ehlo", action="store_true")
     args = parser.parse_args()
 
     expected = None
@@ -37,6 +41,14 @@ def main():
     counter = {"n": 0}
 
     class Handler:
+        async def handle_MAIL(self, server, session, envelope, address, mail_options):
+            if args.stall_after_ehlo:
+                open(os.path.join(args.outdir, "stalled"), "w").close()
+                await asyncio.sleep(3600)
+            envelope.mail_from = address
+            envelope.mail_options.extend(mail_options)
+            return "250 OK"
+
         async def handle_DATA(self, server, session, envelope):
             counter["n"] += 1
             record = {
@@ -53,6 +65,9 @@ def main():
             return "250 Message accepted for delivery"
 
     def authenticator(server, session, envelope, mechanism, auth_data):
+        login = auth_data.login.decode("latin-1") if isinstance(auth_data, LoginPassword) else "?"
+        with open(os.path.join(args.outdir, "logins.txt"), "a") as out:
+            out.write("%s %s\n" % (login, "tls" if session.ssl is not None else "plain"))
         # A refused login must not be handled here, or the server never answers.
         if expected and isinstance(auth_data, LoginPassword) and (auth_data.login, auth_data.password) == expected:
             return AuthResult(success=True, auth_data=auth_data.login)

@@ -1,6 +1,7 @@
 // A real SMTP server on 127.0.0.1 for the tests (tests/support/smtp_server.py on aiosmtpd),
 // started on a free port and stopped with the object; a self-signed certificate for its
-// STARTTLS; and two sockets that stand for a server that refuses or never answers.
+// STARTTLS; two sockets that stand for a server that refuses or never answers; and a server
+// that takes connections and never greets.
 #pragma once
 
 #include <arpa/inet.h>
@@ -16,8 +17,10 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tc::test {
@@ -54,6 +57,7 @@ private:
 struct SmtpServerOptions {
     QString login;                                       // "user:password": login required
     const SelfSignedCertificate* certificate = nullptr;  // STARTTLS offered
+    bool stallAfterEhlo = false;                         // MAIL is never answered
 };
 
 class SmtpTestServer {
@@ -65,6 +69,7 @@ public:
         if (options.certificate)
             arguments << QStringLiteral("--tls") << options.certificate->certFile()
                       << options.certificate->keyFile();
+        if (options.stallAfterEhlo) arguments << QStringLiteral("--stall-after-ehlo");
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QStringLiteral("/usr/bin/python3"), arguments);
         if (!process_.waitForStarted(10000)) throw std::runtime_error("the SMTP test server did not start");
@@ -107,6 +112,18 @@ public:
         return mails;
     }
 
+    // The logins the client tried, in order: "name tls" or "name plain".
+    std::vector<std::string> loginAttempts() const {
+        std::vector<std::string> attempts;
+        QFile file(QDir(outDir_.path()).filePath(QStringLiteral("logins.txt")));
+        if (!file.open(QIODevice::ReadOnly)) return attempts;
+        while (!file.atEnd()) attempts.push_back(file.readLine().trimmed().toStdString());
+        return attempts;
+    }
+
+    // Whether a stalling server has got to the point where it stops answering.
+    bool stalled() const { return QFile::exists(QDir(outDir_.path()).filePath(QStringLiteral("stalled"))); }
+
 private:
     QTemporaryDir outDir_;
     QProcess process_;
@@ -134,10 +151,46 @@ public:
     LocalSocket(const LocalSocket&) = delete;
     LocalSocket& operator=(const LocalSocket&) = delete;
     std::string portText() const { return std::to_string(port_); }
+    int descriptor() const { return fd_; }
 
 private:
     int fd_ = -1;
     int port_ = 0;
+};
+
+// A server on 127.0.0.1 that accepts connections and never says a word (no greeting).
+class MuteServer {
+public:
+    MuteServer() : socket_(LocalSocket::Kind::Silent) {
+        thread_ = std::thread([this] {
+            for (;;) {
+                const int client = ::accept(socket_.descriptor(), nullptr, nullptr);
+                if (client < 0) return;  // shut down
+                std::lock_guard lock(mutex_);
+                clients_.push_back(client);
+            }
+        });
+    }
+    ~MuteServer() {
+        ::shutdown(socket_.descriptor(), SHUT_RDWR);
+        thread_.join();
+        for (int client : clients_) ::close(client);
+    }
+    MuteServer(const MuteServer&) = delete;
+    MuteServer& operator=(const MuteServer&) = delete;
+
+    std::string portText() const { return socket_.portText(); }
+    // How many connections it has taken.
+    int accepted() const {
+        std::lock_guard lock(mutex_);
+        return static_cast<int>(clients_.size());
+    }
+
+private:
+    LocalSocket socket_;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::vector<int> clients_;
 };
 
 }  // namespace tc::test

@@ -155,6 +155,9 @@ TFormConfig::TFormConfig(AppState& state, MainHost* host, QWidget* parent)
     for (QCheckBox* check :
          {CheckBoxKillPP, CheckBoxRecursively, CheckBoxShowFileName, CheckBoxSuppressExtraction})
         optionsLayout->addWidget(check);
+    CheckBoxAlwaysStart =
+        makeCheck(options, "CheckBoxAlwaysStart", "Always start with this configuration, without asking");
+    optionsLayout->addWidget(CheckBoxAlwaysStart);
     layout->addWidget(options);
 
     // Additional media directories.
@@ -267,6 +270,10 @@ void TFormConfig::FormShow() {
     int type = state_.displayType;
     QAbstractButton* radio = displayTypes_->button(type >= 0 && type <= 8 ? type : 2);
     if (radio) radio->setChecked(true);
+    const TConfigurations* configurations = state_.configurations.get();
+    CheckBoxAlwaysStart->setVisible(configurations && configurations->configurationCount() > 1);
+    CheckBoxAlwaysStart->setChecked(configurations && configurations->alwaysStartLast() &&
+                                    std::to_string(configurations->lastStarted()) == state_.configId);
 }
 
 void TFormConfig::ButtonCloseClick() {
@@ -299,6 +306,11 @@ void TFormConfig::ButtonCloseClick() {
         }
         if (host_ && configurations)
             host_->setSwitchConfigurationEnabled(configurations->configurationCount() > 1);
+        // The start choice: this configuration is offered first, and started without asking
+        // while the box is checked.
+        if (configurations && configurations->configurationCount() > 1)
+            configurations->setStarted(static_cast<int>(leadingNumber(state_.configId)),
+                                       CheckBoxAlwaysStart->isChecked());
 
         accept();
         BusyCursor busy;

@@ -71,6 +71,8 @@ private:
     QCheckBox* CheckBoxRecursively = nullptr;
     QCheckBox* CheckBoxShowFileName = nullptr;
     QCheckBox* CheckBoxSuppressExtraction = nullptr;
+    // Shown with more than one configuration.
+    QCheckBox* CheckBoxAlwaysStart = nullptr;
     QRadioButton* RadioButtonSimpleList = nullptr;
     QRadioButton* RadioButtonSimpleGrid = nullptr;
     QRadioButton* RadioButtonCompactGrid = nullptr;

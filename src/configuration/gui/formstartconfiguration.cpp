@@ -1,5 +1,6 @@
 #include "configuration/gui/formstartconfiguration.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -7,6 +8,7 @@
 #include <exception>
 
 #include "application/appstate.h"
+#include "configuration/configmessages.h"
 #include "configuration/configurations.h"
 #include "configuration/gui/mainhost.h"
 #include "core/language.h"
@@ -38,6 +40,9 @@ TFormStartConfiguration::TFormStartConfiguration(AppState& state, MainHost* host
     ListBoxConfigurations = new QListWidget(this);
     ListBoxConfigurations->setObjectName("ListBoxConfigurations");
     layout->addWidget(ListBoxConfigurations);
+    CheckBoxAlwaysStart = new QCheckBox("Always start with this one", this);
+    CheckBoxAlwaysStart->setObjectName("CheckBoxAlwaysStart");
+    layout->addWidget(CheckBoxAlwaysStart);
     auto* buttons = new QHBoxLayout;
     ButtonStart = new QPushButton("Start Configuration", this);
     ButtonStart->setObjectName("ButtonStart");
@@ -70,7 +75,15 @@ void TFormStartConfiguration::FormShow() {
     if (state_.configurations)
         for (const std::string& name : state_.configurations->configurationNames())
             setItemName(new QListWidgetItem(ListBoxConfigurations), name);
-    if (ListBoxConfigurations->count() > 0) ListBoxConfigurations->setCurrentRow(0);
+    // The configuration started last, else the current one.
+    int row = 0;
+    if (state_.configurations && state_.configurations->lastStarted() > 0)
+        row = state_.configurations->lastStarted() - 1;
+    else if (const long long current = leadingNumber(state_.configId);
+             current >= 1 && current <= ListBoxConfigurations->count())
+        row = static_cast<int>(current - 1);
+    if (ListBoxConfigurations->count() > 0) ListBoxConfigurations->setCurrentRow(row);
+    CheckBoxAlwaysStart->setChecked(state_.configurations && state_.configurations->alwaysStartLast());
     ListBoxConfigurations->setFocus();
 }
 
@@ -87,6 +100,13 @@ void TFormStartConfiguration::ButtonStartClick() {
     std::string name;
     if (!selectedName(row, name)) row = 0;
     state_.configId = std::to_string(row + 1);
+    if (state_.configurations) {
+        try {
+            state_.configurations->setStarted(row + 1, CheckBoxAlwaysStart->isChecked());
+        } catch (const std::exception& e) {
+            prompts().error(displayText(e.what()));
+        }
+    }
     accept();
     if (host_ && state_.configurations)
         host_->setSwitchConfigurationEnabled(state_.configurations->configurationCount() > 1);
@@ -116,6 +136,7 @@ void TFormStartConfiguration::ButtonDeleteClick() {
                           PromptButtons::Ok);
         return;
     }
+    if (!prompts().confirm(formatText(tc::tr(msg::RSdeleteConfiguration), {displayText(name)}))) return;
     try {
         if (state_.configurations) state_.configurations->deleteConfiguration(name);
     } catch (const std::exception& e) {

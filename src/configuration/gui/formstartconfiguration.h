@@ -1,8 +1,11 @@
-// The Select Configuration dialog: choose the configuration to start, rename or delete one.
+// The Select Configuration dialog: choose the configuration to start (the last started one
+// comes preselected; "Always start with this one" skips the dialog at the next starts),
+// rename or delete one.
 #pragma once
 
 #include <QDialog>
 
+class QCheckBox;
 class QListWidget;
 class QPushButton;
 
@@ -37,6 +40,7 @@ private:
     QPushButton* ButtonStart = nullptr;
     QPushButton* ButtonRename = nullptr;
     QPushButton* ButtonDelete = nullptr;
+    QCheckBox* CheckBoxAlwaysStart = nullptr;
 };
 
 }  // namespace tc

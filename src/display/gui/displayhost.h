@@ -84,6 +84,9 @@ public:
     virtual void setRightWidth(int width) = 0;
     // Brings the window in front of the separate preview windows.
     virtual void bringToFront() = 0;
+    // Whether the window keeps its place and state while a display is made and reads its
+    // settings (a switch to a type that has no place of its own yet).
+    virtual bool mainWindowPlaceHeld() const { return false; }
 };
 
 }  // namespace tc

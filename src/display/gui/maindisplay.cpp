@@ -87,6 +87,23 @@ void TMainDisplay::addTableType(const std::string& type) {
     appendType(lists.shown, type);
 }
 
+std::vector<std::string> TMainDisplay::tableTypes() const {
+    const TypeListControls lists = host.typeLists();
+    std::vector<std::string> types;
+    for (const QListWidget* list : {lists.shown, lists.hidden})
+        for (int row = 0; row < list->count(); ++row)
+            types.push_back(storedFromQString(list->item(row)->text()));
+    return types;
+}
+
+void TMainDisplay::takeOverTableTypes(const std::vector<std::string>& types) {
+    const TypeListControls lists = host.typeLists();
+    for (int row = lists.shown->count() - 1; row >= 0; --row)
+        if (listHolds(lists.hidden, storedFromQString(lists.shown->item(row)->text())))
+            delete lists.shown->takeItem(row);
+    for (const std::string& type : types) addTableType(type);
+}
+
 bool TMainDisplay::isEntryShown(const TableNode* entry) const {
     if (!entry) return false;
     const std::string& type = entry->info.tabletype;
@@ -133,8 +150,13 @@ void TMainDisplay::readSettingsFile() {
     readingSettings_ = true;
     for (const SettingItem& item : *items) applySetting(item);
     readingSettings_ = false;
-    for (const auto& [window, place] : places_) setOuterPlace(window, placeOnScreen(place));
+    for (const auto& [window, place] : places_)
+        if (!placeHeld(window)) setOuterPlace(window, placeOnScreen(place));
     places_.clear();
+}
+
+bool TMainDisplay::placeHeld(const QWidget* window) const {
+    return window == &host.mainWindow() && host.mainWindowPlaceHeld();
 }
 
 void TMainDisplay::changePlace(QWidget* window, std::optional<int> left, std::optional<int> top,
@@ -147,7 +169,7 @@ void TMainDisplay::changePlace(QWidget* window, std::optional<int> left, std::op
     if (width) place.setWidth(*width);
     if (height) place.setHeight(*height);
     if (readingSettings_) places_[window] = place;
-    setOuterPlace(window, place);
+    if (!placeHeld(window)) setOuterPlace(window, place);
 }
 
 void TMainDisplay::applySetting(const SettingItem& item) {

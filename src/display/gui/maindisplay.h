@@ -70,6 +70,11 @@ public:
 
     // Adds a table type to ListBoxShow unless one of the two lists holds it already.
     void addTableType(const std::string& type) override;
+    // Every type of both lists (a switch to another display type keeps them).
+    std::vector<std::string> tableTypes() const;
+    // After a switch from another display type, once the settings are read: each of the
+    // types known before is shown unless this type's settings hide it.
+    void takeOverTableTypes(const std::vector<std::string>& types);
     // The table-type filter of every fill.
     bool isEntryShown(const TableNode* entry) const;
     // Writes the settings file: the common part from the main window, then the type's own
@@ -131,6 +136,8 @@ protected:
     // file), keeping the others.
     void changePlace(QWidget* window, std::optional<int> left, std::optional<int> top,
                      std::optional<int> width, std::optional<int> height);
+    // Whether the window is the main window and the host holds its place.
+    bool placeHeld(const QWidget* window) const;
 
     AppState& state;
     DisplayHost& host;

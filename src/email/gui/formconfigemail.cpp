@@ -1,5 +1,6 @@
 #include "email/gui/formconfigemail.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -67,6 +68,11 @@ TFormConfigEmail::TFormConfigEmail(Configuration& config, TFormSendEmail& sendEm
     LabelPassword = newNamedLabel(GroupBox1, "LabelPassword", "Password (optional):");
     EditPassword = newNamedLineEdit(GroupBox1, "EditPassword");
     EditPassword->setEchoMode(QLineEdit::Password);
+    CheckBoxAllowPlainLogin = new QCheckBox(QStringLiteral("Allow login without encryption"), GroupBox1);
+    CheckBoxAllowPlainLogin->setObjectName(QStringLiteral("CheckBoxAllowPlainLogin"));
+    CheckBoxAllowPlainLogin->setToolTip(
+        QStringLiteral("Only for a mail server of your own on this computer or your home network: without "
+                       "encryption the password can be read on the way."));
     LabelYourEmail->setBuddy(EditYourEmail);
     LabelSMTPServer->setBuddy(EditSMTPServer);
     LabelPort->setBuddy(EditPort);
@@ -87,6 +93,7 @@ TFormConfigEmail::TFormConfigEmail(Configuration& config, TFormSendEmail& sendEm
     fields->addWidget(EditAccount, 3, 1);
     fields->addWidget(LabelPassword, 4, 0);
     fields->addWidget(EditPassword, 4, 1);
+    fields->addWidget(CheckBoxAllowPlainLogin, 5, 1, 1, 3);
     fields->setColumnStretch(1, 1);
     EditPort->setMaximumWidth(80);
     EditSMTPServer->setMinimumWidth(200);
@@ -113,6 +120,7 @@ TFormConfigEmail::TFormConfigEmail(Configuration& config, TFormSendEmail& sendEm
     for (QLineEdit* edit : {EditYourEmail, EditSMTPServer, EditPort, EditAccount, EditPassword})
         connect(edit, &QLineEdit::textChanged, this, [this] { storeTexts(); });
     connect(ComboBoxType, &QComboBox::currentIndexChanged, this, [this] { storeTexts(); });
+    connect(CheckBoxAllowPlainLogin, &QCheckBox::toggled, this, [this] { storeTexts(); });
     updateEmailControls();
 }
 
@@ -126,6 +134,7 @@ void TFormConfigEmail::loadControls() {
     ComboBoxType->setCurrentIndex(config_.accountType == kAccountTypeLogin ? 1 : 0);
     EditAccount->setText(qStringFromStored(config_.account));
     EditPassword->setText(qStringFromStored(config_.password));
+    CheckBoxAllowPlainLogin->setChecked(config_.allowPlainLogin);
     loading_ = false;
 }
 
@@ -138,6 +147,7 @@ void TFormConfigEmail::storeTexts() {
     config_.accountType = ComboBoxType->currentIndex() == 1 ? kAccountTypeLogin : 0;
     config_.account = storedFromQString(EditAccount->text());
     config_.password = storedFromQString(EditPassword->text());
+    config_.allowPlainLogin = CheckBoxAllowPlainLogin->isChecked();
 }
 
 void TFormConfigEmail::showEvent(QShowEvent* event) {
@@ -155,7 +165,7 @@ void TFormConfigEmail::updateEmailControls() {
     GroupBox1->setEnabled(builtin);
     for (QWidget* control : std::initializer_list<QWidget*>{
              LabelYourEmail, EditYourEmail, LabelSMTPServer, EditSMTPServer, LabelPort, EditPort, LabelType,
-             ComboBoxType, LabelAccount, EditAccount, LabelPassword, EditPassword})
+             ComboBoxType, LabelAccount, EditAccount, LabelPassword, EditPassword, CheckBoxAllowPlainLogin})
         control->setEnabled(builtin);
     ButtonTest->setEnabled(!RadioButtonNoEmail->isChecked());
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -65,6 +66,8 @@ private:
     QLineEdit* EditAccount = nullptr;
     QLabel* LabelPassword = nullptr;
     QLineEdit* EditPassword = nullptr;
+    // A login goes only over an encrypted connection unless this is checked.
+    QCheckBox* CheckBoxAllowPlainLogin = nullptr;
     QPushButton* ButtonTest = nullptr;
     QPushButton* ButtonOK = nullptr;
 };

@@ -21,7 +21,14 @@ TFormSendEmail::TFormSendEmail(const Configuration& config, QWidget* parent)
     : QDialog(parent), mailer(config), config_(config) {
     setObjectName(QStringLiteral("FormSendEmail"));
     setWindowTitle(QStringLiteral("Send Email"));
-    mailer.runDelivery = runKeepingWindowsPainted;
+    // The dialog's own sending keeps Cancel usable; others (the rating) wait with their
+    // window disabled.
+    mailer.runDelivery = [this](const std::function<void()>& delivery) {
+        if (sending_)
+            runOnWorkerThread(delivery);
+        else
+            runKeepingWindowsPainted(delivery);
+    };
 
     LabelTo = newNamedLabel(this, "LabelTo", "To:");
     EditTo = newNamedLineEdit(this, "EditTo");
@@ -72,11 +79,36 @@ int TFormSendEmail::openSendEmail(const std::string& recipient, const std::strin
 }
 
 void TFormSendEmail::ButtonSendClick() {
+    if (sending_) return;
+    setSending(true);
     const int result = mailer.sendEmail(EditTo->text().toStdString(), EditSubject->text().toStdString(),
                                         MemoBody->toPlainText().toStdString());
+    setSending(false);
     if (result == kEmailSent) done(kEmailSent);
+    if (result == kEmailNotSent) done(kEmailNotSent);  // cancelled while it went out
 }
 
-void TFormSendEmail::ButtonCancelClick() { done(kEmailNotSent); }
+void TFormSendEmail::ButtonCancelClick() {
+    if (sending_)
+        mailer.cancel();
+    else
+        done(kEmailNotSent);
+}
+
+void TFormSendEmail::reject() {
+    // Escape and the close button: while sending they cancel; the dialog closes once the
+    // delivery has ended.
+    if (sending_)
+        mailer.cancel();
+    else
+        done(kEmailNotSent);
+}
+
+void TFormSendEmail::setSending(bool sending) {
+    sending_ = sending;
+    for (QWidget* control : std::initializer_list<QWidget*>{EditTo, EditSubject, MemoBody, ButtonSend})
+        control->setEnabled(!sending);
+    if (sending) ButtonCancel->setFocus();
+}
 
 }  // namespace tc

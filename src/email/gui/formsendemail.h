@@ -1,5 +1,6 @@
 // The send-e-mail dialog "Send Email": recipient, subject and text that the user may change
-// before sending. It owns the sending operation that the other e-mail windows use.
+// before sending. It owns the sending operation that the other e-mail windows use. While it
+// sends, Cancel (also Escape and the close button) ends the delivery.
 #pragma once
 
 #include <QDialog>
@@ -31,9 +32,14 @@ public:
 public slots:
     void ButtonSendClick();
     void ButtonCancelClick();
+    void reject() override;
 
 private:
+    // The fields and Send take no input while a message goes out; Cancel does.
+    void setSending(bool sending);
+
     const Configuration& config_;
+    bool sending_ = false;
 
     // Controls; the language files and the tests find them by their object names.
     QLabel* LabelTo = nullptr;

@@ -24,14 +24,7 @@ public:
 
 }  // namespace
 
-void runKeepingWindowsPainted(const std::function<void()>& work) {
-    QPointer<QWidget> window = QApplication::activeModalWidget();
-    CloseBlocker blocker;
-    const bool wasEnabled = window && window->isEnabled();
-    if (window) {
-        window->installEventFilter(&blocker);
-        window->setEnabled(false);
-    }
+void runOnWorkerThread(const std::function<void()>& work) {
     QEventLoop loop;
     std::exception_ptr failure;
     std::thread worker([&] {
@@ -44,6 +37,23 @@ void runKeepingWindowsPainted(const std::function<void()>& work) {
     });
     loop.exec();
     worker.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+void runKeepingWindowsPainted(const std::function<void()>& work) {
+    QPointer<QWidget> window = QApplication::activeModalWidget();
+    CloseBlocker blocker;
+    const bool wasEnabled = window && window->isEnabled();
+    if (window) {
+        window->installEventFilter(&blocker);
+        window->setEnabled(false);
+    }
+    std::exception_ptr failure;
+    try {
+        runOnWorkerThread(work);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (window) {
         window->removeEventFilter(&blocker);
         window->setEnabled(wasEnabled);

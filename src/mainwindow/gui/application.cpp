@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <iostream>
 
 #include "application/config_file.h"
 #include "configuration/configurations.h"
@@ -25,6 +26,7 @@
 #include "display/gui/maindisplay.h"
 #include "display/gui/separatewindows.h"
 #include "display/gui/stringgridgv.h"
+#include "display/settings.h"
 #include "editing/gui/formedit.h"
 #include "email/gui/formconfigemail.h"
 #include "email/gui/formsendemail.h"
@@ -179,18 +181,58 @@ std::vector<QWidget*> Application::windowsInTranslationOrder() const {
     return windows;
 }
 
-void Application::FormShow() {
-    if (shown_) return;
-    shown_ = true;
+void Application::applyLanguage() {
+    if (languageApplied_) return;
+    languageApplied_ = true;
     state.languageFile = openLanguageFile(state.programDir, state.language + ".ini");
     if (state.languageFile) {
         setCurrentLanguageFile(state.languageFile.get());
         translateWindows(windowsInTranslationOrder(), *state.languageFile);
     }
+}
+
+void Application::showMainWindow() {
+    applyLanguage();
+    try {
+        chooseConfiguration(true);
+    } catch (const std::exception& failure) {
+        prompts().message(PromptKind::Error, "", displayText(failure.what()), PromptButtons::Ok);
+    }
+    configurationChosen_ = true;
+    formMain->show();
+}
+
+void Application::chooseConfiguration(bool programStart) {
+    TConfigurations* configurations = state.configurations.get();
+    const int count = configurations ? configurations->configurationCount() : 0;
+    if (count > 1) {
+        if (programStart && configurations->alwaysStartLast())
+            state.configId = std::to_string(configurations->lastStarted());
+        else
+            formStartConfiguration->exec();
+    }
+    // The dialog may have deleted configurations.
+    formMain->setSwitchConfigurationEnabled(configurations && configurations->configurationCount() > 1);
+    // The next choice offers the configuration started now first.
+    const long long number = leadingNumber(state.configId);
+    if (count > 1 && number >= 1 && number <= configurations->configurationCount()) {
+        try {
+            configurations->setStarted(static_cast<int>(number), configurations->alwaysStartLast());
+        } catch (const std::exception& failure) {
+            std::cerr << "Tablecrate: " << failure.what() << std::endl;
+        }
+    }
+}
+
+void Application::FormShow() {
+    if (shown_) return;
+    shown_ = true;
+    applyLanguage();
     formMain->setAdminMenuShown(state.adminMode);
     state.controllerConnected = connectController && connectController();
     if (!state.controllerConnected) formMain->setVPinMameMenuShown(false);
     startUp();
+    startedUp_ = true;
     if (afterStartUp) afterStartUp();
 }
 
@@ -199,6 +241,35 @@ void Application::createDisplay(int displayType) {
     formMain->dropShownEntries();
     formMain->setDisplay(nullptr);
     formMain->setDisplay(createDisplayObject(displayType, state, *formMain));
+}
+
+void Application::switchDisplayType(int displayType) {
+    TMainDisplay* current = formMain->display();
+    if (state.editModeOn || !current || current->typeNumber() == normalDisplayType(displayType)) return;
+    try {
+        BusyCursor busy;
+        const std::string selected = TMainDisplay::entryKey(current->selectedEntry());
+        const std::vector<std::string> types = current->tableTypes();
+        TFormMain::reportFailures([current] { current->saveSettings(); });
+        state.displayType = displayType;
+        // No name is asked: the configuration being used keeps the type (a first run that
+        // was cancelled has none to keep it in).
+        if (fileExists(state.configFile())) saveConfig(state);
+        const bool ownPlace = fileExists(displaySettingsFile(state.programDir, state.configId, displayType));
+        formMain->holdWindowPlace(true);
+        createDisplay(displayType);
+        applyFont();
+        if (ownPlace && formMain->isMaximized()) formMain->showNormal();
+        formMain->holdWindowPlace(!ownPlace);
+        formMain->display()->loadSettings();
+        formMain->holdWindowPlace(false);
+        formMain->display()->takeOverTableTypes(types);
+        if (!selected.empty()) formMain->display()->lastSelectedTable = selected;
+        formMain->display()->fillDisplay();
+    } catch (const std::exception& failure) {
+        formMain->holdWindowPlace(false);
+        prompts().message(PromptKind::Error, "", displayText(failure.what()), PromptButtons::Ok);
+    }
 }
 
 void Application::applyFont() {
@@ -235,10 +306,10 @@ void Application::loadAndShowTables() {
 
 void Application::startUp() {
     try {
-        auto count = [this] { return state.configurations ? state.configurations->configurationCount() : 0; };
-        if (count() > 1) formStartConfiguration->exec();
-        // The dialog may have deleted configurations.
-        formMain->setSwitchConfigurationEnabled(count() > 1);
+        // At the program's start the configuration may have been chosen before the window
+        // was drawn.
+        if (!configurationChosen_) chooseConfiguration(!startedUp_);
+        configurationChosen_ = false;
         state.vpDatFileSize = fileSizeOf(state.path(kVpDatabaseFile));
         state.fpDatFileSize = fileSizeOf(state.path(kFpDatabaseFile));
         if (!fileExists(state.configFile()))

@@ -76,11 +76,17 @@ public:
     // The main window's creation: command line, program directory, help file, CRC table,
     // configurations, match caches, font.
     void FormCreate(const std::string& executableDir, const std::vector<std::string>& arguments);
+    // The program's start: the language file, the configuration chosen (when there is more
+    // than one) before the main window is drawn, then the main window shown, whose first
+    // showing runs FormShow.
+    void showMainWindow();
     // The main window's first showing: language file, administrator menu, controller,
     // start-up sequence. Runs once.
     void FormShow();
     // Runs once the first start-up (configuration, matching pass, display) is done.
     std::function<void()> afterStartUp;
+    // Whether the first start-up is done.
+    bool startedUp() const { return startedUp_; }
     // Chooses the configuration, reads it, makes the display and loads, matches and shows
     // the tables (or, on a first run, shows the configuration dialog).
     void startUp();
@@ -88,6 +94,10 @@ public:
     void FormClose();
 
     void createDisplay(int displayType);
+    // The View menu's switch to another display type: the configuration keeps the type, the
+    // tables stay loaded and the selected one selected; a type without a place of its own
+    // leaves the window's size and state as they are.
+    void switchDisplayType(int displayType);
     void applyFont();
     void updateStartMenus();
     // The configuration dialog's OK after it saved the configuration: a new display,
@@ -112,8 +122,16 @@ public:
 private:
     void installMaintenanceCommands();
     void loadAndShowTables();
+    // Opens the language file and translates the windows; once.
+    void applyLanguage();
+    // With more than one configuration: the Select Configuration dialog, or at the program's
+    // start the configuration to always start with.
+    void chooseConfiguration(bool programStart);
 
     bool shown_ = false;
+    bool languageApplied_ = false;
+    bool configurationChosen_ = false;
+    bool startedUp_ = false;
     bool closed_ = false;
     bool quitting_ = false;
 };

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include "application/appstate.h"
+#include "core/text.h"
 #include "display/gui/maindisplay.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
+#include "platform/gui/singleinstance.h"
 #include "platform/prompts.h"
 
 namespace tc {
@@ -32,11 +34,11 @@ TableNode* foundEntry(AppState& state, const std::string& tablePath) {
 
 void openCommandLineTable(Application& application, const std::string& tablePath, bool play) {
     TFormMain& form = *application.formMain;
+    TableNode* entry = foundEntry(application.state, tablePath);
     if (play) {
-        form.launchTable(tablePath);
+        form.launchTable(tablePath, entry ? displayText(entry->info.name) : std::string());
         return;
     }
-    TableNode* entry = foundEntry(application.state, tablePath);
     TMainDisplay* display = form.display();
     if (!entry || !display) {
         prompts().message(PromptKind::Information, "",
@@ -48,6 +50,28 @@ void openCommandLineTable(Application& application, const std::string& tablePath
     }
     display->lastSelectedTable = TMainDisplay::entryKey(entry);
     display->fillDisplay();
+}
+
+void answerOtherStarts(SingleWindowInstance& instance, Application& application) {
+    QObject::connect(&instance, &SingleWindowInstance::activationRequested, application.formMain,
+                     [&application] { bringWindowToFront(application.formMain); });
+    // Queued: the request is answered outside the socket's own handler.
+    QObject::connect(
+        &instance, &SingleWindowInstance::tableRequested, application.formMain,
+        [&application](const QByteArray& path, bool play) {
+            bringWindowToFront(application.formMain);
+            const std::string tablePath = path.toStdString();
+            if (application.startedUp()) {
+                openCommandLineTable(application, tablePath, play);
+                return;
+            }
+            std::function<void()> before = std::move(application.afterStartUp);
+            application.afterStartUp = [&application, before, tablePath, play] {
+                if (before) before();
+                openCommandLineTable(application, tablePath, play);
+            };
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace tc

@@ -1,6 +1,7 @@
 #include "mainwindow/gui/formmain.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -35,6 +37,7 @@
 #include "display/gui/treedisplays.h"
 #include "display/settings.h"
 #include "mainwindow/gui/application.h"
+#include "mainwindow/gui/simulatorruns.h"
 #include "mainwindow/launcher.h"
 #include "mainwindow/launchproblem.h"
 #include "platform/gui/openurl.h"
@@ -77,6 +80,8 @@ TFormMain::TFormMain(AppState& state, Application& app, QWidget* parent)
     setMinimumSize(1, 1);
     resize(696, 520);
     setRightWidth(296);
+    simulators_ = new SimulatorRuns(this);
+    connect(simulators_, &SimulatorRuns::statusChanged, this, &TFormMain::showPlayingStatus);
 }
 
 TFormMain::~TFormMain() {
@@ -309,6 +314,31 @@ void TFormMain::buildMenus() {
     menuItemExit =
         addItem(menuSystem, "menuItemExit", "Exit", QKeySequence("Ctrl+E"), &TFormMain::menuItemExitClick);
 
+    // The nine display types, switched at once.
+    menuView = addMenu("menuView", "View");
+    auto* displayTypes = new QActionGroup(menuView);
+    const struct {
+        const char* name;
+        const char* caption;
+        int type;
+    } viewItems[] = {{"menuItemViewSimpleList", "Simple List", kSimpleList},
+                     {"menuItemViewCompactList", "Compact List", kCompactList},
+                     {"menuItemViewListMultiWindow", "List Multi Window", kListMultiWindow},
+                     {"menuItemViewSimpleGrid", "Simple Grid", kSimpleGrid},
+                     {"menuItemViewCompactGrid", "Compact Grid", kCompactGrid},
+                     {"menuItemViewGridMultiWindow", "Grid Multi Window", kGridMultiWindow},
+                     {"menuItemViewSimpleTree", "Simple Tree", kSimpleTree},
+                     {"menuItemViewCompactTree", "Compact Tree", kCompactTree},
+                     {"menuItemViewTreeMultiWindow", "Tree Multi Window", kTreeMultiWindow}};
+    for (const auto& view : viewItems) {
+        if (view.type == kSimpleGrid || view.type == kSimpleTree) menuView->addSeparator();
+        QAction* item =
+            addItem(menuView, view.name, view.caption, QKeySequence(), &TFormMain::menuItemViewClick);
+        item->setCheckable(true);
+        item->setData(view.type);
+        displayTypes->addAction(item);
+    }
+
     menuAdmin = addMenu("menuAdmin", "Admin");
     menuAdmin->menuAction()->setVisible(false);
 
@@ -435,6 +465,11 @@ void TFormMain::setDisplay(std::unique_ptr<TMainDisplay> display) {
     display_.reset();
     display_ = std::move(display);
     state_.typeLists = display_.get();
+    // The View menu shows the configured type; it switches nothing in an edit mode.
+    menuView->setEnabled(display_ && !state_.editModeOn);
+    const int shown = !display_ ? -1 : state_.editModeOn ? state_.displayType : display_->typeNumber();
+    for (QAction* item : menuView->actions())
+        if (item->isCheckable()) item->setChecked(item->data().toInt() == shown);
 }
 
 void TFormMain::setEditHandler(std::function<void(TableNode*)> handler) {
@@ -718,10 +753,10 @@ void TFormMain::SplitterMoved() {
 // ---- launching ---------------------------------------------------------------------
 
 void TFormMain::launchEntry(const TableNode* entry) {
-    if (entry) launchTable(entry->info.filepath);
+    if (entry) launchTable(entry->info.filepath, displayText(entry->info.name));
 }
 
-void TFormMain::launchTable(const std::string& tablePath) {
+void TFormMain::launchTable(const std::string& tablePath, std::string name) {
     const std::string directory = directoryPart(tablePath);
     std::string reason;
     if (!usableDirectory(directory, reason)) {
@@ -735,9 +770,12 @@ void TFormMain::launchTable(const std::string& tablePath) {
         prompts().error(problem);
         return;
     }
+    if (name.empty()) name = displayText(launchBaseName(tablePath));
+    if (!simulators_->mayStart(name)) return;
     closeWatch.setBaseName(launchBaseName(tablePath));
     const LaunchCommand command = tableLaunchCommand(state_.config, tablePath, wineProgram);
-    if (std::string reason; !startDetached(command, &reason)) {
+    if (std::string reason;
+        !simulators_->start(command, name, true, state_.path(kSimulatorErrorFile), &reason)) {
         const bool futurePinball = familyOfTableFile(tablePath) == Family::FuturePinball;
         prompts().error(startFailureText(simulatorName(tablePath),
                                          futurePinball ? state_.config.fpPath : state_.config.vpPath, command,
@@ -754,9 +792,20 @@ void TFormMain::startSimulatorAlone(const std::string& name, const std::string& 
         prompts().error(problem);
         return;
     }
+    if (!simulators_->mayStart(name)) return;
     const LaunchCommand command = simulatorCommand(executable, wineProgram);
-    if (std::string reason; !startDetached(command, &reason))
+    if (std::string reason;
+        !simulators_->start(command, name, false, state_.path(kSimulatorErrorFile), &reason))
         prompts().error(startFailureText(name, executable, command, reason));
+}
+
+void TFormMain::showPlayingStatus(const QString& text) {
+    if (!LabelPlaying) {
+        LabelPlaying = new QLabel(this);
+        LabelPlaying->setObjectName(QStringLiteral("LabelPlaying"));
+        statusBar()->addWidget(LabelPlaying, 1);
+    }
+    LabelPlaying->setText(text);
 }
 
 void TFormMain::menuItemStartVPClick() { startSimulatorAlone("Visual Pinball", state_.config.vpPath); }
@@ -833,6 +882,10 @@ void TFormMain::menuItemSwitchConfigurationClick() {
 }
 
 void TFormMain::menuItemExitClick() { close(); }
+
+void TFormMain::menuItemViewClick() {
+    if (auto* item = qobject_cast<QAction*>(sender())) app_.switchDisplayType(item->data().toInt());
+}
 
 void TFormMain::menuItemHelpClick() { openHelp(state_.helpFile, "introduction"); }
 

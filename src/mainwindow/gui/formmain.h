@@ -39,6 +39,7 @@ class TFormScreenshot;
 class TJPEGImage;
 class TMainDisplay;
 class TStringGridGV;
+class SimulatorRuns;
 
 class TFormMain : public QMainWindow,
                   public MainHost,
@@ -108,6 +109,9 @@ public:
     void checkRadio(QRadioButton* button);
     // Brings the main window in front of the separate windows.
     void bringToFront() override;
+    // While held, a display leaves the window's place and state as they are.
+    bool mainWindowPlaceHeld() const override { return placeHeld_; }
+    void holdWindowPlace(bool held) { placeHeld_ = held; }
     // The window caption with "%s" of "Tablecrate (%s tables shown)" filled in.
     void showTableCount(int count) override;
 
@@ -128,8 +132,12 @@ public:
     TableCommandControls tableCommands() const override;
     PreviewControls previewControls() const override;
 
-    // Launches a table file (double click, Enter, "Start Table", "Play Random Table").
-    void launchTable(const std::string& tablePath);
+    // Launches a table file (double click, Enter, "Start Table", "Play Random Table"); name
+    // is the table's as the status line and the questions say it (the file's base name when
+    // empty).
+    void launchTable(const std::string& tablePath, std::string name = {});
+    // The simulators started from this window.
+    SimulatorRuns& simulatorRuns() const { return *simulators_; }
 
 public slots:
     // Views and buttons.
@@ -155,6 +163,7 @@ public slots:
     void menuItemConfigurationClick();
     void menuItemSwitchConfigurationClick();
     void menuItemExitClick();
+    void menuItemViewClick();
     void menuItemPlayRandomTableClick();
     void menuItemStartVPClick();
     void menuItemStartFuturePinballClick();
@@ -200,6 +209,8 @@ private:
     void popupAt(QWidget* view, const QPoint& position);
     // Runs an operation of the current display, when there is one, reporting any failure.
     void runOnDisplay(void (TMainDisplay::*operation)());
+    // The status line's note on the running simulator.
+    void showPlayingStatus(const QString& text);
 
     AppState& state_;
     Application& app_;
@@ -209,6 +220,9 @@ private:
     bool firstShown_ = false;
     bool listPressedByRightButton_ = false;
     bool closing_ = false;
+    SimulatorRuns* simulators_ = nullptr;
+    bool placeHeld_ = false;
+    QLabel* LabelPlaying = nullptr;
 
     // The views, the type lists, the preview panel and the items the displays enable: the
     // displays reach them through DisplayHost.
@@ -254,6 +268,7 @@ private:
     QAction* menuItemSwitchConfiguration = nullptr;
     QAction* SeparatorSystemMenu = nullptr;
     QAction* menuItemExit = nullptr;
+    QMenu* menuView = nullptr;
     QMenu* menuAdmin = nullptr;
     QMenu* menuExtra = nullptr;
     QAction* menuItemPlayRandomTable = nullptr;

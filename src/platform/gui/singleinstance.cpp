@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
+#include <cstring>
 #include <filesystem>
 
 #include "core/language.h"
@@ -22,6 +23,10 @@ namespace {
 
 constexpr char kActivate[] = "activate\n";
 constexpr char kActivated[] = "activated\n";
+// "select " or "play " and the table file's path in hexadecimal digits: any byte of a path,
+// a line break too, passes unchanged.
+constexpr char kSelect[] = "select ";
+constexpr char kPlay[] = "play ";
 constexpr int kAnswerWaitMs = 5000;
 
 }  // namespace
@@ -54,10 +59,20 @@ SingleWindowInstance::SingleWindowInstance(const std::string& programDir, QObjec
             connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
             connect(client, &QLocalSocket::readyRead, this, [this, client] {
                 if (!client->canReadLine()) return;
-                if (client->readLine() == kActivate) {
-                    emit activationRequested();
+                const QByteArray request = client->readLine();
+                const bool select = request.startsWith(kSelect);
+                const bool play = request.startsWith(kPlay);
+                if (request == kActivate || select || play) {
+                    // The answer goes first: the request may open a message of its own.
                     client->write(kActivated);
                     client->flush();
+                    if (select || play) {
+                        const QByteArray hex =
+                            request.mid(qsizetype(std::strlen(select ? kSelect : kPlay))).trimmed();
+                        emit tableRequested(QByteArray::fromHex(hex), play);
+                    } else {
+                        emit activationRequested();
+                    }
                 }
                 client->disconnectFromServer();
             });
@@ -69,7 +84,14 @@ SingleWindowInstance::~SingleWindowInstance() {
     if (server_) server_->close();
 }
 
-bool SingleWindowInstance::bringRunningToFront() {
+bool SingleWindowInstance::bringRunningToFront() { return askRunning(kActivate); }
+
+bool SingleWindowInstance::passTableToRunning(const std::string& tablePath, bool play) {
+    return askRunning(QByteArray(play ? kPlay : kSelect) + QByteArray::fromStdString(tablePath).toHex() +
+                      '\n');
+}
+
+bool SingleWindowInstance::askRunning(const QByteArray& request) {
     // An event loop, not the blocking waits: the running window may be in this very
     // process (the tests), and its server must be served meanwhile.
     QLocalSocket socket;
@@ -78,7 +100,7 @@ bool SingleWindowInstance::bringRunningToFront() {
     QTimer giveUp;
     giveUp.setSingleShot(true);
     connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(&socket, &QLocalSocket::connected, &loop, [&] { socket.write(kActivate); });
+    connect(&socket, &QLocalSocket::connected, &loop, [&] { socket.write(request); });
     connect(&socket, &QLocalSocket::readyRead, &loop, [&] {
         if (!socket.canReadLine()) return;
         answered = socket.readLine() == kActivated;
@@ -92,8 +114,14 @@ bool SingleWindowInstance::bringRunningToFront() {
     return answered;
 }
 
-bool startAsOnlyWindow(SingleWindowInstance& instance, const std::string& programDir) {
+bool startAsOnlyWindow(SingleWindowInstance& instance, const std::string& programDir,
+                       const std::string& tableFile, bool play) {
     if (!instance.anotherIsRunning()) return true;
+    if (!tableFile.empty()) {
+        // A table opened from a file manager: the running window shows or plays it.
+        if (!instance.passTableToRunning(tableFile, play)) prompts().error(tr(msg::RSrunningDoesNotAnswer));
+        return false;
+    }
     const std::string text = formatText(tr(msg::RSalreadyRunning), {displayText(programDir)});
     if (prompts().message(PromptKind::Question, "", text, PromptButtons::YesNo) == PromptResult::Yes &&
         !instance.bringRunningToFront())
