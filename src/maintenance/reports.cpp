@@ -40,6 +40,23 @@ void appendMissingLine(std::string& lines, const std::string& itemWord, const st
 
 bool isCrcEntry(const std::string& searchname) { return !searchname.empty() && searchname[0] == '$'; }
 
+// Stands for a version that is not known while a text is formatted.
+constexpr char kNoVersion[] = "\x1f";
+
+// A formatted text without the place of an unknown version, and without the blank that
+// separated it from the name.
+std::string withoutNoVersion(std::string text) {
+    const std::size_t at = text.find(kNoVersion);
+    if (at == std::string::npos) return text;
+    if (at > 0 && text[at - 1] == ' ')
+        text.erase(at - 1, 2);
+    else if (at + 1 < text.size() && text[at + 1] == ' ')
+        text.erase(at, 2);
+    else
+        text.erase(at, 1);
+    return text;
+}
+
 struct NameTypeKey {
     std::string_view name;
     std::string_view type;
@@ -81,9 +98,10 @@ void appendNewerVersions(const TableList& found, const TableList& database, std:
         auto latest = latestByNameType.find({table.name, table.tabletype});
         if (latest == latestByNameType.end()) continue;
         std::string versions;
-        for (const TableRecord* entry : latest->second)
-            versions += entry->name + " " + entry->version + "\r\n";
-        messages += formatText(format, {table.name, table.version, table.tabletype, versions});
+        for (const TableRecord* entry : latest->second) versions += tableTitle(*entry) + "\r\n";
+        messages += withoutNoVersion(
+            formatText(format, {table.name, isKnownVersion(table.version) ? table.version : kNoVersion,
+                                table.tabletype, versions}));
     }
 }
 
@@ -156,7 +174,9 @@ ReportText missingScreenshotsReport(const TableLists& lists, const std::string& 
             if (!fileExists(programDir + mediaPrefix(entry) + "Screenshots/" + screenshot))
                 list += formatText(notFoundFormat, {screenshot, entry.name});
         } else {
-            list += formatText(noEntryFormat, {entry.name, entry.version});
+            list += formatText(
+                noEntryFormat,
+                {entry.name, isKnownVersion(entry.version) ? entry.version : tr(msg::RSunknownVersion)});
         }
     }
     if (list.empty()) list = tr(msg::RSnoMissingFiles);

@@ -13,12 +13,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -37,6 +39,7 @@
 #include "mainwindow/gui/application.h"
 #include "mainwindow/launcher.h"
 #include "mainwindow/launchproblem.h"
+#include "platform/gui/mnemonics.h"
 #include "platform/gui/openurl.h"
 #include "platform/gui/qtext.h"
 #include "platform/prompts.h"
@@ -77,6 +80,9 @@ TFormMain::TFormMain(AppState& state, Application& app, QWidget* parent)
     setMinimumSize(1, 1);
     resize(696, 520);
     setRightWidth(296);
+    // F10 opens the first menu of the menu bar, as on other desktops.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, &TFormMain::openMenuBar);
 }
 
 TFormMain::~TFormMain() {
@@ -149,6 +155,7 @@ void TFormMain::buildViews() {
     connect(TreeView, &QTreeWidget::itemCollapsed, this,
             [this](QTreeWidgetItem* item) { TreeView->setCurrentItem(item); });
     TreeView->installEventFilter(this);
+    StringGrid->installEventFilter(this);
 
     PanelBottom = new QWidget(PanelLeft);
     PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
@@ -367,6 +374,17 @@ void TFormMain::buildMenus() {
     menuItemStartTable =
         addItem(PopupMenu, "menuItemStartTable", "Start Table", none, &TFormMain::menuItemStartTableClick);
     menuItemStartTable->setVisible(false);
+    // Every menu and item, also those the other windows' commands add later, gets a letter.
+    keepMnemonics(menuBar());
+    keepMnemonics(PopupMenu);
+}
+
+void TFormMain::openMenuBar() {
+    for (QAction* menu : menuBar()->actions())
+        if (menu->isVisible() && menu->isEnabled() && menu->menu()) {
+            menuBar()->setActiveAction(menu);
+            return;
+        }
 }
 
 QAction* TFormMain::popupItem(const char* name) const {
@@ -417,6 +435,32 @@ void TFormMain::popupAt(QWidget* view, const QPoint& position) {
     PopupMenu->popup(area->mapToGlobal(position));
 }
 
+void TFormMain::popupAtCurrentRow(QWidget* view) {
+    // At the row the commands act on, inside the visible part of the view.
+    QRect row;
+    if (view == ListBox && ListBox->currentItem())
+        row = ListBox->visualItemRect(ListBox->currentItem());
+    else if (view == TreeView && TreeView->currentItem())
+        row = TreeView->visualItemRect(TreeView->currentItem());
+    else if (view == StringGrid && StringGrid->currentIndex().isValid())
+        row = StringGrid->visualRect(StringGrid->currentIndex());
+    auto* area = static_cast<QAbstractScrollArea*>(view)->viewport();
+    const QRect shown = area->rect();
+    QPoint position = row.isValid() ? QPoint(row.left() + 8, row.bottom()) : shown.topLeft();
+    position.setX(std::clamp(position.x(), shown.left(), std::max(shown.left(), shown.right())));
+    position.setY(std::clamp(position.y(), shown.top(), std::max(shown.top(), shown.bottom())));
+    popupAt(view, position);
+}
+
+void TFormMain::focusTableView() {
+    for (QWidget* view :
+         {static_cast<QWidget*>(StringGrid), static_cast<QWidget*>(ListBox), static_cast<QWidget*>(TreeView)})
+        if (!view->isHidden()) {
+            view->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
 void TFormMain::dropShownEntries() {
     ListBox->clear();
     TreeView->clear();
@@ -428,6 +472,7 @@ void TFormMain::collectionAboutToChange() { dropShownEntries(); }
 
 void TFormMain::collectionChanged() {
     if (display_) display_->fillDisplay();
+    focusTableView();
 }
 
 void TFormMain::setDisplay(std::unique_ptr<TMainDisplay> display) {
@@ -435,6 +480,9 @@ void TFormMain::setDisplay(std::unique_ptr<TMainDisplay> display) {
     display_.reset();
     display_ = std::move(display);
     state_.typeLists = display_.get();
+    // A new display shows its own view: the keys go to it, not to a button that took the
+    // focus from the view hidden.
+    if (display_) focusTableView();
 }
 
 void TFormMain::setEditHandler(std::function<void(TableNode*)> handler) {
@@ -537,6 +585,10 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == ListBox || watched == TreeView || watched == StringGrid) && opensPopupMenu(event)) {
+        popupAtCurrentRow(static_cast<QWidget*>(watched));
+        return true;
+    }
     if (watched == ListBox->viewport() && event->type() == QEvent::MouseButtonPress)
         listPressedByRightButton_ = static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
     if (event->type() == QEvent::KeyPress && (watched == ListBox || watched == TreeView)) {
