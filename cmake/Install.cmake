@@ -3,14 +3,19 @@
 
 install(TARGETS tablecrate tablecrate-cli DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-set(TABLECRATE_APP_ID org.example.tablecrate.Tablecrate)
+# A local id: the program is published under no domain of its own (see data/).
+set(TABLECRATE_APP_ID local.tablecrate.Tablecrate)
 install(FILES ${CMAKE_SOURCE_DIR}/data/${TABLECRATE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/data/${TABLECRATE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/data/tablecrate-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
   RENAME tablecrate.xml)
 install(FILES ${CMAKE_SOURCE_DIR}/data/tablecrate.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The icons of the two table file types (the MIME types of tablecrate-mime.xml).
+install(FILES ${CMAKE_SOURCE_DIR}/data/application-x-visual-pinball-table.svg
+  ${CMAKE_SOURCE_DIR}/data/application-x-future-pinball-table.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes)
 
-# The icon at the usual sizes, drawn at build time.
+# The program's icon and the table files' icons at the usual sizes, drawn at build time.
 add_executable(make_icons ${CMAKE_SOURCE_DIR}/data/make_icons.cpp)
 target_link_libraries(make_icons PRIVATE Qt6::Gui)
 set(TABLECRATE_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
@@ -53,7 +58,16 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tablecrate)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Tablecrate developers <developers@tablecrate.example.org>")
+# Who built the package: the Debian builder's name and address when they are set, else the
+# local user account.
+if(DEFINED ENV{DEBEMAIL} AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
+  set(TABLECRATE_DEFAULT_MAINTAINER "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+else()
+  set(TABLECRATE_DEFAULT_MAINTAINER "Tablecrate developers <tablecrate@localhost>")
+endif()
+set(TABLECRATE_PACKAGE_MAINTAINER "${TABLECRATE_DEFAULT_MAINTAINER}" CACHE STRING
+  "The Maintainer field of the Debian package")
+set(CPACK_PACKAGE_CONTACT "${TABLECRATE_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "front end for pinball simulator table collections")
 set(CPACK_PACKAGE_DESCRIPTION "Tablecrate finds the Visual Pinball (.vpt, .vpx) and Future Pinball (.fpt)
 table files in the directories you name, identifies each one against its
@@ -68,8 +82,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "unrtf, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tablecrate.example.org")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "unrtf, fonts-dejavu-core, qt6-image-formats-plugins")
+if(TABLECRATE_HOME_PAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TABLECRATE_HOME_PAGE}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
 

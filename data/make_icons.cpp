@@ -1,11 +1,15 @@
 // Draws the program's icon at the usual sizes as PNG files, the same picture as
-// tablecrate.svg: a crate of pinball tables with a silver ball.
-//   make_icons <output directory>   writes <size>x<size>/apps/tablecrate.png
+// tablecrate.svg: a crate of pinball tables with a silver ball; and the icons of the two
+// table file types, the same pictures as application-x-*-pinball-table.svg: a page with a
+// playfield, blue at its foot for Visual Pinball, orange for Future Pinball.
+//   make_icons <output directory>   writes <size>x<size>/apps/tablecrate.png and
+//                                   <size>x<size>/mimetypes/application-x-*-pinball-table.png
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRadialGradient>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +55,62 @@ QImage drawIcon(int size) {
     return image;
 }
 
+// A table file of one simulator: the page, its band and the playfield.
+QImage drawTableFileIcon(int size, const QColor& band) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 256.0, size / 256.0);
+    QPainterPath page;
+    page.moveTo(48, 12);
+    page.lineTo(172, 12);
+    page.lineTo(216, 56);
+    page.lineTo(216, 244);
+    page.lineTo(48, 244);
+    page.closeSubpath();
+    p.fillPath(page, QColor("#fafafa"));
+    p.fillRect(QRectF(48, 204, 168, 40), band);
+    QPen outline(QColor("#777a74"), 6);
+    outline.setJoinStyle(Qt::RoundJoin);
+    p.strokePath(page, outline);
+    QPainterPath corner;
+    corner.moveTo(172, 12);
+    corner.lineTo(172, 56);
+    corner.lineTo(216, 56);
+    p.setPen(outline);
+    p.setBrush(QColor("#dcdcdc"));
+    p.drawPath(corner);
+    QLinearGradient field(0, 56, 0, 188);
+    field.setColorAt(0, QColor("#2f9a55"));
+    field.setColorAt(1, QColor("#145a2e"));
+    p.setPen(QPen(QColor("#0c3b1e"), 4));
+    p.setBrush(field);
+    p.drawRoundedRect(QRectF(76, 56, 112, 132), 10, 10);
+    p.setPen(QPen(QColor("#f2f2f2"), 8, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(98, 166), QPointF(122, 178));
+    p.drawLine(QPointF(166, 166), QPointF(142, 178));
+    p.setPen(QPen(Qt::white, 3));
+    p.setBrush(QColor("#e04848"));
+    p.drawEllipse(QPointF(106, 88), 11, 11);
+    p.setBrush(QColor("#e0b848"));
+    p.drawEllipse(QPointF(158, 88), 11, 11);
+    QRadialGradient ball(QPointF(127, 121), 20);
+    ball.setColorAt(0, Qt::white);
+    ball.setColorAt(0.5, QColor("#b9c2cc"));
+    ball.setColorAt(1, QColor("#5d6670"));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ball);
+    p.drawEllipse(QPointF(132, 126), 14, 14);
+    return image;
+}
+
+bool save(const QImage& image, const QString& dir, const QString& name) {
+    if (QDir().mkpath(dir) && image.save(dir + QLatin1Char('/') + name, "PNG")) return true;
+    std::fprintf(stderr, "make_icons: cannot write %s/%s\n", qPrintable(dir), qPrintable(name));
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,11 +122,13 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QString out = QString::fromLocal8Bit(argv[1]);
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        const QString dir = QStringLiteral("%1/%2x%2/apps").arg(out).arg(size);
-        if (!QDir().mkpath(dir) || !drawIcon(size).save(dir + QStringLiteral("/tablecrate.png"), "PNG")) {
-            std::fprintf(stderr, "make_icons: cannot write %s\n", qPrintable(dir));
+        const QString sizeDir = QStringLiteral("%1/%2x%2/").arg(out).arg(size);
+        if (!save(drawIcon(size), sizeDir + QStringLiteral("apps"), QStringLiteral("tablecrate.png")) ||
+            !save(drawTableFileIcon(size, QColor("#3465a4")), sizeDir + QStringLiteral("mimetypes"),
+                  QStringLiteral("application-x-visual-pinball-table.png")) ||
+            !save(drawTableFileIcon(size, QColor("#ce5c00")), sizeDir + QStringLiteral("mimetypes"),
+                  QStringLiteral("application-x-future-pinball-table.png")))
             return 1;
-        }
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/fileops.h"
 #include "core/programdir.h"
 #include "core/startoptions.h"
+#include "core/version.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/commandlinetable.h"
 #include "mainwindow/gui/formmain.h"
@@ -42,6 +44,17 @@ void fail(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Answered before Qt starts: they need no display.
+    switch (tc::startInformationWanted(std::vector<std::string>(argv + 1, argv + argc))) {
+        case tc::StartInformation::Help:
+            std::cout << tc::startHelpText() << std::flush;
+            return std::cout ? 0 : 1;
+        case tc::StartInformation::Version:
+            std::cout << "tablecrate " << tc::kVersionNumber << std::endl;
+            return std::cout ? 0 : 1;
+        case tc::StartInformation::None:
+            break;
+    }
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tablecrate"));
     tc::QtPrompts prompts;
@@ -51,9 +64,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     tc::StartOptions options = tc::parseStartOptions(arguments, currentDirectory());
     if (!options.error.empty()) {
-        fail("Wrong command line: " + options.error +
-             "\n\nUse: tablecrate [--program-dir DIR] [--demo [DIR]] [-admin] [-l<Language>] [--play] [TABLE "
-             "FILE]");
+        fail("Wrong command line: " + options.error + "\n\nUse: " + tc::startUsage());
         return 2;
     }
     const std::string executableDir = tc::executableDirectory();

@@ -49,7 +49,10 @@ public:
         while (!fieldList.empty() && start <= fieldList.size()) {
             std::size_t comma = fieldList.find(',', start);
             if (comma == std::string::npos) comma = fieldList.size();
-            const std::string name = fieldList.substr(start, comma - start);
+            // "Table Name, Year": the blanks around a name are no part of it.
+            std::string name = fieldList.substr(start, comma - start);
+            name.erase(0, name.find_first_not_of(" \t"));
+            name.erase(name.find_last_not_of(" \t") + 1);
             std::optional<int> index = exportFieldIndex(name);
             if (!index) {
                 context.error("export: unknown field \"" + name + "\"" + kSeeHelp);

@@ -5,16 +5,13 @@
 
 #include "core/message.h"
 
-#define TABLECRATE_HOME_PAGE "https://tablecrate.example.org"
-#define TABLECRATE_CONTACT "tables@tablecrate.example.org"
-
 namespace tc::msg {
 
 inline constexpr Message RSnoEmailAddress{
     "", "Error: You have to enter your email address in the appropriate field!"};
 inline constexpr Message noEmailSupport{
     "noEmailSupport",
-    "Error: Email support not enabled, no email can be send.\r\nUse menu item \"Configuration\" in "
+    "Error: Email support not enabled, no email can be sent.\r\nUse menu item \"Configuration\" in "
     "\"System\" menu and enable email support."};
 inline constexpr Message RSaddToFav{"RSaddToFav", "Add to Favourites"};
 inline constexpr Message RSallTablesInDataBase{"RSallTablesInDataBase",
@@ -27,7 +24,7 @@ inline constexpr Message RSbasicTipsP1{
     "RSbasicTipsP1",
     "Take your time and adjust all window positions and sizes as you like. Tablecrate will save the state of "
     "all display types separately and reload it at startup. This even includes hidden table types, selected "
-    "grid column or grid column widthsss.\r\n \r\n"};
+    "grid column or grid column widths.\r\n \r\n"};
 inline constexpr Message RSbasicTipsP2{
     "RSbasicTipsP2",
     "Here are some tips which might not be obvious:\r\n- Pressing a letter on the table list or grid will "
@@ -40,7 +37,7 @@ inline constexpr Message RSbasicTipsP3{
 inline constexpr Message RSbasicTipsP4{
     "RSbasicTipsP4",
     "- In Multi Window mode screenshot and flyer will be displayed in the same window. The title of the "
-    "window will show you wether there is a flyer or not. Clicking on the screenshot or flyer will switch "
+    "window will show you whether there is a flyer or not. Clicking on the screenshot or flyer will switch "
     "between these two images.\r\n"};
 inline constexpr Message RSbasicTipsP5{
     "RSbasicTipsP5",
@@ -62,21 +59,21 @@ inline constexpr Message RSconfigError{
 inline constexpr Message RSConfigName{"RSConfigName", "Name of Configuration:"};
 inline constexpr Message RScopyFlyer{
     "RScopyFlyer",
-    "Flyers are only used if they reside in the Flyers directory of Tablecrate\r\ninstallation directory or "
-    "in the table directory or in the directory specified\r\nin Configuration Dialog. Should the selected "
-    "flyer be copied in\r\nTablecrate Flyers directory?"};
+    "Flyers are only used if they reside in the Flyers directory of Tablecrate installation directory or in "
+    "the table directory or in the directory specified in Configuration Dialog. Should the selected flyer be "
+    "copied in Tablecrate Flyers directory?"};
 inline constexpr Message RScopyScreenshot{
     "RScopyScreenshot",
-    "Screenshots are only used if they reside in the Screenshots directory of Tablecrate\r\ninstallation "
-    "directory or in the table directory. Should the selected screenshot be copied in\r\nTablecrate "
-    "screenhots directory?"};
+    "Screenshots are only used if they reside in the Screenshots directory of Tablecrate installation "
+    "directory or in the table directory. Should the selected screenshot be copied in Tablecrate "
+    "Screenshots directory?"};
 inline constexpr Message RSdate{"RSdate", "Date"};
 inline constexpr Message RSdeleteFromFav{"RSdeleteFromFav", "Delete from Favourites"};
 inline constexpr Message RSeditTableInformation{"RSeditTableInformation", "Edit Table Information"};
 inline constexpr Message RSEmailError2{"RSEmailError2", "Error: You have to specify the SMTP server to use!"};
 inline constexpr Message RSEmailError3{
     "RSEmailError3",
-    "Error: No Port for the SMPT server specified.\r\nUse 25 if you don't know which port to use."};
+    "Error: No Port for the SMTP server specified.\r\nUse 25 if you don't know which port to use."};
 inline constexpr Message RSEmailError4{"RSEmailError4", "Error: Value in field \"Port\" has to be a number!"};
 inline constexpr Message RSerrorSendingEmail{
     "RSerrorSendingEmail",
@@ -93,8 +90,8 @@ inline constexpr Message RSfilesNotInDataBaseP1{"RSfilesNotInDataBaseP1",
                                                 "the data base are ignored):\r\n\r\n%s\r\n\r\n"};
 inline constexpr Message RSfilesNotInDataBaseP2{
     "RSfilesNotInDataBaseP2",
-    "Please delete all entries from the above list, which were changed by you and send\r\nthe remaining list "
-    "either to me (" TABLECRATE_CONTACT ")\r\nto update the data base.\r\nThanks!"};
+    "Entries you changed yourself are in the above list as well; the remaining ones are the\r\ntable "
+    "files the data base does not know yet."};
 inline constexpr Message RSflyer{"RSflyer", "Flyer"};
 inline constexpr Message RSflyer2{"RSflyer2", "Flyer "};
 inline constexpr Message RSflyers{"RSflyers", "Flyers"};
@@ -104,8 +101,7 @@ inline constexpr Message RSmatchingTables{"RSmatchingTables", "Matching tables, 
 inline constexpr Message RSmissingFiles{"RSmissingFiles", "Missing Files"};
 inline constexpr Message RSmissingP1{
     "RSmissingP1",
-    "The following list shows missing screenshots, flyers or rules for the tables you have.\r\nMissing "
-    "screenshots may be available at " TABLECRATE_HOME_PAGE "\r\n"};
+    "The following list shows missing screenshots, flyers or rules for the tables you have.\r\n"};
 inline constexpr Message RSmissingP2{
     "RSmissingP2",
     "Missing flyers or rules just mean that there is/was a version of the table available,\r\nwhich provides "
@@ -113,7 +109,7 @@ inline constexpr Message RSmissingP2{
 inline constexpr Message RSmissingScreenshots{"RSmissingScreenshots", "Missing Screenshots"};
 inline constexpr Message RSmissingScreenshots2{
     "RSmissingScreenshots2",
-    "The following list shows screenshots missing in Tablecrate Screenshoot directory\r\nfor all tables in "
+    "The following list shows screenshots missing in Tablecrate Screenshots directory\r\nfor all tables in "
     "the data base:\r\n\r\n%s"};
 inline constexpr Message RSmissingTableInformation{"RSmissingTableInformation", "Missing Table Information"};
 inline constexpr Message RSmissingTables{"RSmissingTables", "Missing Tables"};
@@ -204,10 +200,14 @@ inline constexpr Message RSyear{"RSyear", "Year: "};
 inline constexpr Message RSyear2{"RSyear2", "Year"};
 inline constexpr Message RSyear2_info{"RSyear2", "Year: "};
 inline constexpr Message RSexeSuffix{"RSexeSuffix", "Executables (*.exe)|*.exe"};
-inline constexpr Message RSjpegSuffix{"RSjpegSuffix", "jpg-pictures (*.jpg)|*.JPG|All files (*.*)|*.*"};
+// Every picture the pickers take (kept as JPEG files); the rules' fourth filter is all files.
+inline constexpr Message RSjpegSuffix{
+    "RSjpegSuffix",
+    "Pictures (*.jpg *.jpeg *.png *.webp *.bmp)|*.jpg;*.jpeg;*.png;*.webp;*.bmp|All files (*)|*"};
 inline constexpr Message RSrulesSuffix{
     "RSrulesSuffix",
-    "jpg-pictures (*.jpg)|*.JPG|rtf-files (*.rtf)|*.RTF|txt-files (*.txt)|*.TXT|All files (*.*)|*.*"};
+    "Pictures (*.jpg *.jpeg *.png *.webp *.bmp)|*.jpg;*.jpeg;*.png;*.webp;*.bmp|"
+    "RTF files (*.rtf)|*.rtf|Text files (*.txt)|*.txt|All files (*)|*"};
 
 // Messages of our own, beyond the texts above.
 inline constexpr Message RSnoWebAddress{
@@ -229,6 +229,15 @@ inline constexpr Message RSuserDatabaseUnreadable{
     "%s\r\nThe tables are shown without the information of your own user database."};
 inline constexpr Message RSconfigurationsUnreadable{"RSconfigurationsUnreadable",
                                                     "%s\r\nThe list of configurations is left as it is."};
+// The configuration dialog: the titles of its directory pickers, and the question after a
+// simulator path that cannot be run (first start).
+inline constexpr Message RSaddTableDirectory{"RSaddTableDirectory", "Add Table Directory"};
+inline constexpr Message RSselectFlyersDirectory{"RSselectFlyersDirectory", "Select Flyers Directory"};
+inline constexpr Message RSselectRulesDirectory{"RSselectRulesDirectory", "Select Rules Directory"};
+inline constexpr Message RSkeepSimulatorPath{"RSkeepSimulatorPath",
+                                             "Keep this path anyway (for a program you install later)?"};
+// A table version that is not known ("?" or "-" in the database), where a text names it.
+inline constexpr Message RSunknownVersion{"RSunknownVersion", "unknown"};
 // The end of a text too long for its view.
 inline constexpr Message RStextShortened{"RStextShortened", "text shortened"};
 // The configuration file and the stored e-mail password.
@@ -249,6 +258,10 @@ inline constexpr Message RSsecretKeyOpened{"RSsecretKeyOpened",
 // A typed field holds the field separator.
 inline constexpr Message RSnoBackslash{
     "RSnoBackslash", "The character \"\\\" can not be stored in the table information.\r\nPlease remove it."};
+// The same typed into a cell of the administrator's database grid.
+inline constexpr Message RSnoBackslashInCell{
+    "RSnoBackslashInCell",
+    "The character \"\\\" separates the fields of the data base and cannot be typed into a cell."};
 // A screenshot name that would leave the screenshot directory.
 inline constexpr Message RSnoPlainFileName{
     "RSnoPlainFileName",

@@ -52,4 +52,35 @@ StartOptions parseStartOptions(const std::vector<std::string>& arguments, const 
     return options;
 }
 
+StartInformation startInformationWanted(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--") break;
+        if (argument == "--help" || argument == "-h") return StartInformation::Help;
+        if (argument == "--version") return StartInformation::Version;
+    }
+    return StartInformation::None;
+}
+
+std::string startUsage() {
+    return "tablecrate [--program-dir DIR] [--demo [DIR]] [-admin] [-l<Language>] [--play] [TABLE FILE]";
+}
+
+std::string startHelpText() {
+    return "Usage: " + startUsage() +
+           "\n"
+           "Shows your Visual Pinball and Future Pinball tables and plays them.\n"
+           "\n"
+           "  --program-dir DIR  keep every data file in DIR\n"
+           "  --demo [DIR]       write the demo collection into DIR (by default\n"
+           "                     ~/.local/share/tablecrate/demo/) when it is missing, and start on it\n"
+           "  -admin             administrator mode: database maintenance and a log of the matching pass\n"
+           "  -l<Language>       use the language file <Language>.ini of the program directory\n"
+           "  --play             play TABLE FILE at once instead of selecting it\n"
+           "  TABLE FILE         a table file (.vpt, .vpx, .fpt) to select once the tables are found\n"
+           "  --help, -h         show this text and end\n"
+           "  --version          show the version and end\n"
+           "\n"
+           "tablecrate-cli runs the same work without a window; see tablecrate(1).\n";
+}
+
 }  // namespace tc

@@ -22,4 +22,14 @@ struct StartOptions {
 // "--" are never options.
 StartOptions parseStartOptions(const std::vector<std::string>& arguments, const std::string& currentDir);
 
+// "--help" (or "-h") and "--version" are answered on standard output before anything else
+// starts, also without a display; an argument after "--" is never one of them.
+enum class StartInformation { None, Help, Version };
+StartInformation startInformationWanted(const std::vector<std::string>& arguments);
+
+// The text of --help: the command line and its options.
+std::string startHelpText();
+// The command line in one line, for --help and a wrong command line.
+std::string startUsage();
+
 }  // namespace tc

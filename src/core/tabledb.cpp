@@ -277,4 +277,10 @@ void loadDatabases(TableLists& lists, const CollectionSettings& settings) {
     loadFamily(lists, settings, kFpDatabaseFile, kFpUserFile, Family::FuturePinball);
 }
 
+bool isKnownVersion(std::string_view version) { return !version.empty() && version != "?" && version != "-"; }
+
+std::string tableTitle(const TableRecord& table) {
+    return isKnownVersion(table.version) ? table.name + " " + table.version : table.name;
+}
+
 }  // namespace tc

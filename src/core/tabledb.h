@@ -104,6 +104,12 @@ public:
     virtual void addTableType(const std::string& type) = 0;
 };
 
+// Whether a version is one to show: not empty, not "?" (not yet known), not "-" (none).
+bool isKnownVersion(std::string_view version);
+// A table as the user reads it: its name, then its version when that is known
+// ("Twilight Zone 1.2", "Twilight Zone").
+std::string tableTitle(const TableRecord& table);
+
 // A new node from one database line; its table types go to types (may be null).
 TableNode* parseDatabaseLine(std::string_view line, TypeListSink* types);
 

@@ -4,12 +4,14 @@
 
 #include "configuration/configuration.h"
 #include "core/atomicfile.h"
+#include "core/errors.h"
 #include "core/fileops.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "editing/edit.h"
 #include "platform/prompts.h"
+#include "tablefiles/imageconvert.h"
 
 namespace tc {
 
@@ -57,6 +59,58 @@ void warn(const std::string& text) { prompts().message(PromptKind::Warning, "", 
 
 bool endsWithJpg(const std::string& name) {
     return name.size() > 3 && asciiUpper(std::string_view(name).substr(name.size() - 4)) == ".JPG";
+}
+
+// The extension of a file name in upper case, with its dot; empty when it has none.
+std::string upperExtension(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return {};
+    return asciiUpper(std::string_view(name).substr(dot));
+}
+
+enum class PictureForm { None, Jpeg, Other };
+
+// What the name says of the file: a JPEG picture, a picture of another kind the pickers
+// offer, or no picture.
+PictureForm pictureForm(const std::string& name) {
+    const std::string extension = upperExtension(name);
+    if (extension == ".JPG" || extension == ".JPEG") return PictureForm::Jpeg;
+    if (extension == ".PNG" || extension == ".WEBP" || extension == ".BMP") return PictureForm::Other;
+    return PictureForm::None;
+}
+
+// The name a picked file is kept under. Pictures are kept as JPEG files, a converted one
+// under its name with ".jpg"; a rules picture is shown as one only when its name holds ".jpg".
+std::string keptName(MediaKind kind, const std::string& name) {
+    const PictureForm form = pictureForm(name);
+    const bool renamed =
+        form == PictureForm::Other ||
+        (kind == MediaKind::Rules && form == PictureForm::Jpeg && upperExtension(name) != ".JPG");
+    if (!renamed) return name;
+    return name.substr(0, name.rfind('.')) + ".jpg";
+}
+
+// A new installation has no media directories yet: each is made when a file is first put
+// into it.
+void makeDirectoryOf(const std::string& path) {
+    std::error_code ignored;  // a directory that cannot be made shows in the write
+    std::filesystem::create_directories(directoryOf(path), ignored);
+}
+
+// Puts the chosen file into the media directory as target: a copy, or for a picture of
+// another kind its JPEG form.
+void putMediaFile(const std::string& chosen, const std::string& target) {
+    makeDirectoryOf(target);
+    if (pictureForm(fileNameOf(chosen)) != PictureForm::Other) {
+        copyFile(chosen, target);
+        return;
+    }
+    std::string picture;
+    if (!readFileBytes(chosen, picture)) throw fileOpenError(chosen);
+    const JpegResult jpeg = imageConverter().toJpeg(picture);
+    if (jpeg.status != JpegResult::Ok)
+        throw FileError("The picture \"" + displayText(chosen) + "\" cannot be converted into a JPEG file.");
+    writeFileAtomic(target, jpeg.data);
 }
 
 }  // namespace
@@ -126,7 +180,10 @@ bool pickMediaFile(const std::string& programDir, const Configuration& config, M
 
     std::string directory = directoryOf(*chosen);
     std::string name = fileNameOf(*chosen);
-    if (isAcceptedDirectory(programDir, config, kind, family, entry.filepath, directory)) {
+    const std::string kept = keptName(kind, name);
+    // A rules picture whose name lacks ".jpg" is of no use where it is.
+    const bool usableWhereItIs = kind != MediaKind::Rules || kept == name;
+    if (usableWhereItIs && isAcceptedDirectory(programDir, config, kind, family, entry.filepath, directory)) {
         pickers.directoryFor(kind) = directory;
         field = name;
         return true;
@@ -136,14 +193,12 @@ bool pickMediaFile(const std::string& programDir, const Configuration& config, M
         return true;
     }
     pickers.directoryFor(kind) = directory;
-    field = name;
-    std::string copy = mediaDirectory(programDir, kind, family) + name;
-    if (!fileExists(copy)) {
-        copyFile(*chosen, copy);
-        return true;
-    }
-    if (askWarning(displayText(copy) + tr(msg::RSalreadyExists) + "\r\n" + tr(msg::RSoverwriteFile)))
-        copyFile(*chosen, copy);
+    std::string copy = mediaDirectory(programDir, kind, family) + kept;
+    if (!fileExists(copy) ||
+        askWarning(displayText(copy) + tr(msg::RSalreadyExists) + "\r\n" + tr(msg::RSoverwriteFile)))
+        putMediaFile(*chosen, copy);
+    // Only a name whose file is there: a copy that failed has thrown before.
+    field = kept;
     return true;
 }
 
@@ -176,16 +231,19 @@ bool screenshotFromClipboard(const std::string& programDir, const PictureSource&
         warn(tr(msg::RSnoFileName));
         return false;
     }
-    screenshotField = name;
     if (!isPlainFileName(name)) {
         warn(formatText(tr(msg::RSnoPlainFileName), {displayText(name)}));
         return false;
     }
     std::string target = mediaDirectory(programDir, MediaKind::Screenshot, family) + name;
     std::string jpeg = clipboard.jpegData();
-    if (fileExists(target) && !prompts().confirm(formatText(tr(msg::RSfileExists), {displayText(target)})))
+    if (fileExists(target) && !prompts().confirm(formatText(tr(msg::RSfileExists), {displayText(target)}))) {
+        screenshotField = name;  // the file of that name is there
         return false;
+    }
+    makeDirectoryOf(target);
     writeFileAtomic(target, jpeg);
+    screenshotField = name;
     prompts().information(formatText(tr(msg::RSsuccessfullySaved), {displayText(target)}));
     return true;
 }

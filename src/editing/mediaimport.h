@@ -18,7 +18,7 @@ struct Configuration;
 enum class MediaKind { Screenshot, Flyer, Rules };
 
 // "Screenshots", "Flyers", "Rules", or for Future Pinball "FPScreenshots", "FPFlyers",
-// "FPRules": subdirectories of the program directory, expected to exist.
+// "FPRules": subdirectories of the program directory, made when a file is first put there.
 const char* mediaDirectoryName(MediaKind kind, Family family);
 // programDir + that name + "/".
 std::string mediaDirectory(const std::string& programDir, MediaKind kind, Family family);
@@ -53,9 +53,12 @@ bool isAcceptedDirectory(const std::string& programDir, const Configuration& con
 
 // One picker: shows the file dialog (prompts().openFile) and, for a file outside the
 // accepted directories, asks whether to copy it into the media directory (and whether to
-// overwrite a file there). field is the target field: the chosen file's name, or empty
-// when the copy was refused. False when the dialog was cancelled (nothing changes).
-// Throws FileError when the copy cannot be made; field then already holds the name.
+// overwrite a file there). Pictures are kept as JPEG files: a PNG, WebP or BMP picture is
+// converted as it is copied and named with ".jpg"; a rules picture is always copied so
+// (its name must hold ".jpg" to be shown as a picture). field is the target field: the name
+// the file is found under, or empty when the copy was refused. False when the dialog was
+// cancelled (nothing changes). Throws FileError when the copy cannot be made; field then
+// keeps what it held.
 bool pickMediaFile(const std::string& programDir, const Configuration& config, MediaPickers& pickers,
                    MediaKind kind, int flyerNumber, const TableRecord& entry, Family family,
                    std::string& field);
@@ -82,8 +85,9 @@ std::string clipboardScreenshotName(const std::string& field, const std::string&
 
 // "Get Screenshot From Clipboard": checks the clipboard and the name (messages through
 // prompts()), asks before overwriting, writes the JPEG file into the family's screenshot
-// directory and reports it. screenshotField is the dialog's field, updated with the name
-// used. True when the file was written. Throws FileError when it cannot be written.
+// directory and reports it. screenshotField is the dialog's field, given the name used
+// when a file of that name is there (written, or kept instead of overwritten). True when
+// the file was written. Throws FileError when it cannot be written (the field unchanged).
 bool screenshotFromClipboard(const std::string& programDir, const PictureSource& clipboard,
                              std::string& screenshotField, const std::string& typedName,
                              const std::string& typedVersion, const TableRecord& entry, Family family);
@@ -91,11 +95,10 @@ bool screenshotFromClipboard(const std::string& programDir, const PictureSource&
 namespace msg {
 // The rules copy question is shown in English always: no language file replaces it.
 inline constexpr const char* kCopyRulesQuestion =
-    "Rules are only used if they reside in the Rules directory of Tablecrate\r\ninstallation directory or in "
+    "Rules are only used if they reside in the Rules directory of Tablecrate installation directory or in "
     "the "
-    "table directory or in the directory specified\r\nin Configuration Dialog. Should the selected Rule file "
-    "be "
-    "copied in\r\nTablecrate Rules directory?";
+    "table directory or in the directory specified in Configuration Dialog. Should the selected Rule file be "
+    "copied in Tablecrate Rules directory?";
 }  // namespace msg
 
 }  // namespace tc

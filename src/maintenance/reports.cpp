@@ -40,6 +40,23 @@ void appendMissingLine(std::string& lines, const std::string& itemWord, const st
     lines += "!\r\n";
 }
 
+// Stands for a version that is not known while a text is formatted.
+constexpr char kNoVersion[] = "\x1f";
+
+// A formatted text without the place of an unknown version, and without the blank that
+// separated it from the name.
+std::string withoutNoVersion(std::string text) {
+    const std::size_t at = text.find(kNoVersion);
+    if (at == std::string::npos) return text;
+    if (at > 0 && text[at - 1] == ' ')
+        text.erase(at - 1, 2);
+    else if (at + 1 < text.size() && text[at + 1] == ' ')
+        text.erase(at, 2);
+    else
+        text.erase(at, 1);
+    return text;
+}
+
 // The newer-versions messages of one found list against its database. A found table is
 // the database line with its search name when it has that line's version; a file of a
 // version no line has carries the search name of its game's line with its own version.
@@ -73,10 +90,12 @@ void appendNewerVersions(const TableList& found, const TableList& database, std:
         std::string versions;
         for (const TableRecord* entry : latest->second) {
             if (ownVersion && compareVersions(entry->version, table.version).value_or(1) <= 0) continue;
-            versions += entry->name + " " + entry->version + "\r\n";
+            versions += tableTitle(*entry) + "\r\n";
         }
         if (versions.empty()) continue;
-        messages += formatText(format, {table.name, table.version, table.tabletype, versions});
+        messages += withoutNoVersion(
+            formatText(format, {table.name, isKnownVersion(table.version) ? table.version : kNoVersion,
+                                table.tabletype, versions}));
     }
 }
 
@@ -152,7 +171,9 @@ ReportText missingScreenshotsReport(const TableLists& lists, const std::string& 
             if (!fileExists(programDir + mediaPrefix(entry) + "Screenshots/" + screenshot))
                 list += formatText(notFoundFormat, {screenshot, entry.name});
         } else {
-            list += formatText(noEntryFormat, {entry.name, entry.version});
+            list += formatText(
+                noEntryFormat,
+                {entry.name, isKnownVersion(entry.version) ? entry.version : tr(msg::RSunknownVersion)});
         }
     }
     if (list.empty()) list = tr(msg::RSnoMissingFiles);

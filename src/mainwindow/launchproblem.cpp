@@ -20,21 +20,24 @@ std::string simulatorName(const std::string& tablePath) {
     return familyOfTableFile(tablePath) == Family::FuturePinball ? "Future Pinball" : "Visual Pinball";
 }
 
-std::string simulatorProblem(const std::string& name, const std::string& executable) {
-    if (executable.empty())
-        return "No path of " + name + " is set, so " + name + " cannot be started." + whereToSet(name);
+std::string simulatorPathProblem(const std::string& name, const std::string& executable) {
     struct stat status {};
     if (::stat(executable.c_str(), &status) != 0)
-        return "The " + name + " program \"" + displayText(executable) + "\" does not exist." +
-               whereToSet(name);
+        return "The " + name + " program \"" + displayText(executable) + "\" does not exist.";
     if (S_ISDIR(status.st_mode))
-        return "The path of " + name + " \"" + displayText(executable) + "\" is a directory, not a program." +
-               whereToSet(name);
+        return "The path of " + name + " \"" + displayText(executable) + "\" is a directory, not a program.";
     // Windows programs run through wine and need no right to be run.
     if (!isWindowsExecutable(executable) && ::access(executable.c_str(), X_OK) != 0)
         return "The " + name + " program \"" + displayText(executable) +
-               "\" may not be run (the file lacks the right to be executed)." + whereToSet(name);
+               "\" may not be run (the file lacks the right to be executed).";
     return {};
+}
+
+std::string simulatorProblem(const std::string& name, const std::string& executable) {
+    if (executable.empty())
+        return "No path of " + name + " is set, so " + name + " cannot be started." + whereToSet(name);
+    const std::string problem = simulatorPathProblem(name, executable);
+    return problem.empty() ? problem : problem + whereToSet(name);
 }
 
 std::string tableLaunchProblem(const Configuration& config, const std::string& tablePath) {

@@ -15,6 +15,8 @@ std::string simulatorName(const std::string& tablePath);
 
 // Why the simulator at this path cannot be started; empty when a start can be tried.
 std::string simulatorProblem(const std::string& name, const std::string& executable);
+// The same for a path that is set, without the hint where to set it.
+std::string simulatorPathProblem(const std::string& name, const std::string& executable);
 
 // Why the table cannot be played with the configured simulators; empty when it can be
 // tried.

@@ -3,12 +3,14 @@
 // temporary program directory; prompts are scripted.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <filesystem>
 
 #include "application/appstate.h"
 #include "configuration/configurations.h"
@@ -289,6 +291,72 @@ private slots:
         QCOMPARE(prompts_->shown[1].initial, std::string("/opt/vp/"));
         QCOMPARE(prompts_->shown[2].title, std::string("Select Future Pinball Executable"));
         QCOMPARE(prompts_->shown[3].what, std::string("folder"));
+    }
+
+    void firstRunSaysWhatToDoAndTitlesThePicker() {
+        // The first start says what to fill in and what OK does; a later opening does not.
+        state_->firstRun = true;
+        {
+            tc::TFormConfig form(*state_, host_.get());
+            form.show();
+            auto* intro = child<QLabel>(form, "LabelFirstRun");
+            QVERIFY(intro->isVisible());
+            QVERIFY(intro->text().contains("at least one directory"));
+            QVERIFY(intro->y() < child<QLineEdit>(form, "EditVPPath")->mapTo(&form, QPoint()).y());
+            prompts_->texts = {std::string("/tables")};
+            QTest::mouseClick(child<QPushButton>(form, "ButtonAdd"), Qt::LeftButton);
+            QCOMPARE(prompts_->shown.back().what, std::string("folder"));
+            QCOMPARE(prompts_->shown.back().title, std::string("Add Table Directory"));
+        }
+        state_->firstRun = false;
+        tc::TFormConfig later(*state_, host_.get());
+        later.show();
+        QVERIFY(child<QLabel>(later, "LabelFirstRun")->isHidden());
+    }
+
+    void firstRunChecksTheSimulatorPath_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("missing, back to the field") << "missing" << false << "does not exist.";
+        QTest::newRow("missing, kept") << "missing" << true << "does not exist.";
+        QTest::newRow("not executable, back") << "plain" << false << "may not be run";
+        QTest::newRow("a directory, kept") << "directory" << true << "is a directory, not a program.";
+        QTest::newRow("a program: nothing asked") << "program" << true << "";
+    }
+
+    void firstRunChecksTheSimulatorPath() {
+        QFETCH(QString, kind);
+        QFETCH(bool, keep);
+        QFETCH(QString, said);
+        const std::string path = programDir() + "sim/VPinballX_GL";
+        std::filesystem::create_directories(programDir() + "sim");
+        if (kind == "plain" || kind == "program") tc::writeFileAtomic(path, "#!/bin/sh\n");
+        if (kind == "program") std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        if (kind == "directory") std::filesystem::create_directories(path);
+        state_->firstRun = true;
+        tc::TFormConfig form(*state_, host_.get());
+        form.show();
+        child<QLineEdit>(form, "EditVPPath")->setText(QString::fromStdString(path));
+        prompts_->texts = {std::string("/tables"), std::string("Standard Configuration")};
+        QTest::mouseClick(child<QPushButton>(form, "ButtonAdd"), Qt::LeftButton);
+        prompts_->answers = {keep ? tc::PromptResult::Yes : tc::PromptResult::No};
+        QTest::mouseClick(child<QPushButton>(form, "ButtonClose"), Qt::LeftButton);
+        if (said.isEmpty()) {
+            QVERIFY(prompts_->messages().empty());
+        } else {
+            QCOMPARE(prompts_->messages().size(), std::size_t(1));
+            const std::string& text = prompts_->messages()[0];
+            QVERIFY2(
+                text.find(path) != std::string::npos && text.find(said.toStdString()) != std::string::npos,
+                text.c_str());
+            QVERIFY2(text.find("Keep this path") != std::string::npos, text.c_str());
+        }
+        // Kept: named and saved as it is; not kept: the dialog waits with the path to correct.
+        QCOMPARE(host_->applied, keep ? 1 : 0);
+        QCOMPARE(form.isVisible(), !keep);
+        QCOMPARE(tc::fileExists(state_->configFile()), keep);
+        if (keep) QVERIFY(hasLine(state_->configFile(), "VPPath: " + path));
     }
 
     void addAndDeleteDirectories() {

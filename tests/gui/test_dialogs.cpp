@@ -12,6 +12,7 @@
 #include "application/appstate.h"
 #include "core/atomicfile.h"
 #include "core/messages.h"
+#include "core/version.h"
 #include "dialogs/gui/smalldialogs.h"
 #include "gui/helpers/children.h"
 #include "platform/gui/openurl.h"
@@ -37,12 +38,17 @@ private slots:
         QCOMPARE(box.windowTitle(), QString("About"));
         child<QLabel>(box, "Label8")->setText("old");
         box.show();
-        QCOMPARE(child<QLabel>(box, "Label8")->text(), QString("V3.02"));
+        // The package's version.
+        QCOMPARE(child<QLabel>(box, "Label8")->text(), QString("V") + tc::kVersionNumber);
         QCOMPARE(child<QLabel>(box, "LabelH2")->text(), QString("Tablecrate Homepage:"));
         QVERIFY(!child<QLabel>(box, "Image")->pixmap().isNull());
         QVERIFY(box.windowFlags() & Qt::WindowStaysOnTopHint);
+        // The link to the program's web site only where it has one.
+        const std::string home = tc::kHomePage;
+        QCOMPARE(child<QLabel>(box, "LabelH2")->isVisible(), !home.empty());
+        QCOMPARE(child<QPushButton>(box, "ButtonSite")->isVisible(), !home.empty());
         child<QPushButton>(box, "ButtonSite")->click();
-        QCOMPARE(opened, std::vector<std::string>{TABLECRATE_HOME_PAGE});
+        QCOMPARE(opened, home.empty() ? std::vector<std::string>{} : std::vector<std::string>{home});
         QVERIFY(child<QPushButton>(box, "OKButton")->isDefault());
         child<QPushButton>(box, "OKButton")->click();
         QVERIFY(!box.isVisible());
@@ -71,19 +77,46 @@ private slots:
             {"Button3", "Pinball Nirvana"},
             {"ButtonRatings", "Tablecrate Table Ratings"},
         };
+        // The program's own pages are shown only where it has a web site.
+        const bool ownSite = !std::string(tc::kHomePage).empty();
+        std::size_t shown = 0;
         for (const auto& b : buttons) {
             auto* button = links.findChild<QPushButton*>(b.name);
             QVERIFY2(button, b.name);
             QCOMPARE(button->text(), QString(b.caption));
+            const bool own = QString(b.name) == "ButtonTablecrate" || QString(b.name) == "ButtonRatings";
+            QCOMPARE(button->isVisible(), !own || ownSite);
+            if (!button->isVisible()) continue;
+            ++shown;
             button->click();
         }
-        QCOMPARE(opened.size(), std::size(buttons));
+        QCOMPARE(child<QLabel>(links, "LabelRatings")->isVisible(), ownSite);
+        QCOMPARE(opened.size(), shown);
         QCOMPARE(std::set<std::string>(opened.begin(), opened.end()).size(), opened.size());  // all different
-        QCOMPARE(opened.front(), std::string(TABLECRATE_HOME_PAGE));
-        for (const std::string& url : opened) QVERIFY(url.rfind("http", 0) == 0);
+        for (const std::string& url : opened) {
+            QVERIFY(url.rfind("http", 0) == 0);
+            QVERIFY2(url.find("example.") == std::string::npos, url.c_str());  // no placeholder
+        }
         QVERIFY(links.isVisible());
         child<QPushButton>(links, "ButtonClose")->click();
         QVERIFY(!links.isVisible());
+    }
+
+    void escapeClosesTheViewers() {
+        // The report viewer has no button: Escape closes it; the plain viewer's Close button
+        // is its default, and Escape closes it too.
+        tc::TFormViewTextFile report(state_);
+        report.showTextReport("line one\r\nline two\r\n", "Missing Files");
+        QTest::keyClick(child<QTextEdit>(report, "RichEdit"), Qt::Key_Escape);
+        QVERIFY(report.isHidden());
+
+        tc::TFormShowText text(state_);
+        QVERIFY(child<QPushButton>(text, "ButtonClose")->isDefault());
+        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+            text.showText("Some tips", "Some Basic Tips");
+            QTest::keyClick(text.focusWidget() ? text.focusWidget() : &text, key);
+            QVERIFY2(text.isHidden(), qPrintable(QKeySequence(key).toString()));
+        }
     }
 
     void aSecondReportReplacesTheFirst() {
@@ -163,13 +196,16 @@ private slots:
     void fileFilters_data() {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("qt");
-        // the description's own brackets give way to the patterns Qt matches
+        // the description's own brackets give way to the patterns Qt matches, shown as a
+        // user reads them (the dialog matches them without regard to case)
         QTest::newRow("executables") << "Executables (*.exe)|*.exe"
-                                     << "Executables (*.[eE][xX][eE])";
+                                     << "Executables (*.exe)";
+        QTest::newRow("csv") << "CSV files (*.csv)|*.CSV|All files (*.*)|*.*"
+                             << "CSV files (*.csv);;All files (*)";
         QTest::newRow("two pairs") << "jpg-pictures (*.jpg)|*.JPG|All files (*.*)|*.*"
-                                   << "jpg-pictures (*.[jJ][pP][gG]);;All files (*)";
+                                   << "jpg-pictures (*.jpg);;All files (*)";
         QTest::newRow("several patterns") << "Pictures|*.jpg;*.png"
-                                          << "Pictures (*.[jJ][pP][gG] *.[pP][nN][gG])";
+                                          << "Pictures (*.jpg *.png)";
         QTest::newRow("empty") << ""
                                << "";
     }

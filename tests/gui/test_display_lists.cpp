@@ -13,6 +13,7 @@
 #include "display/gui/jpegimage.h"
 #include "display/gui/listdisplays.h"
 #include "display/gui/separatewindows.h"
+#include "display/gui/stringgridgv.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
 #include "gui/helpers/events.h"
@@ -84,6 +85,7 @@ private slots:
     void compactListCommaKeySkipsMissingPages();
     void listMultiWindowPreview();
     void clicksInTheListEnableTheCommands();
+    void anUnknownVersionIsNotShown();
 };
 
 void TestDisplayLists::typeListsMovedBothWaysWithRefills() {
@@ -498,6 +500,34 @@ void TestDisplayLists::clicksInTheListEnableTheCommands() {
     QCOMPARE(run.prompts.messages(), std::vector<std::string>{"No table found!"});
     QCOMPARE(run.prompts.shown[0].kind, PromptKind::Information);
     QCOMPARE(form.windowTitle(), QStringLiteral("Tablecrate (0 tables shown)"));
+}
+
+// "?" (not yet known) and "-" (none) are no versions to show: the list and the grid name
+// the table alone.
+void TestDisplayLists::anUnknownVersionIsNotShown() {
+    test::Collection collection;
+    collection.dir.write("Tablecrate.dat",
+                         "Twilight Zone\\?\\twilight\\Ann\\1993\\Bally\\VPinMame\\-\\-\\y\r\n"
+                         "Black Knight\\-\\knight\\Ann\\1989\\Williams\\VPinMame\\-\\-\\y\r\n");
+    collection.dir.write("tables/Twilight.vpt", "twilight table");
+    collection.dir.write("tables/Knight.vpt", "knight table");
+    for (int displayType : {0, 1}) {  // simple list, simple grid
+        collection.writeConfig("1", displayType, {collection.tables()});
+        Running run(collection);
+        if (displayType == 0) {
+            const QStringList shown = rows(child<QListWidget>(run.form(), "ListBox"));
+            QVERIFY2(shown.contains("Twilight Zone") && shown.contains("Black Knight"),
+                     qPrintable(shown.join('|')));
+        } else {
+            auto* grid = child<TStringGridGV>(run.form(), "StringGrid");
+            QStringList shown;
+            for (int row = 1; row < grid->rowCount(); ++row)
+                shown << QString::fromStdString(grid->cell(0, row));
+            QVERIFY2(shown.contains("Twilight Zone") && shown.contains("Black Knight"),
+                     qPrintable(shown.join('|')));
+        }
+        run.form().close();
+    }
 }
 
 QTEST_MAIN(TestDisplayLists)

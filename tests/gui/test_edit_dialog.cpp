@@ -308,6 +308,24 @@ private slots:
         QCOMPARE(child<QLineEdit>(edit_, "EditFlyer1")->text(), QStringLiteral("kept"));
     }
 
+    void aPictureOfAnotherKindBecomesAJpegInANewMediaDirectory() {
+        // A fresh installation has no Flyers directory; a PNG flyer from elsewhere is kept
+        // there as a JPEG file, and the field names the file that was written.
+        installQtImageConverter();
+        std::filesystem::remove_all(*dir_ / "Flyers");
+        QVERIFY(gradient().save(QString::fromStdString(*dir_ / "Other/flyer.png"), "PNG"));
+        edit_->openEditDialog(entry_, true);
+        prompts_->texts.push_back(*dir_ / "Other/flyer.png");
+        prompts_->answers.push_back(PromptResult::Yes);
+        QTest::mouseClick(child<QPushButton>(edit_, "ButtonFlyer1"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(edit_, "EditFlyer1")->text(), QStringLiteral("flyer.jpg"));
+        const std::string jpeg = dir_->read("Flyers/flyer.jpg");
+        QVERIFY(jpeg.rfind("\xFF\xD8\xFF", 0) == 0);
+        QCOMPARE(imageFromBytes(jpeg).size(), gradient().size());
+        QVERIFY(!fileExists(*dir_ / "Flyers/flyer.png"));
+        QVERIFY(prompts_->shown[0].text.find("*.png") != std::string::npos);  // offered by the picker
+    }
+
     void pickersShowTheirFilterFirst() {
         // The pictures' picker starts on the JPEG filter, the rules' picker on all files
         // (".txt" and ".rtf" rules must be seen).
@@ -319,7 +337,7 @@ private slots:
         QCOMPARE(prompts_->shown[0].filterShownFirst, 1);
         QCOMPARE(prompts_->shown[1].title, std::string("Select Rules File"));
         QCOMPARE(prompts_->shown[1].filterShownFirst, 4);
-        QVERIFY(prompts_->shown[1].text.find("All files (*.*)|*.*") != std::string::npos);
+        QVERIFY(prompts_->shown[1].text.find("|All files (*)|*") != std::string::npos);
     }
 
     void aPictureFromADirectoryOfAnotherCaseIsCopied() {

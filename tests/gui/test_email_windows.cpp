@@ -41,7 +41,7 @@ using namespace tc;
 namespace {
 
 const std::string kNoEmailSupport =
-    "Error: Email support not enabled, no email can be send.\r\nUse menu item \"Configuration\" in "
+    "Error: Email support not enabled, no email can be sent.\r\nUse menu item \"Configuration\" in "
     "\"System\" menu "
     "and enable email support.";
 const std::string kConnectionMessage =
@@ -224,7 +224,7 @@ private slots:
             << "me@example.org"
             << "mail.example.org"
             << ""
-            << "Error: No Port for the SMPT server specified.\r\nUse 25 if you don't know which port to use.";
+            << "Error: No Port for the SMTP server specified.\r\nUse 25 if you don't know which port to use.";
         QTest::newRow("port 2x5") << "me@example.org"
                                   << "mail.example.org"
                                   << "2x5"

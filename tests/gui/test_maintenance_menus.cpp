@@ -1,6 +1,7 @@
 // The report items of the "Extra" menu and the tools of the "Admin" menu, triggered as the
 // user does, on a small collection in a temporary program directory.
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -68,6 +69,8 @@ private slots:
     void replaceToolAsksFirstAndShowsTheTablesAgain();
     void exportDialogMovesFieldsAndWritesTheShownTables();
     void editModeEditsMovesAndSavesTheDatabase();
+    void editModeDeleteKeepsTheSelectionInPlace();
+    void editModeCellsRefuseTheFieldSeparator();
 };
 
 void TestMaintenanceMenus::menusHoldTheItemsInOrder() {
@@ -375,6 +378,84 @@ void TestMaintenanceMenus::editModeEditsMovesAndSavesTheDatabase() {
     QVERIFY(!run.app->state.editModeOn);
     QVERIFY(child<QPushButton>(run.app->formMain, "ButtonSaveTablecrateDat")->isHidden());
     QVERIFY(child<QListWidget>(run.app->formMain, "ListBox")->count() > 0);
+}
+
+namespace {
+
+// A database of 80 tables, "Table 00" to "Table 79": taller than the grid's view.
+void manyTables(test::Collection& collection) {
+    std::string lines;
+    for (int n = 0; n < 80; ++n) {
+        const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
+        lines += "Table " + number + "\\1\\search" + number + "\\Ann\\1990\\-\\Original\\-\\-\\y\r\n";
+    }
+    collection.dir.write("Tablecrate.dat", lines);
+}
+
+}  // namespace
+
+// "Delete Entry" leaves the selection where the deleted line was (the next line, the one
+// above at the end) and the view where it was: the next command acts on the line in sight.
+void TestMaintenanceMenus::editModeDeleteKeepsTheSelectionInPlace() {
+    Running run({"-admin"}, manyTables);
+    run.app->formMain->resize(700, 500);
+    run.app->formMain->show();
+    TStringGridGV* grid = child<TStringGridGV>(run.app->formMain, "StringGrid");
+    item(*run.app, "menuItemTablecratedatEditMode")->trigger();
+    QCOMPARE(grid->rowCount(), 81);
+    QVERIFY(grid->visibleRowCount() < 40);
+    grid->setTopRow(30);
+    const int top = grid->topRow();
+    QCOMPARE(top, 30);
+    clickCell(grid, 2, 35);
+    QCOMPARE(grid->cell(2, 35), std::string("Table 34"));
+    run.app->formMain->popupItem("menuItemDeleteEntry")->trigger();
+    QCOMPARE(grid->rowCount(), 80);
+    QCOMPARE(grid->selectedRow(), 35);
+    QCOMPARE(grid->cell(2, 35), std::string("Table 35"));
+    QCOMPARE(grid->selectionLeft(), 2);
+    QCOMPARE(grid->topRow(), top);
+
+    // The last line: the one above it is selected.
+    grid->setTopRow(grid->rowCount());
+    const int lastTop = grid->topRow();
+    clickCell(grid, 2, grid->rowCount() - 1);
+    QCOMPARE(grid->cell(2, grid->rowCount() - 1), std::string("Table 79"));
+    run.app->formMain->popupItem("menuItemDeleteEntry")->trigger();
+    QCOMPARE(grid->selectedRow(), grid->rowCount() - 1);
+    QCOMPARE(grid->cell(2, grid->selectedRow()), std::string("Table 78"));
+    QVERIFY2(grid->topRow() >= lastTop - 1, qPrintable(QString("%1 < %2").arg(grid->topRow()).arg(lastTop)));
+}
+
+// The field separator "\\" cannot be typed into a cell (it would split the saved line): the
+// cell refuses it and says why.
+void TestMaintenanceMenus::editModeCellsRefuseTheFieldSeparator() {
+    Running run({"-admin"});
+    run.app->formMain->show();
+    QVERIFY(QTest::qWaitForWindowActive(run.app->formMain));
+    TStringGridGV* grid = child<TStringGridGV>(run.app->formMain, "StringGrid");
+    item(*run.app, "menuItemTablecratedatEditMode")->trigger();
+    const int fantasy = rowOf(grid, "Fantasy", "1");
+    clickCell(grid, 5, fantasy);  // Author(s)
+    // A typed key opens the cell's editor with that key.
+    QTest::keyClick(grid, Qt::Key_A, Qt::NoModifier);
+    QLineEdit* editor = grid->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, "b\\c");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(grid->cell(5, fantasy), std::string("abc"));
+    QCOMPARE(
+        run.prompts.messages(),
+        std::vector<std::string>{
+            "The character \"\\\" separates the fields of the data base and cannot be typed into a cell."});
+    QCOMPARE(run.prompts.shown[0].kind, PromptKind::Warning);
+    // Also as the first key of a cell.
+    clickCell(grid, 7, fantasy);
+    QTest::keyClick(grid, '\\');
+    if (QLineEdit* second = grid->findChild<QLineEdit*>(); second && second->isVisible())
+        QTest::keyClick(second, Qt::Key_Return);
+    QVERIFY(grid->cell(7, fantasy).find('\\') == std::string::npos);
+    QCOMPARE(run.prompts.messages().size(), std::size_t(2));
 }
 
 QTEST_MAIN(TestMaintenanceMenus)

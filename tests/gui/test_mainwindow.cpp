@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 #include <QSet>
 #include <QtTest>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "configuration/gui/formconfig.h"
@@ -22,9 +24,11 @@
 #include "display/gui/maindisplay.h"
 #include "display/gui/separatewindows.h"
 #include "display/gui/stringgridgv.h"
+#include "editing/gui/formedit.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
 #include "gui/helpers/events.h"
+#include "maintenance/gui/formexport.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "mainwindow/gui/simulatorruns.h"
@@ -35,6 +39,34 @@ using tc::test::child;
 using namespace tc;
 
 namespace {
+
+// The program started as a user starts it: its window shown and active, the tables found.
+struct Started {
+    explicit Started(int displayType = 8, std::vector<std::string> arguments = {}) : scope(prompts) {
+        collection.writeConfig("1", displayType, {collection.tables()});
+        app = std::make_unique<Application>(collection.program(), std::move(arguments));
+        app->formMain->show();
+        QVERIFY(QTest::qWaitForWindowActive(app->formMain));
+        QTRY_VERIFY(app->formMain->windowTitle().endsWith(QStringLiteral("tables shown)")));
+        // The progress window came and went meanwhile; the desktop gives the keys back to the
+        // main window, as a window manager does.
+        app->formMain->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(app->formMain));
+    }
+    ~Started() {
+        if (app) app->formMain->close();
+    }
+    test::Collection collection;
+    ScriptedPrompts prompts;
+    PromptsScope scope;
+    std::unique_ptr<Application> app;
+};
+
+// The letter a caption marks for the keyboard, in upper case; empty for none.
+QString letterOf(const QString& caption) {
+    const QKeySequence mnemonic = QKeySequence::mnemonic(caption);
+    return mnemonic.isEmpty() ? QString() : mnemonic.toString().section('+', -1).toUpper();
+}
 
 QStringList rows(const QListWidget* list) {
     QStringList texts;
@@ -75,6 +107,11 @@ private slots:
     void theViewMenuSwitchesAtOnce_data();
     void theViewMenuSwitchesAtOnce();
     void theChooserComesFirstRemembersAndCanBeSkipped();
+    void everyMenuAndItemHasItsOwnLetter();
+    void theKeyboardReachesTheReportsAndEscapeCloses();
+    void f10AndShiftF10OpenTheMenus();
+    void theTablesHaveTheFocusAtStartAndAfterAConfiguration();
+    void dialogsHaveADefaultButtonAndEscapeCloses();
 };
 
 void TestMainWindow::startUpShowsTheTables() {
@@ -266,7 +303,8 @@ void TestMainWindow::commandLineAndLanguageFile() {
     app.FormShow();
     QVERIFY(child<QMenu>(app.formMain, "menuAdmin")->menuAction()->isVisible());
     QCOMPARE(child<QAction>(app.formMain, "menuItemExit")->text(), QStringLiteral("Beenden"));
-    QCOMPARE(child<QMenu>(app.formMain, "menuSystem")->title(), QStringLiteral("System!"));
+    // The language file's caption, with a letter for the keyboard.
+    QCOMPARE(child<QMenu>(app.formMain, "menuSystem")->title(), QStringLiteral("&System!"));
     QCOMPARE(child<QWidget>(app.formMain, "Splitter")->toolTip(), QStringLiteral("Zieh mich"));
     QCOMPARE(app.formScreenshot->windowTitle(), QStringLiteral("Bildschirmfoto"));
     QCOMPARE(child<QPushButton>(app.formMain, "ButtonMore")->text(), QStringLiteral("Mehr >>"));
@@ -840,6 +878,176 @@ void TestMainWindow::theChooserComesFirstRemembersAndCanBeSkipped() {
     QTRY_VERIFY(app.startedUp());
     QCOMPARE(app.state.configId, std::string("2"));
     app.formMain->close();
+}
+
+// Every menu of the menu bar and every item of every menu (also the popup menu, the
+// administrator's menu and the submenus) can be reached by a letter of its own.
+void TestMainWindow::everyMenuAndItemHasItsOwnLetter() {
+    Started run(8, {"-admin"});
+    auto checkLetters = [](const QList<QAction*>& items, const QString& where) {
+        QSet<QString> letters;
+        int shown = 0;
+        for (QAction* item : items) {
+            if (!item->isVisible() || item->isSeparator()) continue;
+            ++shown;
+            const QString letter = letterOf(item->text());
+            QVERIFY2(!letter.isEmpty(), qPrintable(where + ": no letter in " + item->text()));
+            QVERIFY2(!letters.contains(letter), qPrintable(where + ": " + letter + " twice"));
+            letters << letter;
+        }
+        QVERIFY2(shown > 0, qPrintable(where));
+    };
+    QMenuBar* bar = run.app->formMain->menuBar();
+    checkLetters(bar->actions(), "menu bar");
+    // A menu's items get their letters as it opens.
+    QList<QMenu*> menus;
+    for (QAction* title : bar->actions())
+        if (title->isVisible() && title->menu()) menus << title->menu();
+    menus << run.app->formMain->popupMenu();
+    while (!menus.isEmpty()) {
+        QMenu* menu = menus.takeFirst();
+        menu->popup(run.app->formMain->geometry().center());
+        QTRY_VERIFY(menu->isVisible());
+        checkLetters(menu->actions(), menu->objectName() + " " + menu->title());
+        for (QAction* item : menu->actions())
+            if (item->isVisible() && item->menu()) menus << item->menu();
+        menu->close();
+    }
+    // The captions read as they did: only the marks are new.
+    QCOMPARE(child<QAction>(run.app->formMain, "menuItemConfiguration")->text().remove('&'),
+             QStringLiteral("Configuration..."));
+}
+
+// Extra > "Show Missing Files" by the keyboard alone: Alt and the menu's letter, the item's
+// letter; Escape closes the report, and the keys go to the tables again.
+void TestMainWindow::theKeyboardReachesTheReportsAndEscapeCloses() {
+    Started run;
+    QWidget* list = child<QListWidget>(run.app->formMain, "ListBox");
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    auto* extra = child<QMenu>(run.app->formMain, "menuExtra");
+    const QString menuLetter = letterOf(extra->title());
+    QVERIFY(!menuLetter.isEmpty());
+    QTest::keySequence(list, QKeySequence(QStringLiteral("Alt+") + menuLetter));
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(extra));
+    auto* missingFiles = child<QAction>(run.app->formMain, "menuItemShowMissingFilesforExistingTables");
+    const QString itemLetter = letterOf(missingFiles->text());
+    QVERIFY(!itemLetter.isEmpty());
+    QTest::keyClick(extra, QKeySequence(itemLetter)[0].key());
+    QWidget* report = run.app->formShowText;
+    QTRY_VERIFY(report->isVisible());
+    QCOMPARE(report->windowTitle(), QStringLiteral("Missing Files"));
+    QVERIFY(!extra->isVisible());
+    // Where its keys go while it is the active window.
+    QTest::keyClick(report->focusWidget() ? report->focusWidget() : report, Qt::Key_Escape);
+    QTRY_VERIFY(report->isHidden());
+    run.app->formMain->activateWindow();
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+}
+
+// F10 opens the first menu; Shift+F10 opens the popup menu at the selected row, as the menu
+// key does.
+void TestMainWindow::f10AndShiftF10OpenTheMenus() {
+    Started run;
+    auto* list = child<QListWidget>(run.app->formMain, "ListBox");
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+    QTest::keyClick(list, Qt::Key_F10);
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(run.app->formMain->systemMenu()));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!run.app->formMain->systemMenu()->isVisible());
+    QTest::keyClick(run.app->formMain->menuBar(), Qt::Key_Escape);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+
+    const int before = list->currentRow();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentRow(), before + 1);
+    QMenu* popup = run.app->formMain->popupMenu();
+    QRect placeByShiftF10;
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+        QTest::keyClick(list, key, modifiers);
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(popup));
+        // At the selected row.
+        const QRect row = list->visualItemRect(list->currentItem());
+        const QPoint rowBottom = list->viewport()->mapToGlobal(row.bottomLeft());
+        QVERIFY2(std::abs(popup->geometry().top() - rowBottom.y()) <= row.height(),
+                 qPrintable(
+                     QString("popup at %1, row ends at %2").arg(popup->geometry().top()).arg(rowBottom.y())));
+        if (key == Qt::Key_F10)
+            placeByShiftF10 = popup->geometry();
+        else
+            QCOMPARE(popup->geometry(), placeByShiftF10);
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QTRY_VERIFY(!popup->isVisible());
+    }
+}
+
+// The view holding the tables has the keys at start and after the configuration dialog's OK,
+// also when OK switched to another display type: no button takes them.
+void TestMainWindow::theTablesHaveTheFocusAtStartAndAfterAConfiguration() {
+    Started run;
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget*>(child<QListWidget>(run.app->formMain, "ListBox")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C,
+                    Qt::ControlModifier);  // System > Configuration...
+    QTRY_VERIFY(run.app->formConfig->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(run.app->formConfig));
+    child<QRadioButton>(run.app->formConfig, "RadioButtonSimpleGrid")->setChecked(true);
+    run.prompts.texts = {std::string("Standard Configuration")};
+    QTest::keyClick(child<QPushButton>(run.app->formConfig, "ButtonClose"), Qt::Key_Space);
+    QTRY_VERIFY(run.app->formConfig->isHidden());
+    QCOMPARE(run.app->formMain->display()->typeNumber(), 1);
+    run.app->formMain->activateWindow();
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget*>(child<QWidget>(run.app->formMain, "StringGrid")));
+    // And the keys work there: Enter on the selected table plays it (no simulator: said so).
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(run.prompts.messages().size(), std::size_t(1));
+}
+
+// Each dialog opened from the main window has a default button (Enter) and closes on
+// Escape, as its Cancel or Close button does; the tables have the keys again afterwards.
+void TestMainWindow::dialogsHaveADefaultButtonAndEscapeCloses() {
+    Started run;
+    auto* list = child<QListWidget>(run.app->formMain, "ListBox");
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+    list->setCurrentRow(0);
+    struct Dialog {
+        std::function<void()> open;
+        QWidget* window;
+        const char* defaultButton;
+    };
+    auto trigger = [&](const char* item) {
+        return [&run, item] { child<QAction>(run.app->formMain, item)->trigger(); };
+    };
+    const Dialog dialogs[] = {
+        {trigger("menuItemAbout"), run.app->aboutBox, "OKButton"},
+        {trigger("DirectWebLinks1"), run.app->formLinks, "ButtonClose"},
+        {trigger("menuItemConfiguration"), run.app->formConfig, "ButtonClose"},
+        {trigger("menuItemExportTableInformation"), run.app->formExport, "ButtonSave"},
+        {trigger("menuItemEdit"), run.app->formEdit, "ButtonSave"},
+    };
+    for (const Dialog& dialog : dialogs) {
+        const QString name = dialog.window->objectName();
+        bool closedByEscape = false;
+        bool defaultButton = false;
+        auto answer = [&](QWidget* window) {
+            defaultButton = child<QPushButton>(window, dialog.defaultButton)->isDefault();
+            // Where the dialog's keys go while it is the active window.
+            QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Escape);
+            closedByEscape = !window->isVisible();
+            if (window->isVisible()) window->close();
+        };
+        test::ModalAnswers modal(answer);
+        dialog.open();
+        // The dialogs that do not wait are answered here.
+        if (!dialog.window->isModal() && dialog.window->isVisible()) answer(dialog.window);
+        QTRY_VERIFY2(dialog.window->isHidden(), qPrintable(name));
+        QVERIFY2(defaultButton, qPrintable(name + ": no default button"));
+        QVERIFY2(closedByEscape, qPrintable(name + ": Escape did not close it"));
+        run.app->formMain->activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+    }
 }
 
 QTEST_MAIN(TestMainWindow)

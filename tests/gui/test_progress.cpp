@@ -8,6 +8,7 @@
 
 #include "application/appstate.h"
 #include "core/language.h"
+#include "core/version.h"
 #include "gui/helpers/children.h"
 #include "matching/gui/forminitialisation.h"
 
@@ -41,7 +42,7 @@ private slots:
         QVERIFY(form.isVisible());
         QCOMPARE(form.windowTitle(), QString());
         QCOMPARE(child<QLabel>(form, "LabelMessage")->text(), QString("Matching tables, please wait"));
-        QCOMPARE(child<QLabel>(form, "LabelVersion")->text(), QString("V3.02"));
+        QCOMPARE(child<QLabel>(form, "LabelVersion")->text(), QString("V") + tc::kVersionNumber);
         QCOMPARE(child<QProgressBar>(form, "ProgressBar")->maximum(), 3);
         QCOMPARE(child<QProgressBar>(form, "ProgressBar")->value(), 0);
         QVERIFY(!child<QLabel>(form, "Image")->pixmap().isNull());

@@ -137,6 +137,41 @@ private slots:
         shown.sort();
         QCOMPARE(shown, (QStringList{"VPinball.EXE", "VPinballX_GL", "sub"}));
     }
+
+    void fileDialogsShowPlainFiltersAndMatchWithoutCase() {
+        // "CSV files (*.csv)" as a user reads it; the dialog itself finds "LIST.CSV" too.
+        test::TempDir dir;
+        dir.write("LIST.CSV", "a");
+        dir.write("lower.csv", "b");
+        dir.write("Mixed.Csv", "c");
+        dir.write("notes.txt", "d");
+        QtPrompts prompts;
+        for (const bool saving : {false, true}) {
+            QStringList filters;
+            QStringList shown;
+            test::ModalAnswers modal([&](QWidget* window) {
+                auto* dialog = qobject_cast<QFileDialog*>(window);
+                QVERIFY(dialog);
+                filters = dialog->nameFilters();
+                auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+                QVERIFY(view);
+                QTRY_VERIFY(view->model()->rowCount(view->rootIndex()) > 0);
+                QTest::qWait(100);
+                for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                    shown << view->model()->index(row, 0, view->rootIndex()).data().toString();
+                dialog->reject();
+            });
+            const std::string filter = "CSV files (*.CSV)|*.CSV|All files (*.*)|*.*";
+            if (saving)
+                prompts.saveFile("Save File As", filter, dir.path());
+            else
+                prompts.openFile("Open", filter, dir.path());
+            QCOMPARE(modal.seen.size(), std::size_t(1));
+            QCOMPARE(filters, (QStringList{"CSV files (*.csv)", "All files (*)"}));
+            shown.sort();
+            QCOMPARE(shown, (QStringList{"LIST.CSV", "Mixed.Csv", "lower.csv"}));
+        }
+    }
 };
 
 QTEST_MAIN(TestQtPrompts)

@@ -147,7 +147,7 @@ private slots:
                  (QStringList{"abc_100", "afm_113", "mm_109c", "proto1", "tz_92", "zzz_test"}));
         QCOMPARE(column(grid, 4), (QStringList{"", "afm_113b", "", "", "", ""}));
         QCOMPARE(column(grid, 5), QStringList(6, "Not Checked"));
-        for (int col = 0; col < 6; ++col) QCOMPARE(grid->colWidth(col), TFormVPinMame::kColumnWidths[col]);
+        for (int col = 0; col < 6; ++col) QVERIFY(grid->colWidth(col) >= TFormVPinMame::kColumnWidths[col]);
         TController& controller = *app.vpinMameController;
         verifyRowsCarryTheirGames(browser, controller);
 
@@ -336,6 +336,99 @@ private slots:
         QCOMPARE(pinmameKeyCode(event), code);
     }
 
+    void columnsShowTheirWholeTextAndKeepTheUsersWidths_data() {
+        QTest::addColumn<int>("points");
+        QTest::newRow("8 points") << 8;
+        QTest::newRow("16 points") << 16;
+    }
+
+    // At the font in use every cell and heading is shown whole ("afm_113b" is not cut to
+    // "afm_113"), each column at least as wide as designed; a width the user draws is kept
+    // for the next start.
+    void columnsShowTheirWholeTextAndKeepTheUsersWidths() {
+        QFETCH(int, points);
+        PinMameCollection setup(true, {"afm_113", "afm_113b", "tz_92", "eatpm_l4", "gw_l5"});
+        ScriptedPrompts prompts;
+        PromptsScope scope(prompts);
+        QFont font = QApplication::font();
+        font.setPointSize(points);
+        int drawn = 0;
+        {
+            Application app(setup.collection.program(), {});
+            app.FormShow();
+            app.formVPinMame->setFont(font);
+            menuItem(app, "menuItemShowROMsInformation")->trigger();
+            TStringGridGV* grid = child<TStringGridGV>(app.formVPinMame, "StringGrid");
+            QCOMPARE(grid->font().pointSize(), points);
+            QVERIFY(column(grid, 3).contains("afm_113b") && column(grid, 3).contains("afm_113"));
+            QHeaderView* header = grid->horizontalHeader();
+            for (int col = 0; col < 5; ++col) {  // the last column takes the room that is left
+                QVERIFY(grid->colWidth(col) >= TFormVPinMame::kColumnWidths[col]);
+                QVERIFY(header->sectionSize(col) >= header->sectionSizeHint(col));
+                for (int row = 1; row < grid->rowCount(); ++row) {
+                    const QString text = QString::fromStdString(grid->cell(col, row));
+                    QVERIFY2(grid->colWidth(col) >= grid->cellWidthFor(text),
+                             qPrintable(QString("%1 at %2 points in %3 pixels")
+                                            .arg(text)
+                                            .arg(points)
+                                            .arg(grid->colWidth(col))));
+                }
+            }
+            // The user widens the ROM column by its heading's edge.
+            QCOMPARE(header->sectionResizeMode(3), QHeaderView::Interactive);
+            const int before = header->sectionSize(3);
+            const int edge = header->sectionViewportPosition(3) + before - 1;
+            const int y = header->height() / 2;
+            QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+            QTest::mouseMove(header->viewport(), QPoint(edge + 20, y));
+            QTest::mouseMove(header->viewport(), QPoint(edge + 40, y));
+            QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 40, y));
+            drawn = header->sectionSize(3);
+            QVERIFY2(drawn >= before + 30, qPrintable(QString("%1 -> %2").arg(before).arg(drawn)));
+            // Escape closes the browser as its Close button does.
+            QTest::keyClick(app.formVPinMame, Qt::Key_Escape);
+            QVERIFY(app.formVPinMame->isHidden());
+        }
+        QVERIFY(
+            setup.collection.dir.read("TablecrateROMs.ini").find("\r\n" + std::to_string(drawn) + "\r\n") !=
+            std::string::npos);
+        // The next start shows the width drawn; the others are sized to their text again.
+        Application app(setup.collection.program(), {});
+        app.FormShow();
+        app.formVPinMame->setFont(font);
+        menuItem(app, "menuItemShowROMsInformation")->trigger();
+        TStringGridGV* grid = child<TStringGridGV>(app.formVPinMame, "StringGrid");
+        QCOMPARE(grid->colWidth(3), drawn);
+        QVERIFY(grid->colWidth(0) >=
+                grid->cellWidthFor(QStringLiteral("Elvira and the Party Monsters (LA-4)")));
+    }
+
+    // The information window is wide enough for the window manager to show its whole caption.
+    void theInformationWindowShowsItsWholeCaption() {
+        PinMameCollection setup;
+        ScriptedPrompts prompts;
+        PromptsScope scope(prompts);
+        Application app(setup.collection.program(), {});
+        app.FormShow();
+        for (int points : {8, 16}) {
+            QFont font = QApplication::font();
+            font.setPointSize(points);
+            app.formVPinMameInfo->setFont(font);
+            menuItem(app, "menuItemShowVPinMameInformation")->trigger();
+            QVERIFY(app.formVPinMameInfo->isVisible());
+            const QFontMetrics metrics(font);
+            // The caption beside the title bar's buttons (about six lines high).
+            const int needed =
+                metrics.horizontalAdvance(app.formVPinMameInfo->windowTitle()) + 6 * metrics.height();
+            QVERIFY2(app.formVPinMameInfo->width() >= needed,
+                     qPrintable(QString("%1 < %2 at %3 points")
+                                    .arg(app.formVPinMameInfo->width())
+                                    .arg(needed)
+                                    .arg(points)));
+            QTest::mouseClick(child<QPushButton>(app.formVPinMameInfo, "ButtonClose"), Qt::LeftButton);
+        }
+    }
+
     void theInformationWindowShowsVersionAndPaths() {
         PinMameCollection setup;
         ScriptedPrompts prompts;
@@ -364,7 +457,7 @@ private slots:
         QVERIFY(prompts.messages().back().find(setup.pinmameDir) != std::string::npos);
         QVERIFY(prompts.messages().back().find("/vpx/libpinmame.so.3.6") != std::string::npos);
 
-        // "Show Pathes": another ROM path, taken into use and kept in the configuration file
+        // "Show Paths": another ROM path, taken into use and kept in the configuration file
         const std::string other = setup.collection.dir / "other";
         std::filesystem::create_directories(other + "/roms");
         prompts.texts = {other};

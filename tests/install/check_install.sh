@@ -24,7 +24,7 @@ wait_for_window() {
   return 1
 }
 
-app_id=org.example.tablecrate.Tablecrate
+app_id=local.tablecrate.Tablecrate
 stage=$work/stage
 cmake --install "$build" --prefix "$stage/usr" > "$work/install.log"
 for file in bin/tablecrate bin/tablecrate-cli share/tablecrate/TABLECRATE.html \
@@ -32,10 +32,23 @@ for file in bin/tablecrate bin/tablecrate-cli share/tablecrate/TABLECRATE.html \
             share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
             share/mime/packages/tablecrate.xml share/icons/hicolor/scalable/apps/tablecrate.svg \
             share/icons/hicolor/48x48/apps/tablecrate.png share/icons/hicolor/256x256/apps/tablecrate.png \
+            share/icons/hicolor/scalable/mimetypes/application-x-visual-pinball-table.svg \
+            share/icons/hicolor/scalable/mimetypes/application-x-future-pinball-table.svg \
+            share/icons/hicolor/48x48/mimetypes/application-x-visual-pinball-table.png \
+            share/icons/hicolor/48x48/mimetypes/application-x-future-pinball-table.png \
             share/man/man1/tablecrate.1.gz share/man/man1/tablecrate-cli.1.gz; do
   [ -e "$stage/usr/$file" ] || fail "not installed: $file"
 done
 desktop-file-validate "$stage/usr/share/applications/$app_id.desktop" || fail "desktop entry"
+# Both table file types name an icon of their own, installed with the program (file managers
+# show it for table files).
+mime=$stage/usr/share/mime/packages/tablecrate.xml
+icons=$(grep -o '<icon name="[^"]*"' "$mime" | cut -d'"' -f2)
+[ "$(wc -w <<< "$icons")" -eq 2 ] || fail "table file types without their own icon: $(cat "$mime")"
+for icon in $icons; do
+  [ -e "$stage/usr/share/icons/hicolor/scalable/mimetypes/$icon.svg" ] || fail "icon $icon not installed"
+  [ -e "$stage/usr/share/icons/hicolor/48x48/mimetypes/$icon.png" ] || fail "icon $icon not drawn at 48x48"
+done
 appstreamcli validate --no-net "$stage/usr/share/metainfo/$app_id.metainfo.xml" || fail "AppStream metadata"
 man -l "$stage/usr/share/man/man1/tablecrate-cli.1.gz" > /dev/null 2>&1 || zcat "$stage/usr/share/man/man1/tablecrate-cli.1.gz" | grep -q '^\.TH' \
   || fail "manual page"
@@ -46,7 +59,9 @@ man -l "$stage/usr/share/man/man1/tablecrate-cli.1.gz" > /dev/null 2>&1 || zcat 
 deb=$(ls "$work"/package/tablecrate_*.deb)
 control=$(dpkg-deb --info "$deb")
 [[ "$control" == *"Depends: "*libqt6widgets6* ]] || fail "package dependencies: $control"
-lintian --fail-on error --suppress-tags dir-or-file-in-opt "$deb" || fail "lintian errors"
+# A package built here names a local maintainer address (tablecrate@localhost) unless DEBEMAIL
+# names one: lintian calls that host bogus.
+lintian --fail-on error --suppress-tags dir-or-file-in-opt,bogus-mail-host "$deb" || fail "lintian errors"
 
 # A fresh home: the installed programs keep their data in ~/.local/share/tablecrate/.
 export HOME=$work/home

@@ -113,7 +113,7 @@ TEST_F(CliMaintenance, ReportsOfTheFoundTables) {
 
     test::CliRun screenshots = run({"missing-screenshots", "vp"});
     EXPECT_EQ(screenshots.out,
-              "The following list shows screenshots missing in Tablecrate Screenshoot directory\n"
+              "The following list shows screenshots missing in Tablecrate Screenshots directory\n"
               "for all tables in the data base:\n\nNo missing files found.\n");
 }
 
@@ -134,6 +134,11 @@ TEST_F(CliMaintenance, ExportWritesTheChosenFieldsOfTheScope) {
         run({"export", "--fields", "Year,Table Name", "--scope", "fp", "--output", dir / "fp.csv"});
     EXPECT_EQ(fp.status, 0) << fp.err;
     EXPECT_EQ(dir.read("fp.csv"), "Year;Table Name\r\n1990;Fp\r\n");
+    // Blanks around the names, as a user types a list.
+    test::CliRun spaced =
+        run({"export", "--fields", " Table Name , Year", "--scope", "fp", "--output", dir / "spaced.csv"});
+    EXPECT_EQ(spaced.status, 0) << spaced.err;
+    EXPECT_EQ(dir.read("spaced.csv"), "Table Name;Year\r\nFp;1990\r\n");
 
     EXPECT_EQ(run({"export", "--fields", "Name", "--output", dir / "x.csv"}).status, 2);
     EXPECT_EQ(run({"export", "--fields", "Year", "--scope", "all", "--output", dir / "x.csv"}).status, 2);

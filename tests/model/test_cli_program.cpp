@@ -8,7 +8,9 @@
 #include "application/appstate.h"
 #include "application/config_file.h"
 #include "core/fileops.h"
+#include "core/version.h"
 #include "support/clirun.h"
+#include "support/scopedenv.h"
 #include "support/tempdir.h"
 
 namespace tc {
@@ -54,6 +56,33 @@ TEST(CliProgram, RunsCommandsInTheProgramDirectoryItLiesIn) {
     const test::CliRun version = test::runCli(program, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_NE(version.out.find(dir.path()), std::string::npos) << version.out;
+}
+
+// The window program answers --help and --version on standard output and ends with 0, as
+// every program does, also where no display can be opened (Qt would end it with an abort).
+TEST(WindowProgram, HelpAndVersionNeedNoDisplay) {
+    const std::string program = TABLECRATE_WINDOW_PROGRAM;
+    ASSERT_TRUE(fs::exists(program)) << program << " was not built";
+    const test::ScopedEnv noDisplay("DISPLAY", nullptr);
+    const test::ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+    const test::ScopedEnv x11("QT_QPA_PLATFORM", "xcb");
+    for (const char* option : {"--help", "-h"}) {
+        const test::CliRun help = test::runCli(program, {option});
+        EXPECT_FALSE(help.hung);
+        EXPECT_EQ(help.status, 0) << option << ": " << help.err;
+        EXPECT_EQ(help.out.rfind("Usage: tablecrate [--program-dir DIR]", 0), 0u) << help.out;
+        EXPECT_NE(help.out.find("--play"), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
+    }
+    const test::CliRun version = test::runCli(program, {"--version"});
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out, std::string("tablecrate ") + kVersionNumber + "\n");
+    // Also after other arguments; after "--" it is a file name, no option.
+    EXPECT_EQ(test::runCli(program, {"-admin", "--version"}).out,
+              std::string("tablecrate ") + kVersionNumber + "\n");
+    const test::CliRun afterEnd = test::runCli(program, {"--", "--version"});
+    EXPECT_NE(afterEnd.status, 0);
+    EXPECT_EQ(afterEnd.out, "");
 }
 
 }  // namespace

@@ -447,7 +447,7 @@ TEST_F(Sending, EmailSupportOffSendsNothing) {
     EXPECT_EQ(mailer.sendEmail("a@x.org", "Subject", "Body"), kEmailFailed);
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0],
-              "Error: Email support not enabled, no email can be send.\r\nUse menu item \"Configuration\" in "
+              "Error: Email support not enabled, no email can be sent.\r\nUse menu item \"Configuration\" in "
               "\"System\" menu and enable email support.");
 }
 

@@ -64,7 +64,8 @@ TEST_F(Pickers, FirstUseStartsInTheTableDirectoryThenInTheLastAccepted) {
     PickerDialog first = pickerDialog(pickers, MediaKind::Screenshot, 0, entry);
     EXPECT_EQ(first.startDirectory, dir / "Tables/");
     EXPECT_EQ(first.title, "Select Screenshot");
-    EXPECT_EQ(first.filter, "jpg-pictures (*.jpg)|*.JPG|All files (*.*)|*.*");
+    EXPECT_EQ(first.filter,
+              "Pictures (*.jpg *.jpeg *.png *.webp *.bmp)|*.jpg;*.jpeg;*.png;*.webp;*.bmp|All files (*)|*");
     EXPECT_EQ(first.filterShownFirst, 1);
     EXPECT_FALSE(pickers.firstUse);
 
@@ -76,7 +77,8 @@ TEST_F(Pickers, FirstUseStartsInTheTableDirectoryThenInTheLastAccepted) {
     EXPECT_EQ(rules.title, "Select Rules File");
     EXPECT_EQ(
         rules.filter,
-        "jpg-pictures (*.jpg)|*.JPG|rtf-files (*.rtf)|*.RTF|txt-files (*.txt)|*.TXT|All files (*.*)|*.*");
+        "Pictures (*.jpg *.jpeg *.png *.webp *.bmp)|*.jpg;*.jpeg;*.png;*.webp;*.bmp|RTF files (*.rtf)|*.rtf|"
+        "Text files (*.txt)|*.txt|All files (*)|*");
     EXPECT_EQ(rules.filterShownFirst, 4);
     EXPECT_EQ(rules.startDirectory, "");  // nothing accepted yet: the file dialog decides
 }
@@ -213,18 +215,47 @@ TEST_F(Pickers, AnExistingCopyIsOverwrittenOnlyOnYes) {
     EXPECT_EQ(dir.read("Screenshots/shot.jpg"), "new");
 }
 
-TEST_F(Pickers, AFailedCopyLeavesTheNameInTheField) {
+// A fresh installation has no media directories: the first copy makes its own.
+TEST_F(Pickers, AMissingMediaDirectoryIsMadeByTheFirstCopy) {
+    for (const char* media : {"Screenshots", "Flyers", "FPRules"}) std::filesystem::remove(dir / media);
+    dir.write("Other/shot.jpg", "picture");
+    dir.write("Other/f.jpg", "flyer");
+    dir.write("Other/r.txt", "rules");
+    EXPECT_EQ(pick(MediaKind::Screenshot, dir / "Other/shot.jpg", {PromptResult::Yes}), "shot.jpg");
+    EXPECT_EQ(pick(MediaKind::Flyer, dir / "Other/f.jpg", {PromptResult::Yes}), "f.jpg");
+    EXPECT_EQ(pick(MediaKind::Rules, dir / "Other/r.txt", {PromptResult::Yes}, Family::FuturePinball),
+              "r.txt");
+    EXPECT_EQ(dir.read("Screenshots/shot.jpg"), "picture");
+    EXPECT_EQ(dir.read("Flyers/f.jpg"), "flyer");
+    EXPECT_EQ(dir.read("FPRules/r.txt"), "rules");
+}
+
+// The field never names a file that was not written: a failed copy leaves it as it was.
+TEST_F(Pickers, AFailedCopyKeepsTheField) {
     std::filesystem::remove(dir / "Flyers");
+    dir.write("Flyers", "a file where the directory belongs");
     dir.write("Other/f.jpg", "flyer");
     ScriptedPrompts scripted;
     PromptsScope scope(scripted);
     scripted.texts.push_back(dir / "Other/f.jpg");
     scripted.answers.push_back(PromptResult::Yes);
-    std::string field;
+    std::string field = "old.jpg";
     EXPECT_THROW(pickMediaFile(state.programDir, state.config, pickers, MediaKind::Flyer, 1, entry,
                                Family::VisualPinball, field),
                  FileError);
-    EXPECT_EQ(field, "f.jpg");
+    EXPECT_EQ(field, "old.jpg");
+}
+
+// A rules picture is shown as one when its name holds ".jpg": a ".jpeg" one is copied under
+// that name, also from a directory whose files are otherwise used where they are.
+TEST_F(Pickers, ARulesPictureIsKeptUnderAJpgName) {
+    dir.write("Tables/mars.jpeg", "\xFF\xD8\xFF picture");
+    EXPECT_EQ(pick(MediaKind::Rules, dir / "Tables/mars.jpeg", {PromptResult::Yes}), "mars.jpg");
+    EXPECT_EQ(questions(), std::vector<std::string>{msg::kCopyRulesQuestion});
+    EXPECT_EQ(dir.read("Rules/mars.jpg"), "\xFF\xD8\xFF picture");
+    // A screenshot of that name beside the table is used as it is.
+    EXPECT_EQ(pick(MediaKind::Screenshot, dir / "Tables/mars.jpeg", {}), "mars.jpeg");
+    EXPECT_TRUE(questions().empty());
 }
 
 TEST(ClipboardName, NameFromFieldOrTable) {
@@ -321,7 +352,7 @@ TEST_F(ClipboardShot, ANameThatIsNoPlainFileNameIsRefused) {
     std::string field;
     entry.name = "AC/DC";
     EXPECT_FALSE(shoot(field));
-    EXPECT_EQ(field, "AC/DC1.2.jpg");
+    EXPECT_EQ(field, "");  // no file was written under that name
     EXPECT_FALSE(fileExists(dir / "outside.jpg"));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "Screenshots"));
 }
@@ -336,6 +367,21 @@ TEST_F(ClipboardShot, AnExistingFileIsOverwrittenOnlyOnYes) {
     scripted.answers.push_back(PromptResult::Yes);
     EXPECT_TRUE(shoot(field));
     EXPECT_EQ(dir.read("Screenshots/shot.JPG"), clipboard.jpeg);
+}
+
+TEST_F(ClipboardShot, AMissingScreenshotDirectoryIsMade) {
+    std::filesystem::remove(dir / "Screenshots");
+    std::string field;
+    EXPECT_TRUE(shoot(field));
+    EXPECT_EQ(dir.read("Screenshots/Mars1.2.jpg"), clipboard.jpeg);
+}
+
+TEST_F(ClipboardShot, AFailedWriteKeepsTheField) {
+    std::filesystem::remove(dir / "Screenshots");
+    dir.write("Screenshots", "a file where the directory belongs");
+    std::string field = "shot";
+    EXPECT_THROW(shoot(field), FileError);
+    EXPECT_EQ(field, "shot");
 }
 
 TEST_F(ClipboardShot, FuturePinballScreenshots) {

@@ -183,6 +183,26 @@ TEST(NewerVersionsReport, FilesOfVersionsTheDatabaseLacksAndGamesOfOneName) {
     EXPECT_EQ(text.substr(text.size() - expected.size()), expected) << text;
 }
 
+// A version that is not known ("?") or none ("-") is not printed: "Twilight Zone", not
+// "Twilight Zone ?".
+TEST(NewerVersionsReport, UnknownVersionsAreLeftOut) {
+    test::TempDir dir;
+    AppState state;
+    state.programDir = dir.path();
+    add(state.vpDatabase, entry("Twilight Zone", "?", "$00000001"));
+    add(state.vpDatabase, entry("Twilight Zone", "-", "$00000002", "Original", true));
+    add(state.vpDatabase, entry("Twilight Zone", "1.2", "$00000003", "Original", true));
+    add(state.vpTables, owned(entry("Twilight Zone", "?", "$00000001")));
+    const std::string text = newerVersionsReport(state.collection, state.programDir).text;
+    EXPECT_NE(text.find("For your table Twilight Zone of type Original\r\n"
+                        "there exists the following newest version(s):\r\n"
+                        "Twilight Zone\r\nTwilight Zone 1.2\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find(" ?"), std::string::npos) << text;
+    EXPECT_EQ(text.find(" -\r\n"), std::string::npos) << text;
+}
+
 TEST(NewerVersionsReport, EmptyListsFindNothing) {
     AppState state;
     state.programDir = "/nonexistent/";
@@ -204,6 +224,7 @@ TEST(MissingScreenshotsReport, ProgramCollectionOnlyAndEntriesWithoutScreenshot)
     add(state.fpDatabase, fp(entry("Vp", "1", "$2"), "vp.jpg"));
     add(state.fpDatabase, fp(entry("Question", "2", "$3"), "?"));
     add(state.fpDatabase, fp(entry("Empty", "3", "$4"), ""));
+    add(state.fpDatabase, fp(entry("Unknown", "?", "$6"), ""));
     TableRecord user = fp(entry("User", "1", "$5"), "none.jpg");
     user.useronly = 1;
     add(state.fpDatabase, user);
@@ -211,12 +232,13 @@ TEST(MissingScreenshotsReport, ProgramCollectionOnlyAndEntriesWithoutScreenshot)
     ReportText report = missingScreenshotsReport(state.collection, state.programDir, Family::FuturePinball);
     EXPECT_EQ(report.title, "Missing Screenshots");
     EXPECT_EQ(report.text,
-              "The following list shows screenshots missing in Tablecrate Screenshoot directory\r\n"
+              "The following list shows screenshots missing in Tablecrate Screenshots directory\r\n"
               "for all tables in the data base:\r\n\r\n"
               "Screenshot vp.jpg not found for table Vp!\r\n"
               "No screenshot entry in data base for table Question, version 2!\r\n"
-              "No screenshot entry in data base for table Empty, version 3!\r\n");
+              "No screenshot entry in data base for table Empty, version 3!\r\n"
+              "No screenshot entry in data base for table Unknown, version unknown!\r\n");
     EXPECT_EQ(missingScreenshotsReport(state.collection, state.programDir, Family::VisualPinball).text,
-              "The following list shows screenshots missing in Tablecrate Screenshoot directory\r\n"
+              "The following list shows screenshots missing in Tablecrate Screenshots directory\r\n"
               "for all tables in the data base:\r\n\r\nNo missing files found.");
 }

@@ -22,6 +22,7 @@
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/text.h"
+#include "mainwindow/launchproblem.h"
 #include "platform/gui/qtext.h"
 #include "platform/prompts.h"
 
@@ -77,6 +78,17 @@ TFormConfig::TFormConfig(AppState& state, MainHost* host, QWidget* parent)
     setWindowTitle("Configuration");
 
     auto* layout = new QVBoxLayout(this);
+
+    // What a first start asks for and what OK does then (shown on the first start only).
+    LabelFirstRun = new QLabel(
+        "Welcome! Choose your Visual Pinball or Future Pinball program and add at least one directory "
+        "that holds your tables. OK asks for a name for this configuration and saves it; then Tablecrate "
+        "finds your tables and shows them.",
+        this);
+    LabelFirstRun->setObjectName("LabelFirstRun");
+    LabelFirstRun->setWordWrap(true);
+    LabelFirstRun->hide();
+    layout->addWidget(LabelFirstRun);
 
     // Simulators.
     auto* programs = new QGroupBox("Pinball Programs", this);
@@ -267,6 +279,7 @@ void TFormConfig::showEvent(QShowEvent* event) {
 
 void TFormConfig::FormShow() {
     loadControls();
+    LabelFirstRun->setVisible(state_.firstRun);
     int type = state_.displayType;
     QAbstractButton* radio = displayTypes_->button(type >= 0 && type <= 8 ? type : 2);
     if (radio) radio->setChecked(true);
@@ -288,6 +301,8 @@ void TFormConfig::ButtonCloseClick() {
         }
         return;
     }
+
+    if (state_.firstRun && !simulatorPathsKept()) return;
 
     TConfigurations* configurations = state_.configurations.get();
     const std::string currentName =
@@ -322,9 +337,31 @@ void TFormConfig::ButtonCloseClick() {
     }
 }
 
-void TFormConfig::ButtonCancelClick() {
+bool TFormConfig::simulatorPathsKept() {
+    const std::pair<QLineEdit*, const char*> simulators[] = {{EditVPPath, "Visual Pinball"},
+                                                             {EditFPPath, "Future Pinball"}};
+    for (const auto& [field, name] : simulators) {
+        const std::string path = pathBytes(field->text());
+        if (path.empty()) continue;
+        const std::string problem = simulatorPathProblem(name, path);
+        if (problem.empty()) continue;
+        // A simulator not installed yet may be kept; No returns to the field.
+        if (prompts().message(PromptKind::Warning, "", problem + "\r\n" + tc::tr(msg::RSkeepSimulatorPath),
+                              PromptButtons::YesNo) != PromptResult::Yes) {
+            field->setFocus();
+            field->selectAll();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TFormConfig::ButtonCancelClick() { reject(); }
+
+void TFormConfig::reject() {
+    // Cancel, Escape and the window's close button: what was typed stays in memory.
     storeTexts();
-    reject();
+    QDialog::reject();
 }
 
 std::optional<std::string> TFormConfig::browseExecutable(const std::string& title,
@@ -350,7 +387,8 @@ void TFormConfig::ButtonBrowseFPClick() {
 
 void TFormConfig::ButtonAddClick() {
     std::string initial = state_.config.tableDirs.empty() ? std::string() : state_.config.tableDirs.back();
-    std::optional<std::string> folder = prompts().chooseFolder("", initial);
+    std::optional<std::string> folder =
+        prompts().chooseFolder(displayText(tc::tr(msg::RSaddTableDirectory)), initial);
     if (!folder || folder->empty()) return;
     std::string dir = withTrailingSlash(*folder);
     state_.config.tableDirs.push_back(dir);
@@ -369,12 +407,14 @@ void TFormConfig::ButtonDeleteClick() {
 }
 
 void TFormConfig::ButtonBrowseFlyersDirClick() {
-    if (std::optional<std::string> folder = prompts().chooseFolder("", state_.config.flyersDir))
+    if (std::optional<std::string> folder = prompts().chooseFolder(
+            displayText(tc::tr(msg::RSselectFlyersDirectory)), state_.config.flyersDir))
         EditFlyersDir->setText(pathText(withoutTrailingSlash(*folder)));
 }
 
 void TFormConfig::ButtonBrowseRulesDirClick() {
-    if (std::optional<std::string> folder = prompts().chooseFolder("", state_.config.rulesDir))
+    if (std::optional<std::string> folder =
+            prompts().chooseFolder(displayText(tc::tr(msg::RSselectRulesDirectory)), state_.config.rulesDir))
         EditRulesDir->setText(pathText(withoutTrailingSlash(*folder)));
 }
 

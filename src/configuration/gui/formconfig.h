@@ -9,6 +9,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -47,12 +48,18 @@ public slots:
     void ButtonFontClick();
     void ButtonConfigureEmailClick();
 
+    // Cancel, as the button, Escape and the window's close button do it.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     QRadioButton* addDisplayRadio(QButtonGroup* group, const char* name, const char* caption, int type);
     void storeTexts();
+    // On a first start: each simulator path that cannot be run is named, and kept only when
+    // the user says so. False: back to the dialog.
+    bool simulatorPathsKept();
     std::optional<std::string> browseExecutable(const std::string& title, const std::string& current);
 
     AppState& state_;
@@ -62,6 +69,7 @@ private:
     bool loading_ = false;
 
     // Controls; the language files and the tests find them by their object names.
+    QLabel* LabelFirstRun = nullptr;
     QLineEdit* EditVPPath = nullptr;
     QLineEdit* EditFPPath = nullptr;
     QListWidget* ListBoxDirs = nullptr;

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,6 +12,8 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <utility>
+#include <vector>
 
 #include "application/appstate.h"
 #include "core/version.h"
@@ -78,6 +81,10 @@ TAboutBox::TAboutBox(AppState& state, QWidget* parent)
     ButtonSite->setAutoDefault(false);
     site->addWidget(LabelH2);
     site->addWidget(ButtonSite);
+    // No link where the program has no web site.
+    const bool hasHomePage = !weblinks::tablecrateHome().empty();
+    LabelH2->setVisible(hasHomePage);
+    ButtonSite->setVisible(hasHomePage);
     OKButton = makeButton(this, "OKButton", "OK");
     OKButton->setDefault(true);
     layout->addWidget(Image);
@@ -105,7 +112,8 @@ void TAboutBox::FormShow() {
 }
 
 void TAboutBox::ButtonSiteClick() {
-    if (opener_) opener_(weblinks::kTablecrateHome);
+    const std::string home = weblinks::tablecrateHome();
+    if (opener_ && !home.empty()) opener_(home);
 }
 
 // ---- Links dialog ----------------------------------------------------------------------
@@ -118,7 +126,6 @@ struct LinkButton {
 };
 
 const LinkButton kLinks[] = {
-    {"ButtonTablecrate", weblinks::kTablecrateHome},
     {"ButtonVisualPinball", weblinks::kVisualPinball},
     {"ButtonFuturePinball", weblinks::kFuturePinball},
     {"ButtonVPinMame", weblinks::kVPinMame},
@@ -127,12 +134,13 @@ const LinkButton kLinks[] = {
     {"ButtonIRPinball", weblinks::kIRPinball},
     {"Button2", weblinks::kVPOriginals},
     {"Button3", weblinks::kPinballNirvana},
-    {"ButtonRatings", weblinks::kTableRatings},
 };
 
 }  // namespace
 
 std::string TFormLinks::addressOf(const QString& buttonName) {
+    if (buttonName == QLatin1String("ButtonTablecrate")) return weblinks::tablecrateHome();
+    if (buttonName == QLatin1String("ButtonRatings")) return weblinks::tableRatings();
     for (const LinkButton& link : kLinks)
         if (buttonName == link.name) return link.address;
     return {};
@@ -152,10 +160,13 @@ TFormLinks::TFormLinks(AppState&, QWidget* parent)
     layout->addWidget(heading);
 
     auto* groups = new QGridLayout;
+    std::vector<std::pair<QLabel*, QVBoxLayout*>> headedGroups;
     auto group = [&](const char* labelName, const char* caption, int column) {
         auto* box = new QVBoxLayout;
-        box->addWidget(makeLabel(this, labelName, caption));
+        QLabel* label = makeLabel(this, labelName, caption);
+        box->addWidget(label);
         groups->addLayout(box, 0, column, Qt::AlignTop);
+        headedGroups.emplace_back(label, box);
         return box;
     };
     QVBoxLayout* programs = group("LabelPrograms", "Programs:", 0);
@@ -173,6 +184,13 @@ TFormLinks::TFormLinks(AppState&, QWidget* parent)
     QVBoxLayout* ratings = group("LabelRatings", "Table Ratings:", 3);
     ButtonRatings = addLink(ratings, "ButtonRatings", "Tablecrate Table Ratings");
     layout->addLayout(groups);
+    // A group whose links all have no address is not shown either.
+    for (const auto& [label, box] : headedGroups) {
+        bool anyShown = false;
+        for (int item = 1; item < box->count(); ++item)
+            if (QWidget* link = box->itemAt(item)->widget(); link && !link->isHidden()) anyShown = true;
+        label->setVisible(anyShown);
+    }
 
     ButtonClose = makeButton(this, "ButtonClose", "Close");
     ButtonClose->setDefault(true);
@@ -187,6 +205,7 @@ QPushButton* TFormLinks::addLink(QVBoxLayout* layout, const char* name, const ch
     layout->addWidget(button);
     const std::string address = addressOf(name);
     button->setToolTip(qStringFromUtf8(address));
+    button->setVisible(!address.empty());
     connect(button, &QPushButton::clicked, this, [this, address] {
         if (opener_) opener_(address);
     });
@@ -238,6 +257,14 @@ void TFormViewTextFile::showTextReport(const std::string& text, const std::strin
     raise();
 }
 
+void TFormViewTextFile::keyPressEvent(QKeyEvent* event) {
+    // The report has no Close button: Escape closes it, as the window's own close does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
 void TFormViewTextFile::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     centreOnScreen(this);
@@ -269,6 +296,13 @@ void TFormShowText::showText(const std::string& text, const std::string& title) 
 }
 
 void TFormShowText::ButtonCloseClick() { close(); }
+
+void TFormShowText::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        ButtonCloseClick();
+    else
+        QWidget::keyPressEvent(event);
+}
 
 void TFormShowText::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

@@ -89,6 +89,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Controls; the language files and the tests find them by their object names.
@@ -108,6 +110,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape closes the window, as its Close button does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Controls; the language files and the tests find them by their object names.

@@ -1,12 +1,20 @@
 // The web addresses the About box and the links dialog open.
 #pragma once
 
-#include "core/messages.h"
+#include <string>
+
+#include "core/version.h"
 
 namespace tc::weblinks {
 
-inline constexpr const char* kTablecrateHome = TABLECRATE_HOME_PAGE;
-inline constexpr const char* kTableRatings = TABLECRATE_HOME_PAGE "/ratings";
+// The program's own pages: empty while it has no web site (kHomePage), and a link without
+// an address is not shown.
+inline std::string tablecrateHome() { return kHomePage; }
+inline std::string tableRatings() {
+    const std::string home = kHomePage;
+    return home.empty() ? home : home + "/ratings";
+}
+
 inline constexpr const char* kVisualPinball = "https://github.com/vpinball/vpinball";
 inline constexpr const char* kFuturePinball = "https://www.futurepinball.com";
 inline constexpr const char* kVPinMame = "https://github.com/vpinball/pinmame";

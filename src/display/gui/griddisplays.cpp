@@ -104,7 +104,7 @@ TMainDisplayGrid::~TMainDisplayGrid() {
 std::vector<std::string> TMainDisplayGrid::rowTexts(const TableRecord& info, int columnCount) {
     auto unknownOrNone = [](const std::string& text) { return text == "?" || text == "-"; };
     std::vector<std::string> texts(static_cast<std::size_t>(std::max(columnCount, 7)));
-    texts[ColTable] = info.version.empty() ? info.name : info.name + " " + info.version;
+    texts[ColTable] = tableTitle(info);
     texts[ColRating] = ratingText(info.rating);
     if (!unknownOrNone(info.authors)) texts[ColAuthors] = info.authors;
     if (!unknownOrNone(info.year)) texts[ColYear] = info.year;

@@ -32,8 +32,7 @@ TMainDisplaySimpleList::TMainDisplaySimpleList(AppState& state, DisplayHost& hos
 }
 
 QString TMainDisplaySimpleList::rowText(const TableRecord& info) {
-    std::string text = info.name;
-    if (!info.version.empty()) text += " " + info.version;
+    std::string text = tableTitle(info);
     if (info.favourite == 1) text += " ***";
     return qStringFromStored(text);
 }

@@ -2,16 +2,56 @@
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QValidator>
 #include <algorithm>
 #include <cmath>
 
+#include "core/language.h"
+#include "core/messages.h"
 #include "platform/gui/qtext.h"
+#include "platform/prompts.h"
 
 namespace tc {
+
+namespace {
+
+// The cells of a grid hold the fields of a database line, which "\" separates.
+constexpr QChar kFieldSeparator = QLatin1Char('\\');
+
+// Refuses every text that holds the field separator.
+class NoFieldSeparator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return input.contains(kFieldSeparator) ? Invalid : Acceptable;
+    }
+};
+
+// The in-place editor of a cell: a line that refuses the field separator and says why.
+class CellEditorDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->setValidator(new NoFieldSeparator(line));
+            QObject::connect(line, &QLineEdit::inputRejected, line, [] {
+                prompts().message(PromptKind::Warning, "", tc::tr(msg::RSnoBackslashInCell),
+                                  PromptButtons::Ok);
+            });
+        }
+        return editor;
+    }
+};
+
+}  // namespace
 
 // ---------------------------------------------------------------- StringGridModel
 
@@ -71,6 +111,7 @@ bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, i
     const int col = index.column();
     const int row = index.row() + 1;
     if (row >= grid_.rowCount() || col >= grid_.colCount()) return false;
+    if (value.toString().contains(kFieldSeparator)) return false;
     setCell(col, row, storedFromQString(value.toString()));
     emit cellEdited(col, row);
     return true;
@@ -283,6 +324,7 @@ void StringGridHeader::paintSection(QPainter* painter, const QRect& rect, int lo
 TStringGridGV::TStringGridGV(QWidget* parent) : QTableView(parent) {
     model_ = new StringGridModel(this);
     header_ = new StringGridHeader(this);
+    setItemDelegate(new CellEditorDelegate(this));
     setHorizontalHeader(header_);
     setModel(model_);
     header_->setSectionsClickable(false);
@@ -409,6 +451,16 @@ void TStringGridGV::selectRow(int row) {
     setAutoScroll(false);
     selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
     selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
+    setAutoScroll(scrolls);
+}
+
+void TStringGridGV::selectCell(int col, int row) {
+    if (rowSelect()) return selectRow(row);
+    if (row < 1 || row >= rowCount() || col < 0 || col >= colCount()) return;
+    const QModelIndex cell = model_->index(row - 1, col);
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
     setAutoScroll(scrolls);
 }
 

@@ -125,8 +125,10 @@ public:
     // What a left press on the heading of column does.
     void headingClick(int column);
 
-    // Selection in grid rows and columns; -1 when nothing is selected.
+    // Selection in grid rows and columns; -1 when nothing is selected. Neither scrolls.
     void selectRow(int row);
+    // The cell alone, or its row where whole rows are selected.
+    void selectCell(int col, int row);
     void clearSelection();
     int selectionTop() const;
     int selectionBottom() const;
@@ -151,6 +153,8 @@ public:
     // Options of the base grid.
     void setRowSelect(bool wholeRows);
     bool rowSelect() const { return selectionBehavior() == QAbstractItemView::SelectRows; }
+    // Cells edited in place (a double click, F2 or a typed key) hold database fields: the
+    // editor refuses "\\", the fields' separator, and says so.
     void setEditing(bool editing);
     bool editing() const { return model_->editable(); }
 

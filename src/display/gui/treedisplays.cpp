@@ -161,10 +161,7 @@ TMainDisplaySimpleTree::TMainDisplaySimpleTree(AppState& state, DisplayHost& hos
 
 TMainDisplaySimpleTree::~TMainDisplaySimpleTree() { QObject::disconnect(linesOnExpand_); }
 
-std::string TMainDisplaySimpleTree::nodeText(const TableRecord& info) {
-    if (unknownOrNone(info.version)) return info.name;
-    return info.name + " " + info.version;
-}
+std::string TMainDisplaySimpleTree::nodeText(const TableRecord& info) { return tableTitle(info); }
 
 std::string TMainDisplaySimpleTree::groupName(const TableRecord& info, int kind) {
     switch (kind) {

@@ -47,7 +47,7 @@ private:
 void showError(const std::exception& failure) { prompts().error(displayText(failure.what())); }
 
 std::string nameWithVersion(const EditFields& fields) {
-    return fields.version.empty() ? fields.name : fields.name + " " + fields.version;
+    return isKnownVersion(fields.version) ? fields.name + " " + fields.version : fields.name;
 }
 
 }  // namespace

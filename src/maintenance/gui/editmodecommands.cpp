@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <algorithm>
 
 #include "application/appstate.h"
 #include "core/text.h"
@@ -198,7 +199,15 @@ void EditModeCommands::menuItemCopySelectedEntryAboveSelectedClick() {
 void EditModeCommands::menuItemDeleteEntryClick() {
     const int row = selectedRow();
     if (row < 0) return;
+    TStringGridGV& grid = *host_.grid;
+    const int column = std::max(0, grid.selectionLeft());
+    const int top = grid.topRow();
     deleteRow(row);
+    // The selection stays where the deleted line was: on the next line, or on the one above
+    // at the end. The view stays where it was, so the next command acts on the line in sight.
+    grid.selectCell(column, std::min(row, grid.rowCount() - 1));
+    grid.setTopRow(top);
+    if (host_.gridClicked) host_.gridClicked();
 }
 
 void EditModeCommands::menuItemCopyEntryselectnewpositionClick() {

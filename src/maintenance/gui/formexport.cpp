@@ -90,6 +90,7 @@ TFormExport::TFormExport(AppState& state, std::function<const TableRecord*(int)>
     RadioButtonOnlyAvailable->setChecked(true);
     ButtonSave = button(this, "ButtonSave", "Save");
     ButtonCancel = button(this, "ButtonCancel", "Cancel");
+    ButtonSave->setDefault(true);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(LabelAvailable, 0, 0);
@@ -193,8 +194,8 @@ void TFormExport::ButtonSaveClick() {
         prompts().error(displayText(tc::tr(msg::RSnoTBExport)));
         return;
     }
-    std::optional<std::string> path = prompts().saveFile(
-        "Save File As", "Text Files (Comma Separated) (*.CSV)|*.CSV|All files (*.*)|*.*", "");
+    std::optional<std::string> path =
+        prompts().saveFile("Save File As", "CSV files (*.csv)|*.csv|All files (*)|*", "");
     if (!path || path->empty()) {
         close();
         return;

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -40,6 +42,7 @@
 #include "mainwindow/gui/simulatorruns.h"
 #include "mainwindow/launcher.h"
 #include "mainwindow/launchproblem.h"
+#include "platform/gui/mnemonics.h"
 #include "platform/gui/openurl.h"
 #include "platform/gui/qtext.h"
 #include "platform/prompts.h"
@@ -82,6 +85,9 @@ TFormMain::TFormMain(AppState& state, Application& app, QWidget* parent)
     setRightWidth(296);
     simulators_ = new SimulatorRuns(this);
     connect(simulators_, &SimulatorRuns::statusChanged, this, &TFormMain::showPlayingStatus);
+    // F10 opens the first menu of the menu bar, as on other desktops.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, &TFormMain::openMenuBar);
 }
 
 TFormMain::~TFormMain() {
@@ -154,6 +160,7 @@ void TFormMain::buildViews() {
     connect(TreeView, &QTreeWidget::itemCollapsed, this,
             [this](QTreeWidgetItem* item) { TreeView->setCurrentItem(item); });
     TreeView->installEventFilter(this);
+    StringGrid->installEventFilter(this);
 
     PanelBottom = new QWidget(PanelLeft);
     PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
@@ -397,6 +404,17 @@ void TFormMain::buildMenus() {
     menuItemStartTable =
         addItem(PopupMenu, "menuItemStartTable", "Start Table", none, &TFormMain::menuItemStartTableClick);
     menuItemStartTable->setVisible(false);
+    // Every menu and item, also those the other windows' commands add later, gets a letter.
+    keepMnemonics(menuBar());
+    keepMnemonics(PopupMenu);
+}
+
+void TFormMain::openMenuBar() {
+    for (QAction* menu : menuBar()->actions())
+        if (menu->isVisible() && menu->isEnabled() && menu->menu()) {
+            menuBar()->setActiveAction(menu);
+            return;
+        }
 }
 
 QAction* TFormMain::popupItem(const char* name) const {
@@ -447,6 +465,32 @@ void TFormMain::popupAt(QWidget* view, const QPoint& position) {
     PopupMenu->popup(area->mapToGlobal(position));
 }
 
+void TFormMain::popupAtCurrentRow(QWidget* view) {
+    // At the row the commands act on, inside the visible part of the view.
+    QRect row;
+    if (view == ListBox && ListBox->currentItem())
+        row = ListBox->visualItemRect(ListBox->currentItem());
+    else if (view == TreeView && TreeView->currentItem())
+        row = TreeView->visualItemRect(TreeView->currentItem());
+    else if (view == StringGrid && StringGrid->currentIndex().isValid())
+        row = StringGrid->visualRect(StringGrid->currentIndex());
+    auto* area = static_cast<QAbstractScrollArea*>(view)->viewport();
+    const QRect shown = area->rect();
+    QPoint position = row.isValid() ? QPoint(row.left() + 8, row.bottom()) : shown.topLeft();
+    position.setX(std::clamp(position.x(), shown.left(), std::max(shown.left(), shown.right())));
+    position.setY(std::clamp(position.y(), shown.top(), std::max(shown.top(), shown.bottom())));
+    popupAt(view, position);
+}
+
+void TFormMain::focusTableView() {
+    for (QWidget* view :
+         {static_cast<QWidget*>(StringGrid), static_cast<QWidget*>(ListBox), static_cast<QWidget*>(TreeView)})
+        if (!view->isHidden()) {
+            view->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
 void TFormMain::dropShownEntries() {
     ListBox->clear();
     TreeView->clear();
@@ -458,6 +502,7 @@ void TFormMain::collectionAboutToChange() { dropShownEntries(); }
 
 void TFormMain::collectionChanged() {
     if (display_) display_->fillDisplay();
+    focusTableView();
 }
 
 void TFormMain::setDisplay(std::unique_ptr<TMainDisplay> display) {
@@ -470,6 +515,9 @@ void TFormMain::setDisplay(std::unique_ptr<TMainDisplay> display) {
     const int shown = !display_ ? -1 : state_.editModeOn ? state_.displayType : display_->typeNumber();
     for (QAction* item : menuView->actions())
         if (item->isCheckable()) item->setChecked(item->data().toInt() == shown);
+    // A new display shows its own view: the keys go to it, not to a button that took the
+    // focus from the view hidden.
+    if (display_) focusTableView();
 }
 
 void TFormMain::setEditHandler(std::function<void(TableNode*)> handler) {
@@ -572,6 +620,10 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == ListBox || watched == TreeView || watched == StringGrid) && opensPopupMenu(event)) {
+        popupAtCurrentRow(static_cast<QWidget*>(watched));
+        return true;
+    }
     if (watched == ListBox->viewport() && event->type() == QEvent::MouseButtonPress)
         listPressedByRightButton_ = static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
     if (event->type() == QEvent::KeyPress && (watched == ListBox || watched == TreeView)) {

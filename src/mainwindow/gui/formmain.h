@@ -91,6 +91,8 @@ public:
     void setStartItemsShown(bool visualPinball, bool futurePinball);
     // Takes the selection off the list, tree and grid views.
     void clearViewSelections();
+    // Gives the keyboard focus to the view that shows the tables.
+    void focusTableView();
     // The font of the views and the rules text; the style's text colour when none is given.
     void setViewFont(const QFont& font, std::optional<QColor> textColour);
 
@@ -207,6 +209,10 @@ private:
     QTreeWidgetItem* selectedTreeNode() const;
     void sortBy(int kind);
     void popupAt(QWidget* view, const QPoint& position);
+    // The popup menu opened from the keyboard, at the view's current row.
+    void popupAtCurrentRow(QWidget* view);
+    // Opens the first menu of the menu bar (F10).
+    void openMenuBar();
     // Runs an operation of the current display, when there is one, reporting any failure.
     void runOnDisplay(void (TMainDisplay::*operation)());
     // The status line's note on the running simulator.

@@ -29,20 +29,13 @@ QString titleOr(const std::string& title) {
     return title.empty() ? QString(kProgramName) : qStringFromUtf8(title);
 }
 
-// Case-insensitive file matching in Qt's dialog: "*.exe" also shows "*.EXE" and "*.Exe".
-QString widenPattern(const QString& pattern) {
+// A pattern as the dialog shows and matches it: "*.*" (every file on Windows) is "*", letters
+// in lower case (the dialog matches without regard to case).
+QString shownPattern(const QString& pattern) {
     if (pattern == "*.*" || pattern == "*") return "*";
-    QString result;
-    for (QChar c : pattern) {
-        if (c.isLetter() && c.toLower() != c.toUpper()) {
-            result += '[';
-            result += c.toLower();
-            result += c.toUpper();
-            result += ']';
-        } else {
-            result += c;
-        }
-    }
+    QString result = pattern;
+    for (QChar& c : result)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = c.toLower();
     return result;
 }
 
@@ -62,10 +55,10 @@ QString qtFileFilter(const std::string& filter) {
         QStringList patterns;
         for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts))
             patterns << (p.trimmed() == QLatin1String(kExecutableFiles) ? QStringLiteral("*")
-                                                                        : widenPattern(p.trimmed()));
+                                                                        : shownPattern(p.trimmed()));
         QString joined = patterns.join(' ');
         // Qt takes the patterns from the last brackets of an entry: the description's own
-        // "(*.jpg)" would hide the case-widened patterns, so they replace it.
+        // "(*.*)" may say other patterns than the pair's, so the pair's replace it.
         int open = description.lastIndexOf('(');
         if (open > 0 && description.endsWith(')')) description = description.left(open).trimmed();
         entries << description + " (" + joined + ")";
@@ -114,6 +107,21 @@ protected:
 private:
     bool programsOnly_ = false;
 };
+
+// The dialog of Qt's own, on every desktop: it matches the name filters without regard to
+// case ("*.csv" also shows "LIST.CSV"), which the desktops' own dialogs may not do.
+void matchWithoutCase(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+}
+
+// The file dialog of a prompt: its filters, the one shown first counted from 1.
+void prepareFileDialog(QFileDialog& dialog, const QStringList& filters, int filterShownFirst) {
+    matchWithoutCase(dialog);
+    dialog.setNameFilters(filters);
+    if (filterShownFirst >= 1 && filterShownFirst <= filters.size())
+        dialog.selectNameFilter(filters[filterShownFirst - 1]);
+}
 
 }  // namespace
 
@@ -202,15 +210,14 @@ std::optional<std::string> QtPrompts::inputText(const std::string& title, const 
 std::optional<std::string> QtPrompts::openFile(const std::string& title, const std::string& filter,
                                                const std::string& initialDir, int filterShownFirst) {
     QFileDialog dialog(promptParent(), titleOr(title), dirOf(initialDir));
+    dialog.setObjectName(QStringLiteral("OpenFileDialog"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     const QStringList filters = qtFileFilter(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
-    dialog.setNameFilters(filters);
+    prepareFileDialog(dialog, filters, filterShownFirst);
     const int programs = programsFilterIndex(filter);
     ProgramFilesFilter* programFiles = nullptr;
     if (programs >= 0 && programs < filters.size()) {
-        // Only the dialog of Qt's own takes a filter model.
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
         programFiles = new ProgramFilesFilter(&dialog);
         dialog.setProxyModel(programFiles);
         QObject::connect(&dialog, &QFileDialog::filterSelected, programFiles,
@@ -218,10 +225,8 @@ std::optional<std::string> QtPrompts::openFile(const std::string& title, const s
                              programFiles->setProgramsOnly(chosen == programsFilter);
                          });
     }
-    if (filterShownFirst >= 1 && filterShownFirst <= filters.size()) {
-        dialog.selectNameFilter(filters[filterShownFirst - 1]);
-        if (programFiles) programFiles->setProgramsOnly(filterShownFirst - 1 == programs);
-    }
+    if (programFiles && filterShownFirst >= 1 && filterShownFirst <= filters.size())
+        programFiles->setProgramsOnly(filterShownFirst - 1 == programs);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
@@ -230,10 +235,15 @@ std::optional<std::string> QtPrompts::openFile(const std::string& title, const s
 
 std::optional<std::string> QtPrompts::saveFile(const std::string& title, const std::string& filter,
                                                const std::string& initialPath) {
-    QString file = QFileDialog::getSaveFileName(promptParent(), titleOr(title), dirOf(initialPath),
-                                                qtFileFilter(filter));
-    if (file.isEmpty()) return std::nullopt;
-    return QFile::encodeName(file).toStdString();
+    QFileDialog dialog(promptParent(), titleOr(title), dirOf(initialPath));
+    dialog.setObjectName(QStringLiteral("SaveFileDialog"));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    prepareFileDialog(dialog, qtFileFilter(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts), 1);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+    return QFile::encodeName(chosen.first()).toStdString();
 }
 
 std::optional<std::string> QtPrompts::chooseFolder(const std::string& title, const std::string& initialDir) {

@@ -29,9 +29,10 @@ private:
     int busyDepth_ = 0;
 };
 
-// "desc|pattern|desc|pattern" as Qt's "desc (pattern);;desc (pattern)". A description that
-// already names its pattern in brackets is kept as it is; patterns separated by ";" become
-// blank-separated; every pattern also matches its upper- and lower-case spelling.
+// "desc|pattern|desc|pattern" as Qt's "desc (pattern);;desc (pattern)": the pair's patterns
+// take the place of any the description names in brackets, blank-separated where ";"
+// separated them, in lower case, and "*.*" as "*". The file dialogs match them without
+// regard to case.
 QString qtFileFilter(const std::string& filter);
 
 // Whether the programs filter (kExecutableFiles) shows the file: a directory, a file with

@@ -91,6 +91,7 @@ void TFormTableInfo::buildControls() {
     JPEGImageScreenshot->setFrameShape(QFrame::StyledPanel);
     ButtonTakeOver = button("ButtonTakeOver", "Take Information Over");
     ButtonClose = button("ButtonClose", "Close");
+    ButtonClose->setDefault(true);
 
     // Left: the one-line fields, the blurb, the description and the custom fields; right:
     // the rules and the screenshot preview. The text fields and the preview share what a

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/text.h"
+#include "platform/gui/mnemonics.h"
 #include "platform/gui/qtext.h"
 #include "platform/prompts.h"
 #include "vpinmame/gui/pinmamekeys.h"
@@ -89,6 +90,7 @@ TFormEmulation::TFormEmulation(TController& controller, QWidget* parent)
     menuItemStopEmulation = PopupMenu->addAction(QStringLiteral("Stop Emulation"));
     menuItemStopEmulation->setObjectName(QStringLiteral("menuItemStopEmulation"));
     connect(menuItemStopEmulation, &QAction::triggered, this, &TFormEmulation::menuItemStopEmulationClick);
+    keepMnemonics(PopupMenu);
     connect(Display, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { PopupMenu->popup(Display->mapToGlobal(position)); });
 

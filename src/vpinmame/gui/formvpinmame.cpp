@@ -2,28 +2,32 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "application/appstate.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "dialogs/gui/smalldialogs.h"
 #include "display/gui/stringgridgv.h"
 #include "matching/progress.h"
+#include "platform/gui/mnemonics.h"
+#include "platform/gui/qtext.h"
 #include "platform/prompts.h"
 #include "vpinmame/controller.h"
 #include "vpinmame/gui/formemulation.h"
 #include "vpinmame/gui/vpinmamedialogs.h"
+#include "vpinmame/rombrowsersettings.h"
 
 namespace tc {
 
 namespace {
 
-constexpr int kColumns = 6;
 constexpr int kStateColumn = 5;
 constexpr int kBottomPanelHeight = 41;
 const char* kNotChecked = "Not Checked";
@@ -62,8 +66,10 @@ TFormVPinMame::TFormVPinMame(AppState& state, TController& controller, ProgressS
     StringGrid->setRowSelect(true);
     StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid->setShowGrid(true);
-    StringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The user may widen a column; the widths drawn are kept (see rombrowsersettings.h).
+    StringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     StringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    StringGrid->installEventFilter(this);
     layout->addWidget(StringGrid, 1);
 
     PanelBottom = new QWidget(this);
@@ -105,12 +111,23 @@ TFormVPinMame::TFormVPinMame(AppState& state, TController& controller, ProgressS
     connect(StringGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         PopupMenu->popup(StringGrid->viewport()->mapToGlobal(position));
     });
+    keepMnemonics(PopupMenu);
+    connect(StringGrid->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int col, int, int size) {
+                // The last column takes the room that is left; its width is the window's. The grid
+                // puts the widths given back after each filling: not the user's doing.
+                if (sizingColumns_ || col < 0 || col >= kColumns - 1) return;
+                if (static_cast<std::size_t>(col) < givenWidths_.size() && givenWidths_[col] == size) return;
+                userWidths_.resize(kColumns, 0);
+                userWidths_[static_cast<std::size_t>(col)] = size;
+                widthsChanged_ = true;
+            });
 
     connect(ButtonAuditAll, &QPushButton::clicked, this, &TFormVPinMame::ButtonAuditAllClick);
     connect(ButtonClose, &QPushButton::clicked, this, &TFormVPinMame::ButtonCloseClick);
 
     // FormCreate: column widths, sorted by the first column, ascending, without regard to case.
-    for (int col = 0; col < kColumns; ++col) StringGrid->setColWidth(col, kColumnWidths[col]);
+    sizeColumns();
     StringGrid->setCaseSensitive(false);
     StringGrid->sortByColumn(0, true);
     writeHeadings();
@@ -131,8 +148,60 @@ void TFormVPinMame::showEvent(QShowEvent* event) {
     if (!placed_) {
         centreOnScreen(this);
         placed_ = true;
+        userWidths_ = loadRomColumnWidths(state_.programDir);
     }
     FormShow();
+}
+
+void TFormVPinMame::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!widthsChanged_ || event->spontaneous()) return;
+    widthsChanged_ = false;
+    try {
+        saveRomColumnWidths(state_.programDir, userWidths_);
+    } catch (const std::exception& failure) {
+        prompts().error(displayText(failure.what()));
+    }
+}
+
+void TFormVPinMame::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        ButtonCloseClick();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool TFormVPinMame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StringGrid && opensPopupMenu(event)) {
+        // At the selected row, as a right click there would.
+        const QRect row = StringGrid->visualRect(StringGrid->currentIndex());
+        const QRect shown = StringGrid->viewport()->rect();
+        const QPoint place =
+            row.isValid() && shown.intersects(row) ? QPoint(row.left() + 8, row.bottom()) : shown.topLeft();
+        PopupMenu->popup(StringGrid->viewport()->mapToGlobal(place));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormVPinMame::sizeColumns() {
+    // Each column as wide as its widest text at the font in use, at least its designed
+    // width, unless the user drew it wider or narrower.
+    std::vector<int> widths(kColumnWidths, kColumnWidths + kColumns);
+    for (int col = 0; col < kColumns; ++col) {
+        widths[col] = std::max(widths[col], StringGrid->horizontalHeader()->sectionSizeHint(col));
+        for (int row = 0; row < StringGrid->rowCount(); ++row) {
+            const std::string& text = StringGrid->cell(col, row);
+            if (!text.empty())
+                widths[col] = std::max(widths[col], StringGrid->cellWidthFor(qStringFromStored(text)));
+        }
+        if (static_cast<std::size_t>(col) < userWidths_.size() && userWidths_[col] > 0)
+            widths[col] = userWidths_[col];
+    }
+    sizingColumns_ = true;
+    for (int col = 0; col < kColumns; ++col) StringGrid->setColWidth(col, widths[col]);
+    sizingColumns_ = false;
+    givenWidths_ = widths;
 }
 
 int TFormVPinMame::gameIndexOfRow(int row) const {
@@ -180,6 +249,7 @@ void TFormVPinMame::FormShow() {
         }
         StringGrid->resort();
     });
+    sizeColumns();
 }
 
 void TFormVPinMame::ButtonAuditAllClick() {

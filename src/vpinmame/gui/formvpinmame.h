@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <deque>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -29,8 +30,9 @@ public:
     // The game index a grid row carries; -1 for none.
     int gameIndexOfRow(int row) const;
 
-    // Column widths in pixels.
-    static constexpr int kColumnWidths[6] = {292, 34, 58, 54, 54, 70};
+    // Column widths in pixels as designed for the 8-point font: the least each column gets.
+    static constexpr int kColumns = 6;
+    static constexpr int kColumnWidths[kColumns] = {292, 34, 58, 54, 54, 70};
 
 public slots:
     void FormShow();
@@ -42,9 +44,15 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    // Escape closes the window, as its Close button does.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void writeHeadings();
+    // The columns sized to their content, or as the user drew them.
+    void sizeColumns();
     void releaseRows();
     // The selected row's game index after the checks of the popup commands; -1 to stop.
     int selectedGame();
@@ -57,6 +65,12 @@ private:
     // The game indices the rows carry, owned here until the next filling.
     std::deque<int> gameIndices_;
     bool placed_ = false;
+    // Widths the user drew (0: sized to the content), kept in the program directory.
+    std::vector<int> userWidths_;
+    // The widths sizeColumns gave last.
+    std::vector<int> givenWidths_;
+    bool widthsChanged_ = false;
+    bool sizingColumns_ = false;
 
     // Controls; the language files and the tests find them by their object names.
     TStringGridGV* StringGrid = nullptr;

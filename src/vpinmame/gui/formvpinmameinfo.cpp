@@ -4,10 +4,12 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "dialogs/gui/smalldialogs.h"
 #include "platform/gui/qtext.h"
+#include "platform/gui/qtprompts.h"
 #include "platform/prompts.h"
 #include "vpinmame/controller.h"
 #include "vpinmame/gui/vpinmamedialogs.h"
@@ -42,13 +44,12 @@ TFormVPinMameInfo::TFormVPinMameInfo(AppState& state, TController& controller, Q
     LabelVersion->setAlignment(Qt::AlignCenter);
     ButtonDefaultOptions = makeButton(this, "ButtonDefaultOptions", "Show Default Options");
     ButtonDefaultOptions->setDefault(true);
-    ButtonShowPathesDialog = makeButton(this, "ButtonShowPathesDialog", "Show Pathes");
+    ButtonShowPathesDialog = makeButton(this, "ButtonShowPathesDialog", "Show Paths");
     ButtonAbout = makeButton(this, "ButtonAbout", "Show About Dialog");
     ButtonClose = makeButton(this, "ButtonClose", "Close");
     layout->addWidget(LabelVersion);
     for (QPushButton* button : {ButtonDefaultOptions, ButtonShowPathesDialog, ButtonAbout, ButtonClose})
         layout->addWidget(button);
-    setMinimumWidth(kInsideWidth);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ButtonDefaultOptions, &QPushButton::clicked, this, &TFormVPinMameInfo::ButtonDefaultOptionsClick);
@@ -68,6 +69,12 @@ void TFormVPinMameInfo::showEvent(QShowEvent* event) {
 void TFormVPinMameInfo::FormShow() {
     reportControllerFailures(
         [this] { LabelVersion->setText(qStringFromStored(versionLabelText(controller_.version()))); });
+    // Wide enough for the window manager to show the whole caption (a language file's too,
+    // at the font in use): the fixed-size dialog takes the width its label asks for.
+    const QMargins margins = layout()->contentsMargins();
+    LabelVersion->setMinimumWidth(std::max(kInsideWidth, widthForTitle(*this)) - margins.left() -
+                                  margins.right());
+    layout()->activate();
 }
 
 void TFormVPinMameInfo::ButtonDefaultOptionsClick() {
