@@ -390,7 +390,9 @@ VersionChoice chooseTableVersion(const GameVersions& games, TableNode* identifie
 
 void takeOwnVersion(TableRecord& found, const std::string& version) {
     found.version = version;
-    found.authors = "?";
+    // Empty, not "?": a field "?" is one the file may fill for the line, and the line is
+    // another version's.
+    found.authors.clear();
     found.latest = 0;
 }
 

@@ -97,8 +97,8 @@ struct VersionedFile {
 VersionChoice chooseTableVersion(const GameVersions& games, TableNode* identified, const VersionedFile& file,
                                  const TableReleases& releases);
 
-// A found table of a version no line has: the version the file gives, and no authors (they
-// are another version's).
+// A found table of a version no line has: the version the file gives, and no authors (the
+// line's are another version's); not the latest.
 void takeOwnVersion(TableRecord& found, const std::string& version);
 
 }  // namespace tc

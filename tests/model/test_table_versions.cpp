@@ -1,7 +1,7 @@
 // The versions of a game told apart: the version a file name or a version field gives, and
 // the matching pass on a database imported from the community's table database, where a
 // game has a line per released file: each file shows its own version and authors, a version
-// the database lacks shows the file's own.
+// the database lacks shows the file's own, without the authors of another.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -191,8 +191,8 @@ TEST(TableVersions, EachFileShowsItsOwnVersionAndAuthors) {
 
     std::vector<std::string> expected{
         "Monster Bash (Williams 1998) 1.0.vpx|Monster Bash 1.0|Dozer",
-        "Monster Bash (Williams 1998) MOD.vpx|Monster Bash 3.1|?",
-        "Monster Bash (Williams 1998) v2.3.vpx|Monster Bash 2.3|?",
+        "Monster Bash (Williams 1998) MOD.vpx|Monster Bash 3.1|",
+        "Monster Bash (Williams 1998) v2.3.vpx|Monster Bash 2.3|",
         "Monster Bash (Williams 1998).vpx|Monster Bash 1.0|Dozer",
         "Monster Bash FSS.vpx|Monster Bash 1.0|Dozer",       // older than every release: the first
         "Monster Bash VR.vpx|Monster Bash 1.3|HauntFreaks",  // the release before its date
