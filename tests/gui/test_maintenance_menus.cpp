@@ -402,17 +402,20 @@ void TestMaintenanceMenus::editModeDeleteKeepsTheSelectionInPlace() {
     run.app->formMain->show();
     TStringGridGV* grid = child<TStringGridGV>(run.app->formMain, "StringGrid");
     item(*run.app, "menuItemTablecratedatEditMode")->trigger();
-    QCOMPARE(grid->rowCount(), 81);
+    // The collection's own tables are not in this database: their user lines come first.
+    const int first = rowOf(grid, "Table 00", "1");
+    QVERIFY(first >= 1);
+    QCOMPARE(grid->rowCount(), first + 80);
     QVERIFY(grid->visibleRowCount() < 40);
-    grid->setTopRow(30);
+    grid->setTopRow(first + 29);
     const int top = grid->topRow();
-    QCOMPARE(top, 30);
-    clickCell(grid, 2, 35);
-    QCOMPARE(grid->cell(2, 35), std::string("Table 34"));
+    QCOMPARE(top, first + 29);
+    clickCell(grid, 2, first + 34);
+    QCOMPARE(grid->cell(2, first + 34), std::string("Table 34"));
     run.app->formMain->popupItem("menuItemDeleteEntry")->trigger();
-    QCOMPARE(grid->rowCount(), 80);
-    QCOMPARE(grid->selectedRow(), 35);
-    QCOMPARE(grid->cell(2, 35), std::string("Table 35"));
+    QCOMPARE(grid->rowCount(), first + 79);
+    QCOMPARE(grid->selectedRow(), first + 34);
+    QCOMPARE(grid->cell(2, first + 34), std::string("Table 35"));
     QCOMPARE(grid->selectionLeft(), 2);
     QCOMPARE(grid->topRow(), top);
 
@@ -431,6 +434,7 @@ void TestMaintenanceMenus::editModeDeleteKeepsTheSelectionInPlace() {
 // cell refuses it and says why.
 void TestMaintenanceMenus::editModeCellsRefuseTheFieldSeparator() {
     Running run({"-admin"});
+    run.app->formMain->resize(700, 500);
     run.app->formMain->show();
     QVERIFY(QTest::qWaitForWindowActive(run.app->formMain));
     TStringGridGV* grid = child<TStringGridGV>(run.app->formMain, "StringGrid");
