@@ -247,8 +247,9 @@ private slots:
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10));
         QApplication::sendEvent(emulation->Display, &rightClick);
         QVERIFY(child<QMenu>(emulation, "PopupMenu")->isVisible());
+        // The caption, with its letter for the keyboard.
         QCOMPARE(child<QAction>(emulation, "menuItemStopEmulation")->text(),
-                 QStringLiteral("Stop Emulation"));
+                 QStringLiteral("&Stop Emulation"));
         child<QAction>(emulation, "menuItemStopEmulation")->trigger();
         QVERIFY(!controller.running());
         QVERIFY(emulation->isHidden());

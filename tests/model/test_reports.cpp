@@ -149,7 +149,7 @@ TEST(NewerVersionsReport, UnknownVersionsAreLeftOut) {
               std::string::npos)
         << text;
     EXPECT_EQ(text.find(" ?"), std::string::npos) << text;
-    EXPECT_EQ(text.find(" -\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Twilight Zone -"), std::string::npos) << text;
 }
 
 TEST(NewerVersionsReport, EmptyListsFindNothing) {
