@@ -353,7 +353,8 @@ std::string le32(std::uint32_t value) {
     return bytes;
 }
 
-// A Visual Pinball table: the table information storage and some game data.
+// A Visual Pinball table: the table information storage and some game data. The invented
+// authors have no e-mail address or web site.
 std::string vpTableFile(const std::string& name, const std::string& author, const std::string& version,
                         const std::string& year, const std::string& screenshotJpg, bool withInfo) {
     std::vector<Storage> storages;
@@ -367,8 +368,6 @@ std::string vpTableFile(const std::string& name, const std::string& author, cons
              {"AuthorName", utf16le(author)},
              {"TableVersion", utf16le(version)},
              {"ReleaseDate", utf16le("01.06." + year)},
-             {"AuthorEmail", utf16le("author@tables.example.org")},
-             {"AuthorWebSite", utf16le("https://tables.example.org")},
              {"TableBlurb", utf16le("A demo table of the Tablecrate demo collection.")},
              {"TableDescription", utf16le(name + " is an invented table.\r\nIt shows how Tablecrate reads "
                                                  "the table information stored in a table file.")},
@@ -393,8 +392,6 @@ std::string fpTableFile(const std::string& name, const std::string& author, cons
     data += fpChunk(0xAABEB6ACu, fpString(author));
     data += fpChunk(0xBAA9B6ACu, fpString(version));
     data += fpChunk(0xBBADB6ACu, fpString("2006-05-01"));
-    data += fpChunk(0xACA8B6ACu, fpString("https://tables.example.org"));
-    data += fpChunk(0xB2BAB6ACu, fpString("author@tables.example.org"));
     data += fpChunk(0xBABBB6ACu, fpString(name + ", an invented Future Pinball table."));
     data += fpChunk(0x12345678u, std::string(64, '\x11'));  // a chunk no reader knows
     data += le32(0);

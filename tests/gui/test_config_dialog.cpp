@@ -346,7 +346,7 @@ private slots:
             QVERIFY(prompts_->messages().empty());
         } else {
             QCOMPARE(prompts_->messages().size(), std::size_t(1));
-            const std::string& text = prompts_->messages()[0];
+            const std::string text = prompts_->messages()[0];
             QVERIFY2(
                 text.find(path) != std::string::npos && text.find(said.toStdString()) != std::string::npos,
                 text.c_str());
@@ -356,7 +356,11 @@ private slots:
         QCOMPARE(host_->applied, keep ? 1 : 0);
         QCOMPARE(form.isVisible(), !keep);
         QCOMPARE(tc::fileExists(state_->configFile()), keep);
-        if (keep) QVERIFY(hasLine(state_->configFile(), "VPPath: " + path));
+        // (inside the program directory the file names it relative to that directory)
+        if (keep)
+            QVERIFY2(hasLine(state_->configFile(), "VPPath: ./sim/VPinballX_GL"),
+                     fileText(state_->configFile()).c_str());
+        QCOMPARE(state_->config.vpPath, path);
     }
 
     void addAndDeleteDirectories() {

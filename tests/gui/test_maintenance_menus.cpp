@@ -402,31 +402,33 @@ void TestMaintenanceMenus::editModeDeleteKeepsTheSelectionInPlace() {
     run.app->formMain->show();
     TStringGridGV* grid = child<TStringGridGV>(run.app->formMain, "StringGrid");
     item(*run.app, "menuItemTablecratedatEditMode")->trigger();
-    // The collection's own tables are not in this database: their user lines come first.
-    const int first = rowOf(grid, "Table 00", "1");
-    QVERIFY(first >= 1);
-    QCOMPARE(grid->rowCount(), first + 80);
+    const int rows = grid->rowCount();
+    QVERIFY(rows > 80);
     QVERIFY(grid->visibleRowCount() < 40);
-    grid->setTopRow(first + 29);
+    const int row = rowOf(grid, "Table 40", "1");
+    QVERIFY(row > 30 && row + 1 < rows);
+    grid->setTopRow(row - 5);
     const int top = grid->topRow();
-    QCOMPARE(top, first + 29);
-    clickCell(grid, 2, first + 34);
-    QCOMPARE(grid->cell(2, first + 34), std::string("Table 34"));
+    QCOMPARE(top, row - 5);
+    const std::string next = grid->cell(2, row + 1);
+    clickCell(grid, 2, row);
     run.app->formMain->popupItem("menuItemDeleteEntry")->trigger();
-    QCOMPARE(grid->rowCount(), first + 79);
-    QCOMPARE(grid->selectedRow(), first + 34);
-    QCOMPARE(grid->cell(2, first + 34), std::string("Table 35"));
+    QCOMPARE(grid->rowCount(), rows - 1);
+    QCOMPARE(rowOf(grid, "Table 40", "1"), -1);
+    QCOMPARE(grid->selectedRow(), row);
+    QCOMPARE(grid->cell(2, row), next);
     QCOMPARE(grid->selectionLeft(), 2);
     QCOMPARE(grid->topRow(), top);
 
     // The last line: the one above it is selected.
     grid->setTopRow(grid->rowCount());
     const int lastTop = grid->topRow();
-    clickCell(grid, 2, grid->rowCount() - 1);
-    QCOMPARE(grid->cell(2, grid->rowCount() - 1), std::string("Table 79"));
+    const int last = grid->rowCount() - 1;
+    const std::string above = grid->cell(2, last - 1);
+    clickCell(grid, 2, last);
     run.app->formMain->popupItem("menuItemDeleteEntry")->trigger();
-    QCOMPARE(grid->selectedRow(), grid->rowCount() - 1);
-    QCOMPARE(grid->cell(2, grid->selectedRow()), std::string("Table 78"));
+    QCOMPARE(grid->selectedRow(), last - 1);
+    QCOMPARE(grid->cell(2, grid->selectedRow()), above);
     QVERIFY2(grid->topRow() >= lastTop - 1, qPrintable(QString("%1 < %2").arg(grid->topRow()).arg(lastTop)));
 }
 
@@ -434,7 +436,6 @@ void TestMaintenanceMenus::editModeDeleteKeepsTheSelectionInPlace() {
 // cell refuses it and says why.
 void TestMaintenanceMenus::editModeCellsRefuseTheFieldSeparator() {
     Running run({"-admin"});
-    run.app->formMain->resize(700, 500);
     run.app->formMain->show();
     QVERIFY(QTest::qWaitForWindowActive(run.app->formMain));
     TStringGridGV* grid = child<TStringGridGV>(run.app->formMain, "StringGrid");
@@ -447,7 +448,7 @@ void TestMaintenanceMenus::editModeCellsRefuseTheFieldSeparator() {
     QVERIFY(editor);
     QTest::keyClicks(editor, "b\\c");
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(grid->cell(5, fantasy), std::string("abc"));
+    QTRY_COMPARE(grid->cell(5, fantasy), std::string("abc"));  // the editor closes after the key
     QCOMPARE(
         run.prompts.messages(),
         std::vector<std::string>{
@@ -458,6 +459,7 @@ void TestMaintenanceMenus::editModeCellsRefuseTheFieldSeparator() {
     QTest::keyClick(grid, '\\');
     if (QLineEdit* second = grid->findChild<QLineEdit*>(); second && second->isVisible())
         QTest::keyClick(second, Qt::Key_Return);
+    QTest::qWait(50);
     QVERIFY(grid->cell(7, fantasy).find('\\') == std::string::npos);
     QCOMPARE(run.prompts.messages().size(), std::size_t(2));
 }

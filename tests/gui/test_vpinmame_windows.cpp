@@ -198,6 +198,13 @@ private slots:
         QVERIFY(child<QMenu>(browser, "PopupMenu")->isVisible());
         QCOMPARE(child<QMenu>(browser, "PopupMenu")->actions().size(), 3);
         child<QMenu>(browser, "PopupMenu")->close();
+        // and so do the menu key and Shift+F10
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+            QTest::keyClick(grid, key, modifiers);
+            QVERIFY(child<QMenu>(browser, "PopupMenu")->isVisible());
+            child<QMenu>(browser, "PopupMenu")->close();
+        }
 
         // Close, and a new showing fills the grid again
         QTest::mouseClick(child<QPushButton>(browser, "ButtonClose"), Qt::LeftButton);
@@ -247,8 +254,9 @@ private slots:
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10));
         QApplication::sendEvent(emulation->Display, &rightClick);
         QVERIFY(child<QMenu>(emulation, "PopupMenu")->isVisible());
+        // The caption, with its letter for the keyboard.
         QCOMPARE(child<QAction>(emulation, "menuItemStopEmulation")->text(),
-                 QStringLiteral("Stop Emulation"));
+                 QStringLiteral("&Stop Emulation"));
         child<QAction>(emulation, "menuItemStopEmulation")->trigger();
         QVERIFY(!controller.running());
         QVERIFY(emulation->isHidden());

@@ -59,9 +59,12 @@ man -l "$stage/usr/share/man/man1/tablecrate-cli.1.gz" > /dev/null 2>&1 || zcat 
 deb=$(ls "$work"/package/tablecrate_*.deb)
 control=$(dpkg-deb --info "$deb")
 [[ "$control" == *"Depends: "*libqt6widgets6* ]] || fail "package dependencies: $control"
-# A package built here names a local maintainer address (tablecrate@localhost) unless DEBEMAIL
-# names one: lintian calls that host bogus.
-lintian --fail-on error --suppress-tags dir-or-file-in-opt,bogus-mail-host "$deb" || fail "lintian errors"
+# The program has no domain of its own: a package built here names a local maintainer address
+# (tablecrate@localhost, also in its changelog) unless DEBEMAIL names one, and lintian calls
+# that host bogus.
+lintian --fail-on error \
+  --suppress-tags dir-or-file-in-opt,bogus-mail-host,bogus-mail-host-in-debian-changelog "$deb" \
+  || fail "lintian errors"
 
 # A fresh home: the installed programs keep their data in ~/.local/share/tablecrate/.
 export HOME=$work/home

@@ -88,9 +88,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == menuBar_ && (event->type() == QEvent::ActionAdded ||
-                                    event->type() == QEvent::ActionChanged ||
-                                    event->type() == QEvent::ActionRemoved))
+        if (watched == menuBar_ &&
+            (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionChanged ||
+             event->type() == QEvent::ActionRemoved))
             refresh();
         return QObject::eventFilter(watched, event);
     }
