@@ -29,6 +29,7 @@ public:
                                    int code, const TableFileFacts& facts) override;
     void startPass(const MatchSettings& settings) override;
     std::vector<std::string> finishPass(const MatchSettings& settings) override;
+    PassWrites lastPassWrites() const override { return lastWrites_; }
 
 private:
     ExtractionResult extractWith(MatchCaches& caches, const MatchSettings& settings, TableNode* entry,
@@ -36,6 +37,7 @@ private:
 
     const ImageConverter* converter_;
     std::unique_ptr<SaveBatch> batch_;
+    PassWrites lastWrites_;
 };
 
 // Installs one TableFileExtractor for every pass that is given no extractor (the program

@@ -7,6 +7,7 @@
 
 #include "core/atomicfile.h"
 #include "core/errors.h"
+#include "core/replacetogether.h"
 #include "core/tabledb.h"
 #include "core/text.h"
 #include "matching/progress.h"
@@ -77,14 +78,7 @@ public:
     void commit() {
         for (const Target& target : targets_)
             if (target.existed) writeFileAtomic(target.path + ".bak", target.previous);
-        std::size_t written = 0;
-        try {
-            for (; written < targets_.size(); ++written)
-                writeFileAtomic(targets_[written].path, targets_[written].content);
-        } catch (...) {
-            for (std::size_t i = 0; i < written; ++i) restore(targets_[i]);
-            throw;
-        }
+        replaceFilesTogether(filesToReplace());
     }
 
 private:
@@ -95,15 +89,11 @@ private:
         std::string previous;
     };
 
-    static void restore(const Target& target) {
-        try {
-            if (target.existed)
-                writeFileAtomic(target.path, target.previous);
-            else
-                std::filesystem::remove(target.path);
-        } catch (...) {
-            // the first failure is the one reported
-        }
+    // The databases only fit together: replaced as one change, undone as one after a kill.
+    std::vector<FileContent> filesToReplace() const {
+        std::vector<FileContent> files;
+        for (const Target& target : targets_) files.push_back({target.path, target.content});
+        return files;
     }
 
     std::vector<Target> targets_;
@@ -175,6 +165,8 @@ VpsImportCounts importVpsDatabase(std::string_view bytes, const std::string& sou
     VpsDatabaseFiles files = buildTableDatabase(database);
     progress.stepProgress();
 
+    // An import cut short before is undone first: its files are not what is replaced now.
+    undoUnfinishedReplacement(outputDir);
     FileReplacement replacement;
     replacement.add(outputDir + kVpDatabaseFile, std::move(files.vpDatabase));
     replacement.add(outputDir + kFpDatabaseFile, std::move(files.fpDatabase));
