@@ -258,8 +258,11 @@ void readCurrentFormat(const std::vector<std::string>& lines, AppState& state, F
     }
 }
 
-// The older format: fixed line positions, read as far as the file goes.
+// The older format: fixed line positions, read as far as the file goes. A file without
+// the "###" that ends its directories is read all the same, but is no file that format
+// wrote (a file of one long line, text in another encoding): it counts as damaged.
 void readOlderFormat(const std::vector<std::string>& lines, AppState& state, FileReading& reading) {
+    if (std::find(lines.begin(), lines.end(), kEndOfDirectories) == lines.end()) reading.damaged = true;
     Configuration& config = state.config;
     std::size_t i = 0;
     auto next = [&](std::string& line) {
@@ -309,6 +312,45 @@ bool isCurrentFormat(const std::vector<std::string>& lines) {
     if (isNumberLine(lines[0], version) && version >= kFirstCurrentVersion) return true;
     // A damaged first line must not turn a current file into a list of directories.
     return std::any_of(lines.begin(), lines.end(), isKeyLine);
+}
+
+// The longest line a configuration holds: a path (at most PATH_MAX) after its key, or the
+// stored password. A longer one is no line of a configuration.
+constexpr std::size_t kMaxConfigLine = 16384;
+
+// Why content cannot be a configuration of either format at all; empty when it can be one.
+// A configuration is 8-bit text in lines. UTF-16 is none; nor is a file without the shape
+// of either format (no key line, no "###") that holds NUL or other control bytes (binary
+// data) or a line beyond kMaxConfigLine. A file of that shape with such lines is damaged,
+// not lost: its other lines are read.
+std::string whyNoConfiguration(std::string_view content, const std::vector<std::string>& lines) {
+    if (content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF")) return "UTF-16 text";
+    const bool shaped =
+        !lines.empty() &&
+        (isCurrentFormat(lines) || std::find(lines.begin(), lines.end(), kEndOfDirectories) != lines.end());
+    if (shaped) return {};
+    std::size_t lineLength = 0;
+    bool controlBytes = false;
+    for (unsigned char c : content) {
+        if (c == '\r' || c == '\n') {
+            lineLength = 0;
+            continue;
+        }
+        if ((c < 0x20 && c != '\t') || c == 0x7F) controlBytes = true;
+        if (++lineLength > kMaxConfigLine)
+            return "a line of more than " + std::to_string(kMaxConfigLine) + " bytes";
+    }
+    return controlBytes ? "binary data" : "";
+}
+
+// Lines no configuration holds (beyond kMaxConfigLine) are read as empty ones: the file is
+// damaged, its other lines keep their places.
+void emptyOverlongLines(std::vector<std::string>& lines, FileReading& reading) {
+    for (std::string& line : lines)
+        if (line.size() > kMaxConfigLine) {
+            line.clear();
+            reading.damaged = true;
+        }
 }
 
 // A match cache remembers identifications against one database; when that database
@@ -366,22 +408,42 @@ void resolvePaths(AppState& state) {
 
 }  // namespace
 
-bool loadConfig(AppState& state) {
+bool loadConfig(AppState& state, bool* problems) {
     const std::string path = state.configFile();
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) return false;
+    // Anything of that name counts: a directory there is an error (named when it cannot be
+    // read), not a first run that would then fail to write the file.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return false;
     std::string content;
-    if (!readFileBytes(path, content)) throw fileOpenError(path);
-    std::vector<std::string> lines = splitLines(content);
+    if (!readFileBytes(path, content, kMaxNameListFileBytes)) throw fileOpenError(path);
+    // Line ends of any system: an editor that saved lone CRs keeps the lines apart.
+    if (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
+    std::vector<std::string> lines = splitLinesAnyEnd(content);
+    const std::string noConfiguration = whyNoConfiguration(content, lines);
 
     FileReading reading;
     state.storedPassword = StoredPassword{};
-    if (!lines.empty()) {
+    if (!noConfiguration.empty()) {
+        // Nothing is taken from it: the settings stay as they are, the file is kept whole.
+        reading.damaged = true;
+    } else if (!lines.empty()) {
+        emptyOverlongLines(lines, reading);
         if (isCurrentFormat(lines))
             readCurrentFormat(lines, state, reading);
         else
             readOlderFormat(lines, state, reading);
         resolvePaths(state);
+    }
+    // What was not understood is kept, and the user told, before anything (a match cache,
+    // the file) changes.
+    std::string backup;
+    if (reading.damaged) {
+        backup = keepAsBackup(path);
+        if (problems) *problems = true;
+        const std::string told = noConfiguration.empty()
+                                     ? formatText(tr(msg::RSconfigKeptAsBackup), {path, backup})
+                                     : formatText(tr(msg::RSconfigSetAside), {path, noConfiguration, backup});
+        prompts().message(PromptKind::Warning, "", displayText(told), PromptButtons::Ok);
     }
     if (reading.passwordUnreadable)
         prompts().message(PromptKind::Warning, "", tr(msg::RSpasswordUnreadable), PromptButtons::Ok);
@@ -403,14 +465,14 @@ bool loadConfig(AppState& state) {
         return true;
     }
     if (text == content) return true;
-    std::string backup;
-    if (reading.damaged) {
-        backup = keepAsBackup(path);
-        prompts().message(PromptKind::Warning, "",
-                          displayText(formatText(tr(msg::RSconfigKeptAsBackup), {path, backup})),
-                          PromptButtons::Ok);
+    try {
+        writeFileAtomic(path, text);
+    } catch (const FileError& failure) {
+        // The settings are read and used; only their rewrite is missing (a full disk).
+        if (problems) *problems = true;
+        prompts().message(PromptKind::Warning, "", displayText(failure.what()), PromptButtons::Ok);
+        return true;
     }
-    writeFileAtomic(path, text);
     if (!backup.empty()) ::chmod(backup.c_str(), 0600);
     return true;
 }

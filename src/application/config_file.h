@@ -15,9 +15,13 @@ struct AppState;
 // as "TablecrateN.ini.bak" first, and the user is told. A stored password that cannot be
 // opened is said once and kept as stored; a password in the clear that cannot be
 // protected leaves the file as it is (said too). False when the file does not exist: then
-// nothing changes. Throws FileError when the file exists but cannot be read, or cannot be
-// rewritten.
-bool loadConfig(AppState& state);
+// nothing changes. A file that is no configuration at all (UTF-16, binary data, a line of
+// megabytes) is kept as ".bak" too, nothing is taken from it, and a sound file takes its
+// place. The user is told before anything is written. A rewrite that fails is said and
+// the settings read are used. problems (when given) is set when the file was kept as
+// ".bak" or could not be rewritten. Throws FileError when something of that name exists
+// but cannot be read (a directory among them).
+bool loadConfig(AppState& state, bool* problems = nullptr);
 
 // Writes state.configFile() in the current format (atomically), the password only
 // protected: the stored block of state.storedPassword as it stands while the password is

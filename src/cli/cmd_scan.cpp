@@ -75,10 +75,12 @@ public:
                "company, tabletype, pictures (joined by \"/\"), rulesname, latest (0 or 1),\n"
                "filepath, filedate, rulesfile, favourite (0 or 1), rating (empty when not\n"
                "rated). In a field a backslash is written as \\\\, a tab as \\t, a line feed as \\n\n"
-               "and a carriage return as \\r. Table files that cannot be read are named on\n"
-               "standard error and give exit status 1. A match cache, favourites or ratings file\n"
-               "that cannot be read is named on standard error and left out; the scan goes on\n"
-               "without it.";
+               "and a carriage return as \\r. Table directories and table files that cannot be\n"
+               "read, files that cannot be written and a configuration that cannot be read\n"
+               "cleanly (it is kept as \".bak\") are named on standard error and give exit\n"
+               "status 1.\n"
+               "A match cache, favourites or ratings file that cannot be read is named on\n"
+               "standard error and left out; the scan goes on without it.";
     }
 
 protected:
@@ -88,7 +90,10 @@ protected:
         prepareState(context.program, state);
         removeLeftoversOfCrashedWriters(state.programDir);
         return withFileErrorsReported(context, [&] {
-            if (!openCollection(context, state, true)) return 1;
+            // A configuration not read cleanly (kept as ".bak") or not written back is said;
+            // the tables of what could be read are listed, and the scan ends with status 1.
+            bool configurationDamaged = false;
+            if (!openCollection(context, state, true, &configurationDamaged)) return 1;
             NoProgress progress;
             // Table information as the program extracts it; without the windowing library
             // screenshots are taken over only when they are JPEG data already.
@@ -96,18 +101,51 @@ protected:
             MatchResult result =
                 matchTables(state.collection, state.collection, state.matchSettings(), progress);
             printTables(context, state, result);
-            state.vpMatches->write();
-            state.fpMatches->write();
+            // Every file that cannot be written is named: a cache that fails does not hide
+            // the user file after it.
+            std::vector<std::string> caches;
+            bool failed = false;
+            for (TMatches* cache : {state.vpMatches.get(), state.fpMatches.get()}) {
+                if (!cache) continue;
+                try {
+                    cache->write();
+                    caches.push_back(cache->fileName());
+                } catch (const FileError& e) {
+                    context.error(e.what());
+                    failed = true;
+                }
+            }
+            for (const auto& directory : result.unreadableDirectories)
+                context.error("cannot read table directory \"" + directory.path + "\" (" + directory.reason +
+                              "); its tables are not in the list");
             for (const std::string& file : result.unreadableFiles)
                 context.error("cannot read table file \"" + file + "\"; it is not in the list");
             for (const std::string& file : result.unwrittenFiles)
                 context.error("cannot write \"" + file +
                               "\"; the table information taken over is not kept in it");
-            return result.unreadableFiles.empty() && result.unwrittenFiles.empty() ? 0 : 1;
+            if (!result.lockBusy.empty())
+                context.error(result.lockBusy + " " + writtenAllTheSame(result, caches));
+            return !failed && !configurationDamaged && result.unreadableDirectories.empty() &&
+                           result.unreadableFiles.empty() && result.unwrittenFiles.empty()
+                       ? 0
+                       : 1;
         });
     }
 
 private:
+    // What a scan whose lock wait ran out did write: the files taken over and the caches.
+    static std::string writtenAllTheSame(const MatchResult& result, const std::vector<std::string>& caches) {
+        std::vector<std::string> parts;
+        if (result.writtenFiles > 0)
+            parts.push_back(std::to_string(result.writtenFiles) +
+                            " file(s) taken over from the table files (rules, screenshots)");
+        for (const std::string& cache : caches) parts.push_back("\"" + cache + "\"");
+        if (parts.empty()) return "Nothing else was written.";
+        std::string text = "Written all the same: ";
+        for (std::size_t i = 0; i < parts.size(); ++i) text += (i ? ", " : "") + parts[i];
+        return text + ".";
+    }
+
     static void printTables(const CommandContext& context, const AppState& state, const MatchResult& result) {
         // The pass names the entries mostly in list order; the map is built only for an
         // entry met out of that order.

@@ -4,6 +4,7 @@
 
 #include "application/config_file.h"
 #include "core/fileops.h"
+#include "core/replacetogether.h"
 #include "core/tabledb.h"
 #include "editing/extraction_impl.h"
 #include "matching/matchcaches.h"
@@ -20,12 +21,15 @@ void prepareState(const ProgramOptions& options, AppState& state) {
     state.adminMode = options.adminMode;
 }
 
-bool openCollection(const CommandContext& context, AppState& state, bool withConfiguration) {
+bool openCollection(const CommandContext& context, AppState& state, bool withConfiguration,
+                    bool* configurationProblems) {
+    // An import cut short between its databases' renames is undone before they are read.
+    undoUnfinishedReplacement(state.programDir);
     // The databases' sizes now: a configuration that remembers others removes the caches'
     // files, so it is read before them.
     state.vpDatFileSize = fileSizeOf(state.path(kVpDatabaseFile));
     state.fpDatFileSize = fileSizeOf(state.path(kFpDatabaseFile));
-    if (withConfiguration && !loadConfig(state)) {
+    if (withConfiguration && !loadConfig(state, configurationProblems)) {
         context.error("configuration file not found: " + state.configFile());
         return false;
     }
@@ -46,6 +50,9 @@ bool loadCollection(const CommandContext& context, AppState& state, bool findTab
         MatchResult result = matchTables(state.collection, state.collection, state.matchSettings(), progress);
         state.vpMatches->write();
         state.fpMatches->write();
+        for (const auto& directory : result.unreadableDirectories)
+            context.error("cannot read table directory \"" + directory.path + "\" (" + directory.reason +
+                          "); its tables are not in the list");
         for (const std::string& file : result.unreadableFiles)
             context.error("cannot read table file \"" + file + "\"; it is not in the list");
     }

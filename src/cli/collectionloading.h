@@ -12,8 +12,11 @@ void prepareState(const ProgramOptions& options, AppState& state);
 
 // As at the program's start: the match caches, then (withConfiguration) the configuration,
 // which may clear a cache whose database changed, then the databases. False, with the error
-// printed, when the configuration is missing.
-bool openCollection(const CommandContext& context, AppState& state, bool withConfiguration);
+// printed, when the configuration is missing. configurationProblems (when given) is set
+// when the configuration could not be read cleanly (kept as ".bak") or written back; both
+// are said on the error stream.
+bool openCollection(const CommandContext& context, AppState& state, bool withConfiguration,
+                    bool* configurationProblems = nullptr);
 
 // openCollection and, with findTables, the matching pass over the configured directories
 // with the caches written back; unreadable table files are named on the error stream.

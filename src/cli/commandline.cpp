@@ -112,9 +112,14 @@ public:
                 << "\"; waiting up to " << seconds << " s\n";
             err.flush();
         });
+        ProgramDirLock::setUnlockableNotice([&err](const std::string& problem) {
+            err << "tablecrate-cli: " << problem << "\n";
+            err.flush();
+        });
     }
     ~RunSettings() {
         ProgramDirLock::setWaitNotice(nullptr);
+        ProgramDirLock::setUnlockableNotice(nullptr);
         ProgramDirLock::setWaitLimit(previousWaitLimit_);
         setPrompts(previousPrompts_);
         setTableInfoExtractor(previousExtractor_);

@@ -53,7 +53,11 @@ TConfigurations::TConfigurations(std::string programDir) : programDir_(std::move
     const std::string path = programDir_ + kListFileName;
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return;
-    if (!readLines(path, names_)) {
+    // A list saved by an editor with lone CRs keeps its names apart.
+    std::string content;
+    if (readFileBytes(path, content, kMaxNameListFileBytes)) {
+        names_ = splitLinesAnyEnd(content);
+    } else {
         std::string reason = fileOpenError(path).what();
         names_.clear();
         unreadable_ = true;

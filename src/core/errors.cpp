@@ -29,6 +29,12 @@ FileError fileOpenError(const std::string& path) {
     errno = saved;
     if (!kind.empty())
         return FileError("Cannot open file \"" + path + "\". It is " + kind + ", not a regular file.");
+    if (saved == EFBIG) {
+        struct stat st {};
+        const long long megabytes = ::stat(path.c_str(), &st) == 0 ? st.st_size >> 20 : 0;
+        return FileError("Cannot open file \"" + path + "\". It is far too large to be such a file (" +
+                         std::to_string(megabytes) + " MB) and is not read.");
+    }
     return FileError("Cannot open file \"" + path + "\". " + reason() + ".");
 }
 

@@ -13,6 +13,15 @@ struct TableLists;
 std::string favouritesFile(const std::string& programDir, Family family);
 std::string ratingsFile(const std::string& programDir, Family family);
 
+// A name as its line of a favourites file holds it: on one line (a line break, which a
+// table file's name may hold, becomes a blank) and kept to kMaxFieldCharacters. The
+// entries read back compare in this form.
+std::string favouriteLine(const std::string& name);
+// A name or type as a field of a ratings line: favouriteLine, and "\" (the separator)
+// becomes "/".
+std::string ratingField(const std::string& text);
+
+// addFavourite starts the name on a line of its own also after a last line without its end.
 void addFavourite(const std::string& programDir, const std::string& name, Family family);
 void removeFavourite(const std::string& programDir, const std::string& name, Family family);
 void saveRating(const std::string& programDir, const std::string& name, const std::string& tabletype,

@@ -89,7 +89,7 @@ std::optional<std::string> LanguageFile::componentItem(std::string_view window, 
 std::unique_ptr<LanguageFile> openLanguageFile(const std::string& programDir, const std::string& fileName) {
     std::string content;
     const std::string path = programDir + fileName;
-    if (!fileExists(path) || !readFileBytes(path, content)) return nullptr;
+    if (!fileExists(path) || !readFileBytes(path, content, kMaxNameListFileBytes)) return nullptr;
     return std::make_unique<LanguageFile>(LanguageFile::parse(content));
 }
 

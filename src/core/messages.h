@@ -219,6 +219,10 @@ inline constexpr Message RSunreadableTables{"RSunreadableTables",
 inline constexpr Message RSunwrittenFiles{
     "RSunwrittenFiles",
     "The table information taken from the table files could not be saved in these files:"};
+// Configured table directories the pass could not read, one a line with its reason.
+inline constexpr Message RSunreadableTableDirs{"RSunreadableTableDirs",
+                                               "These table directories could not be read; their tables are "
+                                               "not in the list:"};
 // Data files that could not be read: said once, and the work goes on without them.
 inline constexpr Message RSmatchCacheDropped{
     "RSmatchCacheDropped", "%s\r\nThe match cache has been dropped; the tables are matched afresh."};
@@ -244,6 +248,11 @@ inline constexpr Message RStextShortened{"RStextShortened", "text shortened"};
 inline constexpr Message RSconfigKeptAsBackup{"RSconfigKeptAsBackup",
                                               "The configuration file \"%s\" could not be read completely. "
                                               "It has been kept as \"%s\" before being written again."};
+inline constexpr Message RSconfigSetAside{
+    "RSconfigSetAside",
+    "The configuration file \"%s\" is no configuration this program can "
+    "read (%s). It has been kept as \"%s\"; nothing was taken from it, "
+    "and it is written again with the settings as they were."};
 inline constexpr Message RSpasswordUnreadable{
     "RSpasswordUnreadable",
     "the e-mail password cannot be read on this account; enter it again in the e-mail settings"};

@@ -1,37 +1,87 @@
 #include "core/programdirlock.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "core/atomicfile.h"
+#include "core/replacetogether.h"
 
 namespace tc {
 
 namespace {
 
-// Byte ranges of the lock file: open-file-description locks (F_OFD_SETLK) on separate
-// bytes, so that the two locks never stand in each other's way.
-constexpr off_t kWriterByte = 0;
-constexpr off_t kInstanceByte = 1;
+// Both locks are flock(2) locks, which need only read access to what they lock: a lock
+// file left by another user (mode 0644) locks as well as one's own. The writers lock the
+// lock file, the window the program directory itself, so that the two never stand in
+// each other's way and a damaged lock file never lets two windows run.
 
-bool lockByte(int fd, off_t byte) {
-    struct flock range {};
-    range.l_type = F_WRLCK;
-    range.l_whence = SEEK_SET;
-    range.l_start = byte;
-    range.l_len = 1;
-    return ::fcntl(fd, F_OFD_SETLK, &range) == 0;
+bool flockRetrying(int fd, int operation) {
+    int result;
+    do result = ::flock(fd, operation);
+    while (result != 0 && errno == EINTR);
+    return result == 0;
 }
 
-int openLockFile(const std::string& programDir) {
-    return ::open((programDir + kProgramDirLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "no regular file";
+}
+
+// Opens the lock file for the writers' lock: created when missing, opened read-only when
+// it belongs to someone else. -1 when it cannot be had; problem then says why in a
+// sentence that names the file (empty when the directory itself takes no new file: no
+// file can be written there anyway, and errno holds the reason).
+int openLockFile(const std::string& lockPath, std::string& problem) {
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS) &&
+        ::access(lockPath.c_str(), F_OK) == 0)
+        fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int saved = errno;
+        struct stat named {};
+        struct stat target {};
+        if (::lstat(lockPath.c_str(), &named) == 0) {
+            // Something is there and cannot be the lock file.
+            if (::stat(lockPath.c_str(), &target) != 0)
+                problem = "The lock file \"" + lockPath +
+                          "\" is a link to a file that cannot be made; shared files are not written until it "
+                          "is removed.";
+            else if (!S_ISREG(target.st_mode))
+                problem = "The lock file \"" + lockPath + "\" is " + kindOf(target.st_mode) +
+                          ", not a regular file; shared files are not written until it is removed.";
+            else
+                problem = "The lock file \"" + lockPath + "\" cannot be opened (" + std::strerror(saved) +
+                          "); shared files are not written without it.";
+        } else if (saved != ENOENT && saved != EROFS && saved != EACCES && saved != EPERM) {
+            problem = "The lock file \"" + lockPath + "\" cannot be made (" + std::strerror(saved) +
+                      "); shared files are not written without it.";
+        }
+        errno = saved;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        problem = "The lock file \"" + lockPath + "\" is " + kindOf(st.st_mode) +
+                  ", not a regular file; shared files are not written until it is removed.";
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
 }
 
 // The writer locks this process holds, by directory: one descriptor each, taken again
@@ -47,6 +97,8 @@ std::condition_variable heldChanged;
 std::map<std::string, HeldLock> held;
 std::chrono::milliseconds writerWaitLimit{10000};
 std::function<void(const std::string&)> waitNotice;
+std::function<void(const std::string&)> unlockableNotice;
+std::set<std::string> toldUnlockable;  // directories whose missing lock was said
 
 std::string keyOf(const std::string& programDir) {
     std::error_code error;
@@ -54,15 +106,18 @@ std::string keyOf(const std::string& programDir) {
     return error ? programDir : canonical.string();
 }
 
-ProgramDirBusy busyError(const std::string& programDir) {
+ProgramDirBusy busyError(const std::string& programDir, const std::string& fileToWrite) {
     return ProgramDirBusy("The program directory \"" + programDir +
-                          "\" is in use by another Tablecrate program that is writing its files; nothing was "
-                          "changed. Try again when it has finished.");
+                          "\" is in use by another Tablecrate program that is writing its files; \"" +
+                          fileToWrite + "\" was not written. Try again when it has finished.");
 }
 
 }  // namespace
 
-ProgramDirLock::ProgramDirLock(const std::string& programDir) : key_(keyOf(programDir)) {
+ProgramDirLock::ProgramDirLock(const std::string& programDir, const std::string& fileToWrite)
+    : key_(keyOf(programDir)) {
+    const std::string lockPath = programDir + kProgramDirLockFile;
+    const std::string& written = fileToWrite.empty() ? lockPath : fileToWrite;
     const auto deadline = std::chrono::steady_clock::now() + waitLimit();
     std::unique_lock<std::mutex> guard(heldMutex);
     // Another thread of this process holds it: wait for that thread.
@@ -74,32 +129,39 @@ ProgramDirLock::ProgramDirLock(const std::string& programDir) : key_(keyOf(progr
             return;
         }
         if (heldChanged.wait_until(guard, deadline) == std::cv_status::timeout && held.count(key_)) {
-            throw busyError(programDir);
+            throw busyError(programDir, written);
         }
     }
-    int fd = openLockFile(programDir);
+    std::string problem;
+    int fd = openLockFile(lockPath, problem);
     if (fd < 0) {
-        // A directory nobody may write in: no rewrite can happen there either, and the
-        // writer's own error names the file it wanted to write.
-        if (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENOENT) {
-            held[key_] = HeldLock{-1, 1, std::this_thread::get_id()};
-            return;
-        }
-        throw fileCreateError(programDir + kProgramDirLockFile);
+        // No lock at all: nothing shared is written, rather than written unlocked. Said
+        // once per directory; each refused write names its file.
+        const int saved = errno;
+        if (problem.empty()) throw fileCreateError(written);  // the directory takes no file at all
+        const auto notice = toldUnlockable.insert(key_).second ? unlockableNotice : nullptr;
+        guard.unlock();
+        if (notice) notice(problem);
+        errno = saved;
+        throw ProgramDirUnlockable("Cannot create file \"" + written + "\". " + problem);
     }
-    // Other processes: fcntl has no timed wait, so the lock is tried in short steps.
+    // Other processes: a timed wait is tried in short steps.
     bool told = false;
     auto step = std::chrono::milliseconds(2);
-    while (!lockByte(fd, kWriterByte)) {
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
-            const int saved = errno;
+    while (!flockRetrying(fd, LOCK_EX | LOCK_NB)) {
+        if (errno != EWOULDBLOCK) {
+            const std::string reason = std::strerror(errno);
             ::close(fd);
-            errno = saved;
-            throw fileCreateError(programDir + kProgramDirLockFile);
+            problem = "The lock file \"" + lockPath + "\" cannot be locked (" + reason +
+                      "); shared files are not written without it.";
+            const auto notice = toldUnlockable.insert(key_).second ? unlockableNotice : nullptr;
+            guard.unlock();
+            if (notice) notice(problem);
+            throw ProgramDirUnlockable("Cannot create file \"" + written + "\". " + problem);
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             ::close(fd);
-            throw busyError(programDir);
+            throw busyError(programDir, written);
         }
         const auto notice = told ? nullptr : waitNotice;
         told = true;
@@ -137,11 +199,17 @@ void ProgramDirLock::setWaitNotice(std::function<void(const std::string&)> notic
     waitNotice = std::move(notice);
 }
 
+void ProgramDirLock::setUnlockableNotice(std::function<void(const std::string&)> notice) {
+    std::lock_guard<std::mutex> guard(heldMutex);
+    unlockableNotice = std::move(notice);
+    toldUnlockable.clear();
+}
+
 ProgramDirInstanceLock::ProgramDirInstanceLock(const std::string& programDir) {
-    fd_ = openLockFile(programDir);
+    fd_ = ::open(programDir.empty() ? "." : programDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
-    if (!lockByte(fd_, kInstanceByte)) {
-        heldElsewhere_ = errno == EAGAIN || errno == EACCES;
+    if (!flockRetrying(fd_, LOCK_EX | LOCK_NB)) {
+        heldElsewhere_ = errno == EWOULDBLOCK;
         ::close(fd_);
         fd_ = -1;
     }
@@ -152,6 +220,8 @@ ProgramDirInstanceLock::~ProgramDirInstanceLock() {
 }
 
 void removeLeftoversOfCrashedWriters(const std::string& programDir) {
+    // A replacement of several files cut short is undone first: its files are no leftovers.
+    undoUnfinishedReplacement(programDir);
     removeLeftoverTemporaryFiles(programDir);
     std::error_code error;
     for (auto it = std::filesystem::directory_iterator(programDir, error);

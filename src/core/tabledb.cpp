@@ -138,6 +138,12 @@ TableNode* parseDatabaseLine(std::string_view line, TypeListSink* types) {
         std::size_t sep = line.find('\\', start);
         std::size_t end = sep == std::string_view::npos ? line.size() : sep;
         std::string_view field = line.substr(start, end - start);
+        // Every field is a single line: one far too long for any view is cut here.
+        std::string cut;
+        if (field.size() > kMaxFieldCharacters) {
+            cut = cappedField(field);
+            field = cut;
+        }
         if (!field.empty()) {
             switch (n) {
                 case 1:

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace tc {
@@ -14,7 +15,7 @@ std::vector<std::string> splitLines(std::string_view content) {
     return lines;
 }
 
-bool readFileBytes(const std::string& path, std::string& content) {
+bool readFileBytes(const std::string& path, std::string& content, long long maxBytes) {
     content.clear();
     // Opened without waiting: a FIFO or a device in place of a data file would otherwise
     // block the open (or the first read) for good. Only a regular file is read.
@@ -33,6 +34,11 @@ bool readFileBytes(const std::string& path, std::string& content) {
         errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return false;
     }
+    if (st.st_size > maxBytes) {
+        ::close(fd);
+        errno = EFBIG;
+        return false;
+    }
     if (st.st_size > 0) content.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[1 << 16];
     for (;;) {
@@ -45,17 +51,64 @@ bool readFileBytes(const std::string& path, std::string& content) {
             return false;
         }
         if (n == 0) break;
+        // A file that grows while it is read is held to the same limit.
+        if (static_cast<long long>(content.size()) + n > maxBytes) {
+            ::close(fd);
+            content.clear();
+            errno = EFBIG;
+            return false;
+        }
         content.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
     return true;
 }
 
-bool readLines(const std::string& path, std::vector<std::string>& lines) {
+bool readLines(const std::string& path, std::vector<std::string>& lines, long long maxBytes) {
     std::string content;
-    if (!readFileBytes(path, content)) return false;
+    if (!readFileBytes(path, content, maxBytes)) return false;
     lines = splitLines(content);
     return true;
+}
+
+std::vector<std::string> splitLinesAnyEnd(std::string_view content) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(content.substr(start));
+            break;
+        }
+        lines.emplace_back(content.substr(start, end - start));
+        start = end + (content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+std::string cappedField(std::string_view field) {
+    if (field.size() <= kMaxFieldCharacters) return std::string(field);
+    // As storageText stores it: the Windows-1252 byte unless the text is UTF-8 beyond ASCII.
+    const bool beyondAscii =
+        std::any_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (!beyondAscii || !isValidUtf8(field))
+        return std::string(field.substr(0, kMaxFieldCharacters - 1)) + '\x85';
+    // Whole characters of UTF-8 text: the byte where character number kMaxFieldCharacters starts.
+    std::size_t characters = 0;
+    std::size_t cut = 0;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if ((static_cast<unsigned char>(field[i]) & 0xC0) == 0x80) continue;
+        if (characters == kMaxFieldCharacters - 1) cut = i;
+        if (++characters > kMaxFieldCharacters) return std::string(field.substr(0, cut)) + "\xE2\x80\xA6";
+    }
+    return std::string(field);
+}
+
+std::string oneLineText(std::string_view text) {
+    std::string line(text);
+    for (char& c : line)
+        if (c == '\r' || c == '\n') c = ' ';
+    return line;
 }
 
 std::string joinLinesCrlf(const std::vector<std::string>& lines) {

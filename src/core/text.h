@@ -28,11 +28,36 @@ void forEachLine(std::string_view content, F&& f) {
     }
 }
 
-// Reads a whole file as bytes; false when it cannot be opened or read.
-bool readFileBytes(const std::string& path, std::string& content);
+// The largest files read whole, far beyond any real one: a file above its limit is refused
+// (EFBIG) as a file that cannot be read, instead of taking the memory of the whole run.
+inline constexpr long long kMaxDatabaseFileBytes = 1LL << 30;    // databases, caches, media
+inline constexpr long long kMaxNameListFileBytes = 256LL << 20;  // favourites, ratings, settings
 
-// Reads a text file's lines; false when it cannot be opened or read.
-bool readLines(const std::string& path, std::vector<std::string>& lines);
+// Reads a whole file as bytes; false when it cannot be opened or read, or is larger than
+// maxBytes (errno EFBIG; fileOpenError then says so).
+bool readFileBytes(const std::string& path, std::string& content, long long maxBytes = kMaxDatabaseFileBytes);
+
+// Reads a text file's lines; false when it cannot be opened or read, or is larger than maxBytes.
+bool readLines(const std::string& path, std::vector<std::string>& lines,
+               long long maxBytes = kMaxDatabaseFileBytes);
+
+// Splits at CR LF, LF and a lone CR alike: for the files a user may have saved with an
+// editor of another system (configurations).
+std::vector<std::string> splitLinesAnyEnd(std::string_view content);
+
+// Single-line fields (names, versions, authors, types) are kept to this many characters
+// where they are read into the records: a longer one is cut, its last character "…".
+inline constexpr std::size_t kMaxFieldCharacters = 1000;
+// The field as kept: unchanged up to kMaxFieldCharacters characters (code points of valid
+// UTF-8, bytes otherwise); cut to that many with "…" as the last one (UTF-8 in UTF-8 text
+// beyond ASCII, else the Windows-1252 byte, as storageText would store it).
+std::string cappedField(std::string_view field);
+inline void capField(std::string& field) {
+    if (field.size() > kMaxFieldCharacters) field = cappedField(field);
+}
+
+// The text on one line: CR and LF become blanks (written into files of one entry per line).
+std::string oneLineText(std::string_view text);
 
 // Every line followed by CR LF.
 std::string joinLinesCrlf(const std::vector<std::string>& lines);

@@ -316,7 +316,7 @@ std::vector<SettingItem> parseDisplaySettings(const std::vector<std::string>& li
 
 std::optional<std::vector<SettingItem>> readDisplaySettings(const std::string& path, int displayType) {
     std::vector<std::string> lines;
-    if (!readLines(path, lines)) {
+    if (!readLines(path, lines, kMaxNameListFileBytes)) {
         if (errno == ENOENT) return std::nullopt;
         throw fileOpenError(path);
     }

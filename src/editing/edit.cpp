@@ -189,7 +189,7 @@ void writeUserLine(const std::string& programDir, const std::string& key, const 
     std::string path = userFilePath(programDir, family);
     // Read, changed and written under the program directory's lock: another process's
     // line written meanwhile is not lost.
-    ProgramDirLock lock(programDir);
+    ProgramDirLock lock(programDir, path);
     if (!fileExists(path)) {
         if (write) writeFileAtomic(path, line + "\r\n");
         return;

@@ -50,9 +50,12 @@ void TableFileExtractor::startPass(const MatchSettings& settings) {
 }
 
 std::vector<std::string> TableFileExtractor::finishPass(const MatchSettings&) {
+    lastWrites_ = {};
     if (!batch_) return {};
     std::unique_ptr<SaveBatch> batch = std::move(batch_);
-    return batch->write();
+    std::vector<std::string> unwritten = batch->write();
+    lastWrites_ = PassWrites{batch->writtenFiles(), batch->lockBusy()};
+    return unwritten;
 }
 
 void installTableFileExtractor() {

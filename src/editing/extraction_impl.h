@@ -30,6 +30,7 @@ public:
     std::string tableVersionInside(const std::string& path, Family family) override;
     void startPass(const MatchSettings& settings) override;
     std::vector<std::string> finishPass(const MatchSettings& settings) override;
+    PassWrites lastPassWrites() const override { return lastWrites_; }
 
 private:
     ExtractionResult extractWith(MatchCaches& caches, const MatchSettings& settings, TableNode* entry,
@@ -37,6 +38,7 @@ private:
 
     const ImageConverter* converter_;
     std::unique_ptr<SaveBatch> batch_;
+    PassWrites lastWrites_;
 };
 
 // Installs one TableFileExtractor for every pass that is given no extractor (the program

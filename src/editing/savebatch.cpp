@@ -88,6 +88,7 @@ void SaveBatch::writeKeptFiles() {
             std::error_code ignored;  // a directory that cannot be made shows in the write
             std::filesystem::create_directories(directoryOf(path), ignored);
             writeFileAtomic(path, file.content);
+            ++writtenFiles_;
         } catch (const FileError&) {
             failed_.push_back(path);
         }
@@ -112,12 +113,15 @@ std::vector<std::string> SaveBatch::write() {
         try {
             // Read, changed and written under the program directory's lock: the lines
             // another process wrote meanwhile stay.
-            ProgramDirLock lock(programDir_);
+            ProgramDirLock lock(programDir_, path);
             std::string content;
             if (fileExists(path) && !readFileBytes(path, content)) throw fileOpenError(path);
             writeFileAtomic(path, userFileWithLines(content, lines.lines));
-        } catch (const ProgramDirBusy&) {
-            throw;  // said as it is, not as a file that could not be written
+            ++writtenFiles_;
+        } catch (const ProgramDirBusy& busy) {
+            // The other files stay written; the message says which one was not.
+            failed.push_back(path);
+            if (lockBusy_.empty()) lockBusy_ = busy.what();
         } catch (const FileError&) {
             failed.push_back(path);
         }

@@ -45,8 +45,12 @@ public:
 
     bool empty() const;
     // Writes every file put, creating missing directories, and clears the batch. Returns
-    // the files that could not be written; each keeps its old content.
+    // the files that could not be written; each keeps its old content. A user file whose
+    // lock another process kept too long is among them, the lock's message in lockBusy().
     std::vector<std::string> write();
+    // The files written so far (also the ones written early).
+    std::size_t writtenFiles() const { return writtenFiles_; }
+    const std::string& lockBusy() const { return lockBusy_; }
 
 private:
     RulesFileIndex& indexOf(const std::string& directory);
@@ -70,6 +74,8 @@ private:
     std::size_t keptLimit_;
     std::size_t keptBytes_ = 0;
     std::vector<std::string> failed_;
+    std::size_t writtenFiles_ = 0;
+    std::string lockBusy_;
     std::unordered_map<std::string, std::unique_ptr<RulesFileIndex>> rulesIndexes_;  // by directory
 };
 

@@ -159,7 +159,7 @@ TakeOverStatus takeOverInformation(const std::string& programDir, const TableInf
             std::string upper = asciiUpper(custom[i]);
             for (Target& target : targets)
                 if (!target.done && upper == target.name) {
-                    *target.field = i + 1 < custom.size() ? custom[i + 1] : std::string();
+                    *target.field = i + 1 < custom.size() ? cappedField(custom[i + 1]) : std::string();
                     target.done = true;
                 }
         }

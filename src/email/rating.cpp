@@ -19,8 +19,11 @@ std::string ratingEmailSubject(const TableRecord& table) {
 }
 
 std::string ratingEmailBody(const TableRecord& table, int rating, const std::string& sender) {
-    return displayText(std::string(kRatingProgramTag) + "\\" + table.name + "\\" + table.version + "\\" +
-                       table.tabletype + "\\" + std::to_string(rating) + "\\" + sender);
+    // One line of fields whatever the texts hold: a line break or a "\" in a name would
+    // split the body, as they would split a line of the ratings file.
+    return displayText(std::string(kRatingProgramTag) + "\\" + ratingField(table.name) + "\\" +
+                       ratingField(table.version) + "\\" + ratingField(table.tabletype) + "\\" +
+                       std::to_string(rating) + "\\" + oneLineText(sender));
 }
 
 void setRatingOfTable(TableList& vpTables, TableList& fpTables, TableNode& entry, int rating) {

@@ -65,6 +65,14 @@ public:
         (void)settings;
         return {};
     }
+
+    // What the last finishPass wrote: how many files, and the message of a wait for the
+    // program directory's lock that ran out (its file is among the ones not written).
+    struct PassWrites {
+        std::size_t writtenFiles = 0;
+        std::string lockBusy;
+    };
+    virtual PassWrites lastPassWrites() const { return {}; }
 };
 
 // The extractor the pass uses when it is given none; the one that does nothing until

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <unordered_set>
@@ -398,6 +399,10 @@ void MatchPass::matchTree(const DirectoryTree& tree, std::size_t index) {
     caches_.opened(Family::VisualPinball, settings_.collection.programDir).ensureDirectory(directory);
     caches_.opened(Family::FuturePinball, settings_.collection.programDir).ensureDirectory(directory);
     bool again = !walked_.insert(directory).second;
+    if (!node.listing.listed && !again)
+        result_.unreadableDirectories.push_back(
+            {directory, node.listing.error == ENOENT ? std::string("No such directory")
+                                                     : std::string(std::strerror(node.listing.error))});
     if (!node.listing.tableFiles.empty()) {
         int fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         std::size_t aheadNumber = timesAhead_ ? timesAhead_->firstFileOf(treeNumber_, index) : kNotAhead;
@@ -479,6 +484,9 @@ MatchResult MatchPass::run() {
     // Written before the program's own rules directories are listed: the rules files taken
     // over are among them.
     result_.unwrittenFiles = extractor_.finishPass(settings_);
+    const TableInfoExtractor::PassWrites writes = extractor_.lastPassWrites();
+    result_.writtenFiles = writes.writtenFiles;
+    result_.lockBusy = writes.lockBusy;
 
     // The program's own rules directories reach every table found.
     const std::pair<const char*, Family> ownRules[] = {{"Rules/", Family::VisualPinball},
@@ -535,11 +543,20 @@ std::string unwrittenFilesText(const std::vector<std::string>& files) {
     return text;
 }
 
+std::string unreadableDirectoriesText(const std::vector<MatchResult::UnreadableDirectory>& directories) {
+    std::string text = tr(msg::RSunreadableTableDirs);
+    for (const auto& directory : directories)
+        text += "\r\n" + displayText(directory.path) + " (" + directory.reason + ")";
+    return text;
+}
+
 void reportPassFailures(const MatchResult& result) {
     std::string text;
-    if (!result.unreadableFiles.empty()) text = unreadableFilesText(result.unreadableFiles);
-    if (!result.unwrittenFiles.empty())
-        text += (text.empty() ? "" : "\r\n\r\n") + unwrittenFilesText(result.unwrittenFiles);
+    auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "\r\n\r\n") + part; };
+    if (!result.unreadableDirectories.empty()) add(unreadableDirectoriesText(result.unreadableDirectories));
+    if (!result.unreadableFiles.empty()) add(unreadableFilesText(result.unreadableFiles));
+    if (!result.unwrittenFiles.empty()) add(unwrittenFilesText(result.unwrittenFiles));
+    if (!result.lockBusy.empty()) add(displayText(result.lockBusy));
     if (!text.empty()) prompts().error(text);
 }
 

@@ -50,6 +50,17 @@ struct MatchResult {
     // Files the automatic take-overs could not write (rules, screenshots, user files); each
     // keeps what it held before the pass.
     std::vector<std::string> unwrittenFiles;
+    // How many files the take-overs wrote; the message of a lock wait that ran out (its
+    // file is among unwrittenFiles), empty when none did.
+    std::size_t writtenFiles = 0;
+    std::string lockBusy;
+    // Directories to walk (configured ones and their subdirectories) that could not be
+    // read, with the reason: their tables are not in the lists.
+    struct UnreadableDirectory {
+        std::string path;
+        std::string reason;
+    };
+    std::vector<UnreadableDirectory> unreadableDirectories;
 };
 
 // The configured directories the pass walks, in order. Walking recursively, a directory
@@ -166,8 +177,10 @@ std::string unreadableFilesText(const std::vector<std::string>& files);
 void reportUnreadableFiles(const std::vector<std::string>& files);
 // The message about files the take-overs could not write, one file per line.
 std::string unwrittenFilesText(const std::vector<std::string>& files);
-// What went wrong in a pass, unreadable table files and unwritten files, in one error box;
-// nothing when all went well.
+// The message about table directories that could not be read, one a line with its reason.
+std::string unreadableDirectoriesText(const std::vector<MatchResult::UnreadableDirectory>& directories);
+// What went wrong in a pass, unreadable table directories and files and unwritten files,
+// in one error box; nothing when all went well.
 void reportPassFailures(const MatchResult& result);
 
 }  // namespace tc

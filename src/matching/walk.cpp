@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 #include <utility>
 
@@ -45,11 +46,15 @@ using DirectoryId = std::pair<dev_t, ino_t>;
 DirectoryListing readDirectory(const std::string& directory, bool withSubdirectories, DirectoryId* id) {
     DirectoryListing listing;
     DIR* dir = ::opendir(directory.empty() ? "" : directory.c_str());
-    if (!dir) return listing;
+    if (!dir) {
+        listing.error = errno;
+        return listing;
+    }
     int fd = ::dirfd(dir);
     if (id) {
         struct stat st;
         if (::fstat(fd, &st) != 0) {
+            listing.error = errno;
             ::closedir(dir);
             return listing;
         }

@@ -22,6 +22,7 @@ inline constexpr std::array<std::string_view, 3> kRulesPatterns = {"*.txt", "*.j
 // dangling links) are left out.
 struct DirectoryListing {
     bool listed = false;                                 // the directory could be opened and read
+    int error = 0;                                       // errno when it could not be opened
     std::vector<std::string> tableFiles;                 // regular table files (isTableFile)
     std::array<std::vector<std::string>, 3> rulesFiles;  // regular files fitting kRulesPatterns
     std::vector<std::string> subdirectories;             // without "." and ".."; filled only when asked

@@ -176,6 +176,12 @@ TableInfoStatus readTableInformation(TDocFileStorage& root, Family family, bool 
     storage->enumerateElements([&](const std::string& name, int type) {
         return readInfoElement(info, skipExtraction, name, type, *storage);
     });
+    // The single-line texts become fields of the table's entry: one far too long for any
+    // view is cut as the databases' fields are.
+    for (std::string* field : {&info.tableName, &info.authorName, &info.tableVersion, &info.releaseDate,
+                               &info.authorEmail, &info.authorWebSite})
+        capField(*field);
+    for (std::size_t i = 0; i < info.customFields.size(); i += 2) capField(info.customFields[i]);
     return TableInfoStatus::Read;
 }
 

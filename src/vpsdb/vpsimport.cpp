@@ -11,6 +11,7 @@
 #include "core/atomicfile.h"
 #include "core/errors.h"
 #include "core/fields.h"
+#include "core/replacetogether.h"
 #include "core/tabledb.h"
 #include "core/text.h"
 #include "matching/progress.h"
@@ -86,17 +87,11 @@ public:
         for (const Target& target : targets_)
             if (target.kind == Database && target.existed && target.previous != target.content)
                 keepDatedBackup(target.path, target.previous, now);
-        std::size_t written = 0;
-        try {
-            for (; written < targets_.size(); ++written) {
-                const Target& target = targets_[written];
-                if (!target.existed || target.previous != target.content)
-                    writeFileAtomic(target.path, target.content);
-            }
-        } catch (...) {
-            for (std::size_t i = 0; i < written; ++i) restore(targets_[i]);
-            throw;
-        }
+        // The databases only fit together: replaced as one change, undone as one after a kill.
+        std::vector<FileContent> changed;
+        for (const Target& target : targets_)
+            if (!target.existed || target.previous != target.content) changed.push_back({target.path, target.content});
+        if (!changed.empty()) replaceFilesTogether(changed);
     }
 
 private:
@@ -108,15 +103,11 @@ private:
         std::string previous;
     };
 
-    static void restore(const Target& target) {
-        try {
-            if (target.existed)
-                writeFileAtomic(target.path, target.previous);
-            else
-                std::filesystem::remove(target.path);
-        } catch (...) {
-            // the first failure is the one reported
-        }
+    // The databases only fit together: replaced as one change, undone as one after a kill.
+    std::vector<FileContent> filesToReplace() const {
+        std::vector<FileContent> files;
+        for (const Target& target : targets_) files.push_back({target.path, target.content});
+        return files;
     }
 
     std::vector<Target> targets_;
@@ -346,6 +337,8 @@ VpsImportCounts importVpsDatabase(std::string_view bytes, const std::string& sou
                              " holds no Visual Pinball or Future Pinball table: nothing was imported, the "
                              "databases stay as they are.");
 
+    // An import cut short before is undone first: its files are not what is replaced now.
+    undoUnfinishedReplacement(outputDir);
     const std::vector<std::string> foreign =
         databasesNotImported(outputDir, files.vpDatabase, files.fpDatabase);
     if (!foreign.empty() && !(mayReplace && mayReplace(foreign))) {

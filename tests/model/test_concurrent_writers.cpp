@@ -14,12 +14,14 @@
 #include "core/atomicfile.h"
 #include "core/programdirlock.h"
 #include "model/cli_in_process.h"
+#include "support/otherprocess.h"
 #include "support/sharedcollection.h"
 #include "support/tempdir.h"
 
 namespace tc {
 namespace {
 
+using test::LockHolder;
 using test::SharedCollection;
 using test::TempDir;
 
@@ -183,45 +185,6 @@ TEST(ConcurrentWriters, LeftoversOfAKilledWriterGoAtTheNextStart) {
     for (int fd : {toWriter[0], toWriter[1], fromWriter[0], fromWriter[1]}) ::close(fd);
 }
 
-// Another process that holds the program directory's lock until it is told to let go.
-class LockHolder {
-public:
-    explicit LockHolder(const std::string& programDir) {
-        if (::pipe(toHolder_) != 0 || ::pipe(fromHolder_) != 0) std::abort();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ProgramDirLock held(programDir);
-            char c = 1;
-            (void)!::write(fromHolder_[1], &c, 1);
-            (void)!::read(toHolder_[0], &c, 1);
-            ::_exit(0);  // the lock goes with the process
-        }
-        char c = 0;
-        if (pid_ < 0 || ::read(fromHolder_[0], &c, 1) != 1) std::abort();
-    }
-    ~LockHolder() {
-        release();
-        for (int fd : {toHolder_[0], toHolder_[1], fromHolder_[0], fromHolder_[1]}) ::close(fd);
-    }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-
-    // Returns when the lock is free.
-    void release() {
-        if (released_) return;
-        released_ = true;
-        char c = 1;
-        (void)!::write(toHolder_[1], &c, 1);
-        exitStatusOf(pid_);
-    }
-
-private:
-    int toHolder_[2] = {-1, -1};
-    int fromHolder_[2] = {-1, -1};
-    pid_t pid_ = -1;
-    bool released_ = false;
-};
-
 class CliLockWait : public ::testing::Test {
 protected:
     void SetUp() override { collection.reset(); }
@@ -229,14 +192,29 @@ protected:
 };
 
 // While another process holds the lock the scan waits as long as --lock-wait allows,
-// then fails with a clear message and exit status 1.
+// then fails with exit status 1 and a message that says what was written and what not:
+// the user database is not, the files taken over and the match caches are.
 TEST_F(CliLockWait, ScanFailsClearlyWhenTheLockStaysTaken) {
     LockHolder holder(collection.programDir());
+    ASSERT_TRUE(holder.holding());
     const test::CliRun scan =
         test::runCommand({"--program-dir", collection.programDir(), "--lock-wait", "0", "scan"});
     EXPECT_EQ(scan.status, 1);
     EXPECT_NE(scan.err.find("is in use by another Tablecrate program"), std::string::npos) << scan.err;
-    EXPECT_EQ(collection.userLines().size(), 10u) << "nothing written";
+    EXPECT_EQ(collection.userLines().size(), 10u) << "the user database is not written";
+    EXPECT_NE(scan.err.find("\"" + collection.path("Tablecrate.userdat") + "\" was not written"),
+              std::string::npos)
+        << scan.err;
+    EXPECT_EQ(scan.err.find("nothing was changed"), std::string::npos) << scan.err;
+    // what was written all the same is said, and is there
+    const std::size_t written = scan.err.find("Written all the same: ");
+    ASSERT_NE(written, std::string::npos) << scan.err;
+    const std::string writtenPart = scan.err.substr(written);
+    EXPECT_NE(writtenPart.find("file(s) taken over from the table files"), std::string::npos) << scan.err;
+    for (const char* cache : {"Tablecrate.matches", "Tablecrate.FPmatches"}) {
+        EXPECT_NE(writtenPart.find("\"" + collection.path(cache) + "\""), std::string::npos) << cache;
+        EXPECT_TRUE(std::filesystem::exists(collection.path(cache))) << cache;
+    }
 }
 
 // Released while the scan waits, the lock is the scan's: it ends with every line.

@@ -9,11 +9,13 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "application/appstate.h"
 #include "application/config_file.h"
+#include "core/errors.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "matching/matches.h"
@@ -332,4 +334,125 @@ TEST_F(ConfigRewrite, AKeyOthersCanReadIsMadePrivateWithOneWarning) {
         ASSERT_TRUE(loadConfig(*freshState())) << c.what;
         EXPECT_TRUE(prompts.shown.empty()) << c.what;
     }
+}
+
+namespace {
+
+// Prompts that look at the program directory whenever a message is shown.
+class WatchingPrompts : public ScriptedPrompts {
+public:
+    std::function<void()> whenTold;
+    PromptResult message(PromptKind kind, const std::string& title, const std::string& text,
+                         PromptButtons buttons) override {
+        if (whenTold) whenTold();
+        return ScriptedPrompts::message(kind, title, text, buttons);
+    }
+};
+
+std::string utf16WithBom(const std::string& text) {
+    std::string out = "\xFF\xFE";
+    for (char c : text) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+}  // namespace
+
+// Configurations damaged as editors and accidents damage them. CR-only line ends are line
+// ends: read cleanly, nothing lost. UTF-16, binary data and one line of megabytes are no
+// configuration at all: nothing is taken from them (no junk in "VPPath:"), the file is
+// kept whole as ".bak" and the user is told before anything is written; a sound file
+// then takes its place. Text of another shape is read as far as it goes, kept and told
+// the same way.
+TEST_F(ConfigRewrite, DamagedConfigurationsAreKeptAndToldBeforeAnythingIsWritten) {
+    saveConfig(state);
+    const std::string good = file();
+    std::string crOnly = good;
+    for (std::size_t at = crOnly.find("\r\n"); at != std::string::npos; at = crOnly.find("\r\n", at))
+        crOnly.erase(at + 1, 1);
+    std::mt19937 random(26);
+    std::string junk;
+    for (int i = 0; i < 4096; ++i) junk += static_cast<char>(random() & 0xFF);
+    enum class Outcome { ReadCleanly, NothingTaken, ReadAndKept };
+    struct Case {
+        const char* what;
+        std::string content;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"CR-only line ends", crOnly, Outcome::ReadCleanly},
+        {"UTF-16", utf16WithBom(good), Outcome::NothingTaken},
+        {"binary junk", junk, Outcome::NothingTaken},
+        {"one line of 10 MB", std::string(10u << 20, 'x'), Outcome::NothingTaken},
+        {"a line of 10 MB in a good file", good + "FontName: " + std::string(10u << 20, 'f') + "\r\n",
+         Outcome::ReadAndKept},
+        {"text without the end of its directories", "C:\\vp\\vp.exe\r\nD:\\tables\\", Outcome::ReadAndKept},
+    };
+    const std::string cache =
+        "302\r\n/tables/vp/\r\na.vpt\\A\\1\\2000-01-01 00:00:00\\$00000001\r\n\\\\\\\r\n";
+    for (const Case& c : cases) {
+        dir.write("Tablecrate1.ini", c.content);
+        dir.write("Tablecrate.matches", cache);
+        fs::remove(dir / "Tablecrate1.ini.bak");
+        WatchingPrompts watching;
+        PromptsScope watchingScope(watching);
+        // what the directory holds when the user is told
+        bool toldBeforeWriting = false;
+        watching.whenTold = [&] {
+            toldBeforeWriting = dir.read("Tablecrate1.ini.bak") == c.content && file() == c.content &&
+                                dir.read("Tablecrate.matches") == cache;
+        };
+
+        auto read = freshState();
+        bool problems = false;
+        ASSERT_TRUE(loadConfig(*read, &problems)) << c.what;
+        EXPECT_EQ(problems, c.outcome != Outcome::ReadCleanly) << c.what;
+        switch (c.outcome) {
+            case Outcome::ReadCleanly:
+                EXPECT_EQ(read->config, state.config) << c.what << ": the settings, directories too";
+                EXPECT_EQ(read->displayType, state.displayType) << c.what;
+                EXPECT_TRUE(watching.shown.empty()) << c.what;
+                EXPECT_EQ(file(), good) << c.what << ": written back with CR LF";
+                break;
+            case Outcome::NothingTaken:
+                EXPECT_EQ(read->config, freshState()->config) << c.what << ": nothing taken from it";
+                EXPECT_LT(file().size(), 2000u) << c.what << ": a sound file in its place";
+                EXPECT_EQ(file().substr(0, 5), "302\r\n") << c.what;
+                break;
+            case Outcome::ReadAndKept:
+                EXPECT_NE(file(), c.content) << c.what << ": written again in the current format";
+                EXPECT_LT(file().size(), 2000u) << c.what << ": without the line of megabytes";
+                break;
+        }
+        if (c.outcome == Outcome::ReadAndKept && c.content.starts_with(good))
+            EXPECT_EQ(read->config, state.config) << c.what << ": the sound lines are read";
+        if (c.outcome != Outcome::ReadCleanly) {
+            EXPECT_EQ(dir.read("Tablecrate1.ini.bak"), c.content) << c.what;
+            EXPECT_EQ(modeOf(dir / "Tablecrate1.ini.bak"), 0600u) << c.what;
+            ASSERT_EQ(watching.messages().size(), 1u) << c.what;
+            EXPECT_NE(watching.messages()[0].find(configPath()), std::string::npos) << watching.messages()[0];
+            EXPECT_NE(watching.messages()[0].find("Tablecrate1.ini.bak"), std::string::npos)
+                << watching.messages()[0];
+            EXPECT_TRUE(toldBeforeWriting) << c.what;
+        }
+        EXPECT_EQ(dir.read("Tablecrate.matches"), cache) << c.what;
+    }
+}
+
+// A configuration path that is a directory is an error naming it, not a first run.
+TEST_F(ConfigRewrite, AConfigurationThatIsADirectoryIsAnError) {
+    fs::create_directory(configPath());
+    auto read = freshState();
+    try {
+        loadConfig(*read);
+        ADD_FAILURE() << "read as no configuration at all";
+    } catch (const FileError& failure) {
+        EXPECT_NE(std::string(failure.what()).find("\"" + configPath() + "\""), std::string::npos)
+            << failure.what();
+        EXPECT_NE(std::string(failure.what()).find("Is a directory"), std::string::npos) << failure.what();
+    }
+    EXPECT_TRUE(fs::is_directory(configPath()));
+    EXPECT_FALSE(fs::exists(dir / "Tablecrate1.ini.bak"));
 }

@@ -277,3 +277,23 @@ TEST(Configurations, AStartChoiceOutsideTheListIsNone) {
     EXPECT_TRUE(configurations.alwaysStartLast());
     EXPECT_EQ(dir.read("TablecrateStart.ini"), "LastConfiguration: 2\r\nAlwaysStart: 1\r\n");
 }
+
+// A list saved by an editor that ends its lines with CR alone keeps its names apart, and
+// is written back with CR LF.
+TEST(Configurations, ListWithCarriageReturnsAloneKeepsItsNamesApart) {
+    const std::pair<const char*, std::string> lists[] = {
+        {"CR alone", "First\rSecond\rThird\r"},
+        {"CR alone, last one missing", "First\rSecond\rThird"},
+        {"mixed", "First\r\nSecond\rThird\n"}};
+    for (const auto& [what, content] : lists) {
+        test::TempDir dir;
+        dir.write("TablecrateConfigs.ini", content);
+        {
+            TConfigurations configurations(dir.path());
+            EXPECT_EQ(configurations.configurationNames(), (Names{"First", "Second", "Third"})) << what;
+            EXPECT_EQ(configurations.currentConfigurationName("2"), "Second") << what;
+            configurations.addConfiguration("Fourth");
+        }
+        EXPECT_EQ(dir.read("TablecrateConfigs.ini"), "First\r\nSecond\r\nThird\r\nFourth\r\n") << what;
+    }
+}

@@ -533,6 +533,12 @@ TEST(RatingEmail, SubjectAndBodyOfBothFamilies) {
     EXPECT_EQ(ratingEmailSubject(table), "Future Pinball Table Rating");
     EXPECT_EQ(ratingEmailBody(table, 10, "me@example.org"),
               "Tablecrate302\\Caf\xc3\xa9\\1.2\\SS\\10\\me@example.org");
+    // a name from a file name may hold line breaks and the separator: the body stays one
+    // line of six fields
+    table.name = "Two\r\nLines\\Back";
+    table.version = "1\n2";
+    EXPECT_EQ(ratingEmailBody(table, 4, "me@example.org\r\n"),
+              "Tablecrate302\\Two  Lines/Back\\1 2\\SS\\4\\me@example.org  ");
 }
 
 TEST(Rating, EveryFoundVersionOfTheTableTakesIt) {

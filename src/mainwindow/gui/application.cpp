@@ -161,6 +161,10 @@ void Application::FormCreate(const std::string& executableDir, const std::vector
     state.programDir = commandLine.programDir;
     state.helpFile = commandLine.helpFile;
     removeLeftoversOfCrashedWriters(state.programDir);
+    // Where no lock can be had, shared files are refused; the user hears why once.
+    ProgramDirLock::setUnlockableNotice([](const std::string& problem) {
+        prompts().message(PromptKind::Warning, "", displayText(problem), PromptButtons::Ok);
+    });
     state.collection.release();
     state.displayType = 2;
     state.configId = "1";
@@ -312,10 +316,8 @@ void Application::startUp() {
         configurationChosen_ = false;
         state.vpDatFileSize = fileSizeOf(state.path(kVpDatabaseFile));
         state.fpDatFileSize = fileSizeOf(state.path(kFpDatabaseFile));
-        if (!fileExists(state.configFile()))
-            state.firstRun = true;
-        else
-            loadConfig(state);
+        // Only a missing file is a first run: anything else of that name is read or named.
+        if (!loadConfig(state)) state.firstRun = true;
         formConfig->loadControls();
         createDisplay(state.displayType);
         applyFont();
