@@ -78,7 +78,8 @@ public:
                "and a carriage return as \\r. Table files that cannot be read are named on\n"
                "standard error and give exit status 1. A match cache, favourites or ratings file\n"
                "that cannot be read is named on standard error and left out; the scan goes on\n"
-               "without it.";
+               "without it. Without a table database every table is listed by its file name, and\n"
+               "one line on standard error says so.";
     }
 
 protected:

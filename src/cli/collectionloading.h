@@ -12,7 +12,8 @@ void prepareState(const ProgramOptions& options, AppState& state);
 
 // As at the program's start: the match caches, then (withConfiguration) the configuration,
 // which may clear a cache whose database changed, then the databases. False, with the error
-// printed, when the configuration is missing.
+// printed, when the configuration is missing. Without any database file the databases are
+// empty and one line on the error stream says so.
 bool openCollection(const CommandContext& context, AppState& state, bool withConfiguration);
 
 // openCollection and, with findTables, the matching pass over the configured directories

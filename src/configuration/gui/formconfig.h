@@ -7,12 +7,16 @@
 #include <QDialog>
 #include <functional>
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace tc {
 
@@ -33,6 +37,9 @@ public:
     int checkedDisplayType() const;
     // Shows the e-mail settings dialog; the button is disabled while none is set.
     void setEmailSettingsOpener(std::function<void()> opener);
+    // The main window's "Update Table Database" and "Import Table Database..." items: while
+    // no table database is installed the dialog offers them.
+    void setTableDatabaseCommands(QAction* update, QAction* import);
 
 public slots:
     void FormShow();
@@ -53,6 +60,8 @@ protected:
 private:
     QRadioButton* addDisplayRadio(QButtonGroup* group, const char* name, const char* caption, int type);
     void storeTexts();
+    void addTableDatabaseBox(QVBoxLayout* layout);
+    void showTableDatabaseBox();
     std::optional<std::string> browseExecutable(const std::string& title, const std::string& current);
 
     AppState& state_;
@@ -60,6 +69,8 @@ private:
     QButtonGroup* displayTypes_ = nullptr;
     std::function<void()> emailOpener_;
     bool loading_ = false;
+    QAction* updateTableDatabase_ = nullptr;
+    QAction* importTableDatabase_ = nullptr;
 
     // Controls; the language files and the tests find them by their object names.
     QLineEdit* EditVPPath = nullptr;
@@ -90,6 +101,10 @@ private:
     QPushButton* ButtonBrowseRulesDir = nullptr;
     QPushButton* ButtonFont = nullptr;
     QPushButton* ButtonConfigureEmail = nullptr;
+    QGroupBox* GroupBoxTableDatabase = nullptr;
+    QLabel* LabelNoTableDatabase = nullptr;
+    QPushButton* ButtonUpdateTableDatabase = nullptr;
+    QPushButton* ButtonImportTableDatabase = nullptr;
 };
 
 }  // namespace tc
