@@ -106,5 +106,23 @@ TEST(FirstStart, WithoutCrcEntriesNoTableFileIsReadWhole) {
     EXPECT_LT(bytesReadSoFar() - again, 4ll << 20);
 }
 
+TEST(FirstStart, TheMatchCachesAreWrittenWhenAPassEnds) {
+    test::TempDir dir;
+    AppState state;
+    state.programDir = dir.path();
+    state.config.tableDirs = {dir / "tables/"};
+    dir.write("Tablecrate.dat", "Attack from Mars\\1.0\\Attack from Mars\\Jo\\1995\\Bally\\Historic\\?\\?\\y\r\n");
+    dir.write("Tablecrate.FPdat", "");
+    dir.write("tables/Attack from Mars.vpx", "mars");
+    dir.write("tables/Mystery.fpt", "mystery");
+    state.collection.openMatchCaches();
+    NoProgress progress;
+    state.collection.reload(progress);
+    // Not only at the program's end: a program that is killed now keeps what it learned.
+    EXPECT_NE(dir.read("Tablecrate.matches").find("Attack from Mars.vpx\\Attack from Mars\\1.0\\"),
+              std::string::npos);
+    EXPECT_NE(dir.read("Tablecrate.FPmatches").find("Mystery.fpt\\Mystery\\"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tc

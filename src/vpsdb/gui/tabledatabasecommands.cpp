@@ -147,7 +147,7 @@ public:
     void collectionAboutToChange() override {}
     void collectionChanged() override {
         const bool missing = state_.collection.noDatabaseInstalled();
-        if (missing) label_->setText(qStringFromStored(tr(msg::RSnoTableDatabase)));
+        if (missing) label_->setText(qStringFromStored(tc::tr(msg::RSnoTableDatabase)));
         setVisible(missing);
     }
 
