@@ -231,9 +231,7 @@ inline constexpr Message RSconfigurationsUnreadable{"RSconfigurationsUnreadable"
                                                     "%s\r\nThe list of configurations is left as it is."};
 // The information line of a collection without a table database.
 inline constexpr Message RSnoTableDatabase{
-    "RSnoTableDatabase",
-    "No table database is installed: the tables are shown by their file names. \"Update Table Database\" "
-    "downloads the community's table database, \"Import Table Database...\" reads one from a file."};
+    "RSnoTableDatabase", "No table database is installed: the tables are shown by their file names."};
 // The end of a text too long for its view.
 inline constexpr Message RStextShortened{"RStextShortened", "text shortened"};
 // The configuration file and the stored e-mail password.

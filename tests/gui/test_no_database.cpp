@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include "application/appstate.h"
@@ -27,8 +28,10 @@ using namespace tc;
 namespace {
 
 const char* kDatabase =
-    "[{\"id\":\"afm\",\"name\":\"Attack from Mars\",\"manufacturer\":\"Bally\",\"year\":1995,\"type\":\"SS\",\n"
-    "  \"tableFiles\":[{\"id\":\"f1\",\"tableFormat\":\"VPX\",\"version\":\"2.0\",\"authors\":[\"VPW\"]}]}]\n";
+    "[{\"id\":\"afm\",\"name\":\"Attack from "
+    "Mars\",\"manufacturer\":\"Bally\",\"year\":1995,\"type\":\"SS\",\n"
+    "  "
+    "\"tableFiles\":[{\"id\":\"f1\",\"tableFormat\":\"VPX\",\"version\":\"2.0\",\"authors\":[\"VPW\"]}]}]\n";
 
 // Table files named as downloaded; no "Tablecrate.dat", no "Tablecrate.FPdat".
 void writeTables(const test::TempDir& dir) {
@@ -81,17 +84,16 @@ private slots:
         // One line above the tables says so and holds the System menu's two items.
         auto* bar = child<QToolBar>(app.formMain, "ToolBarNoTableDatabase");
         QVERIFY(bar->isVisibleTo(app.formMain));
-        QVERIFY(child<QLabel>(bar, "LabelNoTableDatabase")->text().startsWith("No table database is installed"));
+        QVERIFY(
+            child<QLabel>(bar, "LabelNoTableDatabase")->text().startsWith("No table database is installed"));
         QAction* update = systemItem(app, "menuItemUpdateTableDatabase");
         QAction* import = systemItem(app, "menuItemImportTableDatabase");
-        QVERIFY(bar->actions().contains(update));
-        QVERIFY(bar->actions().contains(import));
+        QCOMPARE(child<QToolButton>(bar, "ButtonUpdateTableDatabase")->defaultAction(), update);
+        QCOMPARE(child<QToolButton>(bar, "ButtonImportTableDatabase")->defaultAction(), import);
 
         // One click imports; the tables are identified and the line goes.
         prompts.texts = {json};
-        QWidget* button = bar->widgetForAction(import);
-        QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(bar, "ButtonImportTableDatabase"), Qt::LeftButton);
         QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")),
                  (QStringList{"Attack from Mars 2.0", "Mystery", "Space Cadet"}));
         QVERIFY(!bar->isVisibleTo(app.formMain));

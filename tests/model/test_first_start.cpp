@@ -111,7 +111,8 @@ TEST(FirstStart, TheMatchCachesAreWrittenWhenAPassEnds) {
     AppState state;
     state.programDir = dir.path();
     state.config.tableDirs = {dir / "tables/"};
-    dir.write("Tablecrate.dat", "Attack from Mars\\1.0\\Attack from Mars\\Jo\\1995\\Bally\\Historic\\?\\?\\y\r\n");
+    dir.write("Tablecrate.dat",
+              "Attack from Mars\\1.0\\Attack from Mars\\Jo\\1995\\Bally\\Historic\\?\\?\\y\r\n");
     dir.write("Tablecrate.FPdat", "");
     dir.write("tables/Attack from Mars.vpx", "mars");
     dir.write("tables/Mystery.fpt", "mystery");

@@ -8,9 +8,12 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <atomic>
 #include <exception>
 #include <thread>
+#include <utility>
 
 #include "application/appstate.h"
 #include "application/collection.h"
@@ -125,7 +128,7 @@ FetchedDatabase fetchWithProgress(const TableDatabaseHost& host, const std::stri
 }
 
 // The information line above the tables while no table database is installed: it says so
-// and offers the two commands.
+// and offers the two commands, one below the other so that they fit the narrowest window.
 class NoTableDatabaseBar : public QToolBar, public CollectionObserver {
 public:
     NoTableDatabaseBar(AppState& state, QAction* update, QAction* import, QWidget* parent)
@@ -133,14 +136,22 @@ public:
         setObjectName(QStringLiteral("ToolBarNoTableDatabase"));
         setMovable(false);
         setFloatable(false);
-        setToolButtonStyle(Qt::ToolButtonTextOnly);
-        label_ = new QLabel(this);
+        auto* panel = new QWidget(this);
+        auto* layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(4, 2, 4, 2);
+        label_ = new QLabel(panel);
         label_->setObjectName(QStringLiteral("LabelNoTableDatabase"));
         label_->setWordWrap(true);
-        label_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        addWidget(label_);
-        addAction(update);
-        addAction(import);
+        layout->addWidget(label_);
+        for (auto [action, name] : {std::pair{update, "ButtonUpdateTableDatabase"},
+                                    std::pair{import, "ButtonImportTableDatabase"}}) {
+            auto* button = new QToolButton(panel);
+            button->setObjectName(QString::fromLatin1(name));
+            button->setDefaultAction(action);
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            layout->addWidget(button);
+        }
+        addWidget(panel);
         hide();
     }
 
