@@ -1,7 +1,9 @@
-// fileCrcText on a 1 GiB file in the page cache against `cat FILE > /dev/null` on the same
-// file: the CRC should run at the speed of reading the file. Then fileCrc (a read-ahead
-// thread from 8 MiB on) against a plain loop of 1 MiB reads in this thread, on the file in
-// the page cache and dropped from it (posix_fadvise DONTNEED) before each run.
+// `tablecrate-cli crc FILE` and fileCrcText on a 1 GiB file in the page cache against
+// `cat FILE > /dev/null` on the same file: the CRC should run at the speed of reading the
+// file (goal: at most 0.8 of cat's time). Then fileCrc (a file in the page cache read in
+// parts by several threads, one read from the disk in order) against plain loops of reads in
+// this thread, on the file in the page cache and dropped from it (posix_fadvise DONTNEED)
+// before each run.
 //   bench_crc [SIZE_MIB]   (default 1024; the file is kept under /tmp/tablecrate-bench)
 #include <fcntl.h>
 #include <libdeflate.h>
@@ -65,37 +67,42 @@ void makeFile(const std::string& path, std::size_t bytes) {
     std::fclose(f);
 }
 
-// cat FILE > /dev/null, started without a shell.
-double timeCat(const std::string& path) {
+// PROGRAM ARGUMENT... > /dev/null, started without a shell: its wall time, and its
+// processor time in `processor`.
+double timeProgram(const std::vector<std::string>& arguments, double& processor) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::string cat = "cat";
-    std::vector<char*> argv{cat.data(), const_cast<char*>(path.c_str()), nullptr};
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv;
+    for (std::string& argument : copies) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     auto start = Clock::now();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "cat", &actions, nullptr, argv.data(), environ) != 0) {
-        std::perror("cat");
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::perror(argv[0]);
         std::exit(1);
     }
     int status = 0;
     struct rusage usage {};
     ::wait4(pid, &status, 0, &usage);
     double t = seconds(start);
-    catProcessor = processorSeconds(usage);
+    processor = processorSeconds(usage);
     posix_spawn_file_actions_destroy(&actions);
     return t;
 }
 
-// The whole file in 1 MiB reads, the checksum computed between the reads; with the
-// kernel told that the file is read in order, or not.
-std::uint32_t plainLoopCrc(const std::string& path, bool sequential) {
-    static std::unique_ptr<unsigned char[]> buffer = std::make_unique<unsigned char[]>(1 << 20);
+double timeCat(const std::string& path) { return timeProgram({"cat", path}, catProcessor); }
+
+// The whole file in reads of `block` bytes, the checksum computed between the reads; with
+// the kernel told that the file is read in order, or not.
+std::uint32_t plainLoopCrc(const std::string& path, std::size_t block, bool sequential) {
+    std::unique_ptr<unsigned char[]> buffer = std::make_unique<unsigned char[]>(block);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (sequential) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     std::uint32_t crc = 0;
     ssize_t got;
-    while ((got = ::read(fd, buffer.get(), 1 << 20)) > 0)
+    while ((got = ::read(fd, buffer.get(), block)) > 0)
         crc = libdeflate_crc32(crc, buffer.get(), static_cast<std::size_t>(got));
     ::close(fd);
     return crc;
@@ -140,14 +147,20 @@ int main(int argc, char** argv) {
 
     timeCat(path);  // into the page cache
     timeCat(path);
-    const int rounds = 5;
-    double bestCat = 1e9, bestCrc = 1e9, catCpu = 0, crcCpu = 0;
+    const int rounds = 7;
+    double bestCat = 1e9, bestCrc = 1e9, bestCli = 1e9, catCpu = 0, crcCpu = 0, cliCpu = 0;
     std::string text;
     for (int i = 0; i < rounds; ++i) {
         double c = timeCat(path);
         if (c < bestCat) {
             bestCat = c;
             catCpu = catProcessor;
+        }
+        double processor = 0;
+        double p = timeProgram({TABLECRATE_CLI_PROGRAM, "crc", path}, processor);
+        if (p < bestCli) {
+            bestCli = p;
+            cliCpu = processor;
         }
         double cpu = ownProcessorSeconds();
         auto start = Clock::now();
@@ -162,18 +175,19 @@ int main(int argc, char** argv) {
     std::printf("file: %s (%zu MiB, in the page cache), best of %d\n", path.c_str(), mib, rounds);
     std::printf("cat FILE > /dev/null : %8.3f s  %6.2f GiB/s  (processor %.3f s)\n", bestCat, gib / bestCat,
                 catCpu);
-    std::printf("fileCrcText          : %8.3f s  %6.2f GiB/s  (processor %.3f s, two threads)  %s\n", bestCrc,
+    std::printf("tablecrate-cli crc   : %8.3f s  %6.2f GiB/s  (processor %.3f s)\n", bestCli, gib / bestCli,
+                cliCpu);
+    std::printf("fileCrcText          : %8.3f s  %6.2f GiB/s  (processor %.3f s)  %s\n", bestCrc,
                 gib / bestCrc, crcCpu, text.c_str());
-    std::printf("CRC throughput / cat throughput: %.2f (goal: at least 0.80)\n", bestCat / bestCrc);
+    std::printf("time of tablecrate-cli crc / time of cat: %.2f (goal: at most 0.80)\n", bestCli / bestCat);
 
-    std::printf("\nread-ahead thread against a plain loop, best of %d\n", rounds);
+    std::printf("\nfileCrc against plain loops in one thread, best of %d\n", rounds);
     for (bool cached : {true, false}) {
-        compare("fileCrc (read-ahead from 8 MiB)", path, cached, rounds, gib,
-                [](const std::string& p) { return tc::fileCrc(p); });
-        compare("plain loop of 1 MiB reads", path, cached, rounds, gib,
-                [](const std::string& p) { return plainLoopCrc(p, false); });
-        compare("plain loop, sequential advice", path, cached, rounds, gib,
-                [](const std::string& p) { return plainLoopCrc(p, true); });
+        compare("fileCrc", path, cached, rounds, gib, [](const std::string& p) { return tc::fileCrc(p); });
+        compare("one thread, 128 KiB reads", path, cached, rounds, gib,
+                [](const std::string& p) { return plainLoopCrc(p, 128 << 10, true); });
+        compare("one thread, 1 MiB reads", path, cached, rounds, gib,
+                [](const std::string& p) { return plainLoopCrc(p, 1 << 20, true); });
     }
     return 0;
 }

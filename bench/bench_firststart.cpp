@@ -1,12 +1,12 @@
 // The first start on a real collection and the second start after it: N copies of a real
-// table file with table information (tests/data/real/vpxjs_table-bumper.vpx, 32 KB, made
-// unique by bytes appended after the compound file), each found by a search name in a
-// database entry whose fields are unknown, so that the automatic extraction takes the
-// file's information over. The program directory has no media directories, as a new
-// installation. N = 1,000, 10,000 and 50,000, in one directory and in directories of 100
-// files; first scan and second scan as the command line's scan does them (a fresh process
-// each), beside `find DIR -name '*.vpx' -printf '%T@\n'` over the same tree; then the
-// command line's scan as a whole process against that find, run by run in turn.
+// table file with table information (tests/data/real/strippedTable.vpx, 316 KB, a name and
+// a version; made unique by bytes appended after the compound file), each found by a search
+// name in a database entry whose fields are unknown, so that the automatic extraction fills
+// them from the file's information. (50,000 copies take 16 GB.) The program directory has no media
+// directories, as a new installation. N = 1,000, 10,000 and 50,000, in one directory and in directories of
+// 100 files; first scan and second scan as the command line's scan does them (a fresh process each), beside
+// `find DIR -name '*.vpx' -printf '%T@\n'` over the same tree; then the command line's scan as a whole
+// process against that find, run by run in turn.
 //   bench_firststart [N...]            the collections (default 1000 10000 50000)
 //   bench_firststart --pass DIR LABEL  one scan over a generated program directory
 #include <algorithm>
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--pass") return runPass(argv[2], argv[3]);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     std::string table;
-    if (!tc::readFileBytes(std::string(TABLECRATE_SOURCE_DIR) + "/tests/data/real/vpxjs_table-bumper.vpx",
+    if (!tc::readFileBytes(std::string(TABLECRATE_SOURCE_DIR) + "/tests/data/real/strippedTable.vpx",
                            table)) {
         std::fprintf(stderr, "cannot read the real table file\n");
         return 1;

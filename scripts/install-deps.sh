@@ -2,7 +2,7 @@
 # Installs the Debian packages Tablecrate needs to build, run and test, when missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libgsf-1-dev libcurl4-openssl-dev
-  libsodium-dev libdeflate-dev libx11-dev libgtest-dev libgmock-dev fonts-dejavu-core
+  libsodium-dev libdeflate-dev zlib1g-dev libx11-dev libgtest-dev libgmock-dev fonts-dejavu-core
   xvfb xauth python3-aiosmtpd unrtf desktop-file-utils appstream lintian dpkg-dev
   xdotool openssl openbox python3 clang-format ccache qt6-image-formats-plugins)
 missing=()

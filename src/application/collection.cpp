@@ -6,6 +6,7 @@
 #include "core/favourites.h"
 #include "matching/matches.h"
 #include "matching/walkahead.h"
+#include "platform/prompts.h"
 
 namespace tc {
 
@@ -61,8 +62,21 @@ void Collection::reloadDatabases() {
 
 MatchResult Collection::matchAgain(ProgressSink& progress) {
     MatchResult result = matchTables(*this, *this, state_.matchSettings(), progress);
+    // What the pass learned is kept at once, not only when the program ends.
+    writeMatchCaches();
     changed();
     return result;
+}
+
+void Collection::writeMatchCaches() {
+    for (std::unique_ptr<TMatches>* cache : {&vpMatches, &fpMatches}) {
+        if (!*cache) continue;
+        try {
+            (*cache)->write();
+        } catch (const std::exception& failure) {
+            prompts().error(failure.what());
+        }
+    }
 }
 
 void Collection::freeLists() {

@@ -56,7 +56,7 @@ public:
     // (the administrator's edit modes show the database itself).
     void reloadDatabases();
     // The matching pass over databases that someone else has just loaded (found lists
-    // empty), with the observers told after it.
+    // empty), with the match caches written and the observers told after it.
     MatchResult matchAgain(ProgressSink& progress);
     // Both databases and, unless an edit mode is on, both found lists freed.
     void freeLists();
@@ -66,6 +66,9 @@ public:
     void openMatchCaches();
     // Empties the family's match cache in memory (when there is one).
     void forgetMatches(Family family);
+    // Writes both match caches (unchanged ones are left as they are); a failure is said in
+    // an error box.
+    void writeMatchCaches();
 
     // For code that changes the lists itself: tells the observers before and after.
     void aboutToChange();

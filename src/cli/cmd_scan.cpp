@@ -80,7 +80,9 @@ public:
                "cleanly (it is kept as \".bak\") are named on standard error and give exit\n"
                "status 1.\n"
                "A match cache, favourites or ratings file that cannot be read is named on\n"
-               "standard error and left out; the scan goes on without it.";
+               "standard error and left out; the scan goes on without it. Without a table\n"
+               "database every table is listed by its file name, and one line on standard\n"
+               "error says so.";
     }
 
 protected:

@@ -39,6 +39,11 @@ bool openCollection(const CommandContext& context, AppState& state, bool withCon
     if (withConfiguration) state.collection.walkAhead = startWalkAhead(state.matchSettings());
     loadDatabases(state.collection, state.collectionSettings());
     caches.done();
+    if (state.collection.noDatabaseInstalled())
+        context.error("no table database is installed in \"" + state.programDir +
+                      "\": the tables are shown by their file names; \"tablecrate-cli update-vps\" "
+                      "downloads the community's table database, \"tablecrate-cli import-vps FILE\" "
+                      "imports one from a file");
     return true;
 }
 

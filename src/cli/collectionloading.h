@@ -14,7 +14,8 @@ void prepareState(const ProgramOptions& options, AppState& state);
 // which may clear a cache whose database changed, then the databases. False, with the error
 // printed, when the configuration is missing. configurationProblems (when given) is set
 // when the configuration could not be read cleanly (kept as ".bak") or written back; both
-// are said on the error stream.
+// are said on the error stream. Without any database file the databases are empty and one
+// line on the error stream says so.
 bool openCollection(const CommandContext& context, AppState& state, bool withConfiguration,
                     bool* configurationProblems = nullptr);
 

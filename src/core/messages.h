@@ -242,6 +242,9 @@ inline constexpr Message RSkeepSimulatorPath{"RSkeepSimulatorPath",
                                              "Keep this path anyway (for a program you install later)?"};
 // A table version that is not known ("?" or "-" in the database), where a text names it.
 inline constexpr Message RSunknownVersion{"RSunknownVersion", "unknown"};
+// The information line of a collection without a table database.
+inline constexpr Message RSnoTableDatabase{
+    "RSnoTableDatabase", "No table database is installed: the tables are shown by their file names."};
 // The end of a text too long for its view.
 inline constexpr Message RStextShortened{"RStextShortened", "text shortened"};
 // The configuration file and the stored e-mail password.

@@ -215,7 +215,11 @@ void loadFamily(TableLists& lists, const CollectionSettings& settings, const cha
     TableList& list = lists.database(family);
     const std::string path = settings.path(databaseFile);
     std::string content;
-    if (!readFileBytes(path, content)) throw fileOpenError(path);
+    // No database is an empty one: every table is then shown by its file name.
+    if (!readFileBytes(path, content)) {
+        if (errno != ENOENT) throw fileOpenError(path);
+        lists.missingDatabases.push_back(databaseFile);
+    }
 
     // First entry per search name in list order: user lines find "the first entry as it
     // stands" through it without scanning the list.
@@ -279,6 +283,7 @@ void loadFamily(TableLists& lists, const CollectionSettings& settings, const cha
 void loadDatabases(TableLists& lists, const CollectionSettings& settings) {
     freeLists(lists, settings);
     lists.unreadableDataFiles.clear();
+    lists.missingDatabases.clear();
     loadFamily(lists, settings, kVpDatabaseFile, kVpUserFile, Family::VisualPinball);
     loadFamily(lists, settings, kFpDatabaseFile, kFpUserFile, Family::FuturePinball);
 }

@@ -116,10 +116,11 @@ TableNode* parseDatabaseLine(std::string_view line, TypeListSink* types);
 // Frees both database lists and, unless an administrator edit mode is on, both found lists.
 void freeLists(TableLists& lists, const CollectionSettings& settings);
 
-// Loads "Tablecrate.dat" and "Tablecrate.FPdat" with the user files merged in. Throws
-// FileError naming a database file that is missing or unreadable (entries read until
-// then stay in the lists). A user file that exists but cannot be read is left out and
-// noted in lists.unreadableDataFiles.
+// Loads "Tablecrate.dat" and "Tablecrate.FPdat" with the user files merged in. A database
+// file that does not exist is an empty database, named in lists.missingDatabases. Throws
+// FileError naming a database file that exists but cannot be read (entries read until then
+// stay in the lists). A user file that exists but cannot be read is left out and noted in
+// lists.unreadableDataFiles.
 void loadDatabases(TableLists& lists, const CollectionSettings& settings);
 
 // The database file names in the program directory.

@@ -18,6 +18,11 @@ struct TableLists {
     // Data files left out of the last load because they could not be read: the texts
     // that say so, shown once when the matching pass ends.
     std::vector<std::string> unreadableDataFiles;
+    // The database files ("Tablecrate.dat", "Tablecrate.FPdat") the last load did not find:
+    // each family without one has an empty database.
+    std::vector<std::string> missingDatabases;
+    // Neither database file exists: no table database is installed.
+    bool noDatabaseInstalled() const { return missingDatabases.size() == 2; }
 
     TableList& database(Family family) { return family == Family::FuturePinball ? fpDatabase : vpDatabase; }
     const TableList& database(Family family) const {

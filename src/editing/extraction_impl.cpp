@@ -2,6 +2,7 @@
 
 #include "editing/savebatch.h"
 #include "editing/takeover.h"
+#include "matching/matchpass.h"
 #include "matching/matchsettings.h"
 #include "tablefiles/tableinfo.h"
 
@@ -16,9 +17,14 @@ ExtractionResult TableFileExtractor::extractWith(MatchCaches& caches, const Matc
     if (!entry || code < 1 || code > 3) return {};
     TableInformation info;
     if (readTableInformation(entry->info, true, settings.suppressExtraction, info) != TableInfoStatus::Read ||
-        info.tableName.empty())
+        withoutPlaceholders(info).tableName.empty())
         return ExtractionResult{false, true};
-    int mode = code == 1 ? takeOverRulesAndScreenshot : takeOverEverything;
+    // A table the database knows keeps the database's name, year, maker and type: its file
+    // fills only what the database leaves unknown, so that a file taken for the wrong game
+    // never mixes its own name with that game's maker.
+    int mode = code == identifiedByCrc    ? takeOverRulesAndScreenshot
+               : code == identifiedByName ? takeOverUnknownFields
+                                          : takeOverEverything;
     takeOver(caches, settings.collection, entry, info, mode, converter_ ? *converter_ : imageConverter(),
              batch);
     return {};

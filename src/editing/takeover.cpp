@@ -5,9 +5,12 @@
 
 #include "core/atomicfile.h"
 #include "core/collectionsettings.h"
+#include "core/fileops.h"
 #include "core/text.h"
 #include "editing/edit.h"
 #include "editing/savebatch.h"
+#include "matching/matchcaches.h"
+#include "matching/matches.h"
 
 namespace tc {
 
@@ -116,64 +119,166 @@ std::string webSiteAddress(std::string_view text) {
     return "http://" + std::string(text);
 }
 
-TakeOverStatus takeOverInformation(const std::string& programDir, const TableInformation& info, int mode,
-                                   TableRecord& entry, const ImageConverter& converter, SaveBatch* batch) {
-    bool everything = mode == takeOverEverything;
-    if (everything) {
-        if (info.tableName.empty()) return TakeOverStatus::NoTableName;
-        entry.name = info.tableName;
-        if (!info.tableVersion.empty()) entry.version = info.tableVersion;
-        if (!info.authorName.empty()) entry.authors = info.authorName;
-        if (!info.releaseDate.empty()) {
-            std::string year = yearFromReleaseDate(info.releaseDate);
-            if (!year.empty()) entry.year = year;
-        }
-    }
+namespace {
 
-    std::string base = takeOverBaseName(info.tableName, info.tableVersion);
-    if (!info.tableRules.empty()) {
+// What the authoring tools write into a new table's information, compared without regard
+// to case and surrounding blanks.
+constexpr std::string_view kPlaceholderTexts[] = {
+    "table name",      "table author",  "author",       "author name", "authors",
+    "version",         "table version", "release date", "date",        "e-mail",
+    "email",           "author email",  "web site",     "website",     "author website",
+    "author web site", "short blurb",   "blurb",        "description", "table description",
+    "rules",           "table rules",   "untitled",     "new table",   "company",
+    "company name",    "manufacturer",  "year",         "table type",  "type"};
+
+bool isUnknown(const std::string& field) { return field == "?"; }
+
+}  // namespace
+
+bool isPlaceholderText(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    const std::string lower = asciiLower(text);
+    for (std::string_view placeholder : kPlaceholderTexts)
+        if (lower == placeholder) return true;
+    return false;
+}
+
+TableInformation withoutPlaceholders(const TableInformation& info) {
+    TableInformation real = info;
+    for (std::string* text :
+         {&real.tableName, &real.authorName, &real.tableVersion, &real.releaseDate, &real.authorEmail,
+          &real.authorWebSite, &real.tableBlurb, &real.tableDescription, &real.tableRules})
+        if (isPlaceholderText(*text)) text->clear();
+    for (std::size_t i = 1; i < real.customFields.size(); i += 2)
+        if (isPlaceholderText(real.customFields[i])) real.customFields[i].clear();
+    return real;
+}
+
+TakeOverStatus takeOverInformation(const std::string& programDir, const TableInformation& read, int mode,
+                                   TableRecord& entry, const ImageConverter& converter, SaveBatch* batch) {
+    const TableInformation info = withoutPlaceholders(read);
+    const bool everything = mode == takeOverEverything;
+    const bool fill = mode == takeOverUnknownFields;
+    // Into a field: always when everything is taken over, else only where it is unknown.
+    bool filled = false;
+    auto put = [&](std::string& field, const std::string& text, bool unknown) {
+        if (text.empty() || !(everything || (fill && unknown))) return;
+        if (field != text) filled = true;
+        field = text;
+    };
+    if (everything && info.tableName.empty()) return TakeOverStatus::NoTableName;
+    put(entry.name, info.tableName, isUnknown(entry.name) || entry.name.empty());
+    put(entry.version, info.tableVersion, isUnknown(entry.version) || entry.version.empty());
+    put(entry.authors, info.authorName, isUnknown(entry.authors));
+    if (!info.releaseDate.empty())
+        put(entry.year, yearFromReleaseDate(info.releaseDate), isUnknown(entry.year));
+
+    const std::string base = info.tableName.empty() ? takeOverBaseName(entry.name, entry.version)
+                                                    : takeOverBaseName(info.tableName, info.tableVersion);
+    const bool noRules = entry.rulesname.empty() || isUnknown(entry.rulesname);
+    if (!info.tableRules.empty() && (!fill || noRules)) {
         std::string path = programDir + (info.isFuturePinball() ? "FPRules/" : "Rules/") + base + ".txt";
         writeMediaFile(path, rulesFileContent(info.tableRules), batch);
         entry.rulesfile = path;
         entry.rulesname = base;
+        filled = true;
     }
 
-    if (info.screenshotRead) {
+    const bool noScreenshot = entry.pictures[0].empty() || entry.pictures[0][0] == '?';
+    if (info.screenshotRead && (!fill || noScreenshot)) {
         JpegResult jpeg = converter.toJpeg(info.screenshot);
         if (jpeg.status == JpegResult::Ok)
             writeMediaFile(
                 programDir + (info.isFuturePinball() ? "FPScreenshots/" : "Screenshots/") + base + ".jpg",
                 std::move(jpeg.data), batch);
-        if (jpeg.status != JpegResult::CannotConvert) entry.pictures[0] = base + ".jpg";
+        if (jpeg.status != JpegResult::CannotConvert) {
+            entry.pictures[0] = base + ".jpg";
+            filled = true;
+        }
     }
 
-    if (everything) {
+    if (everything || fill) {
         const std::vector<std::string>& custom = info.customFields;
         struct Target {
             const char* name;
             std::string* field;
+            bool unknown;
             bool done = false;
-        } targets[] = {
-            {"COMPANYNAME", &entry.company}, {"COMPANYYEAR", &entry.year}, {"TABLETYPE", &entry.tabletype}};
+        } targets[] = {{"COMPANYNAME", &entry.company, isUnknown(entry.company)},
+                       {"COMPANYYEAR", &entry.year, isUnknown(entry.year)},
+                       {"TABLETYPE", &entry.tabletype, isUnknown(entry.tabletype)}};
         for (std::size_t i = 0; i < custom.size(); i += 2) {
             std::string upper = asciiUpper(custom[i]);
             for (Target& target : targets)
                 if (!target.done && upper == target.name) {
-                    *target.field = i + 1 < custom.size() ? cappedField(custom[i + 1]) : std::string();
+                    const std::string text = i + 1 < custom.size() ? cappedField(custom[i + 1]) : std::string();
+                    if (everything) {
+                        *target.field = text;
+                    } else {
+                        put(*target.field, text, target.unknown);
+                    }
                     target.done = true;
                 }
         }
     }
-    return TakeOverStatus::Done;
+    return fill && !filled ? TakeOverStatus::NothingToFill : TakeOverStatus::Done;
 }
+
+namespace {
+
+// The user line of a take-over that filled unknown fields of a database line: keyed by that
+// line's search name, with the filled fields and "?" in every other (the database's stay).
+void saveFilledFields(MatchCaches& caches, const CollectionSettings& settings, const TableRecord& before,
+                      const TableRecord& entry, SaveBatch* batch) {
+    auto filledOr = [](const std::string& now, const std::string& was) {
+        return now != was ? now : std::string("?");
+    };
+    EditFields fields;
+    fields.name = entry.name;
+    fields.version = filledOr(entry.version, before.version);
+    fields.authors = filledOr(entry.authors, before.authors);
+    fields.year = filledOr(entry.year, before.year);
+    fields.company = filledOr(entry.company, before.company);
+    fields.tabletype = filledOr(entry.tabletype, before.tabletype);
+    fields.screenshot = filledOr(entry.pictures[0], before.pictures[0]);
+    fields.flyer1 = fields.flyer2 = fields.flyer3 = "?";
+    fields.rules = filledOr(entry.rulesname, before.rulesname);
+    for (std::string* text : {&fields.name, &fields.version, &fields.authors, &fields.year, &fields.company,
+                              &fields.tabletype, &fields.screenshot, &fields.rules})
+        *text = lineSafeText(*text);
+
+    const std::string& key = entry.searchname;
+    const std::string line = buildUserLine(fields, key, entry.latest == 1);
+    if (batch)
+        batch->putUserLine(entry.family, key, line);
+    else
+        writeUserLine(settings.programDir, key, line, entry.family, true);
+    if (fields.tabletype != "?" && settings.typeLists) settings.typeLists->addTableType(fields.tabletype);
+
+    const std::string directory = directoryOf(entry.filepath);
+    const std::string fileName = fileNameOf(entry.filepath);
+    TMatches& cache = caches.opened(entry.family, settings.programDir);
+    cache.removeMatch(directory, fileName, key);
+    cache.recordMatch(directory, fileName, key, fileDateTimeText(entry.filepath), entry.version, entry.name);
+}
+
+}  // namespace
 
 TakeOverStatus takeOver(MatchCaches& caches, const CollectionSettings& settings, TableNode* entry,
                         const TableInformation& info, int mode, const ImageConverter& converter,
                         SaveBatch* batch) {
     if (!entry) return TakeOverStatus::NoTableName;
+    const TableRecord before = entry->info;
     TakeOverStatus status =
         takeOverInformation(settings.programDir, info, mode, entry->info, converter, batch);
     if (status != TakeOverStatus::Done) return status;
+    if (mode == takeOverUnknownFields) {
+        saveFilledFields(caches, settings, before, entry->info, batch);
+        return status;
+    }
     EditState edit{entry, entry->info.latest, entry->info.family};
     saveEditedEntry(caches, settings, edit, editFieldsFrom(entry->info), batch);
     return status;

@@ -22,12 +22,23 @@ class SaveBatch;
 enum TakeOverMode : int {
     takeOverEverything = 0,
     takeOverRulesAndScreenshot = 1,  // tables the database knows by their CRC
+    // Tables the database knows by their name: the database's name, year, maker and type
+    // stay; the file fills only what the database line leaves unknown ("?").
+    takeOverUnknownFields = 2,
 };
 
 enum class TakeOverStatus {
     Done,
-    NoTableName,  // everything was to be taken over, but the information names no table: nothing changed
+    NoTableName,    // everything was to be taken over, but the information names no table: nothing changed
+    NothingToFill,  // takeOverUnknownFields: the file has nothing for the fields left unknown
 };
+
+// Whether a text is one that the authoring tools leave in a new table's information
+// ("Table Name", "Version", "Table Author", "Release Date", ...): it says nothing of the
+// table and is never taken over.
+bool isPlaceholderText(std::string_view text);
+// The information with every placeholder text emptied.
+TableInformation withoutPlaceholders(const TableInformation& info);
 
 // The name of the rules and screenshot files: name followed directly by version, each of
 // " * / : < > ? \ | replaced by a blank.
@@ -42,10 +53,14 @@ std::string yearFromReleaseDate(std::string_view releaseDate);
 std::string rulesFileContent(std::string_view rules);
 
 // Copies info into entry (the information dialog's fields: its name, version, authors,
-// release date, rules, screenshot and custom fields). In mode takeOverEverything the
-// texts, the year and the custom fields COMPANYNAME, COMPANYYEAR and TABLETYPE; in both
-// modes the rules into programDir + "Rules/" (or "FPRules/") + base name + ".txt" and the
-// screenshot into "Screenshots/" (or "FPScreenshots/") + base name + ".jpg" as JPEG data.
+// release date, rules, screenshot and custom fields), placeholder texts left out. In mode
+// takeOverEverything the texts, the year and the custom fields COMPANYNAME, COMPANYYEAR
+// and TABLETYPE; in mode takeOverUnknownFields the same, but only into fields that are
+// "?" (the version also when empty), and rules and screenshot only where the entry has
+// none ("?" or empty); in all modes the rules into programDir + "Rules/" (or "FPRules/") +
+// base name + ".txt" and the screenshot into "Screenshots/" (or "FPScreenshots/") + base
+// name + ".jpg" as JPEG data. The base name is the information's table name and version,
+// or the entry's when the information names no table.
 // A screenshot that is no picture is not written but still named; one the converter
 // cannot turn into JPEG is neither written nor named. A missing media directory is created.
 // Throws FileError when a file cannot be written; the entry then keeps what was copied
@@ -55,7 +70,10 @@ TakeOverStatus takeOverInformation(const std::string& programDir, const TableInf
                                    SaveBatch* batch = nullptr);
 
 // The whole take-over without a window: takeOverInformation, then the entry saved as the
-// edit dialog saves it (user line, type lists, rules file, match cache).
+// edit dialog saves it (user line, type lists, rules file, match cache). In mode
+// takeOverUnknownFields the user line is keyed by the entry's own search name and holds
+// only what was filled ("?" elsewhere): it completes the database line instead of standing
+// in for it, and no CRC of the table file is needed.
 TakeOverStatus takeOver(MatchCaches& caches, const CollectionSettings& settings, TableNode* entry,
                         const TableInformation& info, int mode,
                         const ImageConverter& converter = imageConverter(), SaveBatch* batch = nullptr);

@@ -2,16 +2,17 @@
 
 #include <fcntl.h>
 #include <libdeflate.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "core/errors.h"
 
@@ -19,9 +20,18 @@ namespace tc {
 
 namespace {
 
-// Large reads keep the cost of a file close to the cost of reading it; the checksum
-// itself runs on the processor's carry-less multiply (libdeflate).
-constexpr std::size_t kReadBlock = 1 << 20;
+// Reads of the size cat makes: the buffer stays in the processor's cache between the
+// kernel's copy into it and the checksum over it. The kernel reads ahead of a file read in
+// order by itself, so one thread that reads and computes waits for the disk no longer than a
+// second thread reading ahead would.
+constexpr std::size_t kReadBlock = 128 * 1024;
+
+// From this size on a file that is wholly in the page cache is read in parts by several
+// threads: the copying out of the page cache is what a read costs, and it spreads over the
+// processors. A file read from the disk is read in order by one thread, so that a
+// spinning disk does not seek between the parts.
+constexpr long long kPartsFrom = 16ll << 20;
+constexpr unsigned kMostParts = 4;
 
 class FileDescriptor {
 public:
@@ -58,90 +68,106 @@ std::string crcText(std::uint32_t crc) { return "$" + hexLong(crc); }
 
 namespace {
 
-// Reads the whole file from its current position; false on a read error (errno set).
-bool crcByReading(int fd, std::uint32_t& crc) {
-    // One buffer for the life of the program: the pass reads file after file.
+unsigned char* threadBuffer() {
+    // One buffer per thread for the life of the program: the pass reads file after file.
     static thread_local std::unique_ptr<unsigned char[]> buffer;
     if (!buffer) buffer = std::make_unique<unsigned char[]>(kReadBlock);
+    return buffer.get();
+}
+
+// The CRC of the file from its current position to its end; 0 or the errno of a failed read.
+int crcByReading(int fd, std::uint32_t& crc) {
+    unsigned char* buffer = threadBuffer();
     for (;;) {
-        ssize_t got = ::read(fd, buffer.get(), kReadBlock);
+        ssize_t got = ::read(fd, buffer, kReadBlock);
         if (got < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return errno;
         }
-        if (got == 0) return true;
-        crc = libdeflate_crc32(crc, buffer.get(), static_cast<std::size_t>(got));
+        if (got == 0) return 0;
+        crc = libdeflate_crc32(crc, buffer, static_cast<std::size_t>(got));
     }
 }
 
-// Large files: one thread reads ahead, strictly in order, while this one computes the
-// checksum of what has arrived, so the checksum costs no time beyond the reading.
-class ReadAhead {
-public:
-    explicit ReadAhead(int fd) : fd_(fd) {
-        for (auto& slot : slots_) slot.data = std::make_unique<unsigned char[]>(kReadBlock);
-    }
-
-    bool run(std::uint32_t& crc) {
-        std::thread reader([this] { readAll(); });
-        for (;;) {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return consumed_ < produced_ || done_; });
-            if (consumed_ == produced_) break;
-            Slot& slot = slots_[consumed_ % kSlots];
-            lock.unlock();
-            crc = libdeflate_crc32(crc, slot.data.get(), slot.length);
-            lock.lock();
-            ++consumed_;
-            changed_.notify_all();
-        }
-        reader.join();
-        if (error_ != 0) errno = error_;
-        return error_ == 0;
-    }
-
-private:
-    static constexpr std::size_t kSlots = 4;
-    struct Slot {
-        std::unique_ptr<unsigned char[]> data;
-        std::size_t length = 0;
-    };
-
-    void readAll() {
-        for (;;) {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return produced_ - consumed_ < kSlots; });
-            Slot& slot = slots_[produced_ % kSlots];
-            lock.unlock();
-            ssize_t got;
-            do got = ::read(fd_, slot.data.get(), kReadBlock);
-            while (got < 0 && errno == EINTR);
-            int error = got < 0 ? errno : 0;
-            lock.lock();
-            if (got <= 0) {
-                error_ = error;
-                done_ = true;
-                changed_.notify_all();
-                return;
-            }
-            slot.length = static_cast<std::size_t>(got);
-            ++produced_;
-            changed_.notify_all();
-        }
-    }
-
-    int fd_;
-    std::array<Slot, kSlots> slots_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::size_t produced_ = 0;
-    std::size_t consumed_ = 0;
-    bool done_ = false;
-    int error_ = 0;
+// One part of the file, [from, to): its own CRC (of these bytes alone).
+struct Part {
+    off_t from = 0;
+    off_t to = 0;
+    std::uint32_t crc = 0;
+    int error = 0;
 };
 
-// Below this size a second thread costs more than it saves.
-constexpr long long kReadAheadFrom = 8ll << 20;
+void crcOfPart(int fd, Part& part) {
+    unsigned char* buffer = threadBuffer();
+    off_t at = part.from;
+    while (at < part.to) {
+        auto wanted = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(kReadBlock), part.to - at));
+        ssize_t got = ::pread(fd, buffer, wanted, at);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            part.error = errno;
+            return;
+        }
+        if (got == 0) {  // the file became shorter meanwhile
+            part.error = EIO;
+            return;
+        }
+        part.crc = libdeflate_crc32(part.crc, buffer, static_cast<std::size_t>(got));
+        at += got;
+    }
+}
+
+// Whether (nearly) every page of the file is in the page cache, so that reading it costs
+// no disk access.
+bool inPageCache(int fd, off_t size) {
+    void* map = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
+    if (map == MAP_FAILED) return false;
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    const std::size_t pages = (static_cast<std::size_t>(size) + static_cast<std::size_t>(pageSize) - 1) /
+                              static_cast<std::size_t>(pageSize);
+    std::vector<unsigned char> resident(pages);
+    bool cached = false;
+    if (::mincore(map, static_cast<std::size_t>(size), resident.data()) == 0) {
+        std::size_t in = 0;
+        for (unsigned char page : resident) in += page & 1u;
+        cached = in >= pages - pages / 16;
+    }
+    ::munmap(map, static_cast<std::size_t>(size));
+    return cached;
+}
+
+// The CRC of the whole file read in parts at once; 0 or the errno of a failed read.
+int crcInParts(int fd, off_t size, unsigned partCount, std::uint32_t& crc) {
+    std::vector<Part> parts(partCount);
+    const off_t blocks = (size + static_cast<off_t>(kReadBlock) - 1) / static_cast<off_t>(kReadBlock);
+    for (unsigned i = 0; i < partCount; ++i) {
+        parts[i].from = std::min(size, blocks * i / partCount * static_cast<off_t>(kReadBlock));
+        parts[i].to =
+            i + 1 == partCount ? size : blocks * (i + 1) / partCount * static_cast<off_t>(kReadBlock);
+    }
+    std::vector<std::thread> threads;
+    std::size_t ownFrom = 0;  // parts no thread could be had for are read here
+    for (unsigned i = 1; i < partCount; ++i) {
+        try {
+            threads.emplace_back([fd, &part = parts[i]] { crcOfPart(fd, part); });
+        } catch (const std::system_error&) {
+            ownFrom = i;
+            break;
+        }
+    }
+    crcOfPart(fd, parts[0]);
+    if (ownFrom > 0)
+        for (std::size_t i = ownFrom; i < parts.size(); ++i) crcOfPart(fd, parts[i]);
+    for (std::thread& thread : threads) thread.join();
+
+    crc = parts[0].crc;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].error != 0) return parts[i].error;
+        if (i > 0)
+            crc = static_cast<std::uint32_t>(::crc32_combine(crc, parts[i].crc, parts[i].to - parts[i].from));
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -150,33 +176,20 @@ std::uint32_t fileCrc(const std::string& path) {
     if (file.get() < 0) throw fileOpenError(path);
 
     std::uint32_t crc = 0;  // libdeflate's running value: pre- and post-inverted inside
-    // Most files of a first pass are read here in one go; only a file that fills the
-    // first block is looked at more closely.
-    static thread_local std::unique_ptr<unsigned char[]> first;
-    if (!first) first = std::make_unique<unsigned char[]>(kReadBlock);
-    ssize_t got;
-    do got = ::read(file.get(), first.get(), kReadBlock);
-    while (got < 0 && errno == EINTR);
-    if (got < 0) throw fileOpenError(path);
-    crc = libdeflate_crc32(crc, first.get(), static_cast<std::size_t>(got));
-    if (got == 0) return crc;
-
-    bool ok;
+    int error;
     struct stat st;
-    if (static_cast<std::size_t>(got) == kReadBlock && ::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-        st.st_size >= kReadAheadFrom) {
-        ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-        try {
-            ReadAhead readAhead(file.get());
-            ok = readAhead.run(crc);
-        } catch (const std::system_error&) {
-            // No thread to be had: read the rest here.
-            ok = crcByReading(file.get(), crc);
-        }
+    const bool regular = ::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode);
+    const unsigned processors = std::min(std::max(std::thread::hardware_concurrency(), 1u), kMostParts);
+    if (regular && st.st_size >= kPartsFrom && processors > 1 && inPageCache(file.get(), st.st_size)) {
+        error = crcInParts(file.get(), st.st_size, processors, crc);
     } else {
-        ok = crcByReading(file.get(), crc);
+        if (regular) ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+        error = crcByReading(file.get(), crc);
     }
-    if (!ok) throw fileOpenError(path);
+    if (error != 0) {
+        errno = error;
+        throw fileOpenError(path);
+    }
     return crc;
 }
 

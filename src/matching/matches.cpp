@@ -362,8 +362,12 @@ void TMatches::write() {
     changed_ = false;
     // A pass over an unchanged collection: the file already holds every byte (comparing
     // costs far less than writing and syncing it).
-    if (unchangedSinceRead && fileHoldsContent()) return;
+    if (unchangedSinceRead && fileHoldsContent()) {
+        loaded_ = true;
+        return;
+    }
     writeFileAtomic(fileName(), content());
+    loaded_ = true;  // the file holds what is in memory now, as after a read
 }
 
 void TMatches::clearMatches() {

@@ -112,7 +112,7 @@ private:
 
     std::string programDir_;
     Family family_;
-    bool loaded_ = false;   // the file existed when the cache was created
+    bool loaded_ = false;   // the file was read or written, and nothing has failed since
     bool changed_ = false;  // something changed since the file was last read or written
     std::vector<std::unique_ptr<CachedDirectory>> dirs_;
     std::unordered_map<std::string, CachedDirectory*> byName_;

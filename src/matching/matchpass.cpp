@@ -119,6 +119,10 @@ struct MatchPass::FamilyData {
     SearchNameIndex byName;       // built when the first file needs it
     NormalisedNameIndex byWords;  // the same, for the files no search name identifies
     GameVersions versions;        // the lines of each game, built with byName
+    // Whether the database names any file by its CRC. Without such an entry a file's CRC
+    // identifies nothing, and no file is read for it. The user's own lines keyed by a CRC
+    // (what was taken over from a file) do not count: the match cache finds those files.
+    bool hasCrcEntries = false;
     bool stale = true;
     bool byNameStale = true;
 };
@@ -143,6 +147,9 @@ MatchPass::FamilyData& MatchPass::data(Family family) {
             d.bySearchname.adopt(std::move(*loaded));
         else
             d.bySearchname.build(database);
+        d.hasCrcEntries = false;
+        for (const TableNode* node = database.first(); node && !d.hasCrcEntries; node = node->next)
+            d.hasCrcEntries = !node->info.useronly && node->info.searchname.starts_with('$');
         d.stale = false;
         d.byNameStale = true;
         d.byWords.markStale();
@@ -267,14 +274,16 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
         return result;
     }
 
-    result.text = fileCrcText(path);
-    result.crcText = result.text;
-    if (TableNode* entry = d.bySearchname.find(result.text)) {
-        cache.recordMatch(directory, fileName, result.text, times.dateTime, entry->info.version,
-                          entry->info.name);
-        result.code = identifiedByCrc;
-        result.entry = addFoundTable(entry->info, path, times.date, family);
-        return result;
+    if (d.hasCrcEntries) {
+        result.text = fileCrcText(path);
+        result.crcText = result.text;
+        if (TableNode* entry = d.bySearchname.find(result.text)) {
+            cache.recordMatch(directory, fileName, result.text, times.dateTime, entry->info.version,
+                              entry->info.name);
+            result.code = identifiedByCrc;
+            result.entry = addFoundTable(entry->info, path, times.date, family);
+            return result;
+        }
     }
 
     if (d.byNameStale) {
@@ -348,8 +357,11 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
         info.filedate = times.date;
         info.family = family;
         lists_.found(family).pushBack(bare);
+        // Remembered by its CRC, or by its bare name where no CRC was computed: the next
+        // pass does not read the file again either way.
         caches_.opened(family, settings_.collection.programDir)
-            .recordMatch(directory, fileName, id.text, times.dateTime, "", info.name);
+            .recordMatch(directory, fileName, id.text.empty() ? info.searchname : id.text, times.dateTime, "",
+                         info.name);
         entry = bare;
     }
     result_.identified.emplace_back(entry, id.code);

@@ -38,8 +38,10 @@ enum IdentifyCode : int {
 struct IdentifyResult {
     int code = notIdentified;
     TableNode* entry = nullptr;  // the new found-list entry (codes 0 to 2)
-    std::string text;            // the entry's search name; code 3: the CRC text or the cached search name
-    std::string crcText;         // the file's CRC text when it was read for it, else empty
+    // The entry's search name; code 3: the CRC text or the cached search name, empty when
+    // the family's database has no CRC entry (the file is not read then).
+    std::string text;
+    std::string crcText;  // the file's CRC text when it was read for it, else empty
 };
 
 struct MatchResult {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -115,6 +116,9 @@ TEST_F(CliScan, ScanPrintsEveryTableFoundAsTheProgramMatchesIt) {
             p.dir.path() + "Rules/BaseRules.txt\t0\t",
         "VP\tnew\tvp9_res_table\t\tvp9_res_table\t?\t?\t?\t?\t\t\t0\t" + t + "real/vp9_res_table.vpt\t" +
             fileDateText(t + "real/vp9_res_table.vpt") + "\t\t0\t",
+        // Its information holds only the authoring tool's placeholder texts: nothing taken over.
+        "VP\tnew\tvpxjs_table-bumper\t\tvpxjs_table-bumper\t?\t?\t?\t?\t\t\t0\t" + t +
+            "real/vpxjs_table-bumper.vpx\t" + fileDateText(t + "real/vpxjs_table-bumper.vpx") + "\t\t0\t",
         "FP\tname\tSpace\t2\tspace\tSam\t2005\t-\tOriginal\tsp.jpg\t?\t1\t" + t + "fp/Space Cadet.fpt\t" +
             fileDateText(t + "fp/Space Cadet.fpt") + "\t\t0\t8",
     };
@@ -128,10 +132,9 @@ TEST_F(CliScan, ScanPrintsEveryTableFoundAsTheProgramMatchesIt) {
         const char* file;
     };
     const Taken taken[] = {{2, "Count Down", "1.0.0", "jpsalas", "real/jp_rubber_objects_3.2.vpx"},
-                           {3, "Visual Pinball Demo Table", "1.3", "", "real/strippedTable.vpx"},
-                           {6, "Table Name", "Version", "Table Author", "real/vpxjs_table-bumper.vpx"}};
+                           {3, "Visual Pinball Demo Table", "1.3", "", "real/strippedTable.vpx"}};
     std::vector<std::string> rows = first.lines();
-    ASSERT_EQ(rows.size(), expected.size() + 3) << first.out;
+    ASSERT_EQ(rows.size(), expected.size() + 2) << first.out;
     for (const Taken& k : taken) {
         const std::vector<std::string> f = fieldsOf(rows[k.row]);
         ASSERT_EQ(f.size(), 17u) << rows[k.row];
@@ -154,7 +157,8 @@ TEST_F(CliScan, ScanPrintsEveryTableFoundAsTheProgramMatchesIt) {
     EXPECT_EQ(second.lines()[0], again[0]);
     EXPECT_EQ(second.lines()[4], again[2]);
     EXPECT_EQ(second.lines()[1], expected[1]);
-    EXPECT_EQ(second.lines()[7], "FP\tcache" + expected[4].substr(7));
+    EXPECT_EQ(second.lines()[6], expected[4]);
+    EXPECT_EQ(second.lines()[7], "FP\tcache" + expected[5].substr(7));
     // The taken-over tables are user entries now, known by their CRC and kept in the cache.
     for (const Taken& k : taken) {
         const std::vector<std::string> f = fieldsOf(second.lines()[k.row]);
@@ -189,10 +193,53 @@ TEST_F(CliScan, OtherConfigurationAndMissingFiles) {
     CliRun sneaky = runCommand({"--program-dir", p.dir.path(), "--config", "../1", "scan"});
     EXPECT_EQ(sneaky.status, 2);
 
+    // A missing database is an empty one: the Future Pinball table is then a bare entry.
     fs::remove(p.dir / "Tablecrate.FPdat");
     CliRun missingDatabase = runCommand({"--program-dir", p.dir.path(), "scan"});
-    EXPECT_EQ(missingDatabase.status, 1);
-    EXPECT_NE(missingDatabase.err.find(p.dir / "Tablecrate.FPdat"), std::string::npos) << missingDatabase.err;
+    EXPECT_EQ(missingDatabase.status, 0) << missingDatabase.err;
+    EXPECT_EQ(missingDatabase.err, "");  // the other database is there: a database is installed
+    ASSERT_EQ(missingDatabase.lines().size(), 8u);
+    EXPECT_EQ(missingDatabase.lines()[7].substr(0, 19), "FP\tnew\tSpace Cadet\t");
+}
+
+TEST_F(CliScan, WithoutADatabaseEveryTableIsListedByItsFileNameAndOneLineSaysSo) {
+    // A fresh program directory: a configuration and tables, no database file at all.
+    test::TempDir dir;
+    dir.write("tables/Attack from Mars (Bally 1995).vpx", "mars");
+    dir.write("tables/fp/Space Cadet.fpt", "space");
+    AppState state;
+    state.programDir = dir.path();
+    state.config.tableDirs = {dir / "tables/"};
+    state.vpDatFileSize = fileSizeOf(dir / "Tablecrate.dat");
+    state.fpDatFileSize = fileSizeOf(dir / "Tablecrate.FPdat");
+    saveConfig(state);
+
+    for (int run = 0; run < 2; ++run) {  // the second scan after the match caches were written
+        CliRun scan = runCommand({"--program-dir", dir.path(), "scan"});
+        EXPECT_EQ(scan.status, 0) << scan.err;
+        std::vector<std::string> rows;
+        for (const std::string& line : scan.lines()) {
+            const std::vector<std::string> f = fieldsOf(line);
+            ASSERT_EQ(f.size(), 17u) << line;
+            rows.push_back(f[0] + "|" + f[1] + "|" + f[2] + "|" + f[12]);
+        }
+        EXPECT_EQ(rows, (std::vector<std::string>{"VP|new|Attack from Mars (Bally 1995)|" +
+                                                      dir / "tables/Attack from Mars (Bally 1995).vpx",
+                                                  "FP|new|Space Cadet|" + dir / "tables/fp/Space Cadet.fpt"}))
+            << run;
+        // One line, which says how to get a database.
+        EXPECT_EQ(std::count(scan.err.begin(), scan.err.end(), '\n'), 1) << scan.err;
+        EXPECT_NE(scan.err.find("no table database is installed"), std::string::npos) << scan.err;
+        EXPECT_NE(scan.err.find("update-vps"), std::string::npos) << scan.err;
+        EXPECT_NE(scan.err.find("import-vps"), std::string::npos) << scan.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "Tablecrate.dat"));  // nothing made up in its place
+
+    // A database file that is there but cannot be read is still an error.
+    fs::create_directory(dir / "Tablecrate.dat");
+    CliRun unreadable = runCommand({"--program-dir", dir.path(), "scan"});
+    EXPECT_EQ(unreadable.status, 1);
+    EXPECT_NE(unreadable.err.find(dir / "Tablecrate.dat"), std::string::npos) << unreadable.err;
 }
 
 TEST_F(CliScan, UnreadableTableFileIsReportedAfterTheRest) {

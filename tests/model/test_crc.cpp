@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -81,6 +83,23 @@ TEST(Crc, EveryByteCountsWhateverTheSize) {
         std::string bytes = patterned(size);
         std::string path = dir.write("f" + std::to_string(size), bytes);
         EXPECT_EQ(fileCrcText(path), crcText(referenceCrc(bytes))) << size;
+    }
+}
+
+TEST(Crc, ALargeFileGivesTheSameFromThePageCacheAndFromTheDisk) {
+    // In the page cache a large file is read in parts at once; dropped from it, in order.
+    test::TempDir dir;
+    for (std::size_t size : {(17u << 20) + 77, 48u << 20}) {
+        std::string bytes = patterned(size);
+        std::string path = dir.write("large" + std::to_string(size), bytes);
+        const std::string expected = crcText(referenceCrc(bytes));
+        EXPECT_EQ(fileCrcText(path), expected) << size;
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+        EXPECT_EQ(fileCrcText(path), expected) << size;
     }
 }
 

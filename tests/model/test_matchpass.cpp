@@ -252,20 +252,28 @@ TEST(MatchPass, UnchangedFilesAreAnsweredByTheCacheWithoutReadingThem) {
 }
 
 TEST(MatchPass, CacheFilesHoldEveryDirectoryPerFamily) {
-    PassCollection c;
-    c.table("a/one.vpt", "1");
-    c.table("b/two.fpt", "2");
-    c.state.config.tableDirs = {c.tables() + "a/", c.tables() + "b/"};
-    c.match();
-    c.restart();
-    const std::string a = c.tables() + "a/", b = c.tables() + "b/";
-    const std::string t = dateTimeText(kTime);
-    EXPECT_EQ(c.dir.read("Tablecrate.matches"), "302\r\n" + a + "\r\none.vpt\\one\\\\" + t + "\\" +
-                                                    crcText(0x83DCEFB7) + "\r\n\\\\\\\r\n" + b +
-                                                    "\r\n\\\\\\\r\n");
-    EXPECT_EQ(c.dir.read("Tablecrate.FPmatches"), "302\r\n" + a + "\r\n\\\\\\\r\n" + b +
-                                                      "\r\ntwo.fpt\\two\\\\" + t + "\\" +
-                                                      crcText(0x1AD5BE0D) + "\r\n\\\\\\\r\n");
+    // With CRC entries in the databases an unknown file is remembered with its CRC; without
+    // any, its CRC identifies nothing and is not computed: the file is remembered by name.
+    for (bool crcEntries : {true, false}) {
+        PassCollection c;
+        c.table("a/one.vpt", "1");
+        c.table("b/two.fpt", "2");
+        if (crcEntries) {
+            c.vpLines = {PassCollection::line("Other", "1", "$00000001")};
+            c.fpLines = {PassCollection::line("Other", "1", "$00000001")};
+        }
+        c.state.config.tableDirs = {c.tables() + "a/", c.tables() + "b/"};
+        c.match();
+        c.restart();
+        const std::string a = c.tables() + "a/", b = c.tables() + "b/";
+        const std::string t = dateTimeText(kTime);
+        EXPECT_EQ(c.dir.read("Tablecrate.matches"), "302\r\n" + a + "\r\none.vpt\\one\\\\" + t + "\\" +
+                                                        (crcEntries ? crcText(0x83DCEFB7) : "one") +
+                                                        "\r\n\\\\\\\r\n" + b + "\r\n\\\\\\\r\n");
+        EXPECT_EQ(c.dir.read("Tablecrate.FPmatches"),
+                  "302\r\n" + a + "\r\n\\\\\\\r\n" + b + "\r\ntwo.fpt\\two\\\\" + t + "\\" +
+                      (crcEntries ? crcText(0x1AD5BE0D) : "two") + "\r\n\\\\\\\r\n");
+    }
 }
 
 TEST(MatchPass, DamagedCacheDoesNotStopThePass) {
@@ -460,6 +468,8 @@ TEST(MatchPass, UnreadableFilesAreSkippedAndTheRestIsFound) {
     c.table("d.vpt", "4");
     fs::create_symlink("/proc/self/mem", c.tables() + "broken.vpt");  // fails on read, even for root
     addFavourite(c.dir.path(), "d", Family::VisualPinball);
+    // A CRC entry: every file is read for its CRC.
+    c.vpLines = {PassCollection::line("Other", "1", "$00000001")};
 
     RecordingProgress progress;
     // Between the walk and the CRC: one file goes away, another becomes a directory.

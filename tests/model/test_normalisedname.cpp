@@ -23,9 +23,9 @@ namespace {
 
 // name\version\searchname\authors\year\company\type\pictures\rulesname\latest
 std::string line(const std::string& name, const std::string& company, const std::string& year,
-                 const std::string& searchname = "") {
+                 const std::string& searchname = "", const std::string& authors = "Someone") {
     return name + "\\1.0\\" + (searchname.empty() ? name + " (" + company + " " + year + ")" : searchname) +
-           "\\Someone\\" + year + "\\" + company + "\\Historic\\?\\?\\y";
+           "\\" + authors + "\\" + year + "\\" + company + "\\Historic\\?\\?\\y";
 }
 
 TableList databaseOf(const std::vector<std::string>& lines) {
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"POKÉMON PINBALL.vpx", "Pokémon Pinball (Original 2019)"},
         Case{"Elvira & the Party Monsters.vpx", "Elvira and the Party Monsters (Bally 1989)"},
         Case{"Dr Who.vpx", "Doctor Who (Bally 1992)"},
-        Case{"Pinball Champ 82.vpx", "Pinball Champ (Zaccaria 1983)"},
+        Case{"Pinball Champ 83.vpx", "Pinball Champ (Zaccaria 1983)"},  // the year in two digits
         Case{"Pinball (Stern 1977).vpx", "Pinball (Stern 1977)"},
         Case{"2001 (Gottlieb 1971).vpx", "2001 (Gottlieb 1971)"},
         // games of the same name: the maker and year of the file name choose
@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Zaccaria Pinball Tribute.vpx", ""},  // the maker before the name is not the game's
         Case{"Dracula (Williams 1993).vpx", ""},   // the maker and year in brackets are not the game's
         Case{"Check.vpx", ""},                     // an entry for one exact file (CRC) names no other
-        Case{"Mystery_Ship_2.vpx", "mship"},       // the user's own entry, the only one of that name
+        Case{"Mystery_Ship_1.2.vpx", "mship"},     // the user's own entry, the only one of that name
+        Case{"Mystery_Ship_2.vpx", ""},            // a number the name lacks: another table
         Case{"", ""}, Case{".vpx", ""}, Case{"(Bally 1995).vpx", ""}),
     [](const auto& info) {
         return *info.param.fileName ? test::caseName(info.param.fileName) : "EmptyFileName";
@@ -131,9 +132,97 @@ TEST(NormalisedNames, Words) {
     EXPECT_EQ(texts("AC/DC & Friends II [VR]"), "ac dc and friends 2 vr*");
     EXPECT_EQ(texts("Pokémon F14Tomcat"), "pokemon f 14 tomcat");
     EXPECT_EQ(texts("Spaß"), "spass");
+    // what stands between the words: a dot, nothing, or anything else
+    std::string separators;
+    for (const NameWord& word : nameWords("Mars v1.0d-beta TZ_2"))
+        separators += word.separator ? word.separator : '0';
+    EXPECT_EQ(separators, "  0.0   ");
     // bytes that are no UTF-8 are Windows-1252
     EXPECT_EQ(texts("Pok\xE9mon"), "pokemon");
 }
+
+// A file is a game's only when every word of its name besides the title is decoration: a
+// title that begins with another game's title is not that game.
+const std::vector<std::string> kOtherGames = {
+    line("Jungle", "Gottlieb", "1972", "", "Fusionwerks, Dozer"),
+    line("Jungle", "Gottlieb", "1972", "", "JPSalas"),  // another table of the same game
+    line("Jungle Queen", "Gottlieb", "1977"),
+    line("Cosmic", "Taito do Brasil", "1980"),
+    line("Dragon", "Gottlieb", "1978", "", "Tom Tower"),
+    line("Millionaire", "Williams", "1987", "", "JPSalas"),
+    line("Terminator 2 - Judgment Day", "Williams", "1991"),
+    line("Terminator 3 - Rise of the Machines", "Stern", "2003"),
+    line("Twilight Zone", "Bally", "1993"),
+    line("Teenage Mutant Ninja Turtles", "Data East", "1991"),
+    line("Independence Day", "Sega", "1996"),
+    line("Attack from Mars", "Bally", "1995"),
+    line("Medieval Madness", "Williams", "1997", "", "Flupper & nFozzy"),
+    line("Count-Down", "Gottlieb", "1979"),
+    line("Bram Stoker's Dracula", "Williams", "1993"),
+    line("Theatre of Magic", "Bally", "1995"),
+    line("Xenon", "Bally", "1980"),
+};
+
+class TitleAndDecoration : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TitleAndDecoration, Identify) {
+    TableList database = databaseOf(kOtherGames);
+    NormalisedNameIndex index;
+    index.build(database);
+    TableNode* entry = index.find(GetParam().fileName);
+    EXPECT_EQ(entry ? entry->info.searchname : std::string(), GetParam().expected) << GetParam().fileName;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileNames, TitleAndDecoration,
+    ::testing::Values(
+        // more title words: another game the database does not hold
+        Case{"Jungle Drums.vpx", ""}, Case{"Cosmic Carnival.vpx", ""}, Case{"Dragon Tower v1.2.fpt", ""},
+        Case{"Jungle Drums (Gottlieb 1972).vpx", ""}, Case{"Attack from Mars Invaders.vpx", ""},
+        Case{"Jungle Queen Returns.vpx", ""}, Case{"Jungle Queen.vpx", "Jungle Queen (Gottlieb 1977)"},
+        // a sequel's number or roman numeral the title lacks
+        Case{"Jungle 2.vpx", ""}, Case{"Jungle II.vpx", ""}, Case{"Medieval Madness III.vpx", ""},
+        Case{"Twilight Zone 2 (Bally 1993).vpx", ""},
+        // a maker or a year that is not the game's
+        Case{"Jungle (Williams 1972).vpx", ""}, Case{"Jungle (Gottlieb 1980).vpx", ""},
+        Case{"Jungle_Bally.vpx", ""}, Case{"Williams - Jungle.vpx", ""}, Case{"Jungle 1999.vpx", ""},
+        // decoration: maker, year, version, authors of the game's tables, tags, a number in
+        // brackets, and anything after brackets that name the game
+        Case{"Jungle (Gottlieb 1972).vpx", "Jungle (Gottlieb 1972)"},
+        Case{"Jungle_Gottlieb_1972_v1.2.vpx", "Jungle (Gottlieb 1972)"},
+        Case{"Jungle 1972.vpx", "Jungle (Gottlieb 1972)"}, Case{"Jungle 72.vpx", "Jungle (Gottlieb 1972)"},
+        Case{"Jungle VR 1.2.vpx", "Jungle (Gottlieb 1972)"}, Case{"Jungle MOD.vpx", "Jungle (Gottlieb 1972)"},
+        Case{"Jungle FSS.vpx", "Jungle (Gottlieb 1972)"},
+        Case{"Jungle Sound MOD.vpx", "Jungle (Gottlieb 1972)"},
+        Case{"Jungle (1).vpx", "Jungle (Gottlieb 1972)"},
+        Case{"Jungle [VPW] 2.0.2.vpx", "Jungle (Gottlieb 1972)"},
+        Case{"Jungle 1.0d-beta.vpx", "Jungle (Gottlieb 1972)"},
+        Case{"Jungle_v2.vpx", "Jungle (Gottlieb 1972)"}, Case{"Jungle Dozer.vpx", "Jungle (Gottlieb 1972)"},
+        Case{"Jungle JPSalas 1.1.vpx", "Jungle (Gottlieb 1972)"},
+        Case{"Jungle (Gottlieb 1972) Night Edition by Somebody.vpx", "Jungle (Gottlieb 1972)"},
+        Case{"Medieval Madness VR Flupper.vpx", "Medieval Madness (Williams 1997)"},
+        Case{"Theatre of Magic [FSS] (1).vpx", "Theatre of Magic (Bally 1995)"},
+        Case{"Xenon 2001 Edition.vpx", "Xenon (Bally 1980)"},
+        Case{"Count-Down (Gottlieb 1979) JP 1.0.0.vpx", "Count-Down (Gottlieb 1979)"},
+        // an author's name before the title
+        Case{"JP's Millionaire 1.0d-beta.vpx", "Millionaire (Williams 1987)"},
+        Case{"Flupper Medieval Madness.vpx", "Medieval Madness (Williams 1997)"},
+        Case{"Stranger Millionaire.vpx", ""},
+        // a subtitle left out, or the title's beginning left out, where maker and year confirm it
+        Case{"Terminator 2 (Williams 1991) 1.2.fpt", "Terminator 2 - Judgment Day (Williams 1991)"},
+        Case{"Terminator_2_Williams_1991.vpx", "Terminator 2 - Judgment Day (Williams 1991)"},
+        Case{"Dracula (Williams 1993).vpx", "Bram Stoker's Dracula (Williams 1993)"},
+        Case{"Terminator 2 1.2.vpx", ""}, Case{"Terminator 2 (Williams).vpx", ""},
+        Case{"Terminator 2 (Stern 1991).vpx", ""},
+        // initials, where maker and year confirm them
+        Case{"TZ (Bally 1993).vpx", "Twilight Zone (Bally 1993)"},
+        Case{"T2 (Williams 1991) 2.0.vpx", "Terminator 2 - Judgment Day (Williams 1991)"},
+        Case{"TMNT (Data East 1991).vpx", "Teenage Mutant Ninja Turtles (Data East 1991)"},
+        Case{"ID4 (Sega 1996).vpx", "Independence Day (Sega 1996)"},
+        Case{"AFM_Bally_1995.vpx", "Attack from Mars (Bally 1995)"},
+        Case{"MM (Williams 1997) VPW.vpx", "Medieval Madness (Williams 1997)"}, Case{"TZ_2.0.vpx", ""},
+        Case{"T2.vpx", ""}, Case{"AFM (Williams 1995).vpx", ""}, Case{"MM (Williams 1998).vpx", ""}),
+    [](const auto& info) { return test::caseName(info.param.fileName); });
 
 // The matching pass: a program directory with a database and a table directory.
 struct PassFixture {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
@@ -153,15 +154,28 @@ TEST_F(LoadDatabases, UserLineFindsAnEarlierUserOnlyEntry) {
     EXPECT_EQ(state.vpDatabase.first()->info.useronly, 0);  // a merge clears the mark
 }
 
-TEST_F(LoadDatabases, MissingDatabaseNamesTheFile) {
+TEST_F(LoadDatabases, AMissingDatabaseIsAnEmptyOne) {
     dir.write("Tablecrate.dat", "A\\1\\s\r\n");
+    dir.write("Tablecrate.FPuserdat", "Mine\\1\\$00000001\\Me\\?\\?\\?\\?\\?\\n\r\n");
+    loadDatabases(state.collection, state.collectionSettings());
+    EXPECT_EQ(state.vpDatabase.size(), 1u);
+    ASSERT_EQ(state.fpDatabase.size(), 1u);  // the user's own lines still count
+    EXPECT_EQ(state.collection.missingDatabases, std::vector<std::string>{"Tablecrate.FPdat"});
+    EXPECT_FALSE(state.collection.noDatabaseInstalled());
+
+    std::filesystem::remove(dir / "Tablecrate.dat");
+    loadDatabases(state.collection, state.collectionSettings());
+    EXPECT_TRUE(state.vpDatabase.empty());
+    EXPECT_TRUE(state.collection.noDatabaseInstalled());
+
+    // There but unreadable is an error naming the file.
+    std::filesystem::create_directory(dir / "Tablecrate.dat");
     try {
         loadDatabases(state.collection, state.collectionSettings());
         FAIL() << "no error";
     } catch (const FileError& e) {
-        EXPECT_NE(std::string(e.what()).find("Tablecrate.FPdat"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Tablecrate.dat"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(state.vpDatabase.size(), 1u);  // what was read stays
 }
 
 TEST_F(LoadDatabases, BinaryEmptyAndHugeFilesLoad) {

@@ -440,24 +440,102 @@ TEST_F(Extraction, ASecondStartOpensNoTableFile) {
     }
 }
 
-TEST_F(Extraction, AFuturePinballTableByNameTakesOverItsChunks) {
+TEST_F(Extraction, AFuturePinballTableByNameFillsWhatTheDatabaseLeavesUnknown) {
     std::filesystem::create_directories(dir / "Tables");
     std::string data = tctest::fpChunk(kFpTagName, tctest::fpString("Space")) +
                        tctest::fpChunk(kFpTagVersion, tctest::fpString("3")) +
                        tctest::fpChunk(kFpTagRules, tctest::le32(0) + tctest::fpString("Hit it.")) +
                        tctest::le32(0);
     tctest::fpTable(data).write(dir / "Tables/Space Cadet.fpt");
-    std::string crc = fileCrcText(dir / "Tables/Space Cadet.fpt");
     dir.write(kFpDatabaseFile, "Space Cadet\\1\\Space Cadet\\?\\?\\?\\Original\\?\\?\\n\r\n");
     pass();
     ASSERT_EQ(state.fpTables.size(), 1u);
     const TableRecord& e = state.fpTables.first()->info;
-    EXPECT_EQ(e.name, "Space");
-    EXPECT_EQ(e.version, "3");
+    EXPECT_EQ(e.name, "Space Cadet");  // the database's name and version stay
+    EXPECT_EQ(e.version, "1");
     EXPECT_EQ(e.rulesfile, dir / "FPRules/Space3.txt");
     EXPECT_EQ(dir.read("FPRules/Space3.txt"), std::string(kFpRulesNote) + "Hit it.\r\n");
-    EXPECT_EQ(dir.read(kFpUserFile), "Space\\3\\" + crc + "\\?\\?\\?\\Original\\?\\Space3\\n\r\n");
+    // The line completes the database's line: its search name, "?" where nothing was filled.
+    EXPECT_EQ(dir.read(kFpUserFile), "Space Cadet\\?\\Space Cadet\\?\\?\\?\\?\\?/?/?/?\\Space3\\n\r\n");
     EXPECT_FALSE(fileExists(dir / kVpUserFile));
+
+    // Loaded again, the database line has its rules and keeps everything it knew.
+    pass();
+    const TableRecord& again = state.fpTables.first()->info;
+    EXPECT_EQ(again.name + "|" + again.version + "|" + again.tabletype + "|" + again.rulesname + "|" +
+                  again.pictures[0],
+              "Space Cadet|1|Original|Space3|?");
+}
+
+// A file whose name begins with another game's title is not that game: what is taken over
+// from it is its own information alone. A file the database knows keeps the database's
+// name, year, maker and type, and fills only what the database leaves unknown.
+TEST_F(Extraction, AMisleadingNameNeverMixesOneGameWithAnother) {
+    dir.write(kVpDatabaseFile, "Jungle\\1.0\\Jungle (Gottlieb 1972)\\?\\1972\\Gottlieb\\EM\\?\\?\\y\r\n");
+    std::filesystem::create_directories(dir / "Tables");
+    const std::string drums = dir / "Tables/Jungle Drums.vpx";
+    tctest::vpTable({{"TableName", "Jungle Drums"},
+                     {"TableVersion", "1.2"},
+                     {"AuthorName", "Jo"},
+                     {"ReleaseDate", "2020-01-01"}})
+        .write(drums);
+    tctest::vpTable({{"TableName", "Jungle JP"},
+                     {"TableVersion", "2.0"},
+                     {"AuthorName", "JP"},
+                     {"ReleaseDate", "17.05.2018"},
+                     {"TableRules", "Swing."},
+                     {"CompanyName", "Zaccaria"},
+                     {"TABLETYPE", "SS"}})
+        .write(dir / "Tables/Jungle (Gottlieb 1972) JP 1.0.vpx");
+    pass();
+    auto rows = [&] {
+        // (a field the take-over left unknown is empty in the pass, "?" when read back)
+        auto unknown = [](const std::string& field) { return field.empty() ? std::string("?") : field; };
+        std::vector<std::string> found;
+        for (const TableRecord& e : state.vpTables)
+            found.push_back(fileNameOf(e.filepath) + ":" + e.name + "|" + e.version + "|" + e.authors + "|" +
+                            e.year + "|" + unknown(e.company) + "|" + unknown(e.tabletype));
+        return found;
+    };
+    const std::vector<std::string> expected = {
+        "Jungle (Gottlieb 1972) JP 1.0.vpx:Jungle|1.0|JP|1972|Gottlieb|EM",
+        "Jungle Drums.vpx:Jungle Drums|1.2|Jo|2020|?|?"};
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(dir.read(kVpUserFile),
+              "Jungle\\?\\Jungle (Gottlieb 1972)\\JP\\?\\?\\?\\?/?/?/?\\Jungle JP2.0\\y\r\n"
+              "Jungle Drums\\1.2\\" +
+                  fileCrcText(drums) + "\\Jo\\2020\\?\\?\\?\\?\\n\r\n");
+    // The next start, from the match cache and the user's lines, shows the same.
+    pass();
+    EXPECT_EQ(rows(), expected);
+}
+
+TEST_F(Extraction, PlaceholderTextsAreNeverTakenOver) {
+    std::filesystem::create_directories(dir / "Tables");
+    // As the authoring tool leaves a new table's information.
+    tctest::vpTable({{"TableName", "Table Name"},
+                     {"AuthorName", "Table Author"},
+                     {"TableVersion", "Version"},
+                     {"ReleaseDate", "Release Date"},
+                     {"TableRules", "Rules"}})
+        .write(dir / "Tables/Mystery.vpx");
+    // A real name with placeholders beside it.
+    tctest::vpTable({{"TableName", "Mars"}, {"AuthorName", " table author "}, {"TableVersion", "VERSION"}})
+        .write(dir / "Tables/mars.vpx");
+    pass();
+    std::vector<std::string> found;
+    for (const TableRecord& e : state.vpTables)
+        found.push_back(fileNameOf(e.filepath) + ":" + e.name + "|" + e.version + "|" + e.rulesname);
+    EXPECT_EQ(found, (std::vector<std::string>{"Mystery.vpx:Mystery||", "mars.vpx:Mars||"}));
+    EXPECT_EQ(state.vpTables.first()->info.authors, "?");
+    EXPECT_NE(state.vpTables.last()->info.authors, " table author ");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "Rules"));
+
+    for (const char* text :
+         {"Table Name", "table name", " Version ", "Table Author", "Short Blurb", "E-Mail"})
+        EXPECT_TRUE(isPlaceholderText(text)) << text;
+    for (const char* text : {"Mars", "Table Name 2", "1.0", "", "Versions"})
+        EXPECT_FALSE(isPlaceholderText(text)) << text;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A program directory shared by several processes at once: a large user database and
 // table files whose information is new to it, so that every pass takes it over and
-// rewrites the user database. The tables are copies of a real table file made distinct by
-// bytes appended at the end.
+// rewrites the user database. The tables are copies of a real table file with table
+// information (a name and a version) made distinct by bytes appended at the end.
 #pragma once
 
 #include <unistd.h>
@@ -57,7 +57,7 @@ public:
         for (const std::string& line : originalLines_) userFile.append(line).append("\r\n");
         dir_.write("Tablecrate.userdat", userFile);
         const std::string table =
-            TempDir::readFile(std::string(TABLECRATE_TESTDATA) + "/real/vpxjs_table-bumper.vpx");
+            TempDir::readFile(std::string(TABLECRATE_TESTDATA) + "/real/strippedTable.vpx");
         for (int i = 0; i < newTables_; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "tables/t%04d.vpt", i);

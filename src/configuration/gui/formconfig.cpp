@@ -1,5 +1,6 @@
 #include "configuration/gui/formconfig.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
@@ -188,6 +189,8 @@ TFormConfig::TFormConfig(AppState& state, MainHost* host, QWidget* parent)
     extraLayout->addWidget(ButtonBrowseRulesDir, 1, 2);
     layout->addWidget(extra);
 
+    addTableDatabaseBox(layout);
+
     // Font, e-mail, OK and Cancel.
     auto* buttons = new QHBoxLayout;
     ButtonFont = makeButton(this, "ButtonFont", "Configure Font for Main Windows...");
@@ -272,6 +275,46 @@ void TFormConfig::setEmailSettingsOpener(std::function<void()> opener) {
     ButtonConfigureEmail->setEnabled(static_cast<bool>(emailOpener_));
 }
 
+void TFormConfig::addTableDatabaseBox(QVBoxLayout* layout) {
+    GroupBoxTableDatabase = new QGroupBox("Table Database", this);
+    GroupBoxTableDatabase->setObjectName("GroupBoxTableDatabase");
+    auto* box = new QHBoxLayout(GroupBoxTableDatabase);
+    LabelNoTableDatabase = new QLabel(GroupBoxTableDatabase);
+    LabelNoTableDatabase->setObjectName("LabelNoTableDatabase");
+    LabelNoTableDatabase->setWordWrap(true);
+    ButtonUpdateTableDatabase =
+        makeButton(GroupBoxTableDatabase, "ButtonUpdateTableDatabase", "Update Table Database");
+    ButtonImportTableDatabase =
+        makeButton(GroupBoxTableDatabase, "ButtonImportTableDatabase", "Import Table Database...");
+    box->addWidget(LabelNoTableDatabase, 1);
+    box->addWidget(ButtonUpdateTableDatabase);
+    box->addWidget(ButtonImportTableDatabase);
+    GroupBoxTableDatabase->hide();
+    layout->addWidget(GroupBoxTableDatabase);
+    for (QPushButton* button : {ButtonUpdateTableDatabase, ButtonImportTableDatabase})
+        connect(button, &QPushButton::clicked, this, [this, button] {
+            QAction* command =
+                button == ButtonUpdateTableDatabase ? updateTableDatabase_ : importTableDatabase_;
+            if (command) command->trigger();
+            showTableDatabaseBox();
+        });
+}
+
+void TFormConfig::setTableDatabaseCommands(QAction* update, QAction* import) {
+    updateTableDatabase_ = update;
+    importTableDatabase_ = import;
+    showTableDatabaseBox();
+}
+
+void TFormConfig::showTableDatabaseBox() {
+    // Offered while neither database file is there: a new installation.
+    const bool missing =
+        !fileExists(state_.path(kVpDatabaseFile)) && !fileExists(state_.path(kFpDatabaseFile));
+    const bool shown = missing && updateTableDatabase_ && importTableDatabase_;
+    if (shown) LabelNoTableDatabase->setText(qStringFromStored(tc::tr(msg::RSnoTableDatabase)));
+    GroupBoxTableDatabase->setVisible(shown);
+}
+
 void TFormConfig::showEvent(QShowEvent* event) {
     FormShow();
     QDialog::showEvent(event);
@@ -280,6 +323,7 @@ void TFormConfig::showEvent(QShowEvent* event) {
 void TFormConfig::FormShow() {
     loadControls();
     LabelFirstRun->setVisible(state_.firstRun);
+    showTableDatabaseBox();
     int type = state_.displayType;
     QAbstractButton* radio = displayTypes_->button(type >= 0 && type <= 8 ? type : 2);
     if (radio) radio->setChecked(true);

@@ -7,13 +7,16 @@
 #include <QDialog>
 #include <functional>
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace tc {
 
@@ -34,6 +37,9 @@ public:
     int checkedDisplayType() const;
     // Shows the e-mail settings dialog; the button is disabled while none is set.
     void setEmailSettingsOpener(std::function<void()> opener);
+    // The main window's "Update Table Database" and "Import Table Database..." items: while
+    // no table database is installed the dialog offers them.
+    void setTableDatabaseCommands(QAction* update, QAction* import);
 
 public slots:
     void FormShow();
@@ -60,6 +66,8 @@ private:
     // On a first start: each simulator path that cannot be run is named, and kept only when
     // the user says so. False: back to the dialog.
     bool simulatorPathsKept();
+    void addTableDatabaseBox(QVBoxLayout* layout);
+    void showTableDatabaseBox();
     std::optional<std::string> browseExecutable(const std::string& title, const std::string& current);
 
     AppState& state_;
@@ -67,6 +75,8 @@ private:
     QButtonGroup* displayTypes_ = nullptr;
     std::function<void()> emailOpener_;
     bool loading_ = false;
+    QAction* updateTableDatabase_ = nullptr;
+    QAction* importTableDatabase_ = nullptr;
 
     // Controls; the language files and the tests find them by their object names.
     QLabel* LabelFirstRun = nullptr;
@@ -100,6 +110,10 @@ private:
     QPushButton* ButtonBrowseRulesDir = nullptr;
     QPushButton* ButtonFont = nullptr;
     QPushButton* ButtonConfigureEmail = nullptr;
+    QGroupBox* GroupBoxTableDatabase = nullptr;
+    QLabel* LabelNoTableDatabase = nullptr;
+    QPushButton* ButtonUpdateTableDatabase = nullptr;
+    QPushButton* ButtonImportTableDatabase = nullptr;
 };
 
 }  // namespace tc

@@ -82,6 +82,8 @@ Application::Application(const std::string& executableDir, const std::vector<std
     installTableDatabaseCommands({state, formMain, formMain->systemMenu(),
                                   [main = formMain](QAction* item) { main->insertSystemMenuItem(item); },
                                   progressSink(), [this] { applyConfiguration(); }});
+    formConfig->setTableDatabaseCommands(tableDatabaseAction(formMain->systemMenu(), false),
+                                         tableDatabaseAction(formMain->systemMenu(), true));
     installVPinMame(*this);
     installMaintenanceCommands();
 }

@@ -2,17 +2,25 @@
 
 #include <QAction>
 #include <QEventLoop>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <atomic>
 #include <exception>
 #include <thread>
+#include <utility>
 
 #include "application/appstate.h"
+#include "application/collection.h"
 #include "application/renewmatchcaches.h"
 #include "core/errors.h"
 #include "core/language.h"
+#include "core/messages.h"
 #include "core/text.h"
 #include "matching/progress.h"
 #include "platform/gui/qtext.h"
@@ -132,6 +140,46 @@ FetchedDatabase fetchWithProgress(const TableDatabaseHost& host, const std::stri
     return fetched;
 }
 
+// The information line above the tables while no table database is installed: it says so
+// and offers the two commands, one below the other so that they fit the narrowest window.
+class NoTableDatabaseBar : public QToolBar, public CollectionObserver {
+public:
+    NoTableDatabaseBar(AppState& state, QAction* update, QAction* import, QWidget* parent)
+        : QToolBar(parent), CollectionObserver(state.collection), state_(state) {
+        setObjectName(QStringLiteral("ToolBarNoTableDatabase"));
+        setMovable(false);
+        setFloatable(false);
+        auto* panel = new QWidget(this);
+        auto* layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(4, 2, 4, 2);
+        label_ = new QLabel(panel);
+        label_->setObjectName(QStringLiteral("LabelNoTableDatabase"));
+        label_->setWordWrap(true);
+        layout->addWidget(label_);
+        for (auto [action, name] : {std::pair{update, "ButtonUpdateTableDatabase"},
+                                    std::pair{import, "ButtonImportTableDatabase"}}) {
+            auto* button = new QToolButton(panel);
+            button->setObjectName(QString::fromLatin1(name));
+            button->setDefaultAction(action);
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            layout->addWidget(button);
+        }
+        addWidget(panel);
+        hide();
+    }
+
+    void collectionAboutToChange() override {}
+    void collectionChanged() override {
+        const bool missing = state_.collection.noDatabaseInstalled();
+        if (missing) label_->setText(qStringFromStored(tc::tr(msg::RSnoTableDatabase)));
+        setVisible(missing);
+    }
+
+private:
+    AppState& state_;
+    QLabel* label_;
+};
+
 }  // namespace
 
 void importTableDatabase(const TableDatabaseHost& host) {
@@ -175,6 +223,16 @@ void installTableDatabaseCommands(const TableDatabaseHost& host) {
     };
     add("menuItemImportTableDatabase", "Import Table Database...", importTableDatabase);
     add("menuItemUpdateTableDatabase", "Update Table Database", updateTableDatabase);
+    if (auto* mainWindow = qobject_cast<QMainWindow*>(host.window))
+        mainWindow->addToolBar(
+            Qt::TopToolBarArea,
+            new NoTableDatabaseBar(host.state, tableDatabaseAction(host.systemMenu, false),
+                                   tableDatabaseAction(host.systemMenu, true), mainWindow));
+}
+
+QAction* tableDatabaseAction(const QMenu* systemMenu, bool import) {
+    return systemMenu->findChild<QAction*>(import ? QStringLiteral("menuItemImportTableDatabase")
+                                                  : QStringLiteral("menuItemUpdateTableDatabase"));
 }
 
 }  // namespace tc

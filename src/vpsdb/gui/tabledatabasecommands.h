@@ -28,8 +28,12 @@ struct TableDatabaseHost {
     std::function<void()> showCollectionAgain;
 };
 
-// Adds the two items to the main window's System menu, before its separator.
+// Adds the two items to the main window's System menu, before its separator, and to the
+// information line that the main window shows above the tables while no table database is
+// installed.
 void installTableDatabaseCommands(const TableDatabaseHost& host);
+// One of the two items of the System menu (after installTableDatabaseCommands).
+QAction* tableDatabaseAction(const QMenu* systemMenu, bool import);
 
 // The two commands (the menu items run them).
 void importTableDatabase(const TableDatabaseHost& host);
