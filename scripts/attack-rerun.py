@@ -98,9 +98,9 @@ def collection(base, user_lines=200, new_tables=3, tables=("Big Game", "Other"))
     write(program + "Tablecrate.userdat", user)
     for t in tables:
         write(program + f"tables/{t}.vpt", t)
-    bumper = read(os.path.join(REAL, "vpxjs_table-bumper.vpx"))
+    info = read(os.path.join(REAL, "strippedTable.vpx"))  # a name and a version to take over
     for i in range(new_tables):
-        write(program + f"tables/new{i:03d}.vpx", bumper + f"copy {i}".encode())
+        write(program + f"tables/new{i:03d}.vpx", info + f"copy {i}".encode())
     write(program + "Tablecrate1.ini", config_text(program, [program + "tables/"]))
     return program, user
 
@@ -280,9 +280,12 @@ def damaged_configs(base, out):
         rows = o.count(b"\n")
         now = read(program + "Tablecrate1.ini")
         bak = read(program + "Tablecrate1.ini.bak")
-        kept = content in (now, bak) or (content == b"")
-        told = b"Tablecrate1.ini" in e
         readable = what in ("CR-only line ends", "LF line ends", "UTF-8 BOM")
+        # A configuration read whole may be written back in the usual form (the directory
+        # relative to the program directory): kept when its table directory is still there.
+        kept = content in (now, bak) or (content == b"") or (
+            readable and now is not None and b"tables/\r\n###" in now)
+        told = b"Tablecrate1.ini" in e
         if crashed(status, e):
             out.add(what, "crash")
         elif status == "hang":
@@ -335,7 +338,7 @@ def huge_files(base, out):
         ("Tablecrate.dat", 2 << 30, False),
         ("Tablecrate.FPdat", 2 << 30, False),
         ("Tablecrate1.ini", 1 << 30, False),
-        ("TablecrateConfigs.ini", 1 << 30, True),
+        ("TablecrateConfigs.ini", 1 << 30, True),  # not read by a scan of a configuration
     ]
     for name, size, rows_expected in cases:
         program, user = collection(base, user_lines=10, new_tables=0)
@@ -354,7 +357,7 @@ def huge_files(base, out):
             out.add(what, "crash")
         elif status == "hang":
             out.add(what, "hang")
-        elif not named:
+        elif not named and not (name == "TablecrateConfigs.ini" and status == 0 and rows == 2):
             out.add(what, "wrong-success", "not named")
         elif rows_expected and rows != 2:
             out.add(what, "wrong-success", f"{rows} rows, status {status}")
@@ -400,7 +403,7 @@ def failures_named(base, out):
                 program, user = collection(mnt, user_lines=2000, new_tables=new_tables)
                 status0, _, _ = (0, b"", b"")
                 if kind == "full disk":
-                    with open(mnt + "/filler", "wb") as f:
+                    with open(mnt + "/filler", "wb", buffering=0) as f:
                         try:
                             while True:
                                 f.write(b"x" * 4096)
@@ -408,7 +411,7 @@ def failures_named(base, out):
                         except OSError:
                             pass
                     try:
-                        with open(mnt + "/filler", "ab") as f:
+                        with open(mnt + "/filler", "ab", buffering=0) as f:
                             while True:
                                 f.write(b"x")
                                 f.flush()

@@ -90,6 +90,7 @@ private slots:
         QAction* import = systemItem(app, "menuItemImportTableDatabase");
         QCOMPARE(child<QToolButton>(bar, "ButtonUpdateTableDatabase")->defaultAction(), update);
         QCOMPARE(child<QToolButton>(bar, "ButtonImportTableDatabase")->defaultAction(), import);
+        QCOMPARE(child<QToolButton>(bar, "ButtonImportTableDatabase")->text(), "Import Table Database...");
 
         // One click imports; the tables are identified and the line goes.
         prompts.texts = {json};

@@ -85,6 +85,7 @@ private slots:
     void defaultPlacesOfTheSeparateWindows();
     void placeOffEveryScreenIsBroughtBack_data();
     void placeOffEveryScreenIsBroughtBack();
+    void viewMenuKeepsTheMaximizedWindowAndTheSelection();
 
 private:
     // The collection with a screenshot, flyers and rules for Big Game 1.0.
@@ -253,6 +254,38 @@ void TestWindowPlaces::placeOffEveryScreenIsBroughtBack() {
     QCOMPARE(desktop_.settledFrame(*mainWindow), shown);
     QVERIFY(close(program, *mainWindow));
     QCOMPARE(placeIn(settingNumbers(collection.dir.read("Tablecrate1D2.ini")), ""), shown);
+}
+
+// The user maximizes the window through the window manager, then chooses View > Compact
+// Grid by keys alone (F10 opens the menu bar's first menu, Right the View menu, whose first
+// type is active, Down walks to the fifth). The compact grid has no place of its own: the
+// window stays maximized at the same frame, the selected table stays selected (the grid's
+// settings keep it at the close), and the configuration keeps the new type.
+void TestWindowPlaces::viewMenuKeepsTheMaximizedWindowAndTheSelection() {
+    tc::test::Collection collection;
+    fillCollection(collection, 0);
+    collection.dir.write("Tablecrate1D1.ini", "302\r\n" + placeLines("", QRect(100, 80, 600, 450)) +
+                                                  "LastSelectedTable: " + kBigGame + "\r\n");
+    QProcess program;
+    const std::optional<Window> mainWindow = start(program, collection);
+    QVERIFY(mainWindow);
+    desktop_.settledFrame(*mainWindow);
+    desktop_.maximize(*mainWindow);
+    QTRY_VERIFY_WITH_TIMEOUT(desktop_.isMaximized(*mainWindow), 10000);
+    const QRect maximized = desktop_.settledFrame(*mainWindow);
+    QVERIFY2(maximized.width() > 1500, qPrintable(QString::number(maximized.width())));
+
+    QVERIFY(desktop_.pressKeys({"F10", "Right", "Down", "Down", "Down", "Down", "Return"}));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        tc::test::TempDir::readFile(collection.program() + "Tablecrate1.ini").find("DisplayType: 2\r\n") !=
+            std::string::npos,
+        10000);
+    QVERIFY(desktop_.isMaximized(*mainWindow));
+    QCOMPARE(desktop_.settledFrame(*mainWindow), maximized);
+    QVERIFY(close(program, *mainWindow));
+    const std::string grid = tc::test::TempDir::readFile(settingsFile(collection, 2));
+    QVERIFY2(grid.find(std::string("LastSelectedTable: ") + kBigGame + "\r\n") != std::string::npos,
+             grid.c_str());
 }
 
 int main(int argc, char** argv) {

@@ -161,6 +161,11 @@ public:
             auto* button = new QToolButton(panel);
             button->setObjectName(QString::fromLatin1(name));
             button->setDefaultAction(action);
+            // The whole caption, "..." included (a tool button would show the short icon
+            // text), without the menu's mnemonic.
+            auto showCaption = [button, action] { button->setText(action->text().remove(QLatin1Char('&'))); };
+            showCaption();
+            connect(action, &QAction::changed, button, showCaption);
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             layout->addWidget(button);
         }

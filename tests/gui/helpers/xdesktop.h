@@ -1,7 +1,8 @@
 // A real X desktop for the window tests that need a window manager: an Xvfb of a given
 // size with openbox running on it, and what a user or a pager does to windows there
-// (find by title, read the outer frame, move and resize through the window manager, ask
-// to close). Both programs are installed by scripts/install-deps.sh; a missing one fails.
+// (find by title, read the outer frame, move, resize and maximize through the window
+// manager, press keys, ask to close). Xvfb, openbox and xdotool are installed by scripts/install-deps.sh; a
+// missing one fails.
 #pragma once
 
 #include <QProcess>
@@ -9,6 +10,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QtTest>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -213,6 +215,44 @@ public:
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display_, window, False, NoEventMask, &event);
         XFlush(display_);
+    }
+
+    // Maximizes the window as its frame's maximize button does (_NET_WM_STATE).
+    void maximize(Window window) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = atom("_NET_WM_STATE");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 1;  // add
+        event.xclient.data.l[1] = static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_VERT"));
+        event.xclient.data.l[2] = static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+        event.xclient.data.l[3] = 1;  // as a user does
+        XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(display_);
+    }
+
+    // Whether the window manager has the window maximized both ways.
+    bool isMaximized(Window window) {
+        const std::vector<long> states = cardinals(window, "_NET_WM_STATE");
+        auto has = [&](const char* name) {
+            return std::find(states.begin(), states.end(), static_cast<long>(atom(name))) != states.end();
+        };
+        return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+    }
+
+    // Presses the keys (xdotool's names: "F10", "Right", "Return") one after another on the
+    // window that has the keyboard, as a user does; false when xdotool failed.
+    bool pressKeys(const QStringList& keys) {
+        QProcess xdotool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), name_);
+        xdotool.setProcessEnvironment(environment);
+        xdotool.start(
+            QStringLiteral("xdotool"),
+            QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150")} + keys);
+        return xdotool.waitForFinished(30000) && xdotool.exitStatus() == QProcess::NormalExit &&
+               xdotool.exitCode() == 0;
     }
 
 private:
