@@ -214,7 +214,8 @@ TakeOverStatus takeOverInformation(const std::string& programDir, const TableInf
             std::string upper = asciiUpper(custom[i]);
             for (Target& target : targets)
                 if (!target.done && upper == target.name) {
-                    const std::string text = i + 1 < custom.size() ? cappedField(custom[i + 1]) : std::string();
+                    const std::string text =
+                        i + 1 < custom.size() ? cappedField(custom[i + 1]) : std::string();
                     if (everything) {
                         *target.field = text;
                     } else {

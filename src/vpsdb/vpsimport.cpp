@@ -90,7 +90,8 @@ public:
         // The databases only fit together: replaced as one change, undone as one after a kill.
         std::vector<FileContent> changed;
         for (const Target& target : targets_)
-            if (!target.existed || target.previous != target.content) changed.push_back({target.path, target.content});
+            if (!target.existed || target.previous != target.content)
+                changed.push_back({target.path, target.content});
         if (!changed.empty()) replaceFilesTogether(changed);
     }
 

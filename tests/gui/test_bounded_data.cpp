@@ -85,7 +85,7 @@ private slots:
 
 // Key presses in the compact grid over a table whose name in the database is 10 MB long:
 // the current row moves with each press, and no cell and no label is given more than a
-// name's 1,000 characters to lay out (judged by what the views are given to paint, not
+// name's 1,000 characters (and a version) to lay out (judged by what the views are given to paint, not
 // by a clock: with the name whole, each press laid out 10 MB of text).
 void TestBoundedData::tableNameOfTenMegabytesKeepsTheGridResponsive() {
     test::Collection collection;
@@ -118,7 +118,8 @@ void TestBoundedData::tableNameOfTenMegabytesKeepsTheGridResponsive() {
     }
     QCOMPARE(visited, QList<int>({1, 2, 3, 2, 1}));
     QVERIFY(measuring->painted > 0);
-    QVERIFY2(measuring->longest <= qsizetype(kMaxFieldCharacters),
+    // a cell joins a name and its version at most
+    QVERIFY2(measuring->longest <= qsizetype(2 * kMaxFieldCharacters),
              qPrintable(QString::number(measuring->longest)));
     QVERIFY2(longestLabel(run.form()) <= qsizetype(kMaxFieldCharacters),
              qPrintable(QString::number(longestLabel(run.form()))));
@@ -126,7 +127,7 @@ void TestBoundedData::tableNameOfTenMegabytesKeepsTheGridResponsive() {
     bool cutNameShown = false;
     for (int row = 1; row < grid->rowCount(); ++row)
         for (int col = 0; col < grid->colCount(); ++col)
-            cutNameShown |= grid->cell(col, row) == std::string(999, 'H') + "\x85";
+            cutNameShown |= grid->cell(col, row).starts_with(std::string(999, 'H') + "\x85");
     QVERIFY(cutNameShown);
 }
 

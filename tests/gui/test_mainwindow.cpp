@@ -88,7 +88,7 @@ private slots:
     void startUpShowsTheTables();
     void firstRunAsksForTheConfigurationAndShowsTheTipsOnce();
     void cancelledFirstRunLeavesTheDisplayEmpty();
-    void missingDatabaseIsReportedAndTheDisplayStaysEmpty();
+    void aMissingDatabaseIsNoErrorAndTheTablesAreShown();
     void twoConfigurationsAreChosenAtStartAndSwitched();
     void commandLineAndLanguageFile();
     void languageSectionNamesOnlyItsWindowsControls();
@@ -197,7 +197,8 @@ void TestMainWindow::cancelledFirstRunLeavesTheDisplayEmpty() {
     QVERIFY(!std::filesystem::exists(collection.dir / "Tablecrate1.ini"));
 }
 
-void TestMainWindow::missingDatabaseIsReportedAndTheDisplayStaysEmpty() {
+// Without "Tablecrate.dat" the database is an empty one: no error box, every table shown.
+void TestMainWindow::aMissingDatabaseIsNoErrorAndTheTablesAreShown() {
     test::Collection collection;
     collection.writeConfig("1", 0, {collection.tables()});
     std::filesystem::remove(collection.dir / "Tablecrate.dat");
@@ -207,12 +208,8 @@ void TestMainWindow::missingDatabaseIsReportedAndTheDisplayStaysEmpty() {
     Application app(collection.program(), {});
     app.FormShow();
     QCOMPARE(app.state.vpDatFileSize, -1LL);
-    QCOMPARE(prompts.shown.size(), std::size_t(1));
-    QCOMPARE(prompts.shown[0].kind, PromptKind::Error);
-    QVERIFY2(prompts.shown[0].text.find("Tablecrate.dat") != std::string::npos,
-             prompts.shown[0].text.c_str());
-    QCOMPARE(child<QListWidget>(app.formMain, "ListBox")->count(), 0);
-    QVERIFY(app.formMain->display());
+    QVERIFY2(prompts.shown.empty(), prompts.shown.empty() ? "" : prompts.shown[0].text.c_str());
+    QCOMPARE(child<QListWidget>(app.formMain, "ListBox")->count(), 6);
     QCOMPARE(prompts.busyDepth, 0);
 }
 

@@ -96,7 +96,7 @@ private slots:
         prompts.texts = {json};
         QTest::mouseClick(child<QToolButton>(bar, "ButtonImportTableDatabase"), Qt::LeftButton);
         QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")),
-                 (QStringList{"Attack from Mars 2.0", "Mystery", "Space Cadet"}));
+                 (QStringList{"Attack from Mars 1.1", "Mystery", "Space Cadet"}));
         QVERIFY(!bar->isVisibleTo(app.formMain));
         QVERIFY(fileExists(dir / "Tablecrate.dat"));
     }

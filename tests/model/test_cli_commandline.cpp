@@ -210,6 +210,7 @@ TEST(CliCommandLine, ARunLeavesTheProcessAsItFoundIt) {
     state.programDir = dir.path();
     state.config.tableDirs = {dir / "tables/"};
     saveConfig(state);
+    dir.write("tables/Big Game.vpt", "b");
     for (const char* command : {"stats", "scan"}) {
         const test::CliRun run = runCommand({"--lock-wait", "3", "--program-dir", dir.path(), command});
         EXPECT_EQ(run.status, 0) << command << ": " << run.err;

@@ -193,7 +193,8 @@ protected:
 
 // While another process holds the lock the scan waits as long as --lock-wait allows,
 // then fails with exit status 1 and a message that says what was written and what not:
-// the user database is not, the files taken over and the match caches are.
+// the user database is not, the match caches are (the tables' files hold no rules or
+// screenshots to take over).
 TEST_F(CliLockWait, ScanFailsClearlyWhenTheLockStaysTaken) {
     LockHolder holder(collection.programDir());
     ASSERT_TRUE(holder.holding());
@@ -210,7 +211,6 @@ TEST_F(CliLockWait, ScanFailsClearlyWhenTheLockStaysTaken) {
     const std::size_t written = scan.err.find("Written all the same: ");
     ASSERT_NE(written, std::string::npos) << scan.err;
     const std::string writtenPart = scan.err.substr(written);
-    EXPECT_NE(writtenPart.find("file(s) taken over from the table files"), std::string::npos) << scan.err;
     for (const char* cache : {"Tablecrate.matches", "Tablecrate.FPmatches"}) {
         EXPECT_NE(writtenPart.find("\"" + collection.path(cache) + "\""), std::string::npos) << cache;
         EXPECT_TRUE(std::filesystem::exists(collection.path(cache))) << cache;

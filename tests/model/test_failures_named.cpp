@@ -174,9 +174,8 @@ int scanWithNoRoom(NoRoom kind, const test::TempDir& io) {
         std::ofstream(dir + "Tablecrate.userdat", std::ios::binary) << user;
         std::ofstream(dir + "Tablecrate.dat", std::ios::binary) << "";
         std::ofstream(dir + "Tablecrate.FPdat", std::ios::binary) << "";
-        // a table new to the database, whose information the scan takes over
-        fs::copy_file(std::string(TABLECRATE_TESTDATA) + "/real/vpxjs_table-bumper.vpx",
-                      dir + "tables/t.vpt");
+        // a table new to the database, whose information (a name, a version) the scan takes over
+        fs::copy_file(std::string(TABLECRATE_TESTDATA) + "/real/strippedTable.vpx", dir + "tables/t.vpt");
         std::ofstream(dir + "Tablecrate1.ini", std::ios::binary)
             << "302\r\nVPPath: \r\nFPPath: \r\nTableDirs:\r\n"
             << dir << "tables/\r\n###\r\n";

@@ -15,6 +15,7 @@
 #include "core/replacetogether.h"
 #include "model/cli_in_process.h"
 #include "support/tempdir.h"
+#include "vpsdb/vpsimport.h"
 
 using namespace tc;
 namespace fs = std::filesystem;
@@ -146,11 +147,18 @@ TEST(ReplaceTogether, AnImportAfterAKilledOneWritesAWholePair) {
     Pair p;
     replaceKilledAfterRename(p, 1);
     const std::string file = p.dir.write("vpsdb.json", kImport);
-    const test::CliRun import = test::runCommand({"--program-dir", p.dir.path(), "import-vps", file});
+    // The old pair was written by no import: --replace lets this one replace it.
+    const test::CliRun import =
+        test::runCommand({"--program-dir", p.dir.path(), "import-vps", "--replace", file});
     ASSERT_EQ(import.status, 0) << import.err;
     EXPECT_NE(p.dir.read("Tablecrate.dat").find("Attack from Mars\\2.0"), std::string::npos);
     EXPECT_NE(p.dir.read("Tablecrate.FPdat").find("Attack from Mars\\1.0"), std::string::npos);
-    EXPECT_EQ(p.dir.read("Tablecrate.dat.bak"), p.oldVp) << "the backup is of the old pair, not a mixed one";
-    EXPECT_EQ(p.dir.read("Tablecrate.FPdat.bak"), p.oldFp);
+    // the backups are of the old pair, not a mixed one
+    const std::vector<std::string> vpBackups = datedBackups(p.dir / "Tablecrate.dat");
+    const std::vector<std::string> fpBackups = datedBackups(p.dir / "Tablecrate.FPdat");
+    ASSERT_EQ(vpBackups.size(), 1u);
+    ASSERT_EQ(fpBackups.size(), 1u);
+    EXPECT_EQ(test::TempDir::readFile(vpBackups[0]), p.oldVp);
+    EXPECT_EQ(test::TempDir::readFile(fpBackups[0]), p.oldFp);
     EXPECT_EQ(p.leftovers(), std::vector<std::string>());
 }

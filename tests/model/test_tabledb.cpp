@@ -93,7 +93,8 @@ TEST(ParseDatabaseLine, TableTypesReachTheTypeLists) {
 TEST(ParseDatabaseLine, BadLinesNeverCrash) {
     std::string huge(1 << 20, 'x');
     huge[5000] = '\\';
-    EXPECT_EQ(parse(huge)->info.name.size(), 5000u);
+    // the name of 5,000 characters is kept to a field's 1,000, the last one "…"
+    EXPECT_EQ(parse(huge)->info.name, std::string(999, 'x') + "\x85");
     std::string binary;
     for (int i = 0; i < 4096; ++i) binary += static_cast<char>(i * 37 % 256);
     EXPECT_NO_THROW(parse(binary));
