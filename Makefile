@@ -3,6 +3,8 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Ninja (installed by the deps) for a new build tree; a tree keeps the generator it has.
+GENERATOR = $$(test -f $(1)/CMakeCache.txt || ! command -v ninja >/dev/null || echo -G Ninja)
 
 .PHONY: all deps build run test test-asan package format clean
 
@@ -12,7 +14,7 @@ deps:
 	@./scripts/install-deps.sh
 
 $(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) $(call GENERATOR,$(BUILD_DIR)) $(CMAKE_FLAGS)
 
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j$(JOBS)
@@ -26,10 +28,12 @@ test: build
 	$(MAKE) --no-print-directory test-asan
 
 # Every test once more under AddressSanitizer and UndefinedBehaviorSanitizer: the model
-# tests, the command line and the window tests (no benchmarks). -O1 keeps the pass quick;
+# tests, the command line and the window tests (no benchmarks). -O1 and line tables only
+# (-g1, enough for the reports' stack traces) keep the pass quick;
 # leaks that system libraries keep until exit are suppressed by tests/sanitizer/lsan.supp.
 test-asan: deps
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DTABLECRATE_SANITIZE=ON
+	cmake -S . -B $(ASAN_DIR) $(call GENERATOR,$(ASAN_DIR)) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
+	  -DTABLECRATE_SANITIZE=ON
 	cmake --build $(ASAN_DIR) -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 \

@@ -10,4 +10,4 @@ export TABLECRATE_CONCURRENT_RUNS=$runs
 export TABLECRATE_CLI=$build/Tablecrate/tablecrate-cli
 export QT_QPA_PLATFORM=offscreen
 time "$build/tests/model/model_tests" --gtest_filter='ConcurrentWriters.TwoScansAtOnceKeepEveryUserLine'
-time "$build/tests/gui/gui_test_single_instance" windowAndScanAtOnceKeepEveryUserLine
+time "$build/tests/gui/gui_tests" TestSingleInstance windowAndScanAtOnceKeepEveryUserLine

@@ -9,10 +9,15 @@
 # itself and of the folders it uses, directly or through them; the check below rejects
 # every other include of a folder of src/.
 function(tablecrate_layer folder)
-  cmake_parse_arguments(ARG "" "" "SOURCES;USES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "HEADERS" "SOURCES;USES;LIBRARIES" ${ARGN})
   list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/)
   tablecrate_layer_target(target ${folder})
   add_library(${target} STATIC ${ARG_SOURCES})
+  # The precompiled standard headers (cmake/Precompiled.cmake); a window layer's with Qt's.
+  if(NOT ARG_HEADERS)
+    set(ARG_HEADERS model)
+  endif()
+  tablecrate_reuse_headers(${target} ${ARG_HEADERS})
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   set(allowed ${folder})
   foreach(used IN LISTS ARG_USES)
@@ -38,7 +43,7 @@ endfunction()
 # folder, the model folders and the window folders below it.
 function(tablecrate_gui_layer folder)
   cmake_parse_arguments(ARG "" "" "SOURCES;USES;LIBRARIES" ${ARGN})
-  tablecrate_layer(${folder}/gui SOURCES ${ARG_SOURCES} USES ${ARG_USES}
+  tablecrate_layer(${folder}/gui HEADERS gui SOURCES ${ARG_SOURCES} USES ${ARG_USES}
                    LIBRARIES Qt6::Gui Qt6::Widgets ${ARG_LIBRARIES})
   tablecrate_layer_target(target ${folder}/gui)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)

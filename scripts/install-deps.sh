@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libgsf-1-dev libcurl4-openssl-dev
   libsodium-dev libdeflate-dev zlib1g-dev libx11-dev libgtest-dev libgmock-dev fonts-dejavu-core
   xvfb xauth python3-aiosmtpd unrtf desktop-file-utils appstream lintian dpkg-dev
-  xdotool openssl openbox python3 clang-format ccache qt6-image-formats-plugins)
+  xdotool openssl openbox python3 clang-format ccache ninja-build lld qt6-image-formats-plugins)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -14,6 +14,7 @@
 #include "display/gui/stringgridgv.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
+#include "gui/helpers/guitest.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "support/scriptedprompts.h"
@@ -191,5 +192,5 @@ void TestBoundedData::configurationOfBinaryDataIsKeptAndTold() {
     QCOMPARE(run.app.state.config.vpPath, std::string());
 }
 
-QTEST_MAIN(TestBoundedData)
+TABLECRATE_GUI_TEST(TestBoundedData)
 #include "test_bounded_data.moc"

@@ -15,6 +15,7 @@
 #include "display/settings.h"
 #include "editing/gui/formedit.h"
 #include "gui/helpers/collection.h"
+#include "gui/helpers/guitest.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "support/scriptedprompts.h"
@@ -209,5 +210,5 @@ void TestCollectionReload::changedConfigurationWhileDialogsHoldEntries() {
     main.close();
 }
 
-QTEST_MAIN(TestCollectionReload)
+TABLECRATE_GUI_TEST(TestCollectionReload)
 #include "test_collection_reload.moc"

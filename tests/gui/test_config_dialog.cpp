@@ -20,6 +20,7 @@
 #include "core/fileops.h"
 #include "core/text.h"
 #include "gui/helpers/children.h"
+#include "gui/helpers/guitest.h"
 #include "support/scriptedprompts.h"
 
 using tc::test::child;
@@ -457,5 +458,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConfigDialog)
+TABLECRATE_GUI_TEST(TestConfigDialog)
 #include "test_config_dialog.moc"

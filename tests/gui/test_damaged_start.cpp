@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
+#include "gui/helpers/guitest.h"
 #include "gui/helpers/previewcontrols.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
@@ -200,5 +201,5 @@ void TestDamagedStart::configurationNameOfMegabytesIsShownCut() {
     QCOMPARE(collection.dir.read("TablecrateConfigs.ini"), "Short\r\n" + longName + "\r\n");
 }
 
-QTEST_MAIN(TestDamagedStart)
+TABLECRATE_GUI_TEST(TestDamagedStart)
 #include "test_damaged_start.moc"

@@ -19,6 +19,7 @@
 #include "core/text.h"
 #include "demodata.h"
 #include "editing/edit.h"
+#include "gui/helpers/guitest.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/crc.h"
@@ -275,5 +276,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDemo)
+TABLECRATE_GUI_TEST(TestDemo)
 #include "test_demo.moc"

@@ -12,6 +12,7 @@
 #include "configuration/gui/formstartconfiguration.h"
 #include "dialogs/gui/smalldialogs.h"
 #include "editing/gui/formedit.h"
+#include "gui/helpers/guitest.h"
 #include "matching/gui/forminitialisation.h"
 #include "support/tempdir.h"
 #include "tablefiles/gui/formtableinfo.h"
@@ -114,5 +115,5 @@ private:
     QFont normalFont_;
 };
 
-QTEST_MAIN(TestDialogLayouts)
+TABLECRATE_GUI_TEST(TestDialogLayouts)
 #include "test_dialog_layouts.moc"

@@ -15,6 +15,7 @@
 #include "core/version.h"
 #include "dialogs/gui/smalldialogs.h"
 #include "gui/helpers/children.h"
+#include "gui/helpers/guitest.h"
 #include "platform/gui/openurl.h"
 #include "platform/gui/qtprompts.h"
 #include "support/scriptedprompts.h"
@@ -233,5 +234,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDialogs)
+TABLECRATE_GUI_TEST(TestDialogs)
 #include "test_dialogs.moc"

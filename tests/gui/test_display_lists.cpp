@@ -17,6 +17,7 @@
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
 #include "gui/helpers/events.h"
+#include "gui/helpers/guitest.h"
 #include "gui/helpers/previewcontrols.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
@@ -530,5 +531,5 @@ void TestDisplayLists::anUnknownVersionIsNotShown() {
     }
 }
 
-QTEST_MAIN(TestDisplayLists)
+TABLECRATE_GUI_TEST(TestDisplayLists)
 #include "test_display_lists.moc"

@@ -17,6 +17,7 @@
 #include "editing/gui/formedit.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/events.h"
+#include "gui/helpers/guitest.h"
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "support/scriptedprompts.h"
@@ -416,5 +417,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEditDialog)
+TABLECRATE_GUI_TEST(TestEditDialog)
 #include "test_edit_dialog.moc"

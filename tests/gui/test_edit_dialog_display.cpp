@@ -20,6 +20,7 @@
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
 #include "gui/helpers/events.h"
+#include "gui/helpers/guitest.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/crc.h"
@@ -311,5 +312,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEditDialogDisplay)
+TABLECRATE_GUI_TEST(TestEditDialogDisplay)
 #include "test_edit_dialog_display.moc"

@@ -28,6 +28,7 @@
 #include "email/gui/formtablerating.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
+#include "gui/helpers/guitest.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "support/scriptedprompts.h"
@@ -707,5 +708,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEmailWindows)
+TABLECRATE_GUI_TEST(TestEmailWindows)
 #include "test_email_windows.moc"

@@ -18,6 +18,7 @@
 #include "display/settings.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
+#include "gui/helpers/guitest.h"
 #include "gui/helpers/previewcontrols.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
@@ -208,5 +209,5 @@ void TestForeignNames::everyDisplayTypeShowsThemReadable() {
     }
 }
 
-QTEST_MAIN(TestForeignNames)
+TABLECRATE_GUI_TEST(TestForeignNames)
 #include "test_foreign_names.moc"

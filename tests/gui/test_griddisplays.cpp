@@ -15,6 +15,7 @@
 #include "display/settings.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/events.h"
+#include "gui/helpers/guitest.h"
 #include "gui/helpers/previewcontrols.h"
 #include "test_griddisplays_fixture.h"
 
@@ -414,5 +415,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridDisplays)
+TABLECRATE_GUI_TEST(TestGridDisplays)
 #include "test_griddisplays.moc"

@@ -14,6 +14,7 @@
 #include "display/gui/stringgridgv.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
+#include "gui/helpers/guitest.h"
 #include "maintenance/gui/editmodecommands.h"
 #include "maintenance/gui/formexport.h"
 #include "mainwindow/gui/application.h"
@@ -464,5 +465,5 @@ void TestMaintenanceMenus::editModeCellsRefuseTheFieldSeparator() {
     QCOMPARE(run.prompts.messages().size(), std::size_t(2));
 }
 
-QTEST_MAIN(TestMaintenanceMenus)
+TABLECRATE_GUI_TEST(TestMaintenanceMenus)
 #include "test_maintenance_menus.moc"

@@ -28,6 +28,7 @@
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
 #include "gui/helpers/events.h"
+#include "gui/helpers/guitest.h"
 #include "maintenance/gui/formexport.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
@@ -1047,5 +1048,5 @@ void TestMainWindow::dialogsHaveADefaultButtonAndEscapeCloses() {
     }
 }
 
-QTEST_MAIN(TestMainWindow)
+TABLECRATE_GUI_TEST(TestMainWindow)
 #include "test_mainwindow.moc"

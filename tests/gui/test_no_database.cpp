@@ -16,6 +16,7 @@
 #include "core/fileops.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
+#include "gui/helpers/guitest.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "support/scriptedprompts.h"
@@ -147,5 +148,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNoDatabase)
+TABLECRATE_GUI_TEST(TestNoDatabase)
 #include "test_no_database.moc"

@@ -10,6 +10,7 @@
 #include "core/language.h"
 #include "core/version.h"
 #include "gui/helpers/children.h"
+#include "gui/helpers/guitest.h"
 #include "matching/gui/forminitialisation.h"
 
 using tc::test::child;
@@ -161,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProgress)
+TABLECRATE_GUI_TEST(TestProgress)
 #include "test_progress.moc"

@@ -15,6 +15,7 @@
 #include "configuration/gui/formconfig.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
+#include "gui/helpers/guitest.h"
 #include "platform/gui/qtprompts.h"
 #include "support/scriptedprompts.h"
 #include "support/tempdir.h"
@@ -174,5 +175,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQtPrompts)
+TABLECRATE_GUI_TEST(TestQtPrompts)
 #include "test_qt_prompts.moc"

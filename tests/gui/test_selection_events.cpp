@@ -23,6 +23,7 @@
 #include "editing/gui/formedit.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
+#include "gui/helpers/guitest.h"
 #include "gui/helpers/previewcontrols.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
@@ -481,5 +482,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSelectionEvents)
+TABLECRATE_GUI_TEST(TestSelectionEvents)
 #include "test_selection_events.moc"

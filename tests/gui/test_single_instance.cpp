@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "gui/helpers/guitest.h"
 #include "helpers/children.h"
 #include "helpers/collection.h"
 #include "mainwindow/gui/application.h"
@@ -192,5 +193,5 @@ void TestSingleInstance::aSecondStartWithATableSelectsOrPlaysItInTheRunningWindo
     app.formMain->close();
 }
 
-QTEST_MAIN(TestSingleInstance)
+TABLECRATE_GUI_TEST(TestSingleInstance)
 #include "test_single_instance.moc"

@@ -14,6 +14,7 @@
 #include "core/fileops.h"
 #include "core/text.h"
 #include "gui/helpers/children.h"
+#include "gui/helpers/guitest.h"
 #include "support/scriptedprompts.h"
 
 using tc::test::child;
@@ -234,5 +235,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartConfig)
+TABLECRATE_GUI_TEST(TestStartConfig)
 #include "test_start_config.moc"

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "display/gui/stringgridgv.h"
+#include "gui/helpers/guitest.h"
 
 using tc::TStringGridGV;
 
@@ -279,5 +280,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStringGridGV)
+TABLECRATE_GUI_TEST(TestStringGridGV)
 #include "test_stringgridgv.moc"

@@ -14,6 +14,7 @@
 #include "editing/gui/formedit.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
+#include "gui/helpers/guitest.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/crc.h"
@@ -331,5 +332,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTableDatabase)
+TABLECRATE_GUI_TEST(TestTableDatabase)
 #include "test_table_database.moc"

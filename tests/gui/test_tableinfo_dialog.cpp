@@ -16,6 +16,7 @@
 #include "editing/gui/formedit.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/events.h"
+#include "gui/helpers/guitest.h"
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "model/compound_writer.cpp"  // the libgsf writer of the model tests
@@ -439,5 +440,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTableInfoDialog)
+TABLECRATE_GUI_TEST(TestTableInfoDialog)
 #include "test_tableinfo_dialog.moc"

@@ -19,6 +19,7 @@
 #include "configuration/gui/formstartconfiguration.h"
 #include "core/language.h"
 #include "gui/helpers/children.h"
+#include "gui/helpers/guitest.h"
 #include "platform/gui/translate.h"
 
 using tc::test::child;
@@ -181,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTranslate)
+TABLECRATE_GUI_TEST(TestTranslate)
 #include "test_translate.moc"

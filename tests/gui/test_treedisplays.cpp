@@ -14,6 +14,7 @@
 #include "display/gui/treedisplays.h"
 #include "display/settings.h"
 #include "gui/helpers/children.h"
+#include "gui/helpers/guitest.h"
 #include "gui/helpers/previewcontrols.h"
 #include "test_griddisplays_fixture.h"
 
@@ -390,5 +391,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTreeDisplays)
+TABLECRATE_GUI_TEST(TestTreeDisplays)
 #include "test_treedisplays.moc"

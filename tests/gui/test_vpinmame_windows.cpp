@@ -16,6 +16,7 @@
 #include "display/gui/stringgridgv.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
+#include "gui/helpers/guitest.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/gui/forminitialisation.h"
@@ -495,5 +496,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVPinMameWindows)
+TABLECRATE_GUI_TEST(TestVPinMameWindows)
 #include "test_vpinmame_windows.moc"

@@ -1,0 +1,1 @@
+// The one source of the libraries that only compile the precompiled headers.
