@@ -15,6 +15,7 @@
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
 #include "gui/helpers/guitest.h"
+#include "gui/helpers/running.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "support/scriptedprompts.h"
@@ -22,24 +23,13 @@
 using tc::test::child;
 
 using namespace tc;
+using tc::test::listRows;
+using tc::test::RunningProgram;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kCompactGrid = 2;
-
-// One running program over a collection, shown as the program shows it.
-struct Running {
-    explicit Running(test::Collection& collection) : scope(prompts), app(collection.program(), {}) {
-        app.formMain->show();
-        app.FormShow();
-    }
-    TFormMain& form() { return *app.formMain; }
-    ScriptedPrompts prompts;
-    PromptsScope scope;
-    test::ModalAnswers modal;
-    Application app;
-};
 
 // The grid's own delegate, noting the longest text any cell gave it to lay out while it
 // painted.
@@ -63,12 +53,6 @@ qsizetype longestLabel(const QWidget& window) {
     for (const QLabel* label : window.findChildren<QLabel*>())
         longest = std::max(longest, label->text().size());
     return longest;
-}
-
-QStringList listRows(const QListWidget* list) {
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
-    return texts;
 }
 
 }  // namespace
@@ -99,7 +83,7 @@ void TestBoundedData::tableNameOfTenMegabytesKeepsTheGridResponsive() {
     collection.dir.write("huge tables/aaa.vpt", "a");
     collection.dir.write("huge tables/zzz.vpt", "z");
     collection.writeConfig("1", kCompactGrid, {collection.dir / "huge tables/"});
-    Running run(collection);
+    RunningProgram run(collection);
     auto* grid = child<TStringGridGV>(run.form(), "StringGrid");
     QVERIFY(grid->isVisible());
     auto* measuring = new MeasuringDelegate(grid);
@@ -137,7 +121,7 @@ void TestBoundedData::tableNameOfTenMegabytesKeepsTheGridResponsive() {
 void TestBoundedData::configurationPathThatIsADirectoryIsAnError() {
     test::Collection collection;
     fs::create_directory(collection.dir / "Tablecrate1.ini");
-    Running run(collection);
+    RunningProgram run(collection);
     QVERIFY2(run.modal.seen.empty(), run.modal.seen.empty() ? "" : run.modal.seen[0].c_str());
     QCOMPARE(run.prompts.shown.size(), std::size_t(1));
     QCOMPARE(run.prompts.shown[0].kind, PromptKind::Error);
@@ -152,7 +136,7 @@ void TestBoundedData::missingTableDirectoryIsNamed() {
     test::Collection collection;
     const std::string gone = collection.dir / "gone/";
     collection.writeConfig("1", 8, {gone, collection.tables()});
-    Running run(collection);
+    RunningProgram run(collection);
     QCOMPARE(listRows(child<QListWidget>(run.form(), "ListBox")).size(), 6);
     QCOMPARE(run.prompts.shown.size(), std::size_t(1));
     QCOMPARE(run.prompts.shown[0].kind, PromptKind::Error);
@@ -166,7 +150,7 @@ void TestBoundedData::favouritesFileOfTwentyGigabytesIsLeftOut() {
     const std::string favourites = collection.dir / "Tablecrate.favourites";
     std::ofstream(favourites, std::ios::binary) << "302\r\nBig Game\r\n";
     QCOMPARE(::truncate(favourites.c_str(), 20LL << 30), 0);
-    Running run(collection);
+    RunningProgram run(collection);
     QCOMPARE(listRows(child<QListWidget>(run.form(), "ListBox")).size(), 6);
     QCOMPARE(run.prompts.shown.size(), std::size_t(1));
     QCOMPARE(run.prompts.shown[0].kind, PromptKind::Warning);
@@ -182,7 +166,7 @@ void TestBoundedData::configurationOfBinaryDataIsKeptAndTold() {
     std::string junk;
     for (int i = 0; i < 2048; ++i) junk += static_cast<char>((i * 7919) & 0xFF);
     collection.dir.write("Tablecrate1.ini", junk);
-    Running run(collection);
+    RunningProgram run(collection);
     QVERIFY(!run.prompts.shown.empty());
     QCOMPARE(run.prompts.shown[0].kind, PromptKind::Warning);
     QVERIFY2(run.prompts.shown[0].text.find("Tablecrate1.ini.bak") != std::string::npos,

@@ -18,6 +18,7 @@
 #include "gui/helpers/collection.h"
 #include "gui/helpers/guitest.h"
 #include "gui/helpers/previewcontrols.h"
+#include "gui/helpers/running.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/matches.h"
@@ -29,6 +30,8 @@ using tc::test::child;
 using tc::test::previewControl;
 
 using namespace tc;
+using tc::test::listRows;
+using tc::test::RunningProgram;
 using test::ScopedEnv;
 namespace fs = std::filesystem;
 
@@ -36,25 +39,6 @@ namespace {
 
 const QStringList kAllTables = {"Big Game 1.0", "Big Game 1.1", "Fantasy 1",
                                 "Mystery",      "Old Timer 2",  "Space Race 1"};
-
-QStringList rows(const QListWidget* list) {
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
-    return texts;
-}
-
-// One running program over a collection, shown as the program shows it.
-struct Running {
-    explicit Running(test::Collection& collection) : scope(prompts), app(collection.program(), {}) {
-        app.formMain->show();
-        app.FormShow();
-    }
-    TFormMain& form() { return *app.formMain; }
-    ScriptedPrompts prompts;
-    PromptsScope scope;
-    test::ModalAnswers modal;
-    Application app;
-};
 
 }  // namespace
 
@@ -87,8 +71,8 @@ void TestDamagedStart::unreadableMatchCacheIsDroppedWithOneMessage() {
     else
         fs::create_symlink("/proc/self/mem", cache);  // fails on read, even for root
     {
-        Running run(collection);
-        QCOMPARE(rows(child<QListWidget>(run.form(), "ListBox")), kAllTables);
+        RunningProgram run(collection);
+        QCOMPARE(listRows(child<QListWidget>(run.form(), "ListBox")), kAllTables);
         QCOMPARE(run.prompts.shown.size(), std::size_t(1));
         QCOMPARE(run.prompts.shown[0].kind, PromptKind::Warning);
         QVERIFY2(run.prompts.shown[0].text.find(cache) != std::string::npos,
@@ -99,8 +83,8 @@ void TestDamagedStart::unreadableMatchCacheIsDroppedWithOneMessage() {
     QVERIFY(fs::is_regular_file(fs::symlink_status(cache)));
     TMatches written(collection.program(), Family::VisualPinball);
     QCOMPARE(written.matchCount(), std::size_t(5));
-    Running again(collection);
-    QCOMPARE(rows(child<QListWidget>(again.form(), "ListBox")), kAllTables);
+    RunningProgram again(collection);
+    QCOMPARE(listRows(child<QListWidget>(again.form(), "ListBox")), kAllTables);
     QVERIFY(again.prompts.shown.empty());
 }
 
@@ -108,10 +92,10 @@ void TestDamagedStart::fifoInPlaceOfTheConfigurationsList() {
     test::Collection collection;
     collection.writeConfig("1", 8, {collection.tables()});
     test::FifoWithWriter list(collection.dir / "TablecrateConfigs.ini", "First\r\nSecond\r\n");
-    Running run(collection);
+    RunningProgram run(collection);
     // no choice of configurations from a pipe: the first configuration starts
     QVERIFY(run.modal.seen.empty());
-    QCOMPARE(rows(child<QListWidget>(run.form(), "ListBox")), kAllTables);
+    QCOMPARE(listRows(child<QListWidget>(run.form(), "ListBox")), kAllTables);
     QCOMPARE(run.prompts.shown.size(), std::size_t(1));
     QVERIFY2(run.prompts.shown[0].text.find("TablecrateConfigs.ini") != std::string::npos,
              run.prompts.shown[0].text.c_str());
@@ -138,8 +122,8 @@ void TestDamagedStart::passwordThisAccountCannotOpenIsSaidOnceAndKept() {
     }
     ScopedEnv otherAccount("XDG_CONFIG_HOME", keys / "another account");
     {
-        Running run(collection);
-        QCOMPARE(rows(child<QListWidget>(run.form(), "ListBox")), kAllTables);
+        RunningProgram run(collection);
+        QCOMPARE(listRows(child<QListWidget>(run.form(), "ListBox")), kAllTables);
         QCOMPARE(run.prompts.messages(), std::vector<std::string>{msg::RSpasswordUnreadable.english});
         QCOMPARE(run.app.state.config.password, std::string());
         run.app.FormClose();
@@ -151,7 +135,7 @@ void TestDamagedStart::rulesTextOfMegabytesOnOneLineIsShownBounded() {
     test::Collection collection;
     collection.dir.write("tables/bgrules.txt", "Big Game rules: " + std::string(10 << 20, 'x'));
     collection.writeConfig("1", 8, {collection.tables()});
-    Running run(collection);
+    RunningProgram run(collection);
     TFormMain& form = run.form();
     const QList<QListWidgetItem*> found =
         child<QListWidget>(form, "ListBox")->findItems("Big Game 1.0", Qt::MatchExactly);
@@ -182,7 +166,7 @@ void TestDamagedStart::configurationNameOfMegabytesIsShownCut() {
     PromptsScope scope(prompts);
     test::ModalAnswers modal([&](QWidget* window) {
         if (auto* chooser = qobject_cast<TFormStartConfiguration*>(window)) {
-            shownNames = rows(chooser->findChild<QListWidget*>("ListBoxConfigurations"));
+            shownNames = listRows(chooser->findChild<QListWidget*>("ListBoxConfigurations"));
             QTest::mouseClick(child<QPushButton>(chooser, "ButtonStart"), Qt::LeftButton);
         } else {
             window->close();
@@ -195,7 +179,7 @@ void TestDamagedStart::configurationNameOfMegabytesIsShownCut() {
     QCOMPARE(shownNames[0], QStringLiteral("Short"));
     QCOMPARE(shownNames[1].size(), 1025);
     QVERIFY(shownNames[1].endsWith(QChar(0x2026)));
-    QCOMPARE(rows(child<QListWidget>(app.formMain, "ListBox")), kAllTables);
+    QCOMPARE(listRows(child<QListWidget>(app.formMain, "ListBox")), kAllTables);
     app.FormClose();
     // the stored name is not touched by what the list shows
     QCOMPARE(collection.dir.read("TablecrateConfigs.ini"), "Short\r\n" + longName + "\r\n");

@@ -19,6 +19,7 @@
 #include "gui/helpers/events.h"
 #include "gui/helpers/guitest.h"
 #include "gui/helpers/previewcontrols.h"
+#include "gui/helpers/running.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "platform/gui/windowplace.h"
@@ -28,14 +29,10 @@ using tc::test::child;
 using tc::test::previewControl;
 
 using namespace tc;
+using tc::test::listRows;
+using tc::test::RunningProgram;
 
 namespace {
-
-QStringList rows(const QListWidget* list) {
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
-    return texts;
-}
 
 void selectRows(QListWidget* list, const QStringList& texts) {
     list->clearSelection();
@@ -54,21 +51,6 @@ void clickRow(TFormMain& form, const QString& text) {
 }
 
 std::string pictureOf(const TJPEGImage* image) { return image->fileName(); }
-
-// One running program over a collection.
-struct Running {
-    explicit Running(test::Collection& collection, std::vector<std::string> arguments = {})
-        : scope(prompts), app(collection.program(), arguments) {
-        // As the program does: the window is shown, then the start-up sequence runs.
-        app.formMain->show();
-        app.FormShow();
-    }
-    TFormMain& form() { return *app.formMain; }
-    ScriptedPrompts prompts;
-    PromptsScope scope;
-    test::ModalAnswers modal;
-    Application app;
-};
 
 }  // namespace
 
@@ -92,34 +74,34 @@ private slots:
 void TestDisplayLists::typeListsMovedBothWaysWithRefills() {
     test::Collection collection;
     collection.writeConfig("1", 0, {collection.tables()});
-    Running run(collection);
+    RunningProgram run(collection);
     TFormMain& form = run.form();
     QCOMPARE(child<QListWidget>(form, "ListBox")->count(), 6);
 
     selectRows(child<QListWidget>(form, "ListBoxShow"), {"Historic", "VPinMame"});
     QTest::mouseClick(child<QPushButton>(form, "ButtonHide"), Qt::LeftButton);
-    QVERIFY(rows(child<QListWidget>(form, "ListBoxHide")) == (QStringList{"Historic", "VPinMame"}));
-    QVERIFY(!rows(child<QListWidget>(form, "ListBoxShow")).contains("Historic"));
+    QVERIFY(listRows(child<QListWidget>(form, "ListBoxHide")) == (QStringList{"Historic", "VPinMame"}));
+    QVERIFY(!listRows(child<QListWidget>(form, "ListBoxShow")).contains("Historic"));
     // "?" tables (not identified) are always shown.
-    QCOMPARE(rows(child<QListWidget>(form, "ListBox")),
+    QCOMPARE(listRows(child<QListWidget>(form, "ListBox")),
              (QStringList{"Fantasy 1", "Mystery", "Space Race 1"}));
     QCOMPARE(form.windowTitle(), QStringLiteral("Tablecrate (3 tables shown)"));
 
     // A favourite stays shown through "Favourite" while its own type is hidden.
     clickRow(form, "Fantasy 1");
     QTest::mouseClick(child<QPushButton>(form, "ButtonFavourites"), Qt::LeftButton);
-    QVERIFY(rows(child<QListWidget>(form, "ListBoxShow")).contains("Favourite"));
+    QVERIFY(listRows(child<QListWidget>(form, "ListBoxShow")).contains("Favourite"));
     selectRows(child<QListWidget>(form, "ListBoxShow"), {"Original"});
     QTest::mouseClick(child<QPushButton>(form, "ButtonHide"), Qt::LeftButton);
-    QCOMPARE(rows(child<QListWidget>(form, "ListBox")), (QStringList{"Fantasy 1 ***", "Mystery"}));
+    QCOMPARE(listRows(child<QListWidget>(form, "ListBox")), (QStringList{"Fantasy 1 ***", "Mystery"}));
     selectRows(child<QListWidget>(form, "ListBoxShow"), {"Favourite"});
     QTest::mouseClick(child<QPushButton>(form, "ButtonHide"), Qt::LeftButton);
-    QCOMPARE(rows(child<QListWidget>(form, "ListBox")), QStringList{"Mystery"});
+    QCOMPARE(listRows(child<QListWidget>(form, "ListBox")), QStringList{"Mystery"});
 
     // Everything back.
     selectRows(child<QListWidget>(form, "ListBoxHide"), {"Historic", "VPinMame", "Original", "Favourite"});
     QTest::mouseClick(child<QPushButton>(form, "ButtonShow"), Qt::LeftButton);
-    QVERIFY(rows(child<QListWidget>(form, "ListBoxHide")).isEmpty());
+    QVERIFY(listRows(child<QListWidget>(form, "ListBoxHide")).isEmpty());
     QCOMPARE(child<QListWidget>(form, "ListBox")->count(), 6);
     QVERIFY(run.prompts.shown.empty());
 }
@@ -128,15 +110,15 @@ void TestDisplayLists::hiddenTypesComeBackHiddenAtTheNextStart() {
     test::Collection collection;
     collection.writeConfig("1", 0, {collection.tables()});
     {
-        Running run(collection);
+        RunningProgram run(collection);
         selectRows(child<QListWidget>(run.form(), "ListBoxShow"), {"Historic"});
         QTest::mouseClick(child<QPushButton>(run.form(), "ButtonHide"), Qt::LeftButton);
         run.form().close();
     }
-    Running run(collection);
-    QCOMPARE(rows(child<QListWidget>(run.form(), "ListBoxHide")), QStringList{"Historic"});
-    QVERIFY(!rows(child<QListWidget>(run.form(), "ListBoxShow")).contains("Historic"));
-    QVERIFY(!rows(child<QListWidget>(run.form(), "ListBox")).contains("Old Timer 2"));
+    RunningProgram run(collection);
+    QCOMPARE(listRows(child<QListWidget>(run.form(), "ListBoxHide")), QStringList{"Historic"});
+    QVERIFY(!listRows(child<QListWidget>(run.form(), "ListBoxShow")).contains("Historic"));
+    QVERIFY(!listRows(child<QListWidget>(run.form(), "ListBox")).contains("Old Timer 2"));
 }
 
 void TestDisplayLists::favouritesToggledAndCarriedToEveryEntryOfTheName() {
@@ -146,9 +128,9 @@ void TestDisplayLists::favouritesToggledAndCarriedToEveryEntryOfTheName() {
                          "Big Game\\9\\bgfp\\Cy\\2007\\-\\Original\\-\\-\\y\r\n");
     collection.dir.write("tables/bgfp.fpt", "fp big game");
     collection.writeConfig("1", 0, {collection.tables()});
-    Running run(collection);
+    RunningProgram run(collection);
     TFormMain& form = run.form();
-    QVERIFY(!rows(child<QListWidget>(form, "ListBoxShow")).contains("Favourite"));
+    QVERIFY(!listRows(child<QListWidget>(form, "ListBoxShow")).contains("Favourite"));
 
     clickRow(form, "Big Game 1.0");
     QCOMPARE(child<QPushButton>(form, "ButtonFavourites")->text(), QStringLiteral("Add to Favourites"));
@@ -156,7 +138,7 @@ void TestDisplayLists::favouritesToggledAndCarriedToEveryEntryOfTheName() {
     QCOMPARE(child<QPushButton>(form, "ButtonFavourites")->text(), QStringLiteral("Delete from Favourites"));
     QCOMPARE(child<QAction>(form, "menuItemAddtoFavourites")->text(),
              QStringLiteral("Delete from Favourites"));
-    QVERIFY(rows(child<QListWidget>(form, "ListBoxShow")).contains("Favourite"));
+    QVERIFY(listRows(child<QListWidget>(form, "ListBoxShow")).contains("Favourite"));
     int marked = 0;
     for (TableList* list : {&run.app.state.vpTables, &run.app.state.fpTables})
         for (const TableRecord& info : *list)
@@ -164,11 +146,11 @@ void TestDisplayLists::favouritesToggledAndCarriedToEveryEntryOfTheName() {
     QCOMPARE(marked, 3);  // both versions and the Future Pinball table
     QVERIFY(collection.dir.read("Tablecrate.favourites").find("Big Game\r\n") != std::string::npos);
     // The row texts change at the next fill.
-    QVERIFY(rows(child<QListWidget>(form, "ListBox")).contains("Big Game 1.0"));
+    QVERIFY(listRows(child<QListWidget>(form, "ListBox")).contains("Big Game 1.0"));
     form.display()->fillDisplay();
-    QVERIFY(rows(child<QListWidget>(form, "ListBox")).contains("Big Game 1.0 ***") &&
-            rows(child<QListWidget>(form, "ListBox")).contains("Big Game 1.1 ***") &&
-            rows(child<QListWidget>(form, "ListBox")).contains("Big Game 9 ***"));
+    QVERIFY(listRows(child<QListWidget>(form, "ListBox")).contains("Big Game 1.0 ***") &&
+            listRows(child<QListWidget>(form, "ListBox")).contains("Big Game 1.1 ***") &&
+            listRows(child<QListWidget>(form, "ListBox")).contains("Big Game 9 ***"));
 
     // The other version's row shows the mark too; toggling there takes it from all.
     clickRow(form, "Big Game 1.1 ***");
@@ -203,7 +185,7 @@ void TestDisplayLists::settingsFilesOfEachListTypeRoundTrip() {
     test::Collection collection;
     collection.writeConfig("1", type, {collection.tables()});
     {
-        Running run(collection);
+        RunningProgram run(collection);
         TFormMain& form = run.form();
         QCOMPARE(form.display()->typeNumber(), type);
         // Defaults of a type without a file (the outer frame's width).
@@ -236,13 +218,13 @@ void TestDisplayLists::settingsFilesOfEachListTypeRoundTrip() {
                            0) == 0,
              written.c_str());
 
-    Running run(collection);
+    RunningProgram run(collection);
     TFormMain& form = run.form();
     QCOMPARE(form.frameGeometry(), mainOuter);
     QCOMPARE(form.size(), QSize(520, 410));
     QCOMPARE(child<QPushButton>(form, "ButtonMore")->text(), QStringLiteral("Less <<"));
     QVERIFY(!child<QGroupBox>(form, "GroupBoxTypes")->isHidden());
-    QCOMPARE(rows(child<QListWidget>(form, "ListBoxHide")), QStringList{"Original"});
+    QCOMPARE(listRows(child<QListWidget>(form, "ListBoxHide")), QStringList{"Original"});
     QVERIFY(child<QListWidget>(form, "ListBox")->currentItem());
     QCOMPARE(child<QListWidget>(form, "ListBox")->currentItem()->text(), QStringLiteral("Old Timer 2"));
     if (type == 8) QCOMPARE(form.rightWidth(), 250);
@@ -260,7 +242,7 @@ void TestDisplayLists::typeListsWidenTheSimpleListOnly() {
     test::Collection collection;
     collection.writeConfig("1", 0, {collection.tables()});
     {
-        Running run(collection);
+        RunningProgram run(collection);
         TFormMain& form = run.form();
         auto* list = static_cast<TMainDisplaySimpleList*>(form.display());
         // Widths of the outer frame, as the settings keep them.
@@ -283,14 +265,14 @@ void TestDisplayLists::typeListsWidenTheSimpleListOnly() {
     // replaces the remembered width.
     collection.dir.write("Tablecrate1D1.ini", "302\r\nWidth: 250\r\nShowTT: 1\r\nTTWidth: 111\r\n");
     {
-        Running run(collection);
+        RunningProgram run(collection);
         auto* list = static_cast<TMainDisplaySimpleList*>(run.form().display());
         QCOMPARE(run.form().frameGeometry().width(), 392);
         QCOMPARE(list->savedWidth, 111);
     }
     // The compact list never changes the width.
     collection.writeConfig("1", 8, {collection.tables()});
-    Running run(collection);
+    RunningProgram run(collection);
     run.form().resize(300, 400);
     QTest::mouseClick(child<QPushButton>(run.form(), "ButtonMore"), Qt::LeftButton);
     QCOMPARE(run.form().width(), 300);
@@ -305,7 +287,7 @@ void TestDisplayLists::compactListPreview() {
     const std::string rulesPicture = collection.picture("tables/otrules.jpg", 30, 50);
     collection.picture("Flyers/otf1.jpg", 25, 40);
     collection.writeConfig("1", 8, {collection.tables()});
-    Running run(collection);
+    RunningProgram run(collection);
     TFormMain& form = run.form();
     QVERIFY(!child<QWidget>(form, "PanelRight")->isHidden());
     QVERIFY(!child<QWidget>(form, "Splitter")->isHidden());
@@ -383,7 +365,7 @@ void TestDisplayLists::compactListCommaKeySkipsMissingPages() {
     const std::string screenshot = collection.picture("Screenshots/dash.jpg", 40, 30);
     const std::string flyer = collection.picture("tables/dashf1.jpg", 20, 40);
     collection.writeConfig("1", 8, {collection.tables()});
-    Running run(collection);
+    RunningProgram run(collection);
     TFormMain& form = run.form();
     clickRow(form, "Dash 1");
     QVERIFY(!child<QRadioButton>(form, "RadioButtonRules")->isEnabled());
@@ -415,7 +397,7 @@ void TestDisplayLists::listMultiWindowPreview() {
     const std::string otFlyer = collection.picture("Flyers/otf1.jpg", 25, 40);
     const std::string rulesPicture = collection.picture("tables/otrules.jpg", 30, 50);
     collection.writeConfig("1", 4, {collection.tables()});
-    Running run(collection);
+    RunningProgram run(collection);
     run.app.state.config.flyersDir = collection.dir / "more";
     TFormMain& form = run.form();
     TFormScreenshot* shots = run.app.formScreenshot;
@@ -472,7 +454,7 @@ void TestDisplayLists::listMultiWindowPreview() {
 void TestDisplayLists::clicksInTheListEnableTheCommands() {
     test::Collection collection;
     collection.writeConfig("1", 0, {collection.tables()});
-    Running run(collection);
+    RunningProgram run(collection);
     TFormMain& form = run.form();
     // Rows but no selection (the selected row clicked off with Ctrl): enabled, captions
     // unchanged.
@@ -514,9 +496,9 @@ void TestDisplayLists::anUnknownVersionIsNotShown() {
     collection.dir.write("tables/Knight.vpt", "knight table");
     for (int displayType : {0, 1}) {  // simple list, simple grid
         collection.writeConfig("1", displayType, {collection.tables()});
-        Running run(collection);
+        RunningProgram run(collection);
         if (displayType == 0) {
-            const QStringList shown = rows(child<QListWidget>(run.form(), "ListBox"));
+            const QStringList shown = listRows(child<QListWidget>(run.form(), "ListBox"));
             QVERIFY2(shown.contains("Twilight Zone") && shown.contains("Black Knight"),
                      qPrintable(shown.join('|')));
         } else {
