@@ -19,7 +19,7 @@ namespace {
 
 constexpr char kQuote = '"';
 
-std::string quoted(std::string_view text) { return kQuote + std::string(text) + kQuote; }
+std::string inQuotes(std::string_view text) { return kQuote + std::string(text) + kQuote; }
 
 // The fields of one line that the check looks at.
 struct CheckedLine {
@@ -42,7 +42,7 @@ bool hasSuffix(std::string_view name) {
 void checkLineAlone(std::string_view line, const CheckedLine& l, Family family, std::string& out) {
     std::string mark = getField(line, 11, '\\');
     if (mark.size() > 3)
-        out += "Warning: Table " + quoted(l.name) + " with version information of " + quoted(l.version) +
+        out += "Warning: Table " + inQuotes(l.name) + " with version information of " + inQuotes(l.version) +
                " has a long DDSpecial field of\r\n   " + mark + "\r\n";
     std::string pictures = getField(line, 8, '\\');
     std::size_t start = 0;
@@ -51,7 +51,7 @@ void checkLineAlone(std::string_view line, const CheckedLine& l, Family family, 
         if (slash == std::string::npos) slash = pictures.size();
         std::string_view name(pictures.data() + start, slash - start);
         if (!name.empty() && name != "?" && name != "-" && !hasSuffix(name)) {
-            out += "Error: File name of screenshot or flyer(s) of Table " + quoted(l.name) + ", version " +
+            out += "Error: File name of screenshot or flyer(s) of Table " + inQuotes(l.name) + ", version " +
                    l.version + " contains no suffix!\r\n";
             break;
         }
@@ -59,7 +59,7 @@ void checkLineAlone(std::string_view line, const CheckedLine& l, Family family, 
     }
     long separators = std::count(line.begin(), line.end(), '\\');
     if (separators != (family == Family::FuturePinball ? 9 : 11))
-        out += "Error: Table information for table " + quoted(l.name + " " + l.version) + " contains " +
+        out += "Error: Table information for table " + inQuotes(l.name + " " + l.version) + " contains " +
                std::to_string(separators + 1) + " entries!\r\n";
 }
 
@@ -68,23 +68,23 @@ bool isCrc(std::string_view searchname) { return !searchname.empty() && searchna
 // The tests of a line against the line that follows its first occurrence.
 void checkNeighbour(const CheckedLine& l, const CheckedLine& n, std::string& out) {
     if (n.searchname.empty()) {
-        out += "Error: Search string/CRC is empty for table " + quoted(n.name) + ", version " +
-               quoted(n.version) + "!\r\n";
+        out += "Error: Search string/CRC is empty for table " + inQuotes(n.name) + ", version " +
+               inQuotes(n.version) + "!\r\n";
         return;
     }
     if (l.name == n.name && l.version == n.version && !l.version.empty() &&
         (isCrc(l.searchname) || isCrc(n.searchname)))
-        out += "Error: Data base contains two entries with table " + quoted(l.name) + ", version " +
-               quoted(l.version) + "!\r\n       They have to differ!\r\n";
+        out += "Error: Data base contains two entries with table " + inQuotes(l.name) + ", version " +
+               inQuotes(l.version) + "!\r\n       They have to differ!\r\n";
     if (isCrc(l.searchname) && isCrc(n.searchname) && l.searchname == n.searchname)
-        out += "Error: CRC value is the same for table " + quoted(l.name) + ", version " + quoted(l.version) +
-               " and for table\r\n       " + quoted(n.name) + ", version " + quoted(n.version) + "!\r\n";
+        out += "Error: CRC value is the same for table " + inQuotes(l.name) + ", version " + inQuotes(l.version) +
+               " and for table\r\n       " + inQuotes(n.name) + ", version " + inQuotes(n.version) + "!\r\n";
 }
 
 void appendSameSearchString(const std::string& upperSearch, const CheckedLine& l,
                             const std::string& otherName, std::string& out) {
-    out += "Error: Search string " + quoted(upperSearch) + " for table " + quoted(l.name + " " + l.version) +
-           "\r\n       is the same than the search string of table " + quoted(otherName) +
+    out += "Error: Search string " + inQuotes(upperSearch) + " for table " + inQuotes(l.name + " " + l.version) +
+           "\r\n       is the same than the search string of table " + inQuotes(otherName) +
            "!\r\n       They have to differ so that both can be found!\r\n";
 }
 
