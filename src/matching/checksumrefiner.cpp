@@ -43,14 +43,12 @@ SearchNameTable& ChecksumRefiner::searchNames(Family family) {
 std::vector<TableNode*> ChecksumRefiner::entriesOf(const std::string& path, Family family) {
     auto& index = byPath_[familyIndex(family)];
     if (!index) {
-        index = std::make_unique<std::unordered_multimap<std::string, TableNode*>>();
+        index = std::make_unique<std::unordered_map<std::string, std::vector<TableNode*>>>();
         for (TableNode* node = lists_.found(family).first(); node; node = node->next)
-            index->emplace(node->info.filepath, node);
+            (*index)[node->info.filepath].push_back(node);
     }
-    std::vector<TableNode*> entries;
-    auto [from, to] = index->equal_range(path);
-    for (auto it = from; it != to; ++it) entries.push_back(it->second);
-    return entries;
+    auto found = index->find(path);
+    return found == index->end() ? std::vector<TableNode*>() : found->second;
 }
 
 ChecksumRefiner::Refined ChecksumRefiner::apply(const ChecksumOutcome& outcome) {
@@ -59,51 +57,64 @@ ChecksumRefiner::Refined ChecksumRefiner::apply(const ChecksumOutcome& outcome) 
     if (outcome.crcText.empty() || outcome.dateTime != file.dateTime) return refined;
     TMatches& cache = caches_.opened(file.family, settings_.collection.programDir);
     const CachedMatch* cached = cache.lookupMatch(file.directory, file.fileName, file.dateTime);
+    if (!cached) return refined;  // forgotten meanwhile (an edit): the next pass meets it
+    const CachedMatch kept = *cached;
     const std::vector<TableNode*> entries = entriesOf(file.path(), file.family);
 
-    TableNode* identified = searchNames(file.family).find(outcome.crcText);
-    if (!identified) {
+    int code = identifiedByCrc;
+    if (TableNode* identified = searchNames(file.family).find(outcome.crcText)) {
+        const TableRecord found = identified->info;
+        cache.replaceMatches(file.directory, file.fileName, outcome.crcText, file.dateTime, found.version,
+                             found.name);
+        for (TableNode* entry : entries) {
+            const std::string filePath = entry->info.filepath;
+            const std::string fileDate = entry->info.filedate;
+            entry->info = found;
+            entry->info.filepath = filePath;
+            entry->info.filedate = fileDate;
+            refined.changed.push_back(entry);
+        }
+        if (!refined.changed.empty()) applyFavouritesAndRatings(lists_, settings_.collection);
+    } else {
         // The pass's identification stands; a file no name identified is remembered by its
         // CRC, as the pass remembers it when it computes the CRC itself.
-        if (!cached) return refined;
-        const bool named = searchNames(file.family).find(cached->searchname) != nullptr;
-        const CachedMatch kept = *cached;
+        const bool named = searchNames(file.family).find(kept.searchname) != nullptr;
+        code = named ? identifiedByName : notIdentified;
         cache.replaceMatches(file.directory, file.fileName, named ? kept.searchname : outcome.crcText,
                              file.dateTime, kept.version, kept.name);
-        return refined;
     }
-
-    const TableRecord found = identified->info;
-    cache.replaceMatches(file.directory, file.fileName, outcome.crcText, file.dateTime, found.version,
-                         found.name);
-    for (TableNode* entry : entries) {
-        const std::string filePath = entry->info.filepath;
-        const std::string fileDate = entry->info.filedate;
-        entry->info = found;
-        entry->info.filepath = filePath;
-        entry->info.filedate = fileDate;
-        refined.changed.push_back(entry);
-    }
-    if (!refined.changed.empty()) applyFavouritesAndRatings(lists_, settings_.collection);
-
-    // What the pass does after a CRC identification: a Visual Pinball table with its
-    // screenshot and rules known needs nothing from its file.
     if (entries.empty()) return refined;
-    TableNode* entry = entries.front();
+    extract(file, entries.front(), code, outcome.crcText, kept.nothingToTakeOver, refined);
+    return refined;
+}
+
+void ChecksumRefiner::extract(const PendingChecksum& file, TableNode* entry, int code,
+                              const std::string& crcText, bool nothingToTakeOver, Refined& refined) {
+    // What the pass does after an identification: a Visual Pinball table identified by its
+    // CRC with its screenshot and rules known needs nothing from its file, nor does a file
+    // found holding nothing at this date.
     const TableRecord& info = entry->info;
     const bool hasScreenshot =
         !info.pictures[0].empty() && info.pictures[0][0] != '?' && info.pictures[0][0] != '-';
-    if (file.family == Family::VisualPinball && hasScreenshot && !isMarker(info.rulesname)) return refined;
+    if (code == identifiedByCrc && file.family == Family::VisualPinball && hasScreenshot &&
+        !isMarker(info.rulesname))
+        return;
+    if (code == notIdentified && nothingToTakeOver) return;
     try {
         extractor_.startPass(settings_);
-        ExtractionResult extraction = extractor_.extractInPass(caches_, settings_, entry, identifiedByCrc,
-                                                               TableFileFacts{outcome.crcText, nullptr});
+        ExtractionResult extraction =
+            extractor_.extractInPass(caches_, settings_, entry, code, TableFileFacts{crcText, nullptr});
         extractor_.finishPass(settings_);
+        if (extraction.nothingToTakeOver && code == notIdentified)
+            caches_.opened(file.family, settings_.collection.programDir)
+                .markNothingToTakeOver(file.directory, file.fileName, file.dateTime);
         if (extraction.listsChanged) {
             refined.listsChanged = true;
             bySearchname_[0].reset();
             bySearchname_[1].reset();
         }
+        // The entry may have taken over what its file holds.
+        if (refined.changed.empty()) refined.changed.push_back(entry);
     } catch (...) {
         // A table file the reader cannot make sense of keeps what it has.
         try {
@@ -111,7 +122,6 @@ ChecksumRefiner::Refined ChecksumRefiner::apply(const ChecksumOutcome& outcome) 
         } catch (...) {
         }
     }
-    return refined;
 }
 
 }  // namespace tc

@@ -41,6 +41,9 @@ public:
     Refined apply(const ChecksumOutcome& outcome);
 
 private:
+    // The extraction the pass runs after an identification, with the code it ends with.
+    void extract(const PendingChecksum& file, TableNode* entry, int code, const std::string& crcText,
+                 bool nothingToTakeOver, Refined& refined);
     SearchNameTable& searchNames(Family family);
     std::vector<TableNode*> entriesOf(const std::string& path, Family family);
 
@@ -49,8 +52,8 @@ private:
     const MatchSettings settings_;
     TableInfoExtractor& extractor_;
     std::unique_ptr<SearchNameTable> bySearchname_[2];
-    // The found entries by file path, built at the first outcome of each family.
-    std::unique_ptr<std::unordered_multimap<std::string, TableNode*>> byPath_[2];
+    // The found entries by file path in list order, built at the first outcome of each family.
+    std::unique_ptr<std::unordered_map<std::string, std::vector<TableNode*>>> byPath_[2];
 };
 
 }  // namespace tc

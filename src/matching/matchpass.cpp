@@ -392,6 +392,9 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
         result_.pendingChecksums.push_back(PendingChecksum{directory, fileName, family, times.dateTime});
 
     if (id.code == identifiedByCache) return;
+    // What the file holds is taken over once its CRC has told what it is: a file named like
+    // one game may be another.
+    if (id.checksumLater) return;
     if (id.code == identifiedByName && directoryAgain) {
         // The directory was walked before in this pass (configured twice): the file's
         // first entry is the one to complete.
