@@ -1,9 +1,11 @@
 #include "application/collection.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "application/appstate.h"
 #include "core/favourites.h"
+#include "matching/checksumrefiner.h"
 #include "matching/matches.h"
 #include "matching/walkahead.h"
 #include "platform/prompts.h"
@@ -24,12 +26,59 @@ void Collection::addObserver(CollectionObserver* observer) { observers_.push_bac
 
 void Collection::removeObserver(CollectionObserver* observer) { std::erase(observers_, observer); }
 
+namespace {
+
+// The background CRCs keep what they found on disk every so many results or seconds.
+constexpr std::size_t kChecksumsPerCacheWrite = 32;
+constexpr std::chrono::seconds kCacheWriteInterval{5};
+
+}  // namespace
+
 void Collection::aboutToChange() {
     // An observer may go away while it is told (a window closing): tell a copy.
     const std::vector<CollectionObserver*> observers = observers_;
     for (CollectionObserver* observer : observers)
         if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
             observer->collectionAboutToChange();
+    // The observers have stopped their CRC workers: nothing refers to the entries any more.
+    pendingChecksums_.clear();
+    refiner_.reset();
+}
+
+std::vector<PendingChecksum> Collection::takePendingChecksums() {
+    return std::exchange(pendingChecksums_, {});
+}
+
+void Collection::applyChecksum(const ChecksumOutcome& outcome) {
+    if (!refiner_) {
+        refiner_ = std::make_unique<ChecksumRefiner>(*this, *this, state_.matchSettings());
+        lastCacheWrite_ = std::chrono::steady_clock::now();
+    }
+    ChecksumRefiner::Refined refined = refiner_->apply(outcome);
+    if (!refined.changed.empty()) {
+        const std::vector<CollectionObserver*> observers = observers_;
+        for (CollectionObserver* observer : observers)
+            if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
+                observer->entriesChanged(refined.changed);
+    }
+    ++unwrittenChecksums_;
+    if (unwrittenChecksums_ >= kChecksumsPerCacheWrite ||
+        std::chrono::steady_clock::now() - lastCacheWrite_ >= kCacheWriteInterval) {
+        // Quietly: a cache that cannot be written is said once, when the CRCs end.
+        for (std::unique_ptr<TMatches>* cache : {&vpMatches, &fpMatches}) {
+            try {
+                if (*cache) (*cache)->write();
+            } catch (const std::exception&) {
+            }
+        }
+        unwrittenChecksums_ = 0;
+        lastCacheWrite_ = std::chrono::steady_clock::now();
+    }
+}
+
+void Collection::checksumsEnded() {
+    writeMatchCaches();
+    unwrittenChecksums_ = 0;
 }
 
 void Collection::changed() {
@@ -61,7 +110,10 @@ void Collection::reloadDatabases() {
 }
 
 MatchResult Collection::matchAgain(ProgressSink& progress) {
-    MatchResult result = matchTables(*this, *this, state_.matchSettings(), progress);
+    MatchSettings settings = state_.matchSettings();
+    settings.checksumsLater = checksumsLater;
+    MatchResult result = matchTables(*this, *this, settings, progress);
+    pendingChecksums_ = result.pendingChecksums;
     // What the pass learned is kept at once, not only when the program ends.
     writeMatchCaches();
     changed();

@@ -4,6 +4,7 @@
 // again once the lists are filled.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 namespace tc {
 
 struct AppState;
+class ChecksumRefiner;
 class Collection;
 class ProgressSink;
 
@@ -31,6 +33,9 @@ public:
     virtual void collectionAboutToChange() = 0;
     // The lists are filled again.
     virtual void collectionChanged() {}
+    // These entries' records were replaced in place (the nodes stay): a CRC computed after
+    // the pass identified their file.
+    virtual void entriesChanged(const std::vector<TableNode*>& entries) { (void)entries; }
 
 private:
     Collection& collection_;
@@ -74,6 +79,19 @@ public:
     void aboutToChange();
     void changed();
 
+    // The window's passes leave the CRCs the databases could use for later
+    // (MatchSettings::checksumsLater); the command line's compute them.
+    bool checksumsLater = false;
+    // The files whose CRC the last pass left for later; taken once. A change of the lists
+    // drops them (the next pass lists them again).
+    std::vector<PendingChecksum> takePendingChecksums();
+    // A CRC computed after the pass: recorded in the match cache and applied to the file's
+    // entries (observers hear of the entries that changed). The caches are written every
+    // few results, so that a program ended meanwhile keeps them.
+    void applyChecksum(const ChecksumOutcome& outcome);
+    // The background CRCs stopped (done or cancelled): the caches are written.
+    void checksumsEnded();
+
 private:
     friend class CollectionObserver;
     void addObserver(CollectionObserver* observer);
@@ -81,6 +99,10 @@ private:
 
     AppState& state_;
     std::vector<CollectionObserver*> observers_;
+    std::vector<PendingChecksum> pendingChecksums_;
+    std::unique_ptr<ChecksumRefiner> refiner_;
+    std::size_t unwrittenChecksums_ = 0;
+    std::chrono::steady_clock::time_point lastCacheWrite_;
 };
 
 }  // namespace tc

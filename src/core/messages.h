@@ -290,4 +290,8 @@ inline constexpr Message RSrunningDoesNotAnswer{"RSrunningDoesNotAnswer",
                                                 "does not answer. Close it, or end it, and start "
                                                 "Tablecrate again."};
 
+// The status line while the CRCs the pass left for later are computed: done, of all.
+inline constexpr Message RSchecksumProgress{"RSchecksumProgress", "Checksums: %s of %s tables"};
+inline constexpr Message RScancelChecksums{"RScancelChecksums", "Cancel"};
+
 }  // namespace tc::msg

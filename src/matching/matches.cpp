@@ -27,12 +27,12 @@ namespace {
 bool storable(std::string_view text) { return text.find_first_of("\\\r\n") == std::string_view::npos; }
 bool storableDirectory(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
 
-// The fields of a match line, as getField takes them: five, and the mark of a file with
-// nothing to take over in a sixth.
+// The fields of a match line, as getField takes them: five, the mark of a file with
+// nothing to take over in a sixth and the mark of a CRC still to be computed in a seventh.
 CachedMatch parseMatchLine(std::string_view line) {
-    std::string_view fields[6];
+    std::string_view fields[7];
     std::size_t start = 0;
-    for (int n = 0; n < 6; ++n) {
+    for (int n = 0; n < 7; ++n) {
         std::size_t end = line.find('\\', start);
         if (end == std::string_view::npos) {
             fields[n] = line.substr(start);
@@ -41,8 +41,13 @@ CachedMatch parseMatchLine(std::string_view line) {
         fields[n] = line.substr(start, end - start);
         start = end + 1;
     }
-    return CachedMatch{std::string(fields[0]), std::string(fields[3]), std::string(fields[1]),
-                       std::string(fields[2]), std::string(fields[4]), fields[5] == kNothingToTakeOverField};
+    return CachedMatch{std::string(fields[0]),
+                       std::string(fields[3]),
+                       std::string(fields[1]),
+                       std::string(fields[2]),
+                       std::string(fields[4]),
+                       fields[5] == kNothingToTakeOverField,
+                       fields[6] == kChecksumPendingField};
 }
 
 // Lines of the content as the data files are read: LF ends a line, one CR before it is
@@ -266,7 +271,9 @@ void appendDirectoryBlock(std::string& text, const CachedDirectory& directory) {
         text.append(m.version).push_back('\\');
         text.append(m.filedatetime).push_back('\\');
         text.append(m.searchname);
-        if (m.nothingToTakeOver) text.append("\\").append(kNothingToTakeOverField);
+        if (m.nothingToTakeOver || m.checksumPending)
+            text.append("\\").append(m.nothingToTakeOver ? kNothingToTakeOverField : std::string_view());
+        if (m.checksumPending) text.append("\\").append(kChecksumPendingField);
         text.append("\r\n");
     }
     text.append(kMatchesEndLine).append("\r\n");
@@ -332,7 +339,7 @@ std::string TMatches::content() const {
         size += directory->dirname.size() + 8;
         for (const auto& m : directory->matches)
             size += m.filename.size() + m.name.size() + m.version.size() + m.filedatetime.size() +
-                    m.searchname.size() + 6;
+                    m.searchname.size() + 8;
     }
     text.reserve(size);
     text.append(kMatchesVersionLine).append("\r\n");
@@ -415,7 +422,7 @@ const CachedMatch* TMatches::lookupMatch(const std::string& directory, const std
 
 void TMatches::recordMatch(const std::string& directory, const std::string& fileName,
                            const std::string& searchname, const std::string& datetime,
-                           const std::string& version, const std::string& name) {
+                           const std::string& version, const std::string& name, bool checksumPending) {
     CachedDirectory* node = findDirectory(directory);
     if (!node || !storable(fileName) || !storable(name) || !storable(version) || !storable(searchname))
         return;
@@ -429,11 +436,37 @@ void TMatches::recordMatch(const std::string& directory, const std::string& file
                     m.nothingToTakeOver = false;
                     changed_ = true;
                 }
+                if (m.checksumPending != checksumPending) {
+                    m.checksumPending = checksumPending;
+                    changed_ = true;
+                }
                 return;
             }
         }
     }
-    node->append(CachedMatch{fileName, datetime, name, version, searchname, false});
+    node->append(CachedMatch{fileName, datetime, name, version, searchname, false, checksumPending});
+    changed_ = true;
+}
+
+void TMatches::replaceMatches(const std::string& directory, const std::string& fileName,
+                              const std::string& searchname, const std::string& datetime,
+                              const std::string& version, const std::string& name) {
+    CachedDirectory* node = findDirectory(directory);
+    if (!node || !storable(fileName) || !storable(name) || !storable(version) || !storable(searchname))
+        return;
+    auto chain = node->byFile.find(fileName);
+    if (chain == node->byFile.end()) {
+        node->append(CachedMatch{fileName, datetime, name, version, searchname, false, false});
+        changed_ = true;
+        return;
+    }
+    // Erasing moves the matches after it: the first stays where it is, the others go.
+    while (chain->second.last != chain->second.first) {
+        node->erase(chain->second.last);
+        chain = node->byFile.find(fileName);
+    }
+    CachedMatch& match = node->matches[chain->second.first];
+    match = CachedMatch{fileName, datetime, name, version, searchname, false, false};
     changed_ = true;
 }
 

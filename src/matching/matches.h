@@ -24,6 +24,10 @@ struct CachedMatch {
     // does not open it again until its date changes. Kept as a sixth field of the match
     // line, which readers of five fields pass over.
     bool nothingToTakeOver = false;
+    // The file was identified without its CRC, which the database could use: the CRC is
+    // still to be computed (in the background). Kept as a seventh field; a line without it
+    // (as every earlier cache wrote them) is complete.
+    bool checksumPending = false;
 };
 
 struct CachedDirectory {
@@ -89,8 +93,15 @@ public:
     // The same with the file's modification time text already taken (fileDateTimeText).
     const CachedMatch* lookupMatch(const std::string& directory, const std::string& fileName,
                                    const std::string& currentDateTime) const;
+    // Recording a match the file already has updates its date and its pending mark.
     void recordMatch(const std::string& directory, const std::string& fileName, const std::string& searchname,
-                     const std::string& datetime, const std::string& version, const std::string& name);
+                     const std::string& datetime, const std::string& version, const std::string& name,
+                     bool checksumPending = false);
+    // The file's matches replaced by this one, complete (no CRC pending): its first match is
+    // overwritten where it has one.
+    void replaceMatches(const std::string& directory, const std::string& fileName,
+                        const std::string& searchname, const std::string& datetime,
+                        const std::string& version, const std::string& name);
     void removeMatch(const std::string& directory, const std::string& fileName,
                      const std::string& searchname);
     // Marks the match lookupMatch gives for this date: the file holds nothing to take over.
@@ -124,6 +135,8 @@ inline constexpr std::string_view kMatchesVersionLine = kFileFormatVersion;
 inline constexpr std::string_view kMatchesEndLine = "\\\\\\";
 // The sixth field of a match line whose file held nothing to take over.
 inline constexpr std::string_view kNothingToTakeOverField = "-";
+// The seventh field of a match line whose file's CRC is still to be computed.
+inline constexpr std::string_view kChecksumPendingField = "?";
 
 // The text form of a file's modification time kept in the cache: "YYYY-MM-DD HH:MM:SS" in
 // local time, the same in every locale. Empty when the file has no readable time.

@@ -258,6 +258,16 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
     // The cache first: an unchanged file is not read at all. A remembered match without
     // a search name (a damaged line) is not an answer.
     const CachedMatch* cached = cache.lookupMatch(directory, fileName, times.dateTime);
+    if (cached && cached->checksumPending && d.hasCrcEntries) {
+        if (settings_.checksumsLater)
+            result.checksumLater = true;
+        else {
+            // Identified without its CRC by an earlier pass that left it for later: the CRC
+            // comes first now, as for a new file.
+            result.replacesPending = true;
+            cached = nullptr;
+        }
+    }
     if (cached && !cached->searchname.empty()) {
         if (TableNode* entry = d.bySearchname.find(cached->searchname)) {
             result.code = identifiedByCache;
@@ -274,12 +284,18 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
         return result;
     }
 
-    if (d.hasCrcEntries) {
+    if (d.hasCrcEntries && settings_.checksumsLater) {
+        result.checksumLater = true;
+    } else if (d.hasCrcEntries) {
         result.text = fileCrcText(path);
         result.crcText = result.text;
         if (TableNode* entry = d.bySearchname.find(result.text)) {
-            cache.recordMatch(directory, fileName, result.text, times.dateTime, entry->info.version,
-                              entry->info.name);
+            if (result.replacesPending)
+                cache.replaceMatches(directory, fileName, result.text, times.dateTime, entry->info.version,
+                                     entry->info.name);
+            else
+                cache.recordMatch(directory, fileName, result.text, times.dateTime, entry->info.version,
+                                  entry->info.name);
             result.code = identifiedByCrc;
             result.entry = addFoundTable(entry->info, path, times.date, family);
             return result;
@@ -297,9 +313,12 @@ IdentifyResult MatchPass::identify(const std::string& directory, const std::stri
         const VersionChoice choice = chooseVersion(d, entry, fileName, path, times, family);
         entry = choice.entry;
         result.text = entry->info.searchname;
-        cache.recordMatch(directory, fileName, result.text, times.dateTime,
-                          choice.ownVersion.empty() ? entry->info.version : choice.ownVersion,
-                          entry->info.name);
+        const std::string& version = choice.ownVersion.empty() ? entry->info.version : choice.ownVersion;
+        if (result.replacesPending)
+            cache.replaceMatches(directory, fileName, result.text, times.dateTime, version, entry->info.name);
+        else
+            cache.recordMatch(directory, fileName, result.text, times.dateTime, version, entry->info.name,
+                              result.checksumLater);
         result.code = identifiedByName;
         result.entry = addFoundTable(entry->info, path, times.date, family);
         if (!choice.ownVersion.empty()) takeOwnVersion(result.entry->info, choice.ownVersion);
@@ -359,14 +378,23 @@ void MatchPass::matchFile(const std::string& directory, const std::string& fileN
         lists_.found(family).pushBack(bare);
         // Remembered by its CRC, or by its bare name where no CRC was computed: the next
         // pass does not read the file again either way.
-        caches_.opened(family, settings_.collection.programDir)
-            .recordMatch(directory, fileName, id.text.empty() ? info.searchname : id.text, times.dateTime, "",
-                         info.name);
+        TMatches& cache = caches_.opened(family, settings_.collection.programDir);
+        const std::string& remembered = id.text.empty() ? info.searchname : id.text;
+        if (id.replacesPending)
+            cache.replaceMatches(directory, fileName, remembered, times.dateTime, "", info.name);
+        else
+            cache.recordMatch(directory, fileName, remembered, times.dateTime, "", info.name,
+                              id.checksumLater);
         entry = bare;
     }
     result_.identified.emplace_back(entry, id.code);
+    if (id.checksumLater && !times.dateTime.empty() && pendingPaths_.insert(path).second)
+        result_.pendingChecksums.push_back(PendingChecksum{directory, fileName, family, times.dateTime});
 
     if (id.code == identifiedByCache) return;
+    // What the file holds is taken over once its CRC has told what it is: a file named like
+    // one game may be another.
+    if (id.checksumLater) return;
     if (id.code == identifiedByName && directoryAgain) {
         // The directory was walked before in this pass (configured twice): the file's
         // first entry is the one to complete.

@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "core/tabledb.h"
 #include "core/tablelists.h"
+#include "matching/checksumworker.h"
 #include "matching/extraction.h"
 #include "matching/matchcaches.h"
 #include "matching/matchsettings.h"
@@ -42,6 +43,11 @@ struct IdentifyResult {
     // the family's database has no CRC entry (the file is not read then).
     std::string text;
     std::string crcText;  // the file's CRC text when it was read for it, else empty
+    // The database could use the file's CRC, which is left for later (checksumsLater).
+    bool checksumLater = false;
+    // The cache held the file's match with its CRC pending, and the pass computes it now:
+    // what the pass records replaces that match.
+    bool replacesPending = false;
 };
 
 struct MatchResult {
@@ -63,6 +69,9 @@ struct MatchResult {
         std::string reason;
     };
     std::vector<UnreadableDirectory> unreadableDirectories;
+    // With checksumsLater: the files whose CRC is still to be computed, in the order met,
+    // each once.
+    std::vector<PendingChecksum> pendingChecksums;
 };
 
 // The configured directories the pass walks, in order. Walking recursively, a directory
@@ -154,9 +163,10 @@ private:
     ModificationTimesAhead* timesAhead_ = nullptr;
     std::size_t treeNumber_ = 0;
     int logFd_ = -1;
-    std::unordered_set<std::string> walked_;   // directories entered in this pass
-    std::vector<RulesFileMet> rulesMet_[2];    // per family
-    std::unique_ptr<TableReleases> releases_;  // read when a game's versions are first told apart
+    std::unordered_set<std::string> walked_;        // directories entered in this pass
+    std::unordered_set<std::string> pendingPaths_;  // the files in result_.pendingChecksums
+    std::vector<RulesFileMet> rulesMet_[2];         // per family
+    std::unique_ptr<TableReleases> releases_;       // read when a game's versions are first told apart
     MatchResult result_;
 };
 

@@ -131,15 +131,21 @@ void TestForeignNames::compactListFindsShowsAndPlaysThem() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
     // Found and identified: the names come from the database, readable whatever their bytes;
-    // the unknown ones keep their file names.
-    QStringList rows;
-    for (int row = 0; row < child<QListWidget>(form, "ListBox")->count(); ++row)
-        rows << child<QListWidget>(form, "ListBox")->item(row)->text();
-    rows.sort();
-    QCOMPARE(rows, (QStringList{"-dash first", QString::fromUtf8("Caf\u00e9 Racer 1"),
-                                QString::fromUtf8("Pinball Magic \u2013 Special 2"),
-                                QString::fromUtf8("Th\u00e9 Pinball 1"), "back\\slash",
-                                "it's \"quoted\" $(touch pwned)"}));
+    // the unknown ones keep their file names. The CRC identifications follow in the
+    // background.
+    const auto sortedRows = [&form] {
+        QStringList rows;
+        for (int row = 0; row < child<QListWidget>(form, "ListBox")->count(); ++row)
+            rows << child<QListWidget>(form, "ListBox")->item(row)->text();
+        rows.sort();
+        return rows;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(sortedRows(),
+                              (QStringList{"-dash first", QString::fromUtf8("Caf\u00e9 Racer 1"),
+                                           QString::fromUtf8("Pinball Magic \u2013 Special 2"),
+                                           QString::fromUtf8("Th\u00e9 Pinball 1"), "back\\slash",
+                                           "it's \"quoted\" $(touch pwned)"}),
+                              30000);
     QVERIFY(prompts.shown.empty());
 
     // Cached under their byte names, so that the next start reads none of them.

@@ -454,3 +454,49 @@ TEST(MatchCache, NothingToTakeOverIsASixthFieldThatFiveFieldReadersPassOver) {
     again.recordMatch(tables, "a.vpt", "$0000000A", "2022-02-02 10:00:00", "", "a");
     EXPECT_FALSE(again.lookupMatch(tables, "a.vpt", "2022-02-02 10:00:00")->nothingToTakeOver);
 }
+
+TEST(MatchCache, APendingChecksumIsASeventhFieldThatEarlierReadersPassOver) {
+    test::TempDir dir;
+    std::string tables = dir / "tables/";
+    const std::string when = "2020-01-01 10:00:00";
+    {
+        TMatches cache(dir.path(), Family::VisualPinball);
+        cache.ensureDirectory(tables);
+        cache.recordMatch(tables, "a.vpx", "A (Bally 1990)", when, "1.0", "A", true);
+        cache.recordMatch(tables, "b.vpx", "b", when, "", "b", true);
+        cache.markNothingToTakeOver(tables, "b.vpx", when);
+        cache.recordMatch(tables, "c.vpx", "$0000000C", when, "", "c");
+    }
+    const std::string content = dir.read("Tablecrate.matches");
+    EXPECT_EQ(content, "302\r\n" + tables + "\r\na.vpx\\A\\1.0\\" + when + "\\A (Bally 1990)\\\\?\r\n" +
+                           "b.vpx\\b\\\\" + when + "\\b\\-\\?\r\n" + "c.vpx\\c\\\\" + when +
+                           "\\$0000000C\r\n\\\\\\\r\n");
+    // A reader of five or six fields sees the same search name and mark as before.
+    EXPECT_EQ(getField("a.vpx\\A\\1.0\\" + when + "\\A (Bally 1990)\\\\?", 5, '\\'), "A (Bally 1990)");
+    EXPECT_EQ(getField("b.vpx\\b\\\\" + when + "\\b\\-\\?", 6, '\\'), "-");
+
+    TMatches again(dir.path(), Family::VisualPinball);
+    struct Case {
+        const char* file;
+        bool pending;
+        bool nothingToTakeOver;
+    } cases[] = {{"a.vpx", true, false}, {"b.vpx", true, true}, {"c.vpx", false, false}};
+    for (const Case& c : cases) {
+        const CachedMatch* match = again.lookupMatch(tables, c.file, when);
+        ASSERT_NE(match, nullptr) << c.file;
+        EXPECT_EQ(match->checksumPending, c.pending) << c.file;
+        EXPECT_EQ(match->nothingToTakeOver, c.nothingToTakeOver) << c.file;
+    }
+    // The CRC computed: the file's matches become the one complete match.
+    again.recordMatch(tables, "a.vpx", "Other", when, "", "Other");
+    again.replaceMatches(tables, "a.vpx", "$0000000A", when, "2.0", "B");
+    const CachedMatch* a = again.lookupMatch(tables, "a.vpx", when);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->searchname, "$0000000A");
+    EXPECT_EQ(a->name, "B");
+    EXPECT_FALSE(a->checksumPending);
+    EXPECT_EQ(again.matchCount(), 3u);
+    // Recording the same match without the mark completes it too.
+    again.recordMatch(tables, "b.vpx", "b", when, "", "b");
+    EXPECT_FALSE(again.lookupMatch(tables, "b.vpx", when)->checksumPending);
+}

@@ -39,6 +39,7 @@
 #include "mainwindow/gui/tablecommands.h"
 #include "mainwindow/gui/vpinmamecommands.h"
 #include "matching/crc.h"
+#include "matching/gui/backgroundchecksums.h"
 #include "matching/gui/forminitialisation.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
@@ -57,6 +58,9 @@ Application::Application(const std::string& executableDir, const std::vector<std
     // Creating the main window runs its creation handler before any other window exists.
     FormCreate(executableDir, arguments);
     formMain = new TFormMain(state, *this);
+    // The window shows the tables before their CRCs are read.
+    backgroundChecksums = new BackgroundChecksums(state.collection, formMain);
+    state.collection.checksumsLater = true;
     formConfig = new TFormConfig(state, formMain, formMain);
     formSendEmail = new TFormSendEmail(state.config, formMain);
     // A child of the configuration dialog, so that it answers also while that is modal.

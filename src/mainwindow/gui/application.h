@@ -37,6 +37,7 @@ class TFormVPinMameInfo;
 class MaintenanceCommands;
 class EditModeCommands;
 class TController;
+class BackgroundChecksums;
 
 class Application {
 public:
@@ -72,6 +73,8 @@ public:
     MaintenanceCommands* maintenanceCommands = nullptr;
     // The administrator's database edit modes and the grid commands that come with them.
     EditModeCommands* editModeCommands = nullptr;
+    // The CRCs each pass leaves for later, computed after the tables are shown.
+    BackgroundChecksums* backgroundChecksums = nullptr;
 
     // The main window's creation: command line, program directory, help file, CRC table,
     // configurations, match caches, font.

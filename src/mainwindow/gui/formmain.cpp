@@ -498,7 +498,33 @@ void TFormMain::dropShownEntries() {
     if (display_) display_->dropEntries();
 }
 
-void TFormMain::collectionAboutToChange() { dropShownEntries(); }
+void TFormMain::collectionAboutToChange() {
+    if (refillTimer_) refillTimer_->stop();
+    dropShownEntries();
+}
+
+namespace {
+
+// Results of the background CRCs that come within this time are shown with one filling.
+constexpr int kRefillDelayMs = 500;
+
+}  // namespace
+
+void TFormMain::entriesChanged(const std::vector<TableNode*>&) {
+    if (!refillTimer_) {
+        refillTimer_ = new QTimer(this);
+        refillTimer_->setSingleShot(true);
+        refillTimer_->setInterval(kRefillDelayMs);
+        connect(refillTimer_, &QTimer::timeout, this, [this] {
+            if (!display_ || state_.editModeOn) return;
+            // The selected table stays selected.
+            if (TableNode* selected = display_->selectedEntry())
+                display_->lastSelectedTable = TMainDisplay::entryKey(selected);
+            display_->fillDisplay();
+        });
+    }
+    if (!refillTimer_->isActive()) refillTimer_->start();
+}
 
 void TFormMain::collectionChanged() {
     if (display_) display_->fillDisplay();

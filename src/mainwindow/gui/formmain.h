@@ -26,6 +26,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSplitter;
+class QTimer;
 class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -62,6 +63,9 @@ public:
     // display once they are loaded again.
     void collectionAboutToChange() override;
     void collectionChanged() override;
+    // Tables identified anew in the background: the display is filled again shortly, once
+    // for the results that come close together.
+    void entriesChanged(const std::vector<TableNode*>& entries) override;
 
     // The separate preview windows (created after the main window).
     TFormScreenshot* formScreenshot = nullptr;
@@ -229,6 +233,7 @@ private:
     SimulatorRuns* simulators_ = nullptr;
     bool placeHeld_ = false;
     QLabel* LabelPlaying = nullptr;
+    QTimer* refillTimer_ = nullptr;  // fills the display after entriesChanged
 
     // The views, the type lists, the preview panel and the items the displays enable: the
     // displays reach them through DisplayHost.
