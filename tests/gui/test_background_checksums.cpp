@@ -17,6 +17,7 @@
 #include "application/config_file.h"
 #include "gui/helpers/children.h"
 #include "gui/helpers/collection.h"
+#include "gui/helpers/guitest.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/crc.h"
@@ -176,5 +177,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBackgroundChecksums)
+TABLECRATE_GUI_TEST(TestBackgroundChecksums)
 #include "test_background_checksums.moc"
