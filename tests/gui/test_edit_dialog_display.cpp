@@ -24,7 +24,7 @@
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
 #include "matching/crc.h"
-#include "model/compound_writer.cpp"  // the libgsf writer of the model tests
+#include "model/compound_writer.h"  // the libgsf writer of the model tests
 #include "support/scriptedprompts.h"
 #include "tablefiles/gui/formtableinfo.h"
 #include "tablefiles/gui/imageconvert_qt.h"

@@ -19,7 +19,7 @@
 #include "gui/helpers/guitest.h"
 #include "matching/crc.h"
 #include "matching/matches.h"
-#include "model/compound_writer.cpp"  // the libgsf writer of the model tests
+#include "model/compound_writer.h"  // the libgsf writer of the model tests
 #include "support/scriptedprompts.h"
 #include "support/tempdir.h"
 #include "tablefiles/gui/formtableinfo.h"
