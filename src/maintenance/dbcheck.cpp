@@ -77,15 +77,16 @@ void checkNeighbour(const CheckedLine& l, const CheckedLine& n, std::string& out
         out += "Error: Data base contains two entries with table " + inQuotes(l.name) + ", version " +
                inQuotes(l.version) + "!\r\n       They have to differ!\r\n";
     if (isCrc(l.searchname) && isCrc(n.searchname) && l.searchname == n.searchname)
-        out += "Error: CRC value is the same for table " + inQuotes(l.name) + ", version " + inQuotes(l.version) +
-               " and for table\r\n       " + inQuotes(n.name) + ", version " + inQuotes(n.version) + "!\r\n";
+        out += "Error: CRC value is the same for table " + inQuotes(l.name) + ", version " +
+               inQuotes(l.version) + " and for table\r\n       " + inQuotes(n.name) + ", version " +
+               inQuotes(n.version) + "!\r\n";
 }
 
 void appendSameSearchString(const std::string& upperSearch, const CheckedLine& l,
                             const std::string& otherName, std::string& out) {
-    out += "Error: Search string " + inQuotes(upperSearch) + " for table " + inQuotes(l.name + " " + l.version) +
-           "\r\n       is the same than the search string of table " + inQuotes(otherName) +
-           "!\r\n       They have to differ so that both can be found!\r\n";
+    out += "Error: Search string " + inQuotes(upperSearch) + " for table " +
+           inQuotes(l.name + " " + l.version) + "\r\n       is the same than the search string of table " +
+           inQuotes(otherName) + "!\r\n       They have to differ so that both can be found!\r\n";
 }
 
 }  // namespace
