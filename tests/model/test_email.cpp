@@ -4,11 +4,11 @@
 // the rating e-mail.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ostream>
-#include <regex>
 #include <thread>
 
 #include "application/appstate.h"
@@ -28,6 +28,14 @@
 using namespace tc;
 
 namespace {
+
+// Whether the whole text matches the pattern (QRegularExpression: std::regex takes long to
+// compile).
+bool matchesWhole(const std::string& text, const char* pattern) {
+    return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)))
+        .match(QString::fromStdString(text))
+        .hasMatch();
+}
 
 const std::string kConnectionMessage =
     "Error sending email.\r\nIs your computer connected to the internet?\r\nPress the OK button and the low "
@@ -98,9 +106,9 @@ TEST(MailMessage, HeadersBodyAndLineEnds) {
     EXPECT_EQ(header(data, "MIME-Version"), "1.0");
     EXPECT_EQ(header(data, "Content-Type"), "text/plain; charset=UTF-8");
     EXPECT_EQ(header(data, "Content-Transfer-Encoding"), "7bit");
-    EXPECT_TRUE(std::regex_match(
-        header(data, "Date"),
-        std::regex(R"((Mon|Tue|Wed|Thu|Fri|Sat|Sun), \d\d (Jan|Dec) 19(69|70) \d\d:\d\d:\d\d [+-]\d{4})")))
+    EXPECT_TRUE(
+        matchesWhole(header(data, "Date"),
+                     R"((Mon|Tue|Wed|Thu|Fri|Sat|Sun), \d\d (Jan|Dec) 19(69|70) \d\d:\d\d:\d\d [+-]\d{4})"))
         << header(data, "Date");
     EXPECT_EQ(bodyOf(data), "line 1\r\nline 2\r\n\r\nline 4\r\n");
     // No bare CR or LF anywhere.
@@ -144,7 +152,7 @@ TEST(MailMessage, TextBeyondAsciiIsEncoded) {
 
 TEST(MailMessage, MessageIdsAreUniqueAndUseTheSendersDomain) {
     const std::string first = newMessageId("me@example.org");
-    EXPECT_TRUE(std::regex_match(first, std::regex(R"(<[0-9a-f]{32}\.\d+@example\.org>)"))) << first;
+    EXPECT_TRUE(matchesWhole(first, R"(<[0-9a-f]{32}\.\d+@example\.org>)")) << first;
     EXPECT_NE(first, newMessageId("me@example.org"));
 }
 

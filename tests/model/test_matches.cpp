@@ -8,7 +8,6 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
 
 #include "core/errors.h"

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +19,16 @@
 extern char** environ;
 
 namespace tc::test {
+
+// The number after the first "port " of the text that is followed by a digit; 0 when none.
+inline int portIn(const std::string& text) {
+    for (std::size_t at = text.find("port "); at != std::string::npos; at = text.find("port ", at + 1)) {
+        std::size_t end = at + 5;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        if (end > at + 5 && end - at - 5 <= 5) return std::stoi(text.substr(at + 5, end - at - 5));
+    }
+    return 0;
+}
 
 class LocalHttpServer {
 public:
@@ -57,14 +66,9 @@ public:
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         // the port from the first line it prints (at most ten seconds)
-        const std::regex portLine("port ([0-9]+)");
         for (int i = 0; i < 200 && pid_ > 0 && port_ == 0; ++i) {
-            std::smatch match;
-            std::string text = output();
-            if (std::regex_search(text, match, portLine))
-                port_ = std::stoi(match[1]);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            port_ = portIn(output());
+            if (port_ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
     ~LocalHttpServer() {
