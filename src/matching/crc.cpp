@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <libdeflate.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -117,23 +117,22 @@ void crcOfPart(int fd, Part& part) {
     }
 }
 
-// Whether (nearly) every page of the file is in the page cache, so that reading it costs
-// no disk access.
+// Whether the file is in the page cache, so that reading it costs no disk access: a byte
+// at each of a few dozen places spread over the file is read without waiting for the disk.
+// (Asking for every page of a large file costs more than a tenth of reading it.)
 bool inPageCache(int fd, off_t size) {
-    void* map = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
-    if (map == MAP_FAILED) return false;
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    const std::size_t pages = (static_cast<std::size_t>(size) + static_cast<std::size_t>(pageSize) - 1) /
-                              static_cast<std::size_t>(pageSize);
-    std::vector<unsigned char> resident(pages);
-    bool cached = false;
-    if (::mincore(map, static_cast<std::size_t>(size), resident.data()) == 0) {
-        std::size_t in = 0;
-        for (unsigned char page : resident) in += page & 1u;
-        cached = in >= pages - pages / 16;
+    constexpr int kProbes = 64;
+    for (int i = 0; i < kProbes; ++i) {
+        const off_t at = (size - 1) / (kProbes - 1) * i;  // the first byte to (nearly) the last
+        unsigned char byte;
+        iovec vector{&byte, 1};
+        ssize_t got;
+        do {
+            got = ::preadv2(fd, &vector, 1, at, RWF_NOWAIT);
+        } while (got < 0 && errno == EINTR);
+        if (got != 1) return false;  // not cached (EAGAIN), or no such probing here
     }
-    ::munmap(map, static_cast<std::size_t>(size));
-    return cached;
+    return true;
 }
 
 // The CRC of the whole file read in parts at once; 0 or the errno of a failed read.
