@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "application/appstate.h"
+#include "application/userchoicesstore.h"
 #include "core/favourites.h"
+#include "editing/edit.h"
 #include "matching/checksumrefiner.h"
 #include "matching/matches.h"
 #include "matching/walkahead.h"
@@ -18,13 +20,65 @@ CollectionObserver::CollectionObserver(Collection& collection) : collection_(col
 
 CollectionObserver::~CollectionObserver() { collection_.removeObserver(this); }
 
-Collection::Collection(AppState& state) : state_(state) {}
+Collection::Collection(AppState& state)
+    : state_(state), userChoices_(std::make_unique<UserChoicesStore>(*this, state.programDir)) {}
 
 Collection::~Collection() = default;
 
 void Collection::addObserver(CollectionObserver* observer) { observers_.push_back(observer); }
 
 void Collection::removeObserver(CollectionObserver* observer) { std::erase(observers_, observer); }
+
+void Collection::tellEntriesChanged(const std::vector<TableNode*>& entries, EntryFields fields) {
+    std::exception_ptr failure;
+    // An observer may go away while it is told (a window closing): tell a copy.
+    const std::vector<CollectionObserver*> observers = observers_;
+    for (CollectionObserver* observer : observers) {
+        if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) continue;
+        try {
+            observer->entriesChanged(entries, fields);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+void Collection::setRating(TableNode& entry, int rating) {
+    const auto value = static_cast<std::uint8_t>(rating);
+    std::vector<TableNode*> changed{&entry};
+    entry.info.rating = value;
+    const TableRecord& rated = entry.info;
+    for (TableNode* node = found(rated.family).first(); node; node = node->next) {
+        if (node == &entry || node->info.name != rated.name || node->info.tabletype != rated.tabletype)
+            continue;
+        node->info.rating = value;
+        changed.push_back(node);
+    }
+    tellEntriesChanged(changed, EntryRating);
+}
+
+bool Collection::toggleFavourite(TableNode& entry) {
+    const std::uint8_t mark = entry.info.favourite != 0 ? 0 : 1;
+    entry.info.favourite = mark;
+    std::vector<TableNode*> changed{&entry};
+    const std::string& name = entry.info.name;
+    for (TableList* list : {&vpTables, &fpTables}) {
+        for (TableNode* node = list->first(); node; node = node->next) {
+            if (node == &entry || node->info.name != name) continue;
+            node->info.favourite = mark;
+            changed.push_back(node);
+        }
+    }
+    tellEntriesChanged(changed, EntryFavourite);
+    return mark != 0;
+}
+
+std::string Collection::saveEdited(const EditState& edit, const EditFields& fields) {
+    std::string key = saveEditedEntry(*this, state_.collectionSettings(), edit, fields);
+    if (edit.editedEntry) tellEntriesChanged({edit.editedEntry}, EntryDescription);
+    return key;
+}
 
 namespace {
 
@@ -55,12 +109,7 @@ void Collection::applyChecksum(const ChecksumOutcome& outcome) {
         lastCacheWrite_ = std::chrono::steady_clock::now();
     }
     ChecksumRefiner::Refined refined = refiner_->apply(outcome);
-    if (!refined.changed.empty()) {
-        const std::vector<CollectionObserver*> observers = observers_;
-        for (CollectionObserver* observer : observers)
-            if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
-                observer->entriesChanged(refined.changed);
-    }
+    if (!refined.changed.empty()) tellEntriesChanged(refined.changed, EntryIdentification);
     ++unwrittenChecksums_;
     if (unwrittenChecksums_ >= kChecksumsPerCacheWrite ||
         std::chrono::steady_clock::now() - lastCacheWrite_ >= kCacheWriteInterval) {

@@ -1,7 +1,10 @@
 // The collection: the two table databases, the two found lists and the two match caches,
 // owned in one place. Whoever keeps an entry of these lists (a view, a dialog) observes the
 // collection: it is told before the lists change, drops every entry it holds, and is told
-// again once the lists are filled.
+// again once the lists are filled. A change of single entries (a rating, a favourite, an
+// edit, a take-over, a CRC computed later) is made through the collection, which tells the
+// observers which entries changed and what of them; the favourites and ratings files are
+// written by a store that listens like any other observer.
 #pragma once
 
 #include <chrono>
@@ -19,7 +22,23 @@ namespace tc {
 struct AppState;
 class ChecksumRefiner;
 class Collection;
+struct EditState;
+struct EditFields;
 class ProgressSink;
+class UserChoicesStore;
+
+// What of an entry's record changed (bits of EntryFields).
+enum EntryField : unsigned {
+    // Name, version, authors, year, company, type, pictures and rules: an edit or a
+    // take-over saved the entry.
+    EntryDescription = 1u << 0,
+    // The entry was identified again (a CRC computed after the pass): its record was
+    // replaced by another database line's.
+    EntryIdentification = 1u << 1,
+    EntryRating = 1u << 2,
+    EntryFavourite = 1u << 3,
+};
+using EntryFields = unsigned;
 
 // Registers itself with the collection for its whole life.
 class CollectionObserver {
@@ -33,9 +52,14 @@ public:
     virtual void collectionAboutToChange() = 0;
     // The lists are filled again.
     virtual void collectionChanged() {}
-    // These entries' records were replaced in place (the nodes stay): a CRC computed after
-    // the pass identified their file.
-    virtual void entriesChanged(const std::vector<TableNode*>& entries) { (void)entries; }
+    // These entries' records changed in place (the nodes stay): fields says what of them.
+    // The first entry is the one the change was made on (the others follow it: every found
+    // version of a rated table, every entry of a favourite's name). An observer that
+    // throws has the change reported to whoever made it; the others are told all the same.
+    virtual void entriesChanged(const std::vector<TableNode*>& entries, EntryFields fields) {
+        (void)entries;
+        (void)fields;
+    }
 
 private:
     Collection& collection_;
@@ -75,6 +99,18 @@ public:
     // an error box.
     void writeMatchCaches();
 
+    // The rating of a table: the entry and every found version of it (same family, name
+    // and type) take it; the ratings file follows. Throws FileError when the file cannot be
+    // written (the entries keep the new rating).
+    void setRating(TableNode& entry, int rating);
+    // Marks or unmarks the entry as a favourite, with every found entry of its name (in
+    // both families); the family's favourites file follows. Returns the new mark. Throws
+    // FileError when the file cannot be written (the entries keep the new mark).
+    bool toggleFavourite(TableNode& entry);
+    // The edit dialog's save (and a take-over's): the user line written and the entry
+    // updated (saveEditedEntry), then the observers told. Returns the entry's key.
+    std::string saveEdited(const EditState& edit, const EditFields& fields);
+
     // For code that changes the lists itself: tells the observers before and after.
     void aboutToChange();
     void changed();
@@ -96,6 +132,8 @@ private:
     friend class CollectionObserver;
     void addObserver(CollectionObserver* observer);
     void removeObserver(CollectionObserver* observer);
+    // Tells every observer; the first failure is thrown once all have been told.
+    void tellEntriesChanged(const std::vector<TableNode*>& entries, EntryFields fields);
 
     AppState& state_;
     std::vector<CollectionObserver*> observers_;
@@ -103,6 +141,8 @@ private:
     std::unique_ptr<ChecksumRefiner> refiner_;
     std::size_t unwrittenChecksums_ = 0;
     std::chrono::steady_clock::time_point lastCacheWrite_;
+    // Observes the collection like the windows: made once observers_ exists.
+    std::unique_ptr<UserChoicesStore> userChoices_;
 };
 
 }  // namespace tc

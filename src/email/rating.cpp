@@ -26,18 +26,4 @@ std::string ratingEmailBody(const TableRecord& table, int rating, const std::str
                        std::to_string(rating) + "\\" + oneLineText(sender));
 }
 
-void setRatingOfTable(TableList& vpTables, TableList& fpTables, TableNode& entry, int rating) {
-    const TableRecord& rated = entry.info;
-    const auto value = static_cast<std::uint8_t>(rating);
-    entry.info.rating = value;
-    TableList& found = rated.isFuturePinball() ? fpTables : vpTables;
-    for (TableRecord& table : found)
-        if (table.name == rated.name && table.tabletype == rated.tabletype) table.rating = value;
-}
-
-void saveRatingOfTable(const std::string& programDir, const TableNode& entry, int rating) {
-    const TableRecord& rated = entry.info;
-    saveRating(programDir, rated.name, rated.tabletype, rating, rated.family);
-}
-
 }  // namespace tc

@@ -145,9 +145,9 @@ void TestDisplayLists::favouritesToggledAndCarriedToEveryEntryOfTheName() {
             if (info.name == "Big Game") marked += info.favourite == 1 ? 1 : 0;
     QCOMPARE(marked, 3);  // both versions and the Future Pinball table
     QVERIFY(collection.dir.read("Tablecrate.favourites").find("Big Game\r\n") != std::string::npos);
-    // The row texts change at the next fill.
-    QVERIFY(listRows(child<QListWidget>(form, "ListBox")).contains("Big Game 1.0"));
-    form.display()->fillDisplay();
+    // Every row of the name shows the mark at once, the selected one still selected.
+    QCOMPARE(child<QListWidget>(form, "ListBox")->selectedItems().value(0)->text(),
+             QStringLiteral("Big Game 1.0 ***"));
     QVERIFY(listRows(child<QListWidget>(form, "ListBox")).contains("Big Game 1.0 ***") &&
             listRows(child<QListWidget>(form, "ListBox")).contains("Big Game 1.1 ***") &&
             listRows(child<QListWidget>(form, "ListBox")).contains("Big Game 9 ***"));
@@ -160,6 +160,8 @@ void TestDisplayLists::favouritesToggledAndCarriedToEveryEntryOfTheName() {
     for (TableList* list : {&run.app.state.vpTables, &run.app.state.fpTables})
         for (const TableRecord& info : *list) QCOMPARE(int(info.favourite), 0);
     QVERIFY(collection.dir.read("Tablecrate.favourites").find("Big Game") == std::string::npos);
+    QVERIFY(listRows(child<QListWidget>(form, "ListBox")).contains("Big Game 1.1") &&
+            !listRows(child<QListWidget>(form, "ListBox")).join("|").contains("***"));
 
     // Nothing selected: nothing; an empty list: "No table selected!".
     child<QListWidget>(form, "ListBox")->clearSelection();

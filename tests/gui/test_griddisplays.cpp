@@ -177,12 +177,13 @@ private slots:
 
     void ratingReachesEveryRowOfNameAndType() {
         DisplayFixture f;
-        f.add({.name = "Gorgar", .version = "1", .tabletype = "SS"});
+        TableNode* gorgar = f.add({.name = "Gorgar", .version = "1", .tabletype = "SS"});
         f.add({.name = "Gorgar", .version = "2", .tabletype = "SS"});
         f.add({.name = "Gorgar", .version = "3", .tabletype = "EM"});
         f.show(kSimpleGrid);
-        f.display()->updateRating("Gorgar", "SS", 9);
+        f.state().collection.setRating(*gorgar, 9);
         QCOMPARE(column(child<TStringGridGV>(f.form(), "StringGrid"), 1), QStringList({"9", "9", ""}));
+        QCOMPARE(f.dir.read("Tablecrate.userratings"), std::string("Gorgar\\SS\\9\r\n"));
     }
 
     void headingSortAndLetterJump() {

@@ -234,12 +234,10 @@ private slots:
         f.add({.name = "Comet", .version = "3", .tabletype = "EM"});
         f.show(kSimpleTree);
         QTreeWidget* tree = child<QTreeWidget>(f.form(), "TreeView");
-        // Comet 2 opened with its old rating, Comet not opened yet; the rating is stored in
-        // the entries first, as rating a table does.
+        // Comet 2 opened with its old rating, Comet not opened yet.
         QVERIFY(childTexts(findNode(tree, "Comet 2")).contains("Rating: 4"));
-        comet->info.rating = 8;
-        comet2->info.rating = 8;
-        f.display()->updateRating("Comet", "SS", 8);
+        f.state().collection.setRating(*comet, 8);
+        QCOMPARE(comet2->info.rating, 8);
         QCOMPARE(childTexts(findNode(tree, "Comet")),
                  QStringList({"Author(s):  Zed", "Company:  ?", "File Date:  2020-01-01", "Rating: 8",
                               "Type:  SS", "Year:  ?"}));

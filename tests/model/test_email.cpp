@@ -549,30 +549,4 @@ TEST(RatingEmail, SubjectAndBodyOfBothFamilies) {
               "Tablecrate302\\Two  Lines/Back\\1 2\\SS\\4\\me@example.org  ");
 }
 
-TEST(Rating, EveryFoundVersionOfTheTableTakesIt) {
-    test::TempDir dir;
-    AppState state;
-    state.programDir = dir.path();
-    auto add = [&](TableList& list, const char* name, const char* type, int family) {
-        auto* node = new TableNode;
-        node->info.name = name;
-        node->info.tabletype = type;
-        node->info.family = family ? Family::FuturePinball : Family::VisualPinball;
-        list.pushBack(node);
-        return node;
-    };
-    TableNode* rated = add(state.vpTables, "Mars", "SS", 0);
-    TableNode* otherVersion = add(state.vpTables, "Mars", "SS", 0);
-    TableNode* otherType = add(state.vpTables, "Mars", "EM", 0);
-    TableNode* otherFamily = add(state.fpTables, "Mars", "SS", 1);
-    setRatingOfTable(state.vpTables, state.fpTables, *rated, 8);
-    saveRatingOfTable(state.programDir, *rated, 8);
-    EXPECT_EQ(rated->info.rating, 8);
-    EXPECT_EQ(otherVersion->info.rating, 8);
-    EXPECT_EQ(otherType->info.rating, 255);
-    EXPECT_EQ(otherFamily->info.rating, 255);
-    EXPECT_EQ(dir.read("Tablecrate.userratings"), "Mars\\SS\\8\r\n");
-    EXPECT_FALSE(std::filesystem::exists(dir / "Tablecrate.FPuserratings"));
-}
-
 }  // namespace

@@ -14,6 +14,7 @@
 #include "display/gui/displayhost.h"
 #include "display/gui/stringgridgv.h"
 #include "matching/crc.h"
+#include "matching/matches.h"
 #include "platform/gui/qtext.h"
 #include "platform/prompts.h"
 
@@ -329,15 +330,37 @@ void TMainDisplayGrid::toggleFavourite() {
     grid.viewport()->update();
 }
 
-void TMainDisplayGrid::updateRating(const std::string& name, const std::string& tabletype, int rating) {
+void TMainDisplayGrid::showChangedRows(const std::unordered_set<const TableNode*>& entries,
+                                       EntryFields fields) {
     if (gridIsEmpty()) return;
-    const int column =
-        editMode_ != GridEditMode::None ? static_cast<int>(EdRating) : static_cast<int>(ColRating);
+    const bool edit = editMode_ != GridEditMode::None;
     for (int row = 1; row < grid.rowCount(); ++row) {
         const auto* entry = static_cast<const TableNode*>(grid.object(0, row));
-        if (entry && entry->info.name == name && entry->info.tabletype == tabletype)
-            grid.setCell(column, row, std::to_string(rating));
+        if (!entry || !entries.contains(entry)) continue;
+        const TableRecord& info = entry->info;
+        if (edit) {
+            // The edit modes show the records' own fields; a row of a table the database
+            // lacks keeps its mark.
+            if (fields & EntryRating) grid.setCell(EdRating, row, ratingText(info.rating));
+            if (fields & EntryDescription) {
+                const bool notInDatabase =
+                    !grid.cell(EdVersion, row).empty() && grid.cell(EdVersion, row)[0] == '*';
+                std::vector<std::string> texts = editRowTexts(info, notInDatabase);
+                for (std::size_t c = 0; c < texts.size() && static_cast<int>(c) < grid.colCount(); ++c)
+                    grid.setCell(static_cast<int>(c), row, std::move(texts[c]));
+            }
+            continue;
+        }
+        std::vector<std::string> texts = rowTexts(info, grid.colCount());
+        if (fields & EntryRating) grid.setCell(ColRating, row, std::move(texts[ColRating]));
+        if (fields & EntryDescription) {
+            for (int c : {ColTable, ColAuthors, ColYear, ColCompany, ColType})
+                grid.setCell(c, row, std::move(texts[static_cast<std::size_t>(c)]));
+            // A row without the file's date gets it.
+            if (grid.cell(ColDate, row).empty()) grid.setCell(ColDate, row, fileDateText(info.filepath));
+        }
     }
+    grid.viewport()->update();
 }
 
 bool TMainDisplayGrid::nothingToSelect() const {

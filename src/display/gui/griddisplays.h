@@ -26,7 +26,7 @@ public:
 
     void fillDisplay() override;
     void toggleFavourite() override;
-    void updateRating(const std::string& name, const std::string& tabletype, int rating) override;
+    void showChangedRows(const std::unordered_set<const TableNode*>& entries, EntryFields fields) override;
     // Reads the settings file, then gives the grid the widths and the sort.
     void loadSettings() override;
     // The grid's widths and sort state into the fields and the file.

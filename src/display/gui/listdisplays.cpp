@@ -89,6 +89,26 @@ void TMainDisplaySimpleList::toggleFavourite() {
     toggleFavouriteOf(entry);
 }
 
+void TMainDisplaySimpleList::showChangedRows(const std::unordered_set<const TableNode*>& entries,
+                                             EntryFields fields) {
+    QListWidget* list = host.views().list;
+    bool textChanged = false;
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        const TableNode* entry = itemEntry(item);
+        if (!entry || !entries.contains(entry)) continue;
+        QString text = rowText(entry->info);
+        if (text == item->text()) continue;
+        item->setText(std::move(text));
+        textChanged = true;
+    }
+    if (!textChanged || !(fields & EntryDescription)) return;
+    // The list keeps its rows sorted; the selection moves with the row.
+    list->sortItems();
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    if (!selected.isEmpty()) list->scrollToItem(selected.first());
+}
+
 bool TMainDisplaySimpleList::nothingToSelect() const { return host.views().list->count() == 0; }
 
 TableNode* TMainDisplaySimpleList::selectedEntry() {

@@ -20,6 +20,7 @@ public:
 protected:
     TMainDisplaySimpleList(AppState& state, DisplayHost& host, int typeNumber);
     bool nothingToSelect() const override;
+    void showChangedRows(const std::unordered_set<const TableNode*>& entries, EntryFields fields) override;
     // The row text of an entry: name, version, " ***" for a favourite.
     static QString rowText(const TableRecord& info);
 };

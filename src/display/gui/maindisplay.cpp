@@ -49,7 +49,19 @@ TMainDisplay::~TMainDisplay() {
     if (state.typeLists == this) state.typeLists = nullptr;
 }
 
-void TMainDisplay::updateRating(const std::string&, const std::string&, int) {}
+void TMainDisplay::showChangedEntries(const std::vector<TableNode*>& entries, EntryFields fields) {
+    if (entries.empty()) return;
+    const std::unordered_set<const TableNode*> changed(entries.begin(), entries.end());
+    showChangedRows(changed, fields);
+    if (!(fields & EntryFavourite)) return;
+    if (entries.front()->info.favourite != 0) {
+        const TypeListControls lists = host.typeLists();
+        if (!listHolds(lists.shown, kFavouriteType) && !listHolds(lists.hidden, kFavouriteType))
+            appendType(lists.shown, kFavouriteType);
+    }
+    if (const TableNode* selected = selectedEntry(); selected && changed.contains(selected))
+        setFavouriteCaptions(selected->info.favourite != 0);
+}
 
 void TMainDisplay::sortBy(int) {}
 
@@ -295,29 +307,7 @@ void TMainDisplay::setFavouriteCaptions(bool favourite) {
     commands.favouritesItem->setText(caption);
 }
 
-void TMainDisplay::markFavourite(const TableRecord& info, bool favourite) {
-    const Family family = info.family;
-    setFavouriteCaptions(favourite);
-    if (favourite) {
-        const TypeListControls lists = host.typeLists();
-        if (!listHolds(lists.shown, kFavouriteType) && !listHolds(lists.hidden, kFavouriteType))
-            appendType(lists.shown, kFavouriteType);
-        addFavourite(state.programDir, info.name, family);
-    } else {
-        removeFavourite(state.programDir, info.name, family);
-    }
-}
-
-void TMainDisplay::toggleFavouriteOf(TableNode* entry) {
-    TableRecord& info = entry->info;
-    const std::uint8_t flag = info.favourite != 0 ? 0 : 1;
-    info.favourite = flag;
-    markFavourite(info, flag != 0);
-    const std::string name = info.name;
-    for (TableList* list : {&state.vpTables, &state.fpTables})
-        for (TableRecord& other : *list)
-            if (other.name == name) other.favourite = flag;
-}
+void TMainDisplay::toggleFavouriteOf(TableNode* entry) { state.collection.toggleFavourite(*entry); }
 
 void TMainDisplay::setTableCommandsEnabled(bool enabled) {
     const TableCommandControls commands = host.tableCommands();

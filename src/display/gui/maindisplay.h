@@ -10,8 +10,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "application/collection.h"
 #include "core/tabledb.h"
 #include "display/gui/tablepreview.h"
 #include "display/settings.h"
@@ -39,7 +41,10 @@ public:
     virtual void fillDisplay() = 0;
     void toggleTableTypeLists();
     virtual void toggleFavourite() = 0;
-    virtual void updateRating(const std::string& name, const std::string& tabletype, int rating);
+    // Entries of the collection changed in place (a rating, a favourite mark, an edit or a
+    // take-over): the rows that show them show the new records, the favourites caption
+    // follows the selected table, and a new favourite brings the type "Favourite".
+    void showChangedEntries(const std::vector<TableNode*>& entries, EntryFields fields);
     // Reads the type's settings file (or its defaults).
     virtual void loadSettings();
     // Writes the type's settings file.
@@ -118,12 +123,15 @@ protected:
     // The selection path as a click in the view runs it: a failure is reported, not thrown.
     void selectionChangedAsByClick();
 
-    // Marks or unmarks the entry as a favourite as the list and grid types do: captions,
-    // the "Favourite" type, the favourites file, and every found entry of the same name.
+    // Marks or unmarks the entry as a favourite through the collection (every found entry
+    // of the same name follows); the rows and captions follow from the collection's news.
     void toggleFavouriteOf(TableNode* entry);
-    // The favourites caption, the "Favourite" type and the favourites file for a new mark.
-    void markFavourite(const TableRecord& info, bool favourite);
     void setFavouriteCaptions(bool favourite);
+    // The rows of these entries show their records again (showChangedEntries).
+    virtual void showChangedRows(const std::unordered_set<const TableNode*>& entries, EntryFields fields) {
+        (void)entries;
+        (void)fields;
+    }
     // Enables or disables the favourites and edit button and popup items.
     void setTableCommandsEnabled(bool enabled);
 

@@ -383,41 +383,47 @@ void TMainDisplaySimpleTree::toggleFavourite() {
     }
     TableNode* entry = selectedEntry();
     if (!entry) return;
-    TableRecord& info = entry->info;
-    const std::uint8_t flag = info.favourite != 0 ? 0 : 1;
-    info.favourite = flag;
-    markFavourite(info, flag != 0);
-    // Every table node of the same name follows, with its picture.
-    const std::string name = info.name;
-    forEachTableNode([&](TTreeNode* node) {
-        if (node->entry()->info.name == name) {
-            node->entry()->info.favourite = flag;
-            node->setImageIndex(flag != 0 ? 1 : 0);
-        }
-        return true;
-    });
-    tree()->viewport()->update();
+    toggleFavouriteOf(entry);
 }
 
-void TMainDisplaySimpleTree::updateRating(const std::string& name, const std::string& tabletype, int rating) {
-    const QString label = qStringFromUtf8(tr(msg::RSrating2));
-    const QString text = label + QLatin1Char(' ') + QString::number(rating);
+void TMainDisplaySimpleTree::showChangedRows(const std::unordered_set<const TableNode*>& entries,
+                                             EntryFields fields) {
+    QTreeWidget* tree = this->tree();
+    std::vector<QTreeWidgetItem*> moved;
     forEachTableNode([&](TTreeNode* node) {
-        const TableRecord& info = node->entry()->info;
-        if (info.name != name || info.tabletype != tabletype) return true;
-        // Lines not made yet are made from the entry, which holds the new rating already.
-        if (node->childCount() == 0) return true;
-        QTreeWidgetItem* line = nullptr;
-        for (int child = 0; child < node->childCount() && !line; ++child)
-            if (node->child(child)->text(0).contains(label)) line = node->child(child);
-        if (line)
-            line->setText(0, text);
-        else
-            node->addChild(new TTreeNode(text, 2));
-        node->sortChildren(0, Qt::AscendingOrder);
+        const TableNode* entry = node->entry();
+        if (!entries.contains(entry)) return true;
+        const TableRecord& info = entry->info;
+        node->setText(0, qStringFromStored(nodeText(info)));
+        node->setImageIndex(info.favourite != 0 ? 1 : 0);
+        // Information lines not made yet are made from the entry when the node opens.
+        if (node->childCount() > 0) {
+            std::vector<QString> lines = informationLines(info);
+            if (static_cast<int>(lines.size()) == node->childCount()) {
+                // The lines keep their items (and a selected line its selection).
+                QList<QTreeWidgetItem*> sorted;
+                for (const QString& text : lines) sorted.push_back(new TTreeNode(text, 2));
+                sortNodes(sorted);
+                for (int i = 0; i < sorted.size(); ++i) node->child(i)->setText(0, sorted[i]->text(0));
+                qDeleteAll(sorted);
+            } else {
+                bool lineSelected = false;
+                for (int i = 0; i < node->childCount(); ++i)
+                    lineSelected = lineSelected || node->child(i)->isSelected();
+                qDeleteAll(node->takeChildren());
+                addInformationLines(node);
+                if (lineSelected) {
+                    tree->setCurrentItem(node);
+                    node->setSelected(true);
+                }
+            }
+        }
+        if (fields & EntryDescription) moved.push_back(node);
         return true;
     });
-    tree()->viewport()->update();
+    // A changed text takes its sorted place.
+    for (QTreeWidgetItem* node : moved) tableNodeChanged(node);
+    tree->viewport()->update();
 }
 
 void TMainDisplaySimpleTree::sortBy(int kind) {

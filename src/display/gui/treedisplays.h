@@ -46,7 +46,7 @@ public:
 
     void fillDisplay() override;
     void toggleFavourite() override;
-    void updateRating(const std::string& name, const std::string& tabletype, int rating) override;
+    void showChangedRows(const std::unordered_set<const TableNode*>& entries, EntryFields fields) override;
     void saveSettings() override;
     void sortBy(int kind) override;
     TableNode* selectedEntry() override;

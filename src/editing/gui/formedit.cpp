@@ -46,10 +46,6 @@ private:
 
 void showError(const std::exception& failure) { prompts().error(displayText(failure.what())); }
 
-std::string nameWithVersion(const EditFields& fields) {
-    return isKnownVersion(fields.version) ? fields.name + " " + fields.version : fields.name;
-}
-
 }  // namespace
 
 TFormEdit::TFormEdit(AppState& state, EditHost* main, QWidget* parent)
@@ -274,12 +270,12 @@ bool TFormEdit::ButtonSaveClick(bool fromButton) {
         return false;
     }
     try {
-        saveEditedEntry(state_.collection, state_.collectionSettings(), edit_, typed);
+        // The views show the saved entry through the collection.
+        state_.collection.saveEdited(edit_, typed);
     } catch (const std::exception& failure) {
         showError(failure);
         return false;
     }
-    updateShownTable(typed);
     refreshPreview();
     if (isVisible()) accept();
     return true;
@@ -288,73 +284,6 @@ bool TFormEdit::ButtonSaveClick(bool fromButton) {
 bool TFormEdit::saveEntryQuietly(TableNode* entry) {
     openEditDialog(entry, true);
     return ButtonSaveClick(false);
-}
-
-void TFormEdit::updateShownTable(const EditFields& typed) {
-    if (!main_ || !main_->display() || !edit_.editedEntry) return;
-    const EditFields f = [&] {
-        EditFields safe = typed;
-        for (std::string* text :
-             {&safe.name, &safe.version, &safe.authors, &safe.year, &safe.company, &safe.tabletype})
-            *text = lineSafeText(*text);
-        return safe;
-    }();
-    TableNode* entry = edit_.editedEntry;
-    const int type = main_->display()->typeNumber();
-    if (isGridDisplay(type)) {
-        TStringGridGV* grid = main_->views().grid;
-        const int row = grid->selectedRow();
-        if (row < 1 || row >= grid->rowCount()) return;
-        if (grid->object(0, row) != entry) return;
-        for (int col = 0; col < grid->colCount(); ++col) {
-            const std::string& heading = grid->cell(col, 0);
-            if (heading == tc::tr(msg::RStable))
-                grid->setCell(col, row, nameWithVersion(f));
-            else if (heading == tc::tr(msg::RSauthor2))
-                grid->setCell(col, row, f.authors);
-            else if (heading == tc::tr(msg::RSyear2_info))
-                grid->setCell(col, row, f.year);
-            else if (heading == tc::tr(msg::RScompany2_info))
-                grid->setCell(col, row, f.company);
-            else if (heading == tc::tr(msg::RStype2))
-                grid->setCell(col, row, f.tabletype);
-            else if (heading == tc::tr(msg::RSdate) && grid->cell(col, row).empty())
-                grid->setCell(col, row, fileDateText(entry->info.filepath));
-        }
-    } else if (isTreeDisplay(type)) {
-        // The table's node: the selected one, or the table above a selected detail line
-        // (never a group node above the table).
-        const QList<QTreeWidgetItem*> selected = main_->views().tree->selectedItems();
-        QTreeWidgetItem* node = selected.isEmpty() ? nullptr : selected.first();
-        if (node && treeItemEntry(node) != entry) node = node->parent();
-        if (!node || treeItemEntry(node) != entry) return;
-        node->setText(0, qStringFromStored(nameWithVersion(f)));
-        const std::pair<const Message*, const std::string*> details[] = {{&msg::RSauthor, &f.authors},
-                                                                         {&msg::RScompany, &f.company},
-                                                                         {&msg::RStype, &f.tabletype},
-                                                                         {&msg::RSyear, &f.year}};
-        for (int i = 0; i < node->childCount(); ++i) {
-            QTreeWidgetItem* child = node->child(i);
-            for (const auto& [label, value] : details) {
-                const QString prefix = qStringFromUtf8(tc::tr(*label));
-                if (child->text(0).startsWith(prefix)) {
-                    child->setText(0, prefix + QLatin1Char(' ') + qStringFromStored(*value));
-                    break;
-                }
-            }
-        }
-        // A changed text takes its sorted place.
-        if (auto* tree = dynamic_cast<TMainDisplaySimpleTree*>(main_->display()))
-            tree->tableNodeChanged(node);
-    } else {
-        const QList<QListWidgetItem*> selected = main_->views().list->selectedItems();
-        if (selected.isEmpty()) return;
-        if (itemEntry(selected.first()) != entry) return;
-        selected.first()->setText(qStringFromStored(nameWithVersion(f)));
-        // The list keeps its rows sorted; the selection moves with the row.
-        main_->views().list->sortItems();
-        main_->views().list->scrollToItem(selected.first());
-    }
 }
 
 void TFormEdit::refreshPreview() {

@@ -67,8 +67,6 @@ private:
     void buildControls();
     void fillChoices(QComboBox* box, const std::vector<std::string>& items, bool sorted);
     void pick(MediaKind kind, int flyerNumber, QLineEdit* field);
-    // Save steps on the main window: the shown row, node or item, then the preview.
-    void updateShownTable(const EditFields& fields);
     void refreshPreview();
     // After a delete: databases loaded, tables matched and shown again.
     void reloadCollection();

@@ -39,9 +39,8 @@ void rateSelectedTable(AppState& state, TFormMain& main, TFormTableRating& dialo
     if (!entry) return;
     const std::optional<int> rating = dialog.rateTable(*entry);
     if (!rating) return;
-    setRatingOfTable(state.vpTables, state.fpTables, *entry, *rating);
-    display->updateRating(entry->info.name, entry->info.tabletype, *rating);
-    saveRatingOfTable(state.programDir, *entry, *rating);
+    // The views and the ratings file follow the collection.
+    state.collection.setRating(*entry, *rating);
 }
 
 void installEmailCommands(AppState& state, TFormMain& main, TFormConfig& config, TFormTableInfo& info,

@@ -510,7 +510,14 @@ constexpr int kRefillDelayMs = 500;
 
 }  // namespace
 
-void TFormMain::entriesChanged(const std::vector<TableNode*>&) {
+void TFormMain::entriesChanged(const std::vector<TableNode*>& entries, EntryFields fields) {
+    if (!(fields & EntryIdentification)) {
+        // A rating, a favourite, an edit: the rows of these entries change in place.
+        if (display_) display_->showChangedEntries(entries, fields);
+        return;
+    }
+    // Identified again (the background CRCs): the display is filled again once the results
+    // that come together have come.
     if (!refillTimer_) {
         refillTimer_ = new QTimer(this);
         refillTimer_->setSingleShot(true);

@@ -65,7 +65,7 @@ public:
     void collectionChanged() override;
     // Tables identified anew in the background: the display is filled again shortly, once
     // for the results that come close together.
-    void entriesChanged(const std::vector<TableNode*>& entries) override;
+    void entriesChanged(const std::vector<TableNode*>& entries, EntryFields fields) override;
 
     // The separate preview windows (created after the main window).
     TFormScreenshot* formScreenshot = nullptr;
