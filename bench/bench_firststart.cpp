@@ -92,7 +92,7 @@ void firstStart(const std::string& dir) {
 }
 
 int runPass(const std::string& dir, const std::string& label) {
-    tc::installTableFileExtractor();
+    tc::TableFileExtractor extractor;
     auto start = Clock::now();
     tc::AppState state;
     state.programDir = dir;
@@ -107,7 +107,7 @@ int runPass(const std::string& dir, const std::string& label) {
     const double loaded = secondsSince(start);
     tc::NoProgress progress;
     tc::MatchResult result =
-        tc::matchTables(state.collection, state.collection, state.matchSettings(), progress);
+        tc::matchTables(state.collection, state.collection, state.matchSettings(), progress, &extractor);
     const double matched = secondsSince(start);
     state.vpMatches->write();
     state.fpMatches->write();

@@ -142,13 +142,14 @@ struct WindowStart {
 // worker, whose results are applied on this thread as the window's event loop applies them.
 WindowStart windowStart() {
     WindowStart times;
-    tc::installTableFileExtractor();
+    tc::TableFileExtractor extractor;
     const auto start = Clock::now();
     tc::AppState state;
     state.programDir = kRoot;
     state.config.tableDirs = {kRoot + "tables/"};
     state.collection.checksumsLater = true;
     state.collection.openMatchCaches();
+    state.collection.setExtractor(&extractor);
     tc::NoProgress progress;
     state.collection.reload(progress);
     times.shown = secondsSince(start);
@@ -180,7 +181,8 @@ WindowStart windowStart() {
         hold.unlock();
         state.collection.applyChecksum(outcome);
     }
-    state.collection.checksumsEnded();
+    for (const std::string& failure : state.collection.checksumsEnded())
+        std::fprintf(stderr, "%s\n", failure.c_str());
     times.crcsDone = secondsSince(start);
     for (const tc::TableNode* node = state.vpTables.first(); node; node = node->next)
         if (node->info.searchname.starts_with('$')) ++times.refined;
@@ -188,12 +190,13 @@ WindowStart windowStart() {
 }
 
 double inlinePass() {
-    tc::installTableFileExtractor();
+    tc::TableFileExtractor extractor;
     const auto start = Clock::now();
     tc::AppState state;
     state.programDir = kRoot;
     state.config.tableDirs = {kRoot + "tables/"};
     state.collection.openMatchCaches();
+    state.collection.setExtractor(&extractor);
     tc::NoProgress progress;
     state.collection.reload(progress);
     return secondsSince(start);

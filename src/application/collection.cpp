@@ -105,7 +105,7 @@ std::vector<PendingChecksum> Collection::takePendingChecksums() {
 
 void Collection::applyChecksum(const ChecksumOutcome& outcome) {
     if (!refiner_) {
-        refiner_ = std::make_unique<ChecksumRefiner>(*this, *this, state_.matchSettings());
+        refiner_ = std::make_unique<ChecksumRefiner>(*this, *this, state_.matchSettings(), extractor_);
         lastCacheWrite_ = std::chrono::steady_clock::now();
     }
     ChecksumRefiner::Refined refined = refiner_->apply(outcome);
@@ -125,9 +125,9 @@ void Collection::applyChecksum(const ChecksumOutcome& outcome) {
     }
 }
 
-void Collection::checksumsEnded() {
-    writeMatchCaches();
+std::vector<std::string> Collection::checksumsEnded() {
     unwrittenChecksums_ = 0;
+    return writeMatchCaches();
 }
 
 void Collection::changed() {
@@ -161,23 +161,25 @@ void Collection::reloadDatabases() {
 MatchResult Collection::matchAgain(ProgressSink& progress) {
     MatchSettings settings = state_.matchSettings();
     settings.checksumsLater = checksumsLater;
-    MatchResult result = matchTables(*this, *this, settings, progress);
+    MatchResult result = matchTables(*this, *this, settings, progress, extractor_);
     pendingChecksums_ = result.pendingChecksums;
     // What the pass learned is kept at once, not only when the program ends.
-    writeMatchCaches();
+    result.unwrittenMatchCaches = writeMatchCaches();
     changed();
     return result;
 }
 
-void Collection::writeMatchCaches() {
+std::vector<std::string> Collection::writeMatchCaches() {
+    std::vector<std::string> failures;
     for (std::unique_ptr<TMatches>* cache : {&vpMatches, &fpMatches}) {
         if (!*cache) continue;
         try {
             (*cache)->write();
         } catch (const std::exception& failure) {
-            prompts().error(failure.what());
+            failures.emplace_back(failure.what());
         }
     }
+    return failures;
 }
 
 void Collection::freeLists() {
@@ -185,14 +187,24 @@ void Collection::freeLists() {
     tc::freeLists(*this, state_.collectionSettings());
 }
 
-void Collection::release() {
+std::vector<std::string> Collection::release() {
     aboutToChange();
+    std::vector<std::string> failures;
+    for (std::unique_ptr<TMatches>* cache : {&vpMatches, &fpMatches}) {
+        if (!*cache || !(*cache)->keptInFile()) continue;
+        try {
+            (*cache)->write();
+        } catch (const std::exception& failure) {
+            failures.emplace_back(failure.what());
+        }
+    }
     vpDatabase.clear();
     fpDatabase.clear();
     vpTables.clear();
     fpTables.clear();
     vpMatches.reset();
     fpMatches.reset();
+    return failures;
 }
 
 void Collection::forgetMatches(Family family) {

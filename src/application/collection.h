@@ -21,6 +21,7 @@ namespace tc {
 
 struct AppState;
 class ChecksumRefiner;
+class TableInfoExtractor;
 class Collection;
 struct EditState;
 struct EditFields;
@@ -85,19 +86,22 @@ public:
     // (the administrator's edit modes show the database itself).
     void reloadDatabases();
     // The matching pass over databases that someone else has just loaded (found lists
-    // empty), with the match caches written and the observers told after it.
+    // empty), with the match caches written (a failure in the result's
+    // unwrittenMatchCaches) and the observers told after it.
     MatchResult matchAgain(ProgressSink& progress);
     // Both databases and, unless an edit mode is on, both found lists freed.
     void freeLists();
-    // Every list freed and both match caches closed: the end of the program's collection.
-    void release();
+    // Every list freed and both match caches written (those read or changed) and closed:
+    // the end of the program's collection. Returns the texts of the writes that failed, for
+    // the caller to report.
+    [[nodiscard]] std::vector<std::string> release();
     // Fresh, empty match caches of the program directory (the start).
     void openMatchCaches();
     // Empties the family's match cache in memory (when there is one).
     void forgetMatches(Family family);
-    // Writes both match caches (unchanged ones are left as they are); a failure is said in
-    // an error box.
-    void writeMatchCaches();
+    // Writes both match caches (unchanged ones are left as they are). Returns the texts of
+    // the writes that failed, for the caller to report.
+    [[nodiscard]] std::vector<std::string> writeMatchCaches();
 
     // The rating of a table: the entry and every found version of it (same family, name
     // and type) take it; the ratings file follows. Throws FileError when the file cannot be
@@ -115,6 +119,10 @@ public:
     void aboutToChange();
     void changed();
 
+    // The automatic extraction of the passes and of the CRCs computed later (not owned;
+    // null, the start: none).
+    void setExtractor(TableInfoExtractor* extractor) { extractor_ = extractor; }
+
     // The window's passes leave the CRCs the databases could use for later
     // (MatchSettings::checksumsLater); the command line's compute them.
     bool checksumsLater = false;
@@ -125,8 +133,9 @@ public:
     // entries (observers hear of the entries that changed). The caches are written every
     // few results, so that a program ended meanwhile keeps them.
     void applyChecksum(const ChecksumOutcome& outcome);
-    // The background CRCs stopped (done or cancelled): the caches are written.
-    void checksumsEnded();
+    // The background CRCs stopped (done or cancelled): the caches are written. Returns the
+    // texts of the writes that failed, for the caller to report.
+    [[nodiscard]] std::vector<std::string> checksumsEnded();
 
 private:
     friend class CollectionObserver;
@@ -138,6 +147,7 @@ private:
     AppState& state_;
     std::vector<CollectionObserver*> observers_;
     std::vector<PendingChecksum> pendingChecksums_;
+    TableInfoExtractor* extractor_ = nullptr;
     std::unique_ptr<ChecksumRefiner> refiner_;
     std::size_t unwrittenChecksums_ = 0;
     std::chrono::steady_clock::time_point lastCacheWrite_;

@@ -99,9 +99,9 @@ protected:
             NoProgress progress;
             // Table information as the program extracts it; without the windowing library
             // screenshots are taken over only when they are JPEG data already.
-            installTableFileExtractor();
+            TableFileExtractor extractor;
             MatchResult result =
-                matchTables(state.collection, state.collection, state.matchSettings(), progress);
+                matchTables(state.collection, state.collection, state.matchSettings(), progress, &extractor);
             printTables(context, state, result);
             // Every file that cannot be written is named: a cache that fails does not hide
             // the user file after it.

@@ -51,8 +51,9 @@ bool loadCollection(const CommandContext& context, AppState& state, bool findTab
     if (!openCollection(context, state, findTables)) return false;
     if (findTables) {
         NoProgress progress;
-        installTableFileExtractor();
-        MatchResult result = matchTables(state.collection, state.collection, state.matchSettings(), progress);
+        TableFileExtractor extractor;
+        MatchResult result =
+            matchTables(state.collection, state.collection, state.matchSettings(), progress, &extractor);
         state.vpMatches->write();
         state.fpMatches->write();
         for (const auto& directory : result.unreadableDirectories)

@@ -11,7 +11,6 @@
 #include "core/programdir.h"
 #include "core/programdirlock.h"
 #include "core/version.h"
-#include "matching/extraction.h"
 #include "platform/prompts.h"
 
 namespace tc::cli {
@@ -96,14 +95,12 @@ bool isPlainNumber(const std::string& text) {
     return true;
 }
 
-// The prompts, the lock's wait and the table information extractor of a run, for the whole
-// process; the ones before come back when the run ends.
+// The prompts and the lock's wait of a run, for the whole process; the ones before come
+// back when the run ends.
 class RunSettings {
 public:
     RunSettings(UserPrompts& runPrompts, std::ostream& err)
-        : previousPrompts_(&prompts()),
-          previousWaitLimit_(ProgramDirLock::waitLimit()),
-          previousExtractor_(&tableInfoExtractor()) {
+        : previousPrompts_(&prompts()), previousWaitLimit_(ProgramDirLock::waitLimit()) {
         setPrompts(&runPrompts);
         ProgramDirLock::setWaitNotice([&err](const std::string& programDir) {
             const long long seconds =
@@ -122,7 +119,6 @@ public:
         ProgramDirLock::setUnlockableNotice(nullptr);
         ProgramDirLock::setWaitLimit(previousWaitLimit_);
         setPrompts(previousPrompts_);
-        setTableInfoExtractor(previousExtractor_);
     }
     RunSettings(const RunSettings&) = delete;
     RunSettings& operator=(const RunSettings&) = delete;
@@ -130,7 +126,6 @@ public:
 private:
     UserPrompts* previousPrompts_;
     std::chrono::milliseconds previousWaitLimit_;
-    TableInfoExtractor* previousExtractor_;
 };
 
 }  // namespace

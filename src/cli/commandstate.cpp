@@ -2,6 +2,7 @@
 
 #include "matching/matches.h"
 #include "matching/walkahead.h"
+#include "platform/prompts.h"
 
 namespace tc::cli {
 
@@ -18,16 +19,21 @@ void leaveCommandStateToProcessEnd() { leftToProcessEnd = true; }
 CommandState::CommandState() : state_(std::make_unique<AppState>()) {}
 
 CommandState::~CommandState() {
-    if (!leftToProcessEnd) return;
     Collection& collection = state_->collection;
-    collection.walkAhead.reset();  // no thread may go on while the process ends
-    // A command that ended early may leave matches unwritten: their caches write them as
-    // they go.
+    // A command that ended early may leave matches unwritten: they are kept now, and a
+    // cache that cannot be written is said.
     for (Family family : {Family::VisualPinball, Family::FuturePinball}) {
-        std::unique_ptr<TMatches>& cache = collection.of(family);
-        if (cache && cache->hasUnwrittenChanges()) cache.reset();
+        const std::unique_ptr<TMatches>& cache = collection.of(family);
+        if (!cache || !cache->hasUnwrittenChanges()) continue;
+        try {
+            cache->write();
+        } catch (const std::exception& failure) {
+            prompts().error(failure.what());
+        }
     }
-    delete leftState;  // a second command in one process: the first one's state goes now
+    if (!leftToProcessEnd) return;
+    collection.walkAhead.reset();  // no thread may go on while the process ends
+    delete leftState;              // a second command in one process: the first one's state goes now
     leftState = state_.release();
 }
 

@@ -64,9 +64,4 @@ std::vector<std::string> TableFileExtractor::finishPass(const MatchSettings&) {
     return unwritten;
 }
 
-void installTableFileExtractor() {
-    static TableFileExtractor extractor;
-    setTableInfoExtractor(&extractor);
-}
-
 }  // namespace tc

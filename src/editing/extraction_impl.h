@@ -41,8 +41,4 @@ private:
     PassWrites lastWrites_;
 };
 
-// Installs one TableFileExtractor for every pass that is given no extractor (the program
-// and the command line call this once at start).
-void installTableFileExtractor();
-
 }  // namespace tc

@@ -27,7 +27,7 @@ ChecksumRefiner::ChecksumRefiner(TableLists& lists, MatchCaches& caches, const M
     : lists_(lists),
       caches_(caches),
       settings_(withoutTypeLists(settings)),
-      extractor_(extractor ? *extractor : tableInfoExtractor()) {}
+      extractor_(extractor ? *extractor : noTableInfoExtractor()) {}
 
 ChecksumRefiner::~ChecksumRefiner() = default;
 

@@ -22,7 +22,7 @@ struct MatchCaches;
 class ChecksumRefiner {
 public:
     // The lists and caches the pass filled; they must not change while the refiner is used
-    // (a reload drops it). extractor null: the installed one.
+    // (a reload drops it). extractor null: nothing is extracted.
     ChecksumRefiner(TableLists& lists, MatchCaches& caches, const MatchSettings& settings,
                     TableInfoExtractor* extractor = nullptr);
     ~ChecksumRefiner();

@@ -1,6 +1,7 @@
 // The automatic extraction of the matching pass: a new or incompletely described table
-// file gets the information, screenshot and rules stored inside it. The table file
-// readers install the working extractor; until then nothing is extracted.
+// file gets the information, screenshot and rules stored inside it. Whoever runs a pass
+// hands it the extractor (editing/extraction_impl.h has the working one); a pass given
+// none extracts nothing.
 #pragma once
 
 #include <string>
@@ -75,9 +76,7 @@ public:
     virtual PassWrites lastPassWrites() const { return {}; }
 };
 
-// The extractor the pass uses when it is given none; the one that does nothing until
-// another is installed. Not owned; null restores the default.
-TableInfoExtractor& tableInfoExtractor();
-void setTableInfoExtractor(TableInfoExtractor* extractor);
+// The extractor that extracts nothing: the one of a pass given none.
+TableInfoExtractor& noTableInfoExtractor();
 
 }  // namespace tc

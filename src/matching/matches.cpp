@@ -201,14 +201,7 @@ std::unique_ptr<TMatches> TMatches::readUnlessUnreadable(std::string programDir,
     return cache;
 }
 
-TMatches::~TMatches() {
-    if (!loaded_ && !changed_) return;
-    try {
-        write();
-    } catch (const std::exception& e) {
-        prompts().error(e.what());
-    }
-}
+TMatches::~TMatches() = default;
 
 const char* TMatches::fileNameFor(Family family) {
     return family == Family::FuturePinball ? "Tablecrate.FPmatches" : "Tablecrate.matches";

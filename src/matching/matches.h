@@ -68,8 +68,8 @@ public:
     // The same for a thread that must not speak to the user: null when the file exists but
     // cannot be read (nothing said, nothing removed; the constructor then does both).
     static std::unique_ptr<TMatches> readUnlessUnreadable(std::string programDir, Family family);
-    // Writes the file (atomically) when the cache has been loaded or changed; a failure
-    // goes to the program's error box.
+    // Writes nothing: whoever ends the cache writes it first (write(), when
+    // keptInFile()).
     ~TMatches();
     TMatches(const TMatches&) = delete;
     TMatches& operator=(const TMatches&) = delete;
@@ -78,11 +78,12 @@ public:
     std::string fileName() const;  // full path of the cache file
     Family family() const { return family_; }
     // Writes the file now (a file read and not changed since that already holds the same
-    // bytes is left as it is); the destructor then writes only when something changed since
-    // (also when this write failed: the failure is said once, by the caller).
+    // bytes is left as it is). A failed write is not tried again until the next change.
     void write();  // throws FileError
     // Something changed since the file was last read or written.
     bool hasUnwrittenChanges() const { return changed_; }
+    // The cache was read from its file or written to it, or changed since: its end writes it.
+    bool keptInFile() const { return loaded_ || changed_; }
     // The file's content as write() puts it there.
     std::string content() const;
     void clearMatches();

@@ -28,8 +28,6 @@ namespace tc {
 
 namespace {
 
-TableInfoExtractor* installedExtractor = nullptr;
-
 constexpr std::size_t kNotAhead = static_cast<std::size_t>(-1);
 constexpr std::size_t kFilesForTimesAhead = 64;
 
@@ -56,12 +54,10 @@ private:
 
 }  // namespace
 
-TableInfoExtractor& tableInfoExtractor() {
+TableInfoExtractor& noTableInfoExtractor() {
     static TableInfoExtractor nothing;
-    return installedExtractor ? *installedExtractor : nothing;
+    return nothing;
 }
-
-void setTableInfoExtractor(TableInfoExtractor* extractor) { installedExtractor = extractor; }
 
 namespace {
 
@@ -133,7 +129,7 @@ MatchPass::MatchPass(TableLists& lists, MatchCaches& caches, const MatchSettings
       caches_(caches),
       settings_(settings),
       progress_(progress),
-      extractor_(extractor ? *extractor : tableInfoExtractor()),
+      extractor_(extractor ? *extractor : noTableInfoExtractor()),
       vp_(std::make_unique<FamilyData>()),
       fp_(std::make_unique<FamilyData>()) {}
 
@@ -597,6 +593,7 @@ void reportPassFailures(const MatchResult& result) {
     if (!result.unreadableFiles.empty()) add(unreadableFilesText(result.unreadableFiles));
     if (!result.unwrittenFiles.empty()) add(unwrittenFilesText(result.unwrittenFiles));
     if (!result.lockBusy.empty()) add(displayText(result.lockBusy));
+    for (const std::string& failure : result.unwrittenMatchCaches) add(displayText(failure));
     if (!text.empty()) prompts().error(text);
 }
 

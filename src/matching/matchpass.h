@@ -72,6 +72,9 @@ struct MatchResult {
     // With checksumsLater: the files whose CRC is still to be computed, in the order met,
     // each once.
     std::vector<PendingChecksum> pendingChecksums;
+    // The match caches written when the pass ended that could not be written: the texts
+    // that say so (filled by whoever writes them).
+    std::vector<std::string> unwrittenMatchCaches;
 };
 
 // The configured directories the pass walks, in order. Walking recursively, a directory
@@ -102,7 +105,7 @@ void assignRulesFiles(TableList& found, const std::vector<RulesFileMet>& files);
 // identify the files, the found lists receive them.
 class MatchPass {
 public:
-    // extractor null: the installed one (tableInfoExtractor()).
+    // extractor null: nothing is extracted.
     MatchPass(TableLists& lists, MatchCaches& caches, const MatchSettings& settings, ProgressSink& progress,
               TableInfoExtractor* extractor = nullptr);
     ~MatchPass();
@@ -176,7 +179,7 @@ std::unique_ptr<WalkAhead> startWalkAhead(const MatchSettings& settings);
 
 // matchTables: the whole pass, as the start-up sequence, the configuration dialog, the edit
 // dialog and the administrator tools run it. Expects loadDatabases to have run just before
-// (found lists empty).
+// (found lists empty). extractor: the automatic extraction of new files; null: none.
 MatchResult matchTables(TableLists& lists, MatchCaches& caches, const MatchSettings& settings,
                         ProgressSink& progress, TableInfoExtractor* extractor = nullptr);
 

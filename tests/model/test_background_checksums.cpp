@@ -35,9 +35,11 @@ const TableCase kCases[] = {
 // One program directory over the shared table directory.
 struct Program {
     test::TempDir dir;
+    TableFileExtractor extractor;  // the table information as the program reads it
     AppState state;
 
     Program(const std::string& tables, const std::string& database, bool checksumsLater) {
+        state.collection.setExtractor(&extractor);
         state.programDir = dir.path();
         state.config.tableDirs = {tables};
         dir.write("Tablecrate.dat", database);
@@ -59,7 +61,7 @@ struct Program {
             [](bool) {});
         worker.wait();
         for (const ChecksumOutcome& outcome : outcomes) state.collection.applyChecksum(outcome);
-        state.collection.checksumsEnded();
+        EXPECT_TRUE(state.collection.checksumsEnded().empty());
     }
 
     // file name -> name and search name shown
@@ -77,7 +79,6 @@ struct Program {
 class BackgroundChecksums : public ::testing::Test {
 protected:
     void SetUp() override {
-        installTableFileExtractor();  // the table information as the program reads it
         for (const TableCase& c : kCases) tablesDir.write(c.file, c.content);
         // Real table files with their information: one the database knows by name only,
         // one it does not know at all.
@@ -95,8 +96,6 @@ protected:
             "Twilight Zone\\1.0\\" +
             zone + "\\Pat\\1993\\Bally\\Historic\\?\\?\\y\r\n";
     }
-
-    void TearDown() override { setTableInfoExtractor(nullptr); }
 
     test::TempDir tablesDir;
     std::string database;

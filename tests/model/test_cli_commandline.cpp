@@ -197,15 +197,14 @@ TEST(CliCommandLine, ArgumentTextGivesBackTheBytesItWasMadeFrom) {
     }
 }
 
-// A run installs its prompts, its lock wait and its extractor for the process only while it
-// runs: the next run, and the rest of the process, find what was there before.
+// A run installs its prompts and its lock wait for the process only while it runs: the next run, and the rest
+// of the process, find what was there before.
 TEST(CliCommandLine, ARunLeavesTheProcessAsItFoundIt) {
     test::TempDir dir;
     dir.write("Tablecrate.dat", "");
     dir.write("Tablecrate.FPdat", "");
     const auto waitBefore = ProgramDirLock::waitLimit();
     UserPrompts* promptsBefore = &prompts();
-    TableInfoExtractor* extractorBefore = &tableInfoExtractor();
     AppState state;
     state.programDir = dir.path();
     state.config.tableDirs = {dir / "tables/"};
@@ -216,7 +215,6 @@ TEST(CliCommandLine, ARunLeavesTheProcessAsItFoundIt) {
         EXPECT_EQ(run.status, 0) << command << ": " << run.err;
         EXPECT_EQ(ProgramDirLock::waitLimit(), waitBefore) << command;
         EXPECT_EQ(&prompts(), promptsBefore) << command;
-        EXPECT_EQ(&tableInfoExtractor(), extractorBefore) << command;
     }
 }
 

@@ -10,6 +10,8 @@
 #include "application/appstate.h"
 #include "core/errors.h"
 #include "core/tabledb.h"
+#include "matching/matches.h"
+#include "support/scriptedprompts.h"
 #include "support/tempdir.h"
 
 namespace tc {
@@ -23,7 +25,8 @@ struct Told {
 // Records what the collection tells; optionally fails as a store that cannot write would.
 class Listener : public CollectionObserver {
 public:
-    explicit Listener(Collection& collection, bool fails = false) : CollectionObserver(collection), fails_(fails) {}
+    explicit Listener(Collection& collection, bool fails = false)
+        : CollectionObserver(collection), fails_(fails) {}
     void collectionAboutToChange() override {}
     void entriesChanged(const std::vector<TableNode*>& entries, EntryFields fields) override {
         told.push_back({entries, fields});
@@ -108,11 +111,31 @@ TEST_F(CollectionChanges, AFileThatCannotBeWrittenIsThrownOnceEveryObserverWasTo
         state.collection.setRating(*rated, 5);
         FAIL() << "no error";
     } catch (const FileError& failure) {
-        EXPECT_NE(std::string(failure.what()).find("Tablecrate.userratings"), std::string::npos) << failure.what();
+        EXPECT_NE(std::string(failure.what()).find("Tablecrate.userratings"), std::string::npos)
+            << failure.what();
     }
     EXPECT_EQ(rated->info.rating, 5);
     EXPECT_EQ(first.told.size(), 1u);
     EXPECT_EQ(second.told.size(), 1u);
+}
+
+// The end of the collection writes what its match caches learned and hands the failures to
+// its caller, which says them; nothing is said on the way.
+TEST_F(CollectionChanges, TheEndWritesTheMatchCachesAndReturnsWhatFailed) {
+    state.collection.openMatchCaches();
+    state.vpMatches->ensureDirectory("/t/");
+    state.fpMatches->ensureDirectory("/u/");
+    std::filesystem::create_directory(dir / "Tablecrate.FPmatches");  // cannot be replaced
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+
+    const std::vector<std::string> failures = state.collection.release();
+
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("Tablecrate.FPmatches"), std::string::npos) << failures[0];
+    EXPECT_NE(dir.read("Tablecrate.matches").find("/t/\r\n"), std::string::npos);
+    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(state.vpMatches, nullptr);
 }
 
 }  // namespace

@@ -122,15 +122,18 @@ TEST_P(UnreadableDataFile, AMatchCacheIsDroppedWithOneWarning) {
             EXPECT_NE(prompts.messages()[0].find("dropped"), std::string::npos) << prompts.messages()[0];
             cache.ensureDirectory("/t/");
             cache.recordMatch("/t/", "b.vpt", "$2", "2001-01-01 00:00:00", "1", "B");
+            // a FIFO or a file goes and a sound cache takes its place; a directory stays
+            // (and the write fails, naming it)
+            if (GetParam() != Unreadable::Directory)
+                cache.write();
+            else
+                EXPECT_THROW(cache.write(), FileError);
         }
-        // a FIFO or a file goes and a sound cache takes its place; a directory stays
-        // (and the failed write is the one further message)
+        EXPECT_EQ(prompts.messages().size(), 1u);
         if (GetParam() != Unreadable::Directory) {
-            EXPECT_EQ(prompts.messages().size(), 1u);
             TMatches again(dir.path(), family);
             EXPECT_EQ(again.matchCount(), 1u);
         } else {
-            EXPECT_EQ(prompts.messages().size(), 2u);
             EXPECT_TRUE(fs::is_directory(path));
         }
     }

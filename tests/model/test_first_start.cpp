@@ -190,9 +190,9 @@ struct WindowStart {
     MatchResult pass() {
         NoProgress progress;
         TableFileExtractor extractor;  // the table information as the program reads it
-        setTableInfoExtractor(&extractor);
+        state.collection.setExtractor(&extractor);
         MatchResult result = state.collection.reload(progress);
-        setTableInfoExtractor(nullptr);
+        state.collection.setExtractor(nullptr);
         pending = state.collection.takePendingChecksums();
         return result;
     }
@@ -217,7 +217,7 @@ struct WindowStart {
             state.collection.applyChecksum(outcome);
             ++applied;
         }
-        state.collection.checksumsEnded();
+        EXPECT_TRUE(state.collection.checksumsEnded().empty());
     }
 
     const TableNode* entryOf(const std::string& path) const {

@@ -13,6 +13,7 @@
 #include "core/errors.h"
 #include "core/fields.h"
 #include "matching/matches.h"
+#include "support/matchcacheend.h"
 #include "support/scopedenv.h"
 #include "support/scriptedprompts.h"
 #include "support/tempdir.h"
@@ -115,6 +116,7 @@ TEST(Matches, WritesTheFileFormatAndReadsItBack) {
         cache.ensureDirectory("/t/");  // once only
         cache.recordMatch("/t/", "a.vpt", "$0A1B2C3D", "2021-03-04 05:06:07", "1.0", "Big Game");
         cache.recordMatch("/t/", "b.vpt", "Other", "2021-03-04 05:06:08", "", "b");
+        cache.write();
     }
     const std::string expected =
         "302\r\n"
@@ -139,15 +141,29 @@ TEST(Matches, WritesTheFileFormatAndReadsItBack) {
     EXPECT_TRUE(fp.directories().empty());
 }
 
-TEST(Matches, NothingWrittenWhenNothingWasReadOrChanged) {
+// The end of a cache writes nothing (whoever ends it writes it first); keptInFile says
+// whether the end should: a cache read or changed, not one that never had a file.
+TEST(Matches, TheEndOfACacheWritesNothing) {
     test::TempDir dir;
-    { TMatches cache(dir.path(), Family::FuturePinball); }
+    {
+        TMatches cache(dir.path(), Family::FuturePinball);
+        EXPECT_FALSE(cache.keptInFile());
+    }
     EXPECT_FALSE(fs::exists(dir / "Tablecrate.FPmatches"));
     {
         TMatches cache(dir.path(), Family::FuturePinball);
         cache.clearMatches();
+        EXPECT_TRUE(cache.keptInFile());
+    }
+    EXPECT_FALSE(fs::exists(dir / "Tablecrate.FPmatches"));
+    {
+        TMatches cache(dir.path(), Family::FuturePinball);
+        cache.clearMatches();
+        cache.write();
     }
     EXPECT_EQ(dir.read("Tablecrate.FPmatches"), "302\r\n");
+    TMatches read(dir.path(), Family::FuturePinball);
+    EXPECT_TRUE(read.keptInFile());
 }
 
 // Written again unchanged, a cache that already holds those bytes keeps its file (the same
@@ -336,32 +352,27 @@ TEST(Matches, DamagedFilesAreReadAsFarAsTheyGo) {
     }
 }
 
-TEST(Matches, AFailedWriteIsAnError) {
+TEST(Matches, AFailedWriteIsThrownNamingTheFileAndNeverSaidByTheEnd) {
     test::TempDir dir;
     ScriptedPrompts prompts;
     PromptsScope scope(prompts);
     {
         TMatches cache(dir / "no-such-dir/", Family::FuturePinball);
         cache.ensureDirectory("/t/");
-    }  // the destructor's failed write goes to the error box
-    ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_NE(prompts.messages()[0].find("Tablecrate.FPmatches"), std::string::npos);
-
-    // a failed write of the caller's is the caller's to say: the end does not say it again,
-    // unless something changed since
-    {
-        TMatches cache(dir / "no-such-dir/", Family::FuturePinball);
-        cache.ensureDirectory("/t/");
-        EXPECT_THROW(cache.write(), FileError);
-    }
-    EXPECT_EQ(prompts.messages().size(), 1u);
-    {
-        TMatches cache(dir / "no-such-dir/", Family::FuturePinball);
-        cache.ensureDirectory("/t/");
-        EXPECT_THROW(cache.write(), FileError);
+        try {
+            cache.write();
+            FAIL() << "no error";
+        } catch (const FileError& failure) {
+            EXPECT_NE(std::string(failure.what()).find("Tablecrate.FPmatches"), std::string::npos)
+                << failure.what();
+        }
+        // Not tried again until something changes.
+        EXPECT_FALSE(cache.hasUnwrittenChanges());
         cache.ensureDirectory("/u/");
+        EXPECT_TRUE(cache.hasUnwrittenChanges());
     }
-    EXPECT_EQ(prompts.messages().size(), 2u);
+    // The end of an unwritten cache shows no error box.
+    EXPECT_TRUE(prompts.messages().empty());
 }
 
 namespace {
@@ -436,6 +447,7 @@ TEST(MatchCache, NothingToTakeOverIsASixthFieldThatFiveFieldReadersPassOver) {
         cache.recordMatch(tables, "b.vpt", "$0000000B", "2020-01-01 10:00:00", "", "b");
         cache.markNothingToTakeOver(tables, "a.vpt", "2020-01-01 10:00:00");
         cache.markNothingToTakeOver(tables, "b.vpt", "2021-06-01 10:00:00");  // another date: not marked
+        cache.write();
     }
     std::string content = dir.read("Tablecrate.matches");
     EXPECT_EQ(content, "302\r\n" + tables + "\r\na.vpt\\a\\\\2020-01-01 10:00:00\\$0000000A\\-\r\n" +
@@ -465,6 +477,7 @@ TEST(MatchCache, APendingChecksumIsASeventhFieldThatEarlierReadersPassOver) {
         cache.recordMatch(tables, "b.vpx", "b", when, "", "b", true);
         cache.markNothingToTakeOver(tables, "b.vpx", when);
         cache.recordMatch(tables, "c.vpx", "$0000000C", when, "", "c");
+        cache.write();
     }
     const std::string content = dir.read("Tablecrate.matches");
     EXPECT_EQ(content, "302\r\n" + tables + "\r\na.vpx\\A\\1.0\\" + when + "\\A (Bally 1990)\\\\?\r\n" +

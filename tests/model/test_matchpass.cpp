@@ -16,6 +16,7 @@
 #include "matching/crc.h"
 #include "matching/matches.h"
 #include "matching/matchpass.h"
+#include "support/matchcacheend.h"
 #include "support/scriptedprompts.h"
 #include "support/tempdir.h"
 
@@ -101,10 +102,7 @@ struct PassCollection {
     }
 
     // Program end and start: the caches written and read again.
-    void restart() {
-        state.vpMatches.reset();
-        state.fpMatches.reset();
-    }
+    void restart() { test::writeAndCloseMatchCaches(state.collection); }
 
     // "name|version|searchname|path below tables/" per found table.
     std::vector<std::string> found(const TableList& list) const {

@@ -15,6 +15,7 @@
 #include "matching/matchpass.h"
 #include "matching/normalisedname.h"
 #include "support/casename.h"
+#include "support/matchcacheend.h"
 #include "support/tempdir.h"
 
 using namespace tc;
@@ -276,8 +277,7 @@ TEST(NormalisedNames, TheMatchingPassAsksThemAfterTheSearchNamesAndRemembersTheA
                     "Attack_From_Mars.vpt:2:attack", "Mr Black.vpt:2:Mr. Black (Taito do Brasil 1984)"}));
 
     // Program end and start: the match cache answers.
-    pass.state.vpMatches.reset();
-    pass.state.fpMatches.reset();
+    test::writeAndCloseMatchCaches(pass.state.collection);
     freeLists(pass.state.collection, pass.state.collectionSettings());
     EXPECT_EQ(pass.match(),
               (Rows{"Addams_Family_VPW.vpt:0:The Addams Family (Bally 1992)", "Atlantis.vpt:3:Atlantis",

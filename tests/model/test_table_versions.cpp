@@ -20,6 +20,7 @@
 #include "matching/matchpass.h"
 #include "matching/tableversions.h"
 #include "model/compound_writer.h"
+#include "support/matchcacheend.h"
 #include "support/tempdir.h"
 #include "vpsdb/vpsdatabase.h"
 #include "vpsdb/vpsimport.h"
@@ -163,10 +164,7 @@ struct ImportedCollection {
         return rows;
     }
 
-    void restart() {
-        state.vpMatches.reset();
-        state.fpMatches.reset();
-    }
+    void restart() { test::writeAndCloseMatchCaches(state.collection); }
 };
 
 TEST(TableVersions, EachFileShowsItsOwnVersionAndAuthors) {

@@ -23,6 +23,7 @@
 #include "matching/matches.h"
 #include "matching/matchpass.h"
 #include "model/compound_writer.h"
+#include "support/matchcacheend.h"
 #include "support/scriptedprompts.h"
 #include "support/tempdir.h"
 #include "tablefiles/tableinfo.h"
@@ -398,8 +399,7 @@ TEST_F(Extraction, ASecondStartOpensNoTableFile) {
     dir.write(kVpDatabaseFile,
               "Red Planet\\2\\" + fileCrcText(known) + "\\Ann\\1990\\G\\Original\\?\\?\\y\r\n");
     auto restart = [&] {
-        state.vpMatches.reset();  // written, as at the program's end
-        state.fpMatches.reset();
+        test::writeAndCloseMatchCaches(state.collection);  // as at the program's end
         state.vpMatches = std::make_unique<TMatches>(state.programDir, Family::VisualPinball);
         state.fpMatches = std::make_unique<TMatches>(state.programDir, Family::FuturePinball);
         pass();

@@ -61,6 +61,8 @@ Application::Application(const std::string& executableDir, const std::vector<std
     // The window shows the tables before their CRCs are read.
     backgroundChecksums = new BackgroundChecksums(state.collection, formMain);
     state.collection.checksumsLater = true;
+    // New and incompletely described table files give what they hold to the passes.
+    state.collection.setExtractor(&tableFileExtractor_);
     formConfig = new TFormConfig(state, formMain, formMain);
     formSendEmail = new TFormSendEmail(state.config, formMain);
     // A child of the configuration dialog, so that it answers also while that is modal.
@@ -112,6 +114,7 @@ void Application::installMaintenanceCommands() {
     host.afterListsChange = [this] {
         MatchResult result = state.collection.matchAgain(progressSink());
         reportUnreadableFiles(result.unreadableFiles);
+        for (const std::string& failure : result.unwrittenMatchCaches) prompts().error(displayText(failure));
     };
     host.showExportDialog = [this] {
         formExport->show();
@@ -171,7 +174,7 @@ void Application::FormCreate(const std::string& executableDir, const std::vector
     ProgramDirLock::setUnlockableNotice([](const std::string& problem) {
         prompts().message(PromptKind::Warning, "", displayText(problem), PromptButtons::Ok);
     });
-    state.collection.release();
+    for (const std::string& failure : state.collection.release()) prompts().error(displayText(failure));
     state.displayType = 2;
     state.configId = "1";
     state.configurations = std::make_unique<TConfigurations>(state.programDir);
@@ -364,7 +367,8 @@ void Application::FormClose() {
     formMain->closeWatch.stop();
     if (!(state.adminMode && state.editModeOn) && formMain->display())
         TFormMain::reportFailures([this] { formMain->display()->saveSettings(); });
-    state.collection.release();
+    // What the match caches learned is kept for the next start.
+    for (const std::string& failure : state.collection.release()) prompts().error(displayText(failure));
     state.configurations.reset();
     setCurrentLanguageFile(nullptr);
     state.languageFile.reset();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "application/appstate.h"
+#include "editing/extraction_impl.h"
 
 class QWidget;
 
@@ -40,6 +41,10 @@ class TController;
 class BackgroundChecksums;
 
 class Application {
+    // The automatic extraction of the collection's passes: made before the state that uses
+    // it, gone after it.
+    TableFileExtractor tableFileExtractor_;
+
 public:
     // executableDir: the directory of the program file; arguments: the parameters after it.
     Application(const std::string& executableDir, const std::vector<std::string>& arguments);

@@ -4,7 +4,6 @@
 #include <QMenu>
 
 #include "display/gui/maindisplay.h"
-#include "editing/extraction_impl.h"
 #include "editing/gui/formedit.h"
 #include "mainwindow/gui/formmain.h"
 #include "tablefiles/gui/formtableinfo.h"
@@ -27,7 +26,6 @@ QAction* addPopupItem(TFormMain& main, const char* name, const char* caption) {
 
 void installTableInformationCommands(TFormMain& main, TFormEdit& edit, TFormTableInfo& info) {
     installQtImageConverter();
-    installTableFileExtractor();
 
     main.setEditHandler(
         [&edit](TableNode* entry) { TFormMain::reportFailures([&] { edit.openEditDialog(entry, false); }); });

@@ -8,7 +8,9 @@
 
 #include "core/language.h"
 #include "core/messages.h"
+#include "core/text.h"
 #include "platform/gui/qtext.h"
+#include "platform/prompts.h"
 
 namespace tc {
 
@@ -52,7 +54,7 @@ void BackgroundChecksums::stop() {
     ++run_;  // what the worker still sends is dropped
     worker_.reset();
     hideProgress();
-    collection_.checksumsEnded();
+    for (const std::string& failure : collection_.checksumsEnded()) prompts().error(displayText(failure));
     emit finished(true);
 }
 
@@ -67,7 +69,7 @@ void BackgroundChecksums::ended(std::uint64_t run, bool cancelled) {
     if (run != run_) return;
     worker_.reset();
     hideProgress();
-    collection_.checksumsEnded();
+    for (const std::string& failure : collection_.checksumsEnded()) prompts().error(displayText(failure));
     emit finished(cancelled);
 }
 
