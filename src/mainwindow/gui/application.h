@@ -38,6 +38,7 @@ class MaintenanceCommands;
 class EditModeCommands;
 class TController;
 class BackgroundChecksums;
+class TableLauncher;
 
 class Application {
 public:
@@ -48,6 +49,9 @@ public:
     Application& operator=(const Application&) = delete;
 
     AppState state;
+    // Plays the tables and starts the simulators alone; the main window shows what it
+    // tells. Made before the windows, gone after them.
+    std::unique_ptr<TableLauncher> tableLauncher;
 
     // The windows in creation order; null for the windows that this build does not have yet.
     TFormMain* formMain = nullptr;
