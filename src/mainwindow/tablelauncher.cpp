@@ -22,8 +22,8 @@ std::string endText(const ProcessEnd& end) {
     return text;
 }
 
-}  // namespace
-
+// The message of a quick failure: how the process ended and the last lines of the error
+// output in errorFile.
 std::string quickFailureText(const std::string& name, const ProcessEnd& end, const std::string& errorFile,
                              int quotedLines) {
     std::string lines;
@@ -34,6 +34,8 @@ std::string quickFailureText(const std::string& name, const ProcessEnd& end, con
                                                           {displayText(lines), displayText(errorFile)});
     return formatText(tc::tr(msg::RSendedWithError), {name, endText(end), output});
 }
+
+}  // namespace
 
 LaunchListener::LaunchListener(TableLauncher& launcher) : launcher_(launcher) {
     launcher_.listeners_.push_back(this);

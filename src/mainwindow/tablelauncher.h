@@ -124,9 +124,4 @@ private:
     std::vector<LaunchListener*> listeners_;
 };
 
-// The message of a quick failure: how the process ended and the last lines of the error
-// output in errorFile.
-std::string quickFailureText(const std::string& name, const ProcessEnd& end, const std::string& errorFile,
-                             int quotedLines);
-
 }  // namespace tc

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -228,6 +229,25 @@ INSTANTIATE_TEST_SUITE_P(Ends, TableLauncherQuickEnds,
                                            QuickEndCase{"ends well at once", 0, true, false},
                                            QuickEndCase{"fails after a long play", 3, false, false}),
                          ::tc::test::NameByWhat());
+
+TEST_F(TableLauncherTest, ACrashRightAfterTheStartIsToldWithItsSignal) {
+    const std::string simulator = test::writeLingeringStandIn(dir_, "VPinballX_GL");
+    test::LingeringStandIns running(simulator);
+    config_.vpPath = simulator;
+    launcher_.quickEnd = std::chrono::hours(1);
+    launcher_.launchTable(dir_.write("Tables/Old Timer.vpt", "table"));
+    ASSERT_NE(test::waitForFile(simulator + ".record"), "(nothing recorded)");
+    // The stand-in wrote its process number before its record.
+    const int pid = std::stoi(dir_.read("VPinballX_GL.pids"));
+    ASSERT_EQ(::kill(pid, SIGSEGV), 0);
+    ASSERT_TRUE(eventsUntil([&] { return !record_.finished.empty(); }));
+    EXPECT_TRUE(record_.finished[0].end.bySignal);
+    EXPECT_EQ(record_.finished[0].end.number, SIGSEGV);
+    EXPECT_EQ(record_.finished[0].quickFailure,
+              "Old Timer ended right after its start with an error (ended by signal " +
+                  std::to_string(SIGSEGV) + ", " + ::strsignal(SIGSEGV) +
+                  ").\r\n\r\nIt wrote nothing to its error output.");
+}
 
 TEST_F(TableLauncherTest, ASecondStartWhileOneRunsIsAskedFirst) {
     const std::string simulator = test::writeLingeringStandIn(dir_, "VPinballX_GL");
