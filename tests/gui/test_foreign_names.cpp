@@ -22,7 +22,7 @@
 #include "gui/helpers/previewcontrols.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
-#include "mainwindow/gui/simulatorruns.h"
+#include "mainwindow/tablelauncher.h"
 #include "matching/matches.h"
 #include "support/scriptedprompts.h"
 
@@ -177,7 +177,7 @@ void TestForeignNames::compactListFindsShowsAndPlaysThem() {
     // Every name that a shell would act on is passed as it is, and nothing runs.
     for (const std::string& name : kHostileNames) {
         // The stand-in has ended before the next start (else that start would ask first).
-        QTRY_VERIFY_WITH_TIMEOUT(!form.simulatorRuns().anyRunning(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.tableLauncher->anyRunning(), 30000);
         std::filesystem::remove(simulator + ".record");
         const QString shown = QString::fromStdString(name.substr(0, name.size() - 4));
         QListWidgetItem* item = itemNamed(child<QListWidget>(form, "ListBox"), shown);
@@ -190,7 +190,7 @@ void TestForeignNames::compactListFindsShowsAndPlaysThem() {
     }
     QVERIFY(!std::filesystem::exists(collection.tableDir() + "pwned"));
     QVERIFY(!std::filesystem::exists(cwd + "/pwned"));
-    form.closeWatch.stop();
+    app.tableLauncher->closeWatch().stop();
 }
 
 void TestForeignNames::everyDisplayTypeShowsThemReadable() {

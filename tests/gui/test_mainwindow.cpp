@@ -32,7 +32,7 @@
 #include "maintenance/gui/formexport.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
-#include "mainwindow/gui/simulatorruns.h"
+#include "mainwindow/tablelauncher.h"
 #include "support/scriptedprompts.h"
 
 using tc::test::child;
@@ -80,6 +80,16 @@ using test::waitForFile;
 const QStringList kAllTables = {"Big Game 1.0", "Big Game 1.1", "Fantasy 1",
                                 "Mystery",      "Old Timer 2",  "Space Race 1"};
 
+// Another listener of the launcher besides the main window, as the record of plays will be.
+class PlayRecord : public LaunchListener {
+public:
+    using LaunchListener::LaunchListener;
+    std::vector<LaunchedRun> started;
+    std::vector<FinishedRun> finished;
+    void runStarted(const LaunchedRun& run) override { started.push_back(run); }
+    void runFinished(const FinishedRun& run) override { finished.push_back(run); }
+};
+
 }  // namespace
 
 class TestMainWindow : public QObject {
@@ -103,6 +113,7 @@ private slots:
     void playRandomTableLaunchesAShownTable();
     void startMenusFollowTheConfiguredSimulators();
     void playingIsShownAndASecondStartAsksFirst();
+    void theEndOfAPlayIsToldWithItsRunTime();
     void aSimulatorThatFailsAtOnceIsTold_data();
     void aSimulatorThatFailsAtOnceIsTold();
     void theViewMenuSwitchesAtOnce_data();
@@ -372,27 +383,27 @@ void TestMainWindow::doubleClickAndEnterLaunchTheTable() {
     QVERIFY(!list->itemAt(belowTheRows));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, belowTheRows);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, belowTheRows);
-    QVERIFY(!form.closeWatch.isActive());
+    QVERIFY(!app.tableLauncher->closeWatch().isActive());
     QVERIFY(!std::filesystem::exists(simulator + ".record"));
 
     QCOMPARE(list->item(4)->text(), QStringLiteral("Old Timer 2"));
     test::doubleClickListItem(list, list->item(4));
     const std::string cwd = std::filesystem::canonical(collection.tables()).string();
     QCOMPARE(waitForFile(simulator + ".record"), cwd + "\n-play\n" + collection.tables() + "Old Timer.vpt\n");
-    QCOMPARE(form.closeWatch.baseName(), std::string("Old Timer"));
-    QVERIFY(form.closeWatch.isActive());
-    QCOMPARE(form.closeWatch.timer().interval(), 2000);
+    QCOMPARE(app.tableLauncher->closeWatch().baseName(), std::string("Old Timer"));
+    QVERIFY(app.tableLauncher->closeWatch().isActive());
+    QCOMPARE(app.tableLauncher->closeWatch().timer().interval(), 2000);
 
     // The stand-in has ended before the next start (else that start would ask first).
-    QTRY_VERIFY_WITH_TIMEOUT(!form.simulatorRuns().anyRunning(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!app.tableLauncher->anyRunning(), 30000);
     std::filesystem::remove(simulator + ".record");
     list->setCurrentRow(2);  // Fantasy 1
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(waitForFile(simulator + ".record"), cwd + "\n-play\n" + collection.tables() + "Fantasy.vpt\n");
-    QCOMPARE(form.closeWatch.baseName(), std::string("Fantasy"));
+    QCOMPARE(app.tableLauncher->closeWatch().baseName(), std::string("Fantasy"));
 
     // A table whose directory has gone: a message that names it, nothing started.
-    form.closeWatch.stop();
+    app.tableLauncher->closeWatch().stop();
     std::filesystem::remove(simulator + ".record");
     std::filesystem::rename(collection.dir / "tables", collection.dir / "moved");
     QVERIFY(prompts.shown.empty());
@@ -400,7 +411,7 @@ void TestMainWindow::doubleClickAndEnterLaunchTheTable() {
     QCOMPARE(prompts.shown.size(), std::size_t(1));
     QVERIFY(prompts.shown[0].text.find("Cannot change to the directory " + collection.dir / "tables") !=
             std::string::npos);
-    QVERIFY(!form.closeWatch.isActive());
+    QVERIFY(!app.tableLauncher->closeWatch().isActive());
     QVERIFY(!std::filesystem::exists(simulator + ".record"));
 }
 
@@ -460,7 +471,7 @@ void TestMainWindow::launchProblemsAreNamed() {
     PromptsScope scope(prompts);
     Application app(collection.program(), {});
     TFormMain& form = *app.formMain;
-    form.wineProgram = "/nonexistent/wine";
+    app.tableLauncher->setWineProgram("/nonexistent/wine");
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTRY_VERIFY(child<QListWidget>(form, "ListBox")->count() > 0);
@@ -572,7 +583,7 @@ void TestMainWindow::playRandomTableLaunchesAShownTable() {
     const bool futurePinball = entry->info.isFuturePinball();
     const std::string record = waitForFile((futurePinball ? fp : vp) + ".record");
     QVERIFY2(record.find(entry->info.filepath) != std::string::npos, record.c_str());
-    QVERIFY(!app.formMain->closeWatch.isActive());  // no close option
+    QVERIFY(!app.tableLauncher->closeWatch().isActive());  // no close option
 
     // An empty list launches nothing.
     child<QListWidget>(app.formMain, "ListBox")->clear();
@@ -603,7 +614,7 @@ void TestMainWindow::startMenusFollowTheConfiguredSimulators() {
     app.state.config.vpPath = simulator;
     child<QAction>(app.formMain, "menuItemStartVP")->trigger();
     QCOMPARE(waitForFile(simulator + ".record"), std::filesystem::current_path().string() + "\n");
-    QVERIFY(!app.formMain->closeWatch.isActive());
+    QVERIFY(!app.tableLauncher->closeWatch().isActive());
 }
 
 // The simulators stand in as scripts: one that keeps running until it is ended, one that
@@ -649,11 +660,11 @@ void TestMainWindow::playingIsShownAndASecondStartAsksFirst() {
 
     // The first ends: the second still plays; then the second ends.
     QVERIFY(running.end(1));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        app.formMain->simulatorRuns().anyRunning() && status->text() == "Playing Fantasy", true, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(app.tableLauncher->anyRunning() && status->text() == "Playing Fantasy", true,
+                              30000);
     QVERIFY(running.end(2));
     QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Fantasy has ended"), 30000);
-    QVERIFY(!form.simulatorRuns().anyRunning());
+    QVERIFY(!app.tableLauncher->anyRunning());
     // Ended by someone, not failed: no message; a new start asks nothing.
     QCOMPARE(prompts.shown.size(), std::size_t(2));
     std::filesystem::remove(simulator + ".record");
@@ -661,7 +672,42 @@ void TestMainWindow::playingIsShownAndASecondStartAsksFirst() {
     QVERIFY(waitForFile(simulator + ".record").find("Fantasy.vpt") != std::string::npos);
     QCOMPARE(prompts.shown.size(), std::size_t(2));
     running.endAll();
-    QTRY_VERIFY_WITH_TIMEOUT(!form.simulatorRuns().anyRunning(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!app.tableLauncher->anyRunning(), 30000);
+}
+
+// The simulator stands in as a script that runs until the test ends it.
+void TestMainWindow::theEndOfAPlayIsToldWithItsRunTime() {
+    test::Collection collection;
+    const std::string simulator = test::writeLingeringStandIn(collection.dir, "VPinballX_GL");
+    test::LingeringStandIns running(simulator);
+    collection.writeConfig("1", 0, {collection.tables()}, simulator, "", false);
+    ScriptedPrompts prompts;
+    PromptsScope scope(prompts);
+    Application app(collection.program(), {});
+    PlayRecord plays(*app.tableLauncher);
+    TFormMain& form = *app.formMain;
+    form.show();
+    app.FormShow();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QListWidget* list = child<QListWidget>(form, "ListBox");
+    QCOMPARE(list->item(4)->text(), QStringLiteral("Old Timer 2"));
+    const auto before = std::chrono::steady_clock::now();
+    test::doubleClickListItem(list, list->item(4));
+    QVERIFY(waitForFile(simulator + ".record").find("Old Timer.vpt") != std::string::npos);
+    QCOMPARE(plays.started.size(), std::size_t(1));
+    QCOMPARE(plays.started[0].name, std::string("Old Timer"));
+    QCOMPARE(plays.started[0].tablePath, collection.tables() + "Old Timer.vpt");
+    QVERIFY(plays.finished.empty());
+
+    QVERIFY(running.end(1));
+    QTRY_COMPARE_WITH_TIMEOUT(plays.finished.size(), std::size_t(1), 30000);
+    const auto after = std::chrono::steady_clock::now();
+    QCOMPARE(plays.finished[0].run.tablePath, collection.tables() + "Old Timer.vpt");
+    QVERIFY(plays.finished[0].runTime > std::chrono::steady_clock::duration::zero());
+    QVERIFY(plays.finished[0].runTime <= after - before);
+    // The window was told as well, before this listener: the status line says it has ended.
+    QCOMPARE(child<QLabel>(form, "LabelPlaying")->text(), QStringLiteral("Old Timer has ended"));
+    QVERIFY(prompts.shown.empty());
 }
 
 void TestMainWindow::aSimulatorThatFailsAtOnceIsTold_data() {
@@ -695,10 +741,10 @@ void TestMainWindow::aSimulatorThatFailsAtOnceIsTold() {
     TFormMain& form = *app.formMain;
     form.show();
     app.FormShow();
-    form.simulatorRuns().quotedLines = 4;
+    app.tableLauncher->quotedLines = 4;
     // "At once" is a time from the start; here it is either endless or nothing.
-    form.simulatorRuns().quickEnd = soon ? std::chrono::steady_clock::duration(std::chrono::hours(1))
-                                         : std::chrono::steady_clock::duration::zero();
+    app.tableLauncher->quickEnd = soon ? std::chrono::steady_clock::duration(std::chrono::hours(1))
+                                       : std::chrono::steady_clock::duration::zero();
     QListWidget* list = child<QListWidget>(form, "ListBox");
     test::clickListItem(list, list->item(4));  // Old Timer 2
     QTest::keyClick(list, Qt::Key_Return);

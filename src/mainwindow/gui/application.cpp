@@ -38,6 +38,7 @@
 #include "mainwindow/gui/formmain.h"
 #include "mainwindow/gui/tablecommands.h"
 #include "mainwindow/gui/vpinmamecommands.h"
+#include "mainwindow/tablelauncher.h"
 #include "matching/crc.h"
 #include "matching/gui/backgroundchecksums.h"
 #include "matching/gui/forminitialisation.h"
@@ -57,7 +58,8 @@ namespace tc {
 Application::Application(const std::string& executableDir, const std::vector<std::string>& arguments) {
     // Creating the main window runs its creation handler before any other window exists.
     FormCreate(executableDir, arguments);
-    formMain = new TFormMain(state, *this);
+    tableLauncher = std::make_unique<TableLauncher>(state.config, state.path(kSimulatorErrorFile));
+    formMain = new TFormMain(state, *this, *tableLauncher);
     // The window shows the tables before their CRCs are read.
     backgroundChecksums = new BackgroundChecksums(state.collection, formMain);
     state.collection.checksumsLater = true;
@@ -364,7 +366,7 @@ void Application::applyConfiguration() {
 void Application::FormClose() {
     if (closed_) return;
     closed_ = true;
-    formMain->closeWatch.stop();
+    tableLauncher->closeWatch().stop();
     if (!(state.adminMode && state.editModeOn) && formMain->display())
         TFormMain::reportFailures([this] { formMain->display()->saveSettings(); });
     // What the match caches learned is kept for the next start.

@@ -39,6 +39,7 @@ class MaintenanceCommands;
 class EditModeCommands;
 class TController;
 class BackgroundChecksums;
+class TableLauncher;
 
 class Application {
     // The automatic extraction of the collection's passes: made before the state that uses
@@ -53,6 +54,9 @@ public:
     Application& operator=(const Application&) = delete;
 
     AppState state;
+    // Plays the tables and starts the simulators alone; the main window shows what it
+    // tells. Made before the windows, gone after them.
+    std::unique_ptr<TableLauncher> tableLauncher;
 
     // The windows in creation order; null for the windows that this build does not have yet.
     TFormMain* formMain = nullptr;

@@ -7,6 +7,7 @@
 #include "display/gui/maindisplay.h"
 #include "mainwindow/gui/application.h"
 #include "mainwindow/gui/formmain.h"
+#include "mainwindow/tablelauncher.h"
 #include "platform/gui/singleinstance.h"
 #include "platform/prompts.h"
 
@@ -36,7 +37,8 @@ void openCommandLineTable(Application& application, const std::string& tablePath
     TFormMain& form = *application.formMain;
     TableNode* entry = foundEntry(application.state, tablePath);
     if (play) {
-        form.launchTable(tablePath, entry ? displayText(entry->info.name) : std::string());
+        application.tableLauncher->launchTable(tablePath,
+                                               entry ? displayText(entry->info.name) : std::string());
         return;
     }
     TMainDisplay* display = form.display();

@@ -39,9 +39,8 @@
 #include "display/gui/treedisplays.h"
 #include "display/settings.h"
 #include "mainwindow/gui/application.h"
-#include "mainwindow/gui/simulatorruns.h"
-#include "mainwindow/launcher.h"
-#include "mainwindow/launchproblem.h"
+#include "mainwindow/playmessages.h"
+#include "mainwindow/tablelauncher.h"
 #include "platform/gui/mnemonics.h"
 #include "platform/gui/openurl.h"
 #include "platform/gui/qtext.h"
@@ -60,8 +59,13 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption) 
 
 }  // namespace
 
-TFormMain::TFormMain(AppState& state, Application& app, QWidget* parent)
-    : QMainWindow(parent), CollectionObserver(state.collection), state_(state), app_(app) {
+TFormMain::TFormMain(AppState& state, Application& app, TableLauncher& launcher, QWidget* parent)
+    : QMainWindow(parent),
+      CollectionObserver(state.collection),
+      LaunchListener(launcher),
+      state_(state),
+      app_(app),
+      launcher_(launcher) {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Tablecrate"));
     buildViews();
@@ -83,8 +87,11 @@ TFormMain::TFormMain(AppState& state, Application& app, QWidget* parent)
     setMinimumSize(1, 1);
     resize(696, 520);
     setRightWidth(296);
-    simulators_ = new SimulatorRuns(this);
-    connect(simulators_, &SimulatorRuns::statusChanged, this, &TFormMain::showPlayingStatus);
+    // A start while a simulator runs is asked first.
+    launcher_.askBeforeSecondStart = [](const std::string& running, const std::string& starting) {
+        const std::string text = formatText(tc::tr(msg::RSstillRunning), {running, starting});
+        return prompts().message(PromptKind::Question, "", text, PromptButtons::YesNo) == PromptResult::Yes;
+    };
     // F10 opens the first menu of the menu bar, as on other desktops.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this, &TFormMain::openMenuBar);
@@ -838,50 +845,28 @@ void TFormMain::SplitterMoved() {
 // ---- launching ---------------------------------------------------------------------
 
 void TFormMain::launchEntry(const TableNode* entry) {
-    if (entry) launchTable(entry->info.filepath, displayText(entry->info.name));
+    if (entry) launcher_.launchTable(entry->info.filepath, displayText(entry->info.name));
 }
 
-void TFormMain::launchTable(const std::string& tablePath, std::string name) {
-    const std::string directory = directoryPart(tablePath);
-    std::string reason;
-    if (!usableDirectory(directory, reason)) {
-        prompts().message(PromptKind::Error, "",
-                          "Cannot change to the directory " + displayText(directory) + ": " + reason,
-                          PromptButtons::Ok);
-        return;
-    }
-    // A simulator that is not set, missing or fails to start is named in a message.
-    if (const std::string problem = tableLaunchProblem(state_.config, tablePath); !problem.empty()) {
-        prompts().error(problem);
-        return;
-    }
-    if (name.empty()) name = displayText(launchBaseName(tablePath));
-    if (!simulators_->mayStart(name)) return;
-    closeWatch.setBaseName(launchBaseName(tablePath));
-    const LaunchCommand command = tableLaunchCommand(state_.config, tablePath, wineProgram);
-    if (std::string reason;
-        !simulators_->start(command, name, true, state_.path(kSimulatorErrorFile), &reason)) {
-        const bool futurePinball = familyOfTableFile(tablePath) == Family::FuturePinball;
-        prompts().error(startFailureText(simulatorName(tablePath),
-                                         futurePinball ? state_.config.fpPath : state_.config.vpPath, command,
-                                         reason));
-        return;
-    }
-    if (command.startCloseWatch) closeWatch.start();
+namespace {
+
+QString runningText(const LaunchedRun& run) {
+    return qStringFromUtf8(formatText(tc::tr(run.isTable() ? msg::RSplaying : msg::RSrunning), {run.name}));
 }
 
-void TFormMain::StartTimerTimer() { closeWatch.tick(); }
+}  // namespace
 
-void TFormMain::startSimulatorAlone(const std::string& name, const std::string& executable) {
-    if (const std::string problem = simulatorProblem(name, executable); !problem.empty()) {
-        prompts().error(problem);
-        return;
-    }
-    if (!simulators_->mayStart(name)) return;
-    const LaunchCommand command = simulatorCommand(executable, wineProgram);
-    if (std::string reason;
-        !simulators_->start(command, name, false, state_.path(kSimulatorErrorFile), &reason))
-        prompts().error(startFailureText(name, executable, command, reason));
+void TFormMain::runStarted(const LaunchedRun& run) { showPlayingStatus(runningText(run)); }
+
+// A simulator that is not set, missing or fails to start is named in a message.
+void TFormMain::launchFailed(const std::string& reason) { prompts().error(reason); }
+
+void TFormMain::runFinished(const FinishedRun& finished) {
+    // The status line goes back to the one started last that still runs.
+    const LaunchedRun* running = launcher_.latestRunning();
+    showPlayingStatus(running ? runningText(*running)
+                              : qStringFromUtf8(formatText(tc::tr(msg::RSplayEnded), {finished.run.name})));
+    if (!finished.quickFailure.empty()) prompts().error(finished.quickFailure);
 }
 
 void TFormMain::showPlayingStatus(const QString& text) {
@@ -893,10 +878,10 @@ void TFormMain::showPlayingStatus(const QString& text) {
     LabelPlaying->setText(text);
 }
 
-void TFormMain::menuItemStartVPClick() { startSimulatorAlone("Visual Pinball", state_.config.vpPath); }
+void TFormMain::menuItemStartVPClick() { launcher_.startSimulator("Visual Pinball", state_.config.vpPath); }
 
 void TFormMain::menuItemStartFuturePinballClick() {
-    startSimulatorAlone("Future Pinball", state_.config.fpPath);
+    launcher_.startSimulator("Future Pinball", state_.config.fpPath);
 }
 
 void TFormMain::menuItemPlayRandomTableClick() {

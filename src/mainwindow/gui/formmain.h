@@ -17,7 +17,7 @@
 #include "display/gui/displayhost.h"
 #include "display/gui/viewitems.h"
 #include "editing/gui/edithost.h"
-#include "platform/closewatch.h"
+#include "mainwindow/tablelauncher.h"
 
 class QAction;
 class QGroupBox;
@@ -40,16 +40,17 @@ class TFormScreenshot;
 class TJPEGImage;
 class TMainDisplay;
 class TStringGridGV;
-class SimulatorRuns;
 
 class TFormMain : public QMainWindow,
                   public MainHost,
                   public DisplayHost,
                   public EditHost,
-                  public CollectionObserver {
+                  public CollectionObserver,
+                  public LaunchListener {
     Q_OBJECT
 public:
-    TFormMain(AppState& state, Application& app, QWidget* parent = nullptr);
+    // launcher: plays the tables this window asks for; the window shows what it tells.
+    TFormMain(AppState& state, Application& app, TableLauncher& launcher, QWidget* parent = nullptr);
     ~TFormMain() override;
 
     // The current display; null before the start-up sequence made one.
@@ -100,11 +101,6 @@ public:
     // The font of the views and the rules text; the style's text colour when none is given.
     void setViewFont(const QFont& font, std::optional<QColor> textColour);
 
-    // The close watch (timer "StartTimer") and the launched table's base name.
-    CloseWatch closeWatch;
-    // The Wine loader for Windows executables ("wine" on PATH).
-    std::string wineProgram = "wine";
-
     // Edits a table's information; the "Edit" button and item are shown only when set.
     void setEditHandler(std::function<void(TableNode*)> handler);
 
@@ -138,12 +134,12 @@ public:
     TableCommandControls tableCommands() const override;
     PreviewControls previewControls() const override;
 
-    // Launches a table file (double click, Enter, "Start Table", "Play Random Table"); name
-    // is the table's as the status line and the questions say it (the file's base name when
-    // empty).
-    void launchTable(const std::string& tablePath, std::string name = {});
-    // The simulators started from this window.
-    SimulatorRuns& simulatorRuns() const { return *simulators_; }
+    // LaunchListener: the status line says which simulator runs and which has ended; a
+    // start that failed and a simulator that failed soon after its start are told in an
+    // error message.
+    void runStarted(const LaunchedRun& run) override;
+    void launchFailed(const std::string& reason) override;
+    void runFinished(const FinishedRun& finished) override;
 
 public slots:
     // Views and buttons.
@@ -164,7 +160,6 @@ public slots:
     void JPEGImageScreenshotClick();
     void JPEGImageFlyerClick();
     void SplitterMoved();
-    void StartTimerTimer();
     // Menu items.
     void menuItemConfigurationClick();
     void menuItemSwitchConfigurationClick();
@@ -207,7 +202,7 @@ private:
     void buildPreviewPanel();
     void buildMenus();
     void moveTypes(QListWidget* from, QListWidget* to);
-    void startSimulatorAlone(const std::string& name, const std::string& executable);
+    // Plays the entry's table (double click, Enter, "Start Table", "Play Random Table").
     void launchEntry(const TableNode* entry);
     TableNode* selectedListEntry() const;
     QTreeWidgetItem* selectedTreeNode() const;
@@ -230,7 +225,7 @@ private:
     bool firstShown_ = false;
     bool listPressedByRightButton_ = false;
     bool closing_ = false;
-    SimulatorRuns* simulators_ = nullptr;
+    TableLauncher& launcher_;
     bool placeHeld_ = false;
     QLabel* LabelPlaying = nullptr;
     QTimer* refillTimer_ = nullptr;  // fills the display after entriesChanged
