@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     // The files alone, as the collection's store writes them.
     int fileRating = 0;
     const double ratingFile = best(5, [&] {
-        saveRating(programDir, nodes[0]->info.name, nodes[0]->info.tabletype, ++fileRating % 10, Family::VisualPinball);
+        saveRating(programDir, nodes[0]->info.name, nodes[0]->info.tabletype, ++fileRating % 10,
+                   Family::VisualPinball);
     });
     report("ratings file written", ratingFile, 5);
     const struct {

@@ -55,7 +55,6 @@ LaunchCommand tableLaunchCommand(const Configuration& config, const std::string&
     const std::string& executable = futurePinball ? config.fpPath : config.vpPath;
     command.workingDirectory = directoryPart(tablePath);
     command.startCloseWatch = !futurePinball && config.killAfterPlay;
-    command.minimized = !futurePinball && config.killAfterPlay;
     if (executable.empty()) return command;
 
     const bool windows = isWindowsExecutable(executable);
@@ -70,9 +69,6 @@ LaunchCommand tableLaunchCommand(const Configuration& config, const std::string&
         // /open "table" /play [/exit]
         command.arguments.insert(command.arguments.end(), {"/open", table, "/play"});
         if (config.killAfterPlay) command.arguments.push_back("/exit");
-    } else if (windows) {
-        // -play -"table": the quotes go, the "-" stays with the path.
-        command.arguments.insert(command.arguments.end(), {"-play", "-" + table});
     } else {
         command.arguments.insert(command.arguments.end(), {"-play", table});
     }

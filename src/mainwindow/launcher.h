@@ -16,7 +16,6 @@ struct LaunchCommand {
     std::string program;  // started as it is (found on PATH when it has no "/")
     std::vector<std::string> arguments;
     std::string workingDirectory;  // empty: the program's own current directory
-    bool minimized = false;        // the simulator is asked to start minimized
     bool startCloseWatch = false;  // Visual Pinball with "Close pinball program when exiting a table"
     bool empty() const { return program.empty(); }
 };
@@ -34,8 +33,10 @@ std::string wineForm(const std::string& path);
 std::string directoryPart(const std::string& path);
 
 // The command that plays a table. Future Pinball: "/open", the table, "/play" and, with
-// killAfterPlay, "/exit". Visual Pinball as a Windows program: "-play" and "-" + the
-// table; the native Linux build: "-play" and the table. Each argument is one element, so
+// killAfterPlay, "/exit". Visual Pinball: "-play" and the table, in its Wine form for
+// the Windows program (no "-" before it: today's builds take that for part of the path,
+// and no "-minimized", which they refuse with "-play"; the close watch closes the editor's
+// window after the play instead). Each argument is one element, so
 // no character of a file name can split or add arguments. The command is empty when the
 // simulator's executable is not configured.
 LaunchCommand tableLaunchCommand(const Configuration& config, const std::string& tablePath,

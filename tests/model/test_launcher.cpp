@@ -39,7 +39,6 @@ struct CommandCase {
     std::string program;
     std::vector<std::string> arguments;
     bool watch;
-    bool minimized;
 };
 
 // How gtest names the case in its messages and in ctest.
@@ -58,21 +57,19 @@ TEST_P(LaunchCommands, ArgumentsAsTheSimulatorReadsThem) {
     EXPECT_EQ(command.arguments, c.arguments) << c.what;
     EXPECT_EQ(command.workingDirectory, directoryPart(c.table)) << c.what;
     EXPECT_EQ(command.startCloseWatch, c.watch) << c.what;
-    EXPECT_EQ(command.minimized, c.minimized) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Simulators, LaunchCommands,
     ::testing::Values(
-        // Windows Visual Pinball: -play -"Z:\...": the quotes go, the "-" stays.
+        // Windows Visual Pinball: -play and the path in its Wine form, as it is.
         CommandCase{"VP exe, close option",
                     "/opt/vp/VPinball.exe",
                     "",
                     true,
                     "/t/My Table.vpt",
                     "wine",
-                    {"/opt/vp/VPinball.exe", "-play", "-Z:\\t\\My Table.vpt"},
-                    true,
+                    {"/opt/vp/VPinball.exe", "-play", "Z:\\t\\My Table.vpt"},
                     true},
         CommandCase{"VP exe, no close option",
                     "/opt/vp/VPinball.exe",
@@ -80,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     "/t/My Table.vpt",
                     "wine",
-                    {"/opt/vp/VPinball.exe", "-play", "-Z:\\t\\My Table.vpt"},
-                    false,
+                    {"/opt/vp/VPinball.exe", "-play", "Z:\\t\\My Table.vpt"},
                     false},
         CommandCase{"native Linux VP",
                     "/opt/vpx/VPinballX_GL",
@@ -90,7 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "/t/My Table.vpx",
                     "/opt/vpx/VPinballX_GL",
                     {"-play", "/t/My Table.vpx"},
-                    true,
                     true},
         CommandCase{"FP exe with /exit",
                     "",
@@ -99,7 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "/t/Space.FpT",
                     "wine",
                     {"/opt/fp/Future Pinball.exe", "/open", "Z:\\t\\Space.FpT", "/play", "/exit"},
-                    false,
                     false},
         CommandCase{"FP exe without /exit",
                     "",
@@ -108,7 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "/t/Space.fpt",
                     "wine",
                     {"/opt/fp/Future Pinball.exe", "/open", "Z:\\t\\Space.fpt", "/play"},
-                    false,
                     false},
         CommandCase{".fpt.vpt goes to Visual Pinball",
                     "/opt/vpx/vpx",
@@ -117,7 +110,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "/t/a.fpt.vpt",
                     "/opt/vpx/vpx",
                     {"-play", "/t/a.fpt.vpt"},
-                    true,
                     true},
         // A quote in a file name stays inside its argument.
         CommandCase{"quote in the name",
@@ -126,11 +118,27 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     "/t/a\" -x \".vpt",
                     "wine",
-                    {"/opt/vp/VPinball.exe", "-play", "-Z:\\t\\a\" -x \".vpt"},
-                    false,
+                    {"/opt/vp/VPinball.exe", "-play", "Z:\\t\\a\" -x \".vpt"},
                     false},
+        // A leading "-" and Windows-1252 bytes of a file name stay as they are, in both forms.
+        CommandCase{"leading dash and Windows-1252 bytes, Wine",
+                    "/opt/vp/VPinball.exe",
+                    "",
+                    false,
+                    "/t/-Caf\xe9 Bar.vpx",
+                    "wine",
+                    {"/opt/vp/VPinball.exe", "-play", "Z:\\t\\-Caf\xe9 Bar.vpx"},
+                    false},
+        CommandCase{"leading dash and Windows-1252 bytes, native",
+                    "/opt/vpx/VPinballX_BGFX",
+                    "",
+                    true,
+                    "/t/-Caf\xe9 Bar.vpx",
+                    "/opt/vpx/VPinballX_BGFX",
+                    {"-play", "/t/-Caf\xe9 Bar.vpx"},
+                    true},
         // Nothing configured: nothing to start, the close watch still follows the option.
-        CommandCase{"no VP configured", "", "/opt/fp/fp.exe", true, "/t/x.vpt", "", {}, true, true}),
+        CommandCase{"no VP configured", "", "/opt/fp/fp.exe", true, "/t/x.vpt", "", {}, true}),
     ::tc::test::NameByWhat());
 
 TEST(Launcher, SimulatorAlone) {
