@@ -33,18 +33,8 @@ int main(int argc, char** argv) {
     const int tables = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultTables;
 
     const std::string programDir = bench.directory();
-    std::filesystem::create_directories(programDir + "Screenshots");
-    std::filesystem::create_directories(programDir + "tables");
-    bench.saveScreenshot("Screenshots/shot.jpg");
-    std::fclose(std::fopen((programDir + "Tablecrate.dat").c_str(), "w"));
-    std::fclose(std::fopen((programDir + "Tablecrate.FPdat").c_str(), "w"));
-    {
-        AppState config;
-        config.programDir = programDir;
-        config.displayType = kCompactList;
-        config.config.tableDirs = {programDir + "tables/"};
-        saveConfig(config);
-    }
+    // An empty collection is started first, as the program does; the tables come after.
+    bench.writeEmptyCollection(kCompactList);
     Application app(programDir, {});
     AppState& state = app.state;
     TFormMain& form = *app.formMain;

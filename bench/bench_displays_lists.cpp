@@ -32,20 +32,8 @@ int main(int argc, char** argv) {
     WindowBench bench(argc, argv);
 
     const std::string programDir = bench.directory();
-    std::filesystem::create_directories(programDir + "Screenshots");
-    std::filesystem::create_directories(programDir + "tables");
-    bench.saveScreenshot("Screenshots/shot.jpg");
-
     // An empty collection is started first, as the program does; the tables come after.
-    std::fclose(std::fopen((programDir + "Tablecrate.dat").c_str(), "w"));
-    std::fclose(std::fopen((programDir + "Tablecrate.FPdat").c_str(), "w"));
-    {
-        AppState config;
-        config.programDir = programDir;
-        config.displayType = kCompactList;
-        config.config.tableDirs = {programDir + "tables/"};
-        saveConfig(config);
-    }
+    bench.writeEmptyCollection(kCompactList);
     Application app(programDir, {});
     AppState& state = app.state;
     TFormMain& form = *app.formMain;

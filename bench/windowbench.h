@@ -5,9 +5,13 @@
 #include <QApplication>
 #include <QImage>
 #include <QString>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "application/appstate.h"
+#include "application/config_file.h"
 #include "support/scriptedprompts.h"
 
 namespace tc::bench {
@@ -35,6 +39,22 @@ public:
     }
 
     static void processEvents() { QApplication::processEvents(); }
+
+    // An empty collection in the directory, as the program starts before the tables come:
+    // empty databases, a "Screenshots" folder with one screenshot "shot.jpg", and the first
+    // configuration with the display type and the directory's "tables/" folder.
+    void writeEmptyCollection(int displayType) const {
+        std::filesystem::create_directories(directory_ + "Screenshots");
+        std::filesystem::create_directories(directory_ + "tables");
+        saveScreenshot("Screenshots/shot.jpg");
+        std::fclose(std::fopen((directory_ + "Tablecrate.dat").c_str(), "w"));
+        std::fclose(std::fopen((directory_ + "Tablecrate.FPdat").c_str(), "w"));
+        AppState config;
+        config.programDir = directory_;
+        config.displayType = displayType;
+        config.config.tableDirs = {directory_ + "tables/"};
+        saveConfig(config);
+    }
 
 private:
     static std::string makeDirectory() {

@@ -86,8 +86,12 @@ private slots:
         QCOMPARE(text(model, 1, FoundTablesModel::ColumnVersion), QString());
         QCOMPARE(text(model, 1, FoundTablesModel::ColumnType), QString());
         QCOMPARE(text(model, 0, FoundTablesModel::ColumnRating), QString());
-        QCOMPARE(model.data(model.index(0, FoundTablesModel::ColumnRating), FoundTablesModel::SortRole).toInt(), -1);
-        QCOMPARE(model.data(model.index(1, FoundTablesModel::ColumnRating), FoundTablesModel::SortRole).toInt(), 7);
+        QCOMPARE(
+            model.data(model.index(0, FoundTablesModel::ColumnRating), FoundTablesModel::SortRole).toInt(),
+            -1);
+        QCOMPARE(
+            model.data(model.index(1, FoundTablesModel::ColumnRating), FoundTablesModel::SortRole).toInt(),
+            7);
         QCOMPARE(text(model, 2, FoundTablesModel::ColumnName), QString("Space"));
         QCOMPARE(model.entryAt(2)->info.name, std::string("Space"));
         QCOMPARE(model.rowOf(model.entryAt(1)), 1);

@@ -28,16 +28,20 @@ void FoundTablesModel::fill() {
     rows_.clear();
     rowOfEntry_.clear();
     for (Family family : {Family::VisualPinball, Family::FuturePinball})
-        for (TableNode* node = collection_.found(family).first(); node; node = node->next) rows_.push_back(node);
+        for (TableNode* node = collection_.found(family).first(); node; node = node->next)
+            rows_.push_back(node);
     rowOfEntry_.reserve(rows_.size());
-    for (std::size_t row = 0; row < rows_.size(); ++row) rowOfEntry_.emplace(rows_[row], static_cast<int>(row));
+    for (std::size_t row = 0; row < rows_.size(); ++row)
+        rowOfEntry_.emplace(rows_[row], static_cast<int>(row));
 }
 
 int FoundTablesModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int FoundTablesModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int FoundTablesModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 TableNode* FoundTablesModel::entryAt(int row) const {
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return nullptr;
@@ -99,8 +103,8 @@ QVariant FoundTablesModel::data(const QModelIndex& index, int role) const {
 
 QVariant FoundTablesModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    static const char* const headings[ColumnCount] = {"Name",   "Version",   "Author(s)", "Year", "Company",
-                                                      "Type",   "Rating",    "Favourite", "File", "Date"};
+    static const char* const headings[ColumnCount] = {"Name", "Version", "Author(s)", "Year", "Company",
+                                                      "Type", "Rating",  "Favourite", "File", "Date"};
     if (section < 0 || section >= ColumnCount) return {};
     return QString::fromLatin1(headings[section]);
 }
