@@ -10,7 +10,6 @@
 #include <string>
 
 #include "application/appstate.h"
-#include "application/config_file.h"
 #include "core/favourites.h"
 #include "display/gui/maindisplay.h"
 #include "display/settings.h"

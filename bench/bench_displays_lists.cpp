@@ -11,7 +11,6 @@
 #include <string>
 
 #include "application/appstate.h"
-#include "application/config_file.h"
 #include "display/gui/maindisplay.h"
 #include "display/settings.h"
 #include "mainwindow/gui/application.h"
