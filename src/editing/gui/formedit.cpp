@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <algorithm>
 
 #include "application/appstate.h"
@@ -18,9 +17,6 @@
 #include "core/messages.h"
 #include "display/gui/displayhost.h"
 #include "display/gui/maindisplay.h"
-#include "display/gui/stringgridgv.h"
-#include "display/gui/treedisplays.h"
-#include "display/gui/viewitems.h"
 #include "display/settings.h"
 #include "editing/gui/edithost.h"
 #include "matching/matches.h"
