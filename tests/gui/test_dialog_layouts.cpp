@@ -95,11 +95,11 @@ private slots:
             shown = std::make_unique<TFormTableInfo>(
                 state, [&edit](TableNode* entry) { return edit.saveEntryQuietly(entry); });
         if (window == "AboutBox") shown = std::make_unique<TAboutBox>(state);
-        if (window == "FormLinks") shown = std::make_unique<TFormLinks>(state);
-        if (window == "FormGetText") shown = std::make_unique<TFormGetText>(state);
-        if (window == "FormShowText") shown = std::make_unique<TFormShowText>(state);
-        if (window == "FormViewTextFile") shown = std::make_unique<TFormViewTextFile>(state);
-        if (window == "FormInitialisation") shown = std::make_unique<TFormInitialisation>(state);
+        if (window == "FormLinks") shown = std::make_unique<TFormLinks>();
+        if (window == "FormGetText") shown = std::make_unique<TFormGetText>();
+        if (window == "FormShowText") shown = std::make_unique<TFormShowText>();
+        if (window == "FormViewTextFile") shown = std::make_unique<TFormViewTextFile>();
+        if (window == "FormInitialisation") shown = std::make_unique<TFormInitialisation>();
         QWidget* target = window == "FormEdit" ? static_cast<QWidget*>(&edit) : shown.get();
         QVERIFY(target);
         target->show();

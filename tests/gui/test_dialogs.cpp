@@ -56,7 +56,7 @@ private slots:
     }
 
     void eachLinkButtonOpensItsOwnPage() {
-        tc::TFormLinks links(state_);
+        tc::TFormLinks links;
         std::vector<std::string> opened;
         links.setUrlOpener([&](const std::string& url) {
             opened.push_back(url);
@@ -106,12 +106,12 @@ private slots:
     void escapeClosesTheViewers() {
         // The report viewer has no button: Escape closes it; the plain viewer's Close button
         // is its default, and Escape closes it too.
-        tc::TFormViewTextFile report(state_);
+        tc::TFormViewTextFile report;
         report.showTextReport("line one\r\nline two\r\n", "Missing Files");
         QTest::keyClick(child<QTextEdit>(report, "RichEdit"), Qt::Key_Escape);
         QVERIFY(report.isHidden());
 
-        tc::TFormShowText text(state_);
+        tc::TFormShowText text;
         QVERIFY(child<QPushButton>(text, "ButtonClose")->isDefault());
         for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
             text.showText("Some tips", "Some Basic Tips");
@@ -121,7 +121,7 @@ private slots:
     }
 
     void aSecondReportReplacesTheFirst() {
-        tc::TFormViewTextFile viewer(state_);
+        tc::TFormViewTextFile viewer;
         QCOMPARE(viewer.windowTitle(), QString("View Text File"));
         viewer.showTextReport("line one\r\nline two\r\n", "Check VP Data Base");
         QVERIFY(viewer.isVisible());
@@ -140,7 +140,7 @@ private slots:
     }
 
     void plainViewerReplacesTextAndTitle() {
-        tc::TFormShowText viewer(state_);
+        tc::TFormShowText viewer;
         QCOMPARE(viewer.objectName(), QString("FormShowText"));
         viewer.showText("Tip one\r\nTip two", "Some Basic Tips");
         QVERIFY(viewer.isVisible());
@@ -155,7 +155,7 @@ private slots:
     }
 
     void textInputWindow() {
-        tc::TFormGetText form(state_);
+        tc::TFormGetText form;
         QCOMPARE(form.windowTitle(), QString("FormGetText"));
         form.show();
         child<QLineEdit>(form, "Edit1")->setText("typed");

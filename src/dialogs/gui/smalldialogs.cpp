@@ -146,7 +146,7 @@ std::string TFormLinks::addressOf(const QString& buttonName) {
     return {};
 }
 
-TFormLinks::TFormLinks(AppState&, QWidget* parent)
+TFormLinks::TFormLinks(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       opener_(openUrl) {
@@ -221,7 +221,7 @@ void TFormLinks::showEvent(QShowEvent* event) {
 
 // ---- Report viewer ---------------------------------------------------------------------
 
-TFormViewTextFile::TFormViewTextFile(AppState&, QWidget* parent)
+TFormViewTextFile::TFormViewTextFile(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName("FormViewTextFile");
     setWindowTitle("View Text File");
@@ -272,8 +272,7 @@ void TFormViewTextFile::showEvent(QShowEvent* event) {
 
 // ---- Plain text viewer -----------------------------------------------------------------
 
-TFormShowText::TFormShowText(AppState&, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+TFormShowText::TFormShowText(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName("FormShowText");
     resize(640, 440);
     auto* layout = new QVBoxLayout(this);
@@ -312,7 +311,7 @@ void TFormShowText::showEvent(QShowEvent* event) {
 
 // ---- Text input window -----------------------------------------------------------------
 
-TFormGetText::TFormGetText(AppState&, QWidget* parent) : QDialog(parent) {
+TFormGetText::TFormGetText(QWidget* parent) : QDialog(parent) {
     setObjectName("FormGetText");
     setWindowTitle("FormGetText");
     auto* layout = new QHBoxLayout(this);

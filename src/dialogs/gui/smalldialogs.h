@@ -50,7 +50,7 @@ private:
 class TFormLinks : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormLinks(AppState& state, QWidget* parent = nullptr);
+    explicit TFormLinks(QWidget* parent = nullptr);
     void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
     // The address a link button opens (empty for other buttons).
     static std::string addressOf(const QString& buttonName);
@@ -82,7 +82,7 @@ private:
 class TFormViewTextFile : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormViewTextFile(AppState& state, QWidget* parent = nullptr);
+    explicit TFormViewTextFile(QWidget* parent = nullptr);
     // Replaces the text and title and shows the window without waiting. Texts are stored
     // bytes; line breaks (CR LF or LF) make the lines.
     void showTextReport(const std::string& text, const std::string& title);
@@ -101,7 +101,7 @@ private:
 class TFormShowText : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormShowText(AppState& state, QWidget* parent = nullptr);
+    explicit TFormShowText(QWidget* parent = nullptr);
     // Replaces the text and title and shows the window without waiting.
     void showText(const std::string& text, const std::string& title);
 
@@ -122,7 +122,7 @@ private:
 class TFormGetText : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormGetText(AppState& state, QWidget* parent = nullptr);
+    explicit TFormGetText(QWidget* parent = nullptr);
 
 private:
     // Controls; the language files and the tests find them by their object names.
