@@ -10,6 +10,7 @@
 #include <set>
 
 #include "application/appstate.h"
+#include "application/programstart.h"
 #include "core/atomicfile.h"
 #include "core/messages.h"
 #include "core/version.h"
@@ -29,7 +30,7 @@ class TestDialogs : public QObject {
 
 private slots:
     void aboutBoxShowsTheVersionAndOpensTheHomePage() {
-        tc::TAboutBox box(state_);
+        tc::TAboutBox box(state_.start);
         std::vector<std::string> opened;
         box.setUrlOpener([&](const std::string& url) {
             opened.push_back(url);
@@ -53,6 +54,25 @@ private slots:
         QVERIFY(child<QPushButton>(box, "OKButton")->isDefault());
         child<QPushButton>(box, "OKButton")->click();
         QVERIFY(!box.isVisible());
+    }
+
+    // The About box says the program directory and why it was chosen, as the start it is
+    // given holds it when the box is shown, and has no such line when there is nothing to say.
+    void aboutBoxSaysTheProgramDirectoryOfItsStart() {
+        struct Case {
+            std::string description;
+            bool shown;
+        };
+        const Case cases[] = {{"Program directory: /home/player/tables/ (--program-dir)", true}, {"", false}};
+        tc::ProgramStart start;
+        tc::TAboutBox box(start);
+        for (const Case& c : cases) {
+            start.programDirDescription = c.description;
+            box.show();
+            QCOMPARE(child<QLabel>(box, "LabelProgramDir")->text(), QString::fromStdString(c.description));
+            QCOMPARE(child<QLabel>(box, "LabelProgramDir")->isVisible(), c.shown);
+            box.hide();
+        }
     }
 
     void eachLinkButtonOpensItsOwnPage() {

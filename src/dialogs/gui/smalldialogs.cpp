@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "application/appstate.h"
+#include "application/programstart.h"
 #include "core/version.h"
 #include "dialogs/gui/weblinks.h"
 #include "platform/gui/logo.h"
@@ -58,11 +58,11 @@ void centreOnScreen(QWidget* window) {
 
 // ---- About box -------------------------------------------------------------------------
 
-TAboutBox::TAboutBox(AppState& state, QWidget* parent)
+TAboutBox::TAboutBox(const ProgramStart& start, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       opener_(openUrl),
-      state_(state) {
+      start_(start) {
     setObjectName("AboutBox");
     setWindowTitle("About");
     auto* layout = new QVBoxLayout(this);
@@ -107,8 +107,8 @@ void TAboutBox::showEvent(QShowEvent* event) {
 
 void TAboutBox::FormShow() {
     LabelVersion->setText(kVersionText);
-    LabelProgramDir->setText(qStringFromStored(state_.programDirDescription));
-    LabelProgramDir->setVisible(!state_.programDirDescription.empty());
+    LabelProgramDir->setText(qStringFromStored(start_.programDirDescription));
+    LabelProgramDir->setVisible(!start_.programDirDescription.empty());
 }
 
 void TAboutBox::ButtonSiteClick() {

@@ -16,7 +16,7 @@ class QVBoxLayout;
 
 namespace tc {
 
-struct AppState;
+struct ProgramStart;
 
 // Opens a web address; the links and the About box use it (tests replace it).
 using UrlOpener = std::function<bool(const std::string&)>;
@@ -24,7 +24,7 @@ using UrlOpener = std::function<bool(const std::string&)>;
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(AppState& state, QWidget* parent = nullptr);
+    explicit TAboutBox(const ProgramStart& start, QWidget* parent = nullptr);
     void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
 
 public slots:
@@ -36,7 +36,7 @@ protected:
 
 private:
     UrlOpener opener_;
-    AppState& state_;
+    const ProgramStart& start_;
 
     // Controls; the language files and the tests find them by their object names.
     QLabel* Image = nullptr;

@@ -70,7 +70,7 @@ Application::Application(const std::string& executableDir, const std::vector<std
     // A child of the configuration dialog, so that it answers also while that is modal.
     formConfigEmail = new TFormConfigEmail(state.config, *formSendEmail, formConfig);
     formTableRating = new TFormTableRating(state.config, *formSendEmail, formMain);
-    aboutBox = new TAboutBox(state, formMain);
+    aboutBox = new TAboutBox(state.start, formMain);
     formViewTextFile = new TFormViewTextFile(formMain);
     formScreenshot = new TFormScreenshot();
     formRules = new TFormRules();
@@ -81,7 +81,8 @@ Application::Application(const std::string& executableDir, const std::vector<std
     formTableInfo = new TFormTableInfo(
         state, [edit = formEdit](TableNode* entry) { return edit->saveEntryQuietly(entry); }, formMain);
     formLinks = new TFormLinks(formMain);
-    formStartConfiguration = new TFormStartConfiguration(state, formMain, formMain);
+    formStartConfiguration =
+        new TFormStartConfiguration(state.start, state.configurationStore, formMain, formMain);
     formMain->formScreenshot = formScreenshot;
     formMain->formRules = formRules;
     installTableInformationCommands(*formMain, *formEdit, *formTableInfo);
