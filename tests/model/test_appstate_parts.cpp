@@ -55,7 +55,8 @@ TEST(AppStateParts, TheStatesNamesAreThePartsFields) {
          [](const AppState& s) { return s.start.language == "Deutsch"; }},
         {"configId", [](AppState& s) { s.configId = "7"; },
          [](const AppState& s) { return s.start.configId == "7"; }},
-        {"firstRun", [](AppState& s) { s.firstRun = true; }, [](const AppState& s) { return s.start.firstRun; }},
+        {"firstRun", [](AppState& s) { s.firstRun = true; },
+         [](const AppState& s) { return s.start.firstRun; }},
         {"adminMode", [](AppState& s) { s.adminMode = true; },
          [](const AppState& s) { return s.session.adminMode && !s.session.editModeOn; }},
         {"editModeOn", [](AppState& s) { s.editModeOn = true; },
@@ -69,9 +70,13 @@ TEST(AppStateParts, TheStatesNamesAreThePartsFields) {
         {"storedPassword", [](AppState& s) { s.storedPassword.password = "secret"; },
          [](const AppState& s) { return s.configurationStore.storedPassword.password == "secret"; }},
         {"vpDatFileSize", [](AppState& s) { s.vpDatFileSize = 11; },
-         [](const AppState& s) { return s.configurationStore.vpDatFileSize == 11 && s.configurationStore.fpDatFileSize == 0; }},
+         [](const AppState& s) {
+             return s.configurationStore.vpDatFileSize == 11 && s.configurationStore.fpDatFileSize == 0;
+         }},
         {"fpDatFileSize", [](AppState& s) { s.fpDatFileSize = 12; },
-         [](const AppState& s) { return s.configurationStore.fpDatFileSize == 12 && s.configurationStore.vpDatFileSize == 0; }},
+         [](const AppState& s) {
+             return s.configurationStore.fpDatFileSize == 12 && s.configurationStore.vpDatFileSize == 0;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

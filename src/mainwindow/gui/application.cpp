@@ -99,7 +99,7 @@ Application::Application(const std::string& executableDir, const std::vector<std
 
 void Application::installMaintenanceCommands() {
     formExport = new TFormExport(
-        state,
+        state.collection,
         [this](int position) -> const TableRecord* {
             TableNode* entry = formMain->display() ? formMain->display()->entryAt(position) : nullptr;
             return entry ? &entry->info : nullptr;
