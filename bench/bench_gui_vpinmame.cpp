@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     }
     AppState state;
     NoProgress progress;
-    TFormVPinMame browser(state, controller, progress);
+    TFormVPinMame browser(state.start, controller, progress);
     TStringGridGV* grid = browser.findChild<TStringGridGV*>("StringGrid");
 
     std::printf("ROM browser, %d games (%d with ROMs), offscreen, best of 5\n", kGames, kGames - kGames / 10);

@@ -5,14 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "application/appstate.h"
 #include "matching/gui/forminitialisation.h"
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    tc::AppState state;
-    tc::TFormInitialisation form(state);
+    tc::TFormInitialisation form;
     const int steps = 50000;
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer timer;

@@ -2,14 +2,15 @@
 # that keeps every include pointing down.
 #
 # tablecrate_layer(<folder> SOURCES <files of the folder> [USES <folders below>]
-#                  [LIBRARIES <other libraries>])
+#                  [LIBRARIES <other libraries>] [ONLY_NAMED])
 # makes the library tablecrate_<folder> of the listed files (paths inside the folder), linked
 # to the libraries of the folders it uses (a folder of windows is named x/gui, see
 # tablecrate_gui_layer below). Its sources may include files of the folder
-# itself and of the folders it uses, directly or through them; the check below rejects
-# every other include of a folder of src/.
+# itself and of the folders it uses, directly or through them; with ONLY_NAMED, of the
+# folder itself and the folders it names alone. The check below rejects every other include
+# of a folder of src/.
 function(tablecrate_layer folder)
-  cmake_parse_arguments(ARG "" "HEADERS" "SOURCES;USES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "ONLY_NAMED" "HEADERS" "SOURCES;USES;LIBRARIES" ${ARGN})
   list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/)
   tablecrate_layer_target(target ${folder})
   add_library(${target} STATIC ${ARG_SOURCES})
@@ -26,8 +27,12 @@ function(tablecrate_layer folder)
       message(FATAL_ERROR "tablecrate_layer(${folder}): the folder ${used} must come before it")
     endif()
     target_link_libraries(${target} PUBLIC ${used_target})
-    get_property(below GLOBAL PROPERTY TABLECRATE_LAYER_ALLOWED_${used})
-    list(APPEND allowed ${below})
+    if(ARG_ONLY_NAMED)
+      list(APPEND allowed ${used})
+    else()
+      get_property(below GLOBAL PROPERTY TABLECRATE_LAYER_ALLOWED_${used})
+      list(APPEND allowed ${below})
+    endif()
   endforeach()
   target_link_libraries(${target} PUBLIC ${ARG_LIBRARIES})
   list(REMOVE_DUPLICATES allowed)
@@ -40,10 +45,12 @@ endfunction()
 #                      [LIBRARIES <other libraries>])
 # makes the library tablecrate_<folder>_gui of the windows of a folder: a layer like the
 # others, named <folder>/gui in USES, with moc and Qt Widgets. It may use its own model
-# folder, the model folders and the window folders below it.
+# folder, the model folders and the window folders below it, and its sources include only
+# from the folders it names: a model folder reached through another (the application uses
+# matching) is not there for the windows to include.
 function(tablecrate_gui_layer folder)
   cmake_parse_arguments(ARG "" "" "SOURCES;USES;LIBRARIES" ${ARGN})
-  tablecrate_layer(${folder}/gui HEADERS gui SOURCES ${ARG_SOURCES} USES ${ARG_USES}
+  tablecrate_layer(${folder}/gui ONLY_NAMED HEADERS gui SOURCES ${ARG_SOURCES} USES ${ARG_USES}
                    LIBRARIES Qt6::Gui Qt6::Widgets ${ARG_LIBRARIES})
   tablecrate_layer_target(target ${folder}/gui)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)

@@ -90,16 +90,16 @@ private slots:
         std::unique_ptr<QWidget> shown;
         if (window == "FormConfig") shown = std::make_unique<TFormConfig>(state, nullptr);
         if (window == "FormStartConfiguration")
-            shown = std::make_unique<TFormStartConfiguration>(state, nullptr);
+            shown = std::make_unique<TFormStartConfiguration>(state.start, state.configurationStore, nullptr);
         if (window == "FormTableInfo")
             shown = std::make_unique<TFormTableInfo>(
                 state, [&edit](TableNode* entry) { return edit.saveEntryQuietly(entry); });
-        if (window == "AboutBox") shown = std::make_unique<TAboutBox>(state);
-        if (window == "FormLinks") shown = std::make_unique<TFormLinks>(state);
-        if (window == "FormGetText") shown = std::make_unique<TFormGetText>(state);
-        if (window == "FormShowText") shown = std::make_unique<TFormShowText>(state);
-        if (window == "FormViewTextFile") shown = std::make_unique<TFormViewTextFile>(state);
-        if (window == "FormInitialisation") shown = std::make_unique<TFormInitialisation>(state);
+        if (window == "AboutBox") shown = std::make_unique<TAboutBox>(state.start);
+        if (window == "FormLinks") shown = std::make_unique<TFormLinks>();
+        if (window == "FormGetText") shown = std::make_unique<TFormGetText>();
+        if (window == "FormShowText") shown = std::make_unique<TFormShowText>();
+        if (window == "FormViewTextFile") shown = std::make_unique<TFormViewTextFile>();
+        if (window == "FormInitialisation") shown = std::make_unique<TFormInitialisation>();
         QWidget* target = window == "FormEdit" ? static_cast<QWidget*>(&edit) : shown.get();
         QVERIFY(target);
         target->show();

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "application/appstate.h"
+#include "application/programstart.h"
 #include "core/atomicfile.h"
 #include "core/messages.h"
 #include "core/version.h"
@@ -29,7 +30,7 @@ class TestDialogs : public QObject {
 
 private slots:
     void aboutBoxShowsTheVersionAndOpensTheHomePage() {
-        tc::TAboutBox box(state_);
+        tc::TAboutBox box(state_.start);
         std::vector<std::string> opened;
         box.setUrlOpener([&](const std::string& url) {
             opened.push_back(url);
@@ -55,8 +56,27 @@ private slots:
         QVERIFY(!box.isVisible());
     }
 
+    // The About box says the program directory and why it was chosen, as the start it is
+    // given holds it when the box is shown, and has no such line when there is nothing to say.
+    void aboutBoxSaysTheProgramDirectoryOfItsStart() {
+        struct Case {
+            std::string description;
+            bool shown;
+        };
+        const Case cases[] = {{"Program directory: /home/player/tables/ (--program-dir)", true}, {"", false}};
+        tc::ProgramStart start;
+        tc::TAboutBox box(start);
+        for (const Case& c : cases) {
+            start.programDirDescription = c.description;
+            box.show();
+            QCOMPARE(child<QLabel>(box, "LabelProgramDir")->text(), QString::fromStdString(c.description));
+            QCOMPARE(child<QLabel>(box, "LabelProgramDir")->isVisible(), c.shown);
+            box.hide();
+        }
+    }
+
     void eachLinkButtonOpensItsOwnPage() {
-        tc::TFormLinks links(state_);
+        tc::TFormLinks links;
         std::vector<std::string> opened;
         links.setUrlOpener([&](const std::string& url) {
             opened.push_back(url);
@@ -106,12 +126,12 @@ private slots:
     void escapeClosesTheViewers() {
         // The report viewer has no button: Escape closes it; the plain viewer's Close button
         // is its default, and Escape closes it too.
-        tc::TFormViewTextFile report(state_);
+        tc::TFormViewTextFile report;
         report.showTextReport("line one\r\nline two\r\n", "Missing Files");
         QTest::keyClick(child<QTextEdit>(report, "RichEdit"), Qt::Key_Escape);
         QVERIFY(report.isHidden());
 
-        tc::TFormShowText text(state_);
+        tc::TFormShowText text;
         QVERIFY(child<QPushButton>(text, "ButtonClose")->isDefault());
         for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
             text.showText("Some tips", "Some Basic Tips");
@@ -121,7 +141,7 @@ private slots:
     }
 
     void aSecondReportReplacesTheFirst() {
-        tc::TFormViewTextFile viewer(state_);
+        tc::TFormViewTextFile viewer;
         QCOMPARE(viewer.windowTitle(), QString("View Text File"));
         viewer.showTextReport("line one\r\nline two\r\n", "Check VP Data Base");
         QVERIFY(viewer.isVisible());
@@ -140,7 +160,7 @@ private slots:
     }
 
     void plainViewerReplacesTextAndTitle() {
-        tc::TFormShowText viewer(state_);
+        tc::TFormShowText viewer;
         QCOMPARE(viewer.objectName(), QString("FormShowText"));
         viewer.showText("Tip one\r\nTip two", "Some Basic Tips");
         QVERIFY(viewer.isVisible());
@@ -155,7 +175,7 @@ private slots:
     }
 
     void textInputWindow() {
-        tc::TFormGetText form(state_);
+        tc::TFormGetText form;
         QCOMPARE(form.windowTitle(), QString("FormGetText"));
         form.show();
         child<QLineEdit>(form, "Edit1")->setText("typed");

@@ -6,7 +6,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "application/appstate.h"
 #include "core/language.h"
 #include "core/version.h"
 #include "gui/helpers/children.h"
@@ -32,8 +31,7 @@ private slots:
     void cleanup() { tc::setCurrentLanguageFile(nullptr); }
 
     void startWithoutMessageShowsTheMatchingText() {
-        tc::AppState state;
-        tc::TFormInitialisation form(state);
+        tc::TFormInitialisation form;
         QCOMPARE(form.objectName(), QString("FormInitialisation"));
         QCOMPARE(form.windowTitle(), QString("Initialising, please wait"));
         QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
@@ -61,8 +59,7 @@ private slots:
     void stepsCountDownWithTwoMoreBlanks() {
         QFETCH(int, steps);
         QFETCH(QString, label);
-        tc::AppState state;
-        tc::TFormInitialisation form(state);
+        tc::TFormInitialisation form;
         everyStepShows(form);
         form.startProgress(3, "");
         for (int i = 0; i < steps; ++i) form.stepProgress();
@@ -71,8 +68,7 @@ private slots:
     }
 
     void aMessageIsTheCaptionAndStaysOnSteps() {
-        tc::AppState state;
-        tc::TFormInitialisation form(state);
+        tc::TFormInitialisation form;
         everyStepShows(form);
         form.startProgress(10, "Checking data base, please wait...");
         QCOMPARE(form.windowTitle(), QString("Checking data base, please wait..."));
@@ -84,8 +80,7 @@ private slots:
     }
 
     void aSecondStartBeginsAgain() {
-        tc::AppState state;
-        tc::TFormInitialisation form(state);
+        tc::TFormInitialisation form;
         form.startProgress(2, "");
         form.stepProgress();
         form.stepProgress();
@@ -101,8 +96,7 @@ private slots:
         tc::LanguageFile file = tc::LanguageFile::parse(
             "[Misc]\r\nRSmatchingTables=Tische werden gesucht\r\nRStablesToGo=Noch %d Tische\r\n");
         tc::setCurrentLanguageFile(&file);
-        tc::AppState state;
-        tc::TFormInitialisation form(state);
+        tc::TFormInitialisation form;
         everyStepShows(form);
         form.startProgress(4, "");
         QCOMPARE(child<QLabel>(form, "LabelMessage")->text(), QString("Tische werden gesucht"));
@@ -111,8 +105,7 @@ private slots:
     }
 
     void manyStepsReachTheEndAndTheLastCountIsShown() {
-        tc::AppState state;
-        tc::TFormInitialisation form(state);
+        tc::TFormInitialisation form;
         form.startProgress(50000, "");
         for (int i = 0; i < 50000; ++i) form.stepProgress();
         QCOMPARE(child<QProgressBar>(form, "ProgressBar")->value(), 50000);
@@ -123,8 +116,7 @@ private slots:
     // Between two repaints the steps are only counted; the bar and the label follow with
     // the next repaint, and the last step always shows.
     void theBarIsSetWithTheRepaintsOnly() {
-        tc::AppState state;
-        tc::TFormInitialisation form(state);
+        tc::TFormInitialisation form;
         qint64 now = 1000;
         form.setClock([&now] { return now; });
         form.startProgress(100, "");
@@ -148,8 +140,7 @@ private slots:
     // The window system gets its turn while the work runs (timers and paint events are
     // handled), so the window does not look frozen.
     void eventsAreHandledWhileTheWorkRuns() {
-        tc::AppState state;
-        tc::TFormInitialisation form(state);
+        tc::TFormInitialisation form;
         bool handled = false;
         QTimer::singleShot(0, [&] { handled = true; });
         form.startProgress(5, "");

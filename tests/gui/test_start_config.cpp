@@ -84,7 +84,7 @@ private slots:
     void showingPreselectsTheLastStartedOne() {
         state_->configurations->setStarted(3, false);
         state_->configId = "2";
-        tc::TFormStartConfiguration form(*state_, &host_);
+        tc::TFormStartConfiguration form(state_->start, state_->configurationStore, &host_);
         form.show();
         QCOMPARE(child<QListWidget>(form, "ListBoxConfigurations")->currentRow(), 2);
         QVERIFY(!child<QCheckBox>(form, "CheckBoxAlwaysStart")->isChecked());
@@ -100,7 +100,7 @@ private slots:
     }
 
     void showingListsTheNamesAndSelectsTheFirst() {
-        tc::TFormStartConfiguration form(*state_, &host_);
+        tc::TFormStartConfiguration form(state_->start, state_->configurationStore, &host_);
         QCOMPARE(form.objectName(), QString("FormStartConfiguration"));
         QCOMPARE(form.windowTitle(), QString("Select Configuration"));
         QVERIFY(child<QPushButton>(form, "ButtonStart")->isDefault());
@@ -121,7 +121,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, configId);
         state_->configId = "2";
-        tc::TFormStartConfiguration form(*state_, &host_);
+        tc::TFormStartConfiguration form(state_->start, state_->configurationStore, &host_);
         form.show();
         child<QListWidget>(form, "ListBoxConfigurations")->setCurrentRow(row);
         if (row < 0) child<QListWidget>(form, "ListBoxConfigurations")->clearSelection();
@@ -132,7 +132,7 @@ private slots:
     }
 
     void doubleClickStarts() {
-        tc::TFormStartConfiguration form(*state_, &host_);
+        tc::TFormStartConfiguration form(state_->start, state_->configurationStore, &host_);
         form.show();
         QListWidgetItem* item = child<QListWidget>(form, "ListBoxConfigurations")->item(1);
         child<QListWidget>(form, "ListBoxConfigurations")->setCurrentItem(item);
@@ -142,7 +142,7 @@ private slots:
 
     void closingOtherwiseKeepsTheConfiguration() {
         state_->configId = "3";
-        tc::TFormStartConfiguration form(*state_, &host_);
+        tc::TFormStartConfiguration form(state_->start, state_->configurationStore, &host_);
         form.show();
         child<QListWidget>(form, "ListBoxConfigurations")->setCurrentRow(0);
         form.reject();
@@ -150,7 +150,7 @@ private slots:
     }
 
     void renameKeepsTheFileNumbers() {
-        tc::TFormStartConfiguration form(*state_, &host_);
+        tc::TFormStartConfiguration form(state_->start, state_->configurationStore, &host_);
         form.show();
         child<QListWidget>(form, "ListBoxConfigurations")->setCurrentRow(1);
         prompts_->texts.push_back(std::string("Bee"));
@@ -169,7 +169,7 @@ private slots:
     }
 
     void renameToANameWithAnUmlautIsStoredAsTyped() {
-        tc::TFormStartConfiguration form(*state_, &host_);
+        tc::TFormStartConfiguration form(state_->start, state_->configurationStore, &host_);
         form.show();
         child<QListWidget>(form, "ListBoxConfigurations")->setCurrentRow(0);
         prompts_->texts.push_back(
@@ -183,7 +183,7 @@ private slots:
     }
 
     void deleteAsksFirst() {
-        tc::TFormStartConfiguration form(*state_, &host_);
+        tc::TFormStartConfiguration form(state_->start, state_->configurationStore, &host_);
         form.show();
         child<QListWidget>(form, "ListBoxConfigurations")->setCurrentRow(1);
         prompts_->answers = {tc::PromptResult::No};
@@ -199,7 +199,7 @@ private slots:
     }
 
     void deleteRenumbersTheLaterFiles() {
-        tc::TFormStartConfiguration form(*state_, &host_);
+        tc::TFormStartConfiguration form(state_->start, state_->configurationStore, &host_);
         form.show();
         child<QListWidget>(form, "ListBoxConfigurations")->setCurrentRow(1);
         prompts_->answers = {tc::PromptResult::Yes};
@@ -224,7 +224,7 @@ private slots:
 
     void nothingSelectedIsAnError() {
         QFETCH(QString, button);
-        tc::TFormStartConfiguration form(*state_, &host_);
+        tc::TFormStartConfiguration form(state_->start, state_->configurationStore, &host_);
         form.show();
         child<QListWidget>(form, "ListBoxConfigurations")->clearSelection();
         child<QListWidget>(form, "ListBoxConfigurations")->setCurrentRow(-1);

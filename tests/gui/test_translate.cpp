@@ -161,7 +161,7 @@ private slots:
     void theConfigurationDialogs() {
         tc::AppState state;
         tc::TFormConfig config(state, nullptr);
-        tc::TFormStartConfiguration start(state, nullptr);
+        tc::TFormStartConfiguration start(state.start, state.configurationStore, nullptr);
         tc::LanguageFile file = pack(
             "[FormConfig]\r\n"
             "FormConfig.Caption=Konfiguration\r\n"

@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "application/appstate.h"
+#include "application/configurationstore.h"
+#include "application/programstart.h"
 #include "configuration/configmessages.h"
 #include "configuration/configurations.h"
 #include "configuration/gui/mainhost.h"
@@ -31,8 +32,9 @@ void setItemName(QListWidgetItem* item, const std::string& name) {
 
 }  // namespace
 
-TFormStartConfiguration::TFormStartConfiguration(AppState& state, MainHost* host, QWidget* parent)
-    : QDialog(parent), state_(state), host_(host) {
+TFormStartConfiguration::TFormStartConfiguration(ProgramStart& start, ConfigurationStore& configurationStore,
+                                                 MainHost* host, QWidget* parent)
+    : QDialog(parent), start_(start), configurationStore_(configurationStore), host_(host) {
     setObjectName("FormStartConfiguration");
     setWindowTitle("Select Configuration");
 
@@ -72,18 +74,19 @@ void TFormStartConfiguration::showEvent(QShowEvent* event) {
 
 void TFormStartConfiguration::FormShow() {
     ListBoxConfigurations->clear();
-    if (state_.configurations)
-        for (const std::string& name : state_.configurations->configurationNames())
+    if (configurationStore_.configurations)
+        for (const std::string& name : configurationStore_.configurations->configurationNames())
             setItemName(new QListWidgetItem(ListBoxConfigurations), name);
     // The configuration started last, else the current one.
     int row = 0;
-    if (state_.configurations && state_.configurations->lastStarted() > 0)
-        row = state_.configurations->lastStarted() - 1;
-    else if (const long long current = leadingNumber(state_.configId);
+    if (configurationStore_.configurations && configurationStore_.configurations->lastStarted() > 0)
+        row = configurationStore_.configurations->lastStarted() - 1;
+    else if (const long long current = leadingNumber(start_.configId);
              current >= 1 && current <= ListBoxConfigurations->count())
         row = static_cast<int>(current - 1);
     if (ListBoxConfigurations->count() > 0) ListBoxConfigurations->setCurrentRow(row);
-    CheckBoxAlwaysStart->setChecked(state_.configurations && state_.configurations->alwaysStartLast());
+    CheckBoxAlwaysStart->setChecked(configurationStore_.configurations &&
+                                    configurationStore_.configurations->alwaysStartLast());
     ListBoxConfigurations->setFocus();
 }
 
@@ -99,17 +102,17 @@ void TFormStartConfiguration::ButtonStartClick() {
     int row = 0;
     std::string name;
     if (!selectedName(row, name)) row = 0;
-    state_.configId = std::to_string(row + 1);
-    if (state_.configurations) {
+    start_.configId = std::to_string(row + 1);
+    if (configurationStore_.configurations) {
         try {
-            state_.configurations->setStarted(row + 1, CheckBoxAlwaysStart->isChecked());
+            configurationStore_.configurations->setStarted(row + 1, CheckBoxAlwaysStart->isChecked());
         } catch (const std::exception& e) {
             prompts().error(displayText(e.what()));
         }
     }
     accept();
-    if (host_ && state_.configurations)
-        host_->setSwitchConfigurationEnabled(state_.configurations->configurationCount() > 1);
+    if (host_ && configurationStore_.configurations)
+        host_->setSwitchConfigurationEnabled(configurationStore_.configurations->configurationCount() > 1);
 }
 
 void TFormStartConfiguration::ButtonRenameClick() {
@@ -124,7 +127,8 @@ void TFormStartConfiguration::ButtonRenameClick() {
                                                              displayText(tc::tr(msg::RSNewConfigName)), "");
     if (!entered) return;
     const std::string newName = storageText(*entered);
-    if (state_.configurations) state_.configurations->renameConfiguration(oldName, newName);
+    if (configurationStore_.configurations)
+        configurationStore_.configurations->renameConfiguration(oldName, newName);
     setItemName(ListBoxConfigurations->item(row), newName);
 }
 
@@ -138,7 +142,7 @@ void TFormStartConfiguration::ButtonDeleteClick() {
     }
     if (!prompts().confirm(formatText(tc::tr(msg::RSdeleteConfiguration), {displayText(name)}))) return;
     try {
-        if (state_.configurations) state_.configurations->deleteConfiguration(name);
+        if (configurationStore_.configurations) configurationStore_.configurations->deleteConfiguration(name);
     } catch (const std::exception& e) {
         prompts().error(displayText(e.what()));
         return;

@@ -11,13 +11,17 @@ class QPushButton;
 
 namespace tc {
 
-struct AppState;
+struct ConfigurationStore;
+struct ProgramStart;
 class MainHost;
 
 class TFormStartConfiguration : public QDialog {
     Q_OBJECT
 public:
-    TFormStartConfiguration(AppState& state, MainHost* host, QWidget* parent = nullptr);
+    // start: the configuration chosen (written on Start); configurationStore: the list of
+    // configurations.
+    TFormStartConfiguration(ProgramStart& start, ConfigurationStore& configurationStore, MainHost* host,
+                            QWidget* parent = nullptr);
 
 public slots:
     void FormShow();
@@ -32,7 +36,8 @@ private:
     // The stored name of the selected item; false when none is selected.
     bool selectedName(int& row, std::string& name) const;
 
-    AppState& state_;
+    ProgramStart& start_;
+    ConfigurationStore& configurationStore_;
     MainHost* host_;
 
     // Controls; the language files and the tests find them by their object names.

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "application/appstate.h"
+#include "application/programstart.h"
 #include "core/version.h"
 #include "dialogs/gui/weblinks.h"
 #include "platform/gui/logo.h"
@@ -58,11 +58,11 @@ void centreOnScreen(QWidget* window) {
 
 // ---- About box -------------------------------------------------------------------------
 
-TAboutBox::TAboutBox(AppState& state, QWidget* parent)
+TAboutBox::TAboutBox(const ProgramStart& start, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       opener_(openUrl),
-      state_(state) {
+      start_(start) {
     setObjectName("AboutBox");
     setWindowTitle("About");
     auto* layout = new QVBoxLayout(this);
@@ -107,8 +107,8 @@ void TAboutBox::showEvent(QShowEvent* event) {
 
 void TAboutBox::FormShow() {
     LabelVersion->setText(kVersionText);
-    LabelProgramDir->setText(qStringFromStored(state_.programDirDescription));
-    LabelProgramDir->setVisible(!state_.programDirDescription.empty());
+    LabelProgramDir->setText(qStringFromStored(start_.programDirDescription));
+    LabelProgramDir->setVisible(!start_.programDirDescription.empty());
 }
 
 void TAboutBox::ButtonSiteClick() {
@@ -146,7 +146,7 @@ std::string TFormLinks::addressOf(const QString& buttonName) {
     return {};
 }
 
-TFormLinks::TFormLinks(AppState&, QWidget* parent)
+TFormLinks::TFormLinks(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       opener_(openUrl) {
@@ -221,7 +221,7 @@ void TFormLinks::showEvent(QShowEvent* event) {
 
 // ---- Report viewer ---------------------------------------------------------------------
 
-TFormViewTextFile::TFormViewTextFile(AppState&, QWidget* parent)
+TFormViewTextFile::TFormViewTextFile(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName("FormViewTextFile");
     setWindowTitle("View Text File");
@@ -272,8 +272,7 @@ void TFormViewTextFile::showEvent(QShowEvent* event) {
 
 // ---- Plain text viewer -----------------------------------------------------------------
 
-TFormShowText::TFormShowText(AppState&, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+TFormShowText::TFormShowText(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName("FormShowText");
     resize(640, 440);
     auto* layout = new QVBoxLayout(this);
@@ -312,7 +311,7 @@ void TFormShowText::showEvent(QShowEvent* event) {
 
 // ---- Text input window -----------------------------------------------------------------
 
-TFormGetText::TFormGetText(AppState&, QWidget* parent) : QDialog(parent) {
+TFormGetText::TFormGetText(QWidget* parent) : QDialog(parent) {
     setObjectName("FormGetText");
     setWindowTitle("FormGetText");
     auto* layout = new QHBoxLayout(this);

@@ -16,7 +16,7 @@ class QVBoxLayout;
 
 namespace tc {
 
-struct AppState;
+struct ProgramStart;
 
 // Opens a web address; the links and the About box use it (tests replace it).
 using UrlOpener = std::function<bool(const std::string&)>;
@@ -24,7 +24,7 @@ using UrlOpener = std::function<bool(const std::string&)>;
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(AppState& state, QWidget* parent = nullptr);
+    explicit TAboutBox(const ProgramStart& start, QWidget* parent = nullptr);
     void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
 
 public slots:
@@ -36,7 +36,7 @@ protected:
 
 private:
     UrlOpener opener_;
-    AppState& state_;
+    const ProgramStart& start_;
 
     // Controls; the language files and the tests find them by their object names.
     QLabel* Image = nullptr;
@@ -50,7 +50,7 @@ private:
 class TFormLinks : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormLinks(AppState& state, QWidget* parent = nullptr);
+    explicit TFormLinks(QWidget* parent = nullptr);
     void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
     // The address a link button opens (empty for other buttons).
     static std::string addressOf(const QString& buttonName);
@@ -82,7 +82,7 @@ private:
 class TFormViewTextFile : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormViewTextFile(AppState& state, QWidget* parent = nullptr);
+    explicit TFormViewTextFile(QWidget* parent = nullptr);
     // Replaces the text and title and shows the window without waiting. Texts are stored
     // bytes; line breaks (CR LF or LF) make the lines.
     void showTextReport(const std::string& text, const std::string& title);
@@ -101,7 +101,7 @@ private:
 class TFormShowText : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormShowText(AppState& state, QWidget* parent = nullptr);
+    explicit TFormShowText(QWidget* parent = nullptr);
     // Replaces the text and title and shows the window without waiting.
     void showText(const std::string& text, const std::string& title);
 
@@ -122,7 +122,7 @@ private:
 class TFormGetText : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormGetText(AppState& state, QWidget* parent = nullptr);
+    explicit TFormGetText(QWidget* parent = nullptr);
 
 private:
     // Controls; the language files and the tests find them by their object names.

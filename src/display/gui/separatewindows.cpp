@@ -20,10 +20,9 @@ void TPreviewWindow::adopt(QWidget* control) {
     layout()->addWidget(control);
 }
 
-TFormScreenshot::TFormScreenshot(AppState&, QWidget* parent)
+TFormScreenshot::TFormScreenshot(QWidget* parent)
     : TPreviewWindow("FormScreenshot", "Tablecrate Screenshot", parent) {}
 
-TFormRules::TFormRules(AppState&, QWidget* parent)
-    : TPreviewWindow("FormRules", "Tablecrate Table Rules", parent) {}
+TFormRules::TFormRules(QWidget* parent) : TPreviewWindow("FormRules", "Tablecrate Table Rules", parent) {}
 
 }  // namespace tc

@@ -7,8 +7,6 @@
 
 namespace tc {
 
-struct AppState;
-
 // A plain resizable window whose single control fills it.
 class TPreviewWindow : public QWidget {
     Q_OBJECT
@@ -21,13 +19,13 @@ public:
 class TFormScreenshot : public TPreviewWindow {
     Q_OBJECT
 public:
-    explicit TFormScreenshot(AppState& state, QWidget* parent = nullptr);
+    explicit TFormScreenshot(QWidget* parent = nullptr);
 };
 
 class TFormRules : public TPreviewWindow {
     Q_OBJECT
 public:
-    explicit TFormRules(AppState& state, QWidget* parent = nullptr);
+    explicit TFormRules(QWidget* parent = nullptr);
 };
 
 }  // namespace tc

@@ -10,7 +10,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "application/appstate.h"
+#include "application/collection.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/text.h"
@@ -58,8 +58,9 @@ std::vector<int> selectedRows(const QListWidget* list) {
 
 }  // namespace
 
-TFormExport::TFormExport(AppState& state, std::function<const TableRecord*(int)> shownEntry, QWidget* parent)
-    : QDialog(parent), state_(state), shownEntry_(std::move(shownEntry)) {
+TFormExport::TFormExport(const Collection& collection, std::function<const TableRecord*(int)> shownEntry,
+                         QWidget* parent)
+    : QDialog(parent), collection_(collection), shownEntry_(std::move(shownEntry)) {
     setObjectName("FormExport");
     setWindowTitle("Export Table Information");
     setModal(false);
@@ -211,7 +212,7 @@ void TFormExport::ButtonSaveClick() {
         std::vector<const TableRecord*> tables;
         if (RadioButtonVPDataBase->isChecked() || RadioButtonFPDataBase->isChecked()) {
             for (const TableRecord& entry :
-                 RadioButtonVPDataBase->isChecked() ? state_.vpDatabase : state_.fpDatabase)
+                 RadioButtonVPDataBase->isChecked() ? collection_.vpDatabase : collection_.fpDatabase)
                 tables.push_back(&entry);
         } else if (shownEntry_) {
             for (int position = 0; const TableRecord* entry = shownEntry_(position); ++position)

@@ -13,7 +13,7 @@ class QRadioButton;
 
 namespace tc {
 
-struct AppState;
+class Collection;
 struct TableRecord;
 
 class TFormExport : public QDialog {
@@ -21,7 +21,7 @@ class TFormExport : public QDialog {
 public:
     // shownEntry(position): the table the main window shows at that position, null past
     // the last one.
-    TFormExport(AppState& state, std::function<const TableRecord*(int)> shownEntry,
+    TFormExport(const Collection& collection, std::function<const TableRecord*(int)> shownEntry,
                 QWidget* parent = nullptr);
 
 public slots:
@@ -36,7 +36,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    AppState& state_;
+    const Collection& collection_;
     std::function<const TableRecord*(int)> shownEntry_;
 
     // Controls; the language files and the tests find them by their object names.

@@ -70,18 +70,19 @@ Application::Application(const std::string& executableDir, const std::vector<std
     // A child of the configuration dialog, so that it answers also while that is modal.
     formConfigEmail = new TFormConfigEmail(state.config, *formSendEmail, formConfig);
     formTableRating = new TFormTableRating(state.config, *formSendEmail, formMain);
-    aboutBox = new TAboutBox(state, formMain);
-    formViewTextFile = new TFormViewTextFile(state, formMain);
-    formScreenshot = new TFormScreenshot(state);
-    formRules = new TFormRules(state);
-    formShowText = new TFormShowText(state, formMain);
-    formGetText = new TFormGetText(state, formMain);
-    formInitialisation = new TFormInitialisation(state, formMain);
+    aboutBox = new TAboutBox(state.start, formMain);
+    formViewTextFile = new TFormViewTextFile(formMain);
+    formScreenshot = new TFormScreenshot();
+    formRules = new TFormRules();
+    formShowText = new TFormShowText(formMain);
+    formGetText = new TFormGetText(formMain);
+    formInitialisation = new TFormInitialisation(formMain);
     formEdit = new TFormEdit(state, formMain, formMain);
     formTableInfo = new TFormTableInfo(
         state, [edit = formEdit](TableNode* entry) { return edit->saveEntryQuietly(entry); }, formMain);
-    formLinks = new TFormLinks(state, formMain);
-    formStartConfiguration = new TFormStartConfiguration(state, formMain, formMain);
+    formLinks = new TFormLinks(formMain);
+    formStartConfiguration =
+        new TFormStartConfiguration(state.start, state.configurationStore, formMain, formMain);
     formMain->formScreenshot = formScreenshot;
     formMain->formRules = formRules;
     installTableInformationCommands(*formMain, *formEdit, *formTableInfo);
@@ -98,7 +99,7 @@ Application::Application(const std::string& executableDir, const std::vector<std
 
 void Application::installMaintenanceCommands() {
     formExport = new TFormExport(
-        state,
+        state.collection,
         [this](int position) -> const TableRecord* {
             TableNode* entry = formMain->display() ? formMain->display()->entryAt(position) : nullptr;
             return entry ? &entry->info : nullptr;

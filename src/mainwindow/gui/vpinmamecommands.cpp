@@ -32,7 +32,7 @@ void showWindow(QWidget* window) {
 void installVPinMame(Application& app) {
     auto controller = std::make_unique<PinMameController>(app.state.config);
     TFormMain* main = app.formMain;
-    app.formVPinMame = new TFormVPinMame(app.state, *controller, app.progressSink(), main);
+    app.formVPinMame = new TFormVPinMame(app.state.start, *controller, app.progressSink(), main);
     app.formVPinMameInfo = new TFormVPinMameInfo(app.state, *controller, main);
     // The library is looked for where the configuration points; before a configuration
     // names a simulator or a library, the menu could not show anyway.

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "application/appstate.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/version.h"
@@ -19,8 +18,8 @@ namespace tc {
 
 namespace {}  // namespace
 
-TFormInitialisation::TFormInitialisation(AppState& state, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), state_(state) {
+TFormInitialisation::TFormInitialisation(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     auto monotonic = std::make_shared<QElapsedTimer>();
     monotonic->start();
     clock_ = [monotonic] { return monotonic->elapsed(); };

@@ -13,12 +13,10 @@ class QProgressBar;
 
 namespace tc {
 
-struct AppState;
-
 class TFormInitialisation : public QWidget, public ProgressSink {
     Q_OBJECT
 public:
-    explicit TFormInitialisation(AppState& state, QWidget* parent = nullptr);
+    explicit TFormInitialisation(QWidget* parent = nullptr);
 
     void startProgress(int total, const std::string& message) override;
     void stepProgress() override;
@@ -39,7 +37,6 @@ private:
     void repaintNow();
     void showPosition();
 
-    AppState& state_;
     std::function<qint64()> clock_;
     qint64 lastRepaint_ = 0;
     int position_ = 0;

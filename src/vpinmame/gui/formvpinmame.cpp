@@ -9,7 +9,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "application/appstate.h"
+#include "application/programstart.h"
 #include "core/language.h"
 #include "core/messages.h"
 #include "core/text.h"
@@ -49,9 +49,9 @@ private:
 
 }  // namespace
 
-TFormVPinMame::TFormVPinMame(AppState& state, TController& controller, ProgressSink& progress,
+TFormVPinMame::TFormVPinMame(const ProgramStart& start, TController& controller, ProgressSink& progress,
                              QWidget* parent)
-    : QWidget(parent, Qt::Window), state_(state), controller_(controller), progress_(progress) {
+    : QWidget(parent, Qt::Window), start_(start), controller_(controller), progress_(progress) {
     setObjectName(QStringLiteral("FormVPinMame"));
     setWindowTitle(QStringLiteral("Available VPinMame ROMs"));
     resize(596, 552);
@@ -148,7 +148,7 @@ void TFormVPinMame::showEvent(QShowEvent* event) {
     if (!placed_) {
         centreOnScreen(this);
         placed_ = true;
-        userWidths_ = loadRomColumnWidths(state_.programDir);
+        userWidths_ = loadRomColumnWidths(start_.programDir);
     }
     FormShow();
 }
@@ -158,7 +158,7 @@ void TFormVPinMame::hideEvent(QHideEvent* event) {
     if (!widthsChanged_ || event->spontaneous()) return;
     widthsChanged_ = false;
     try {
-        saveRomColumnWidths(state_.programDir, userWidths_);
+        saveRomColumnWidths(start_.programDir, userWidths_);
     } catch (const std::exception& failure) {
         prompts().error(displayText(failure.what()));
     }

@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace tc {
 
-struct AppState;
+struct ProgramStart;
 class ProgressSink;
 class TController;
 class TFormEmulation;
@@ -24,7 +24,7 @@ class TStringGridGV;
 class TFormVPinMame : public QWidget {
     Q_OBJECT
 public:
-    TFormVPinMame(AppState& state, TController& controller, ProgressSink& progress,
+    TFormVPinMame(const ProgramStart& start, TController& controller, ProgressSink& progress,
                   QWidget* parent = nullptr);
 
     // The game index a grid row carries; -1 for none.
@@ -59,7 +59,7 @@ private:
     void onSelectedGame(const std::function<void(int gameIndex)>& command);
     void bringToFront();
 
-    AppState& state_;
+    const ProgramStart& start_;
     TController& controller_;
     ProgressSink& progress_;
     // The game indices the rows carry, owned here until the next filling.
