@@ -1,6 +1,7 @@
 #include "application/collection.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "application/appstate.h"
@@ -10,7 +11,6 @@
 #include "matching/checksumrefiner.h"
 #include "matching/matches.h"
 #include "matching/walkahead.h"
-#include "platform/prompts.h"
 
 namespace tc {
 
